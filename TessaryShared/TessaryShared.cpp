@@ -1,0 +1,1 @@
+// The shared framework of the application and the command-line tool.

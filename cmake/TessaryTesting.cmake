@@ -1,0 +1,40 @@
+if(TESSARY_BUILD_TESTS)
+  enable_testing()
+  include(GoogleTest)
+endif()
+
+# tessary_add_tests(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
+# One test program per area; every test it holds carries the area's labels.
+function(tessary_add_tests name)
+  if(NOT TESSARY_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TESSARY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tessary_component(<name> SOURCES <file>... LIBS <target>...)
+# A static, position-independent part of a deliverable. Deliverables link their
+# parts whole; tests link only the parts they exercise.
+function(tessary_component name)
+  cmake_parse_arguments(C "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${C_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${C_LIBS})
+endfunction()
+
+# tessary_link_parts(<target> PARTS <component>... LIBS <target>...)
+# Links the named components whole into a deliverable; LIBS are what its users link too.
+function(tessary_link_parts target)
+  cmake_parse_arguments(D "" "" "PARTS;LIBS" ${ARGN})
+  if(D_PARTS)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${D_PARTS}>")
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${D_LIBS})
+endfunction()
