@@ -1,4 +1,6 @@
-// Public plain interface of the core glyph library: the platform path handle.
+// Public plain interface of the core glyph library: the platform path handle
+// and the stroke engine's exported functions.
 #pragma once
 
 #include "platform/geometry/GkPath.h"
+#include "VexillaLib/paths/stroke/GkPathClipStroke.h"
