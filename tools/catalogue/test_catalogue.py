@@ -1,0 +1,252 @@
+#!/usr/bin/python3
+"""Checks of the generator's output: the cipher, the font layout the readers
+rely on, the tables and the failure fixtures. Runs on the committed fixtures."""
+
+import csv
+import io
+import json
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIX = os.path.join(HERE, "fixtures")
+sys.path.insert(0, HERE)
+
+from fontTools.ttLib import TTFont  # noqa: E402
+from fontTools.varLib import instancer  # noqa: E402
+
+import fontbuild  # noqa: E402
+import key  # noqa: E402
+
+FONT = os.path.join(FIX, "Resources", "Fonts", "HaldenFixtureSymbols.ttf")
+
+
+def load(path=FONT):
+    return TTFont(path)
+
+
+def symp_rows(font):
+    text = key.open_table("symp", font["symp"].data, key.DEFAULT_KEY_SEED)
+    return list(csv.DictReader(io.StringIO(text.decode("utf-8"))))
+
+
+class CipherTest(unittest.TestCase):
+    SEED = key.DEFAULT_KEY_SEED
+
+    def test_round_trip_and_determinism(self):
+        for plain in (b"", b"a", bytes(range(256)) * 40):
+            box = key.seal_table("syls", plain, self.SEED)
+            self.assertEqual(box, key.seal_table("syls", plain, self.SEED))
+            self.assertEqual(key.open_table("syls", box, self.SEED), plain)
+
+    def test_refuses_wrong_tag_seed_tampering_and_short_boxes(self):
+        box = key.seal_table("symp", b"name\r\ncircle\r\n", self.SEED)
+        flipped = bytearray(box)
+        flipped[-20] ^= 0x40
+        cases = [("syls", box, self.SEED), ("symp", box, "another seed"),
+                 ("symp", bytes(flipped), self.SEED), ("symp", box[:27], self.SEED)]
+        for tag, data, seed in cases:
+            with self.subTest(tag=tag, size=len(data), seed=seed):
+                with self.assertRaises(Exception):
+                    key.open_table(tag, data, seed)
+        with self.assertRaises(ValueError):
+            key.seal_table("sym", b"x", self.SEED)
+
+    def test_golden_vector_opens(self):
+        with open(os.path.join(FIX, "cipher-vector.json")) as f:
+            v = json.load(f)
+        self.assertEqual(v["seed"], key.DEFAULT_KEY_SEED)
+        self.assertEqual(bytes.fromhex(v["key"]), key.table_key(v["seed"]))
+        self.assertEqual(key.open_table(v["tag"], bytes.fromhex(v["sealed"]),
+                                        v["seed"]), bytes.fromhex(v["plain"]))
+
+
+class FontLayoutTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.font = load()
+        cls.order = cls.font.getGlyphOrder()
+        cls.rows = symp_rows(cls.font)
+
+    def test_nine_named_instances(self):
+        name = self.font["name"]
+        got = [(i.coordinates["wght"], name.getDebugName(i.subfamilyNameID),
+                name.getDebugName(i.postscriptNameID))
+               for i in self.font["fvar"].instances]
+        want = [(float(u), w.capitalize(), "HaldenFixtureSymbols-" + w.capitalize())
+                for u, w in zip(fontbuild.USER_WEIGHTS, fontbuild.WEIGHTS)]
+        self.assertEqual(got, want)
+        self.assertEqual(name.getDebugName(25), "HaldenFixtureSymbols")
+        self.assertEqual(name.getDebugName(5), "Version 1.0d0e1")
+        self.assertEqual(self.font["head"].unitsPerEm, 2048)
+        self.assertEqual(self.font["OS/2"].sCapHeight, 1443)
+
+    def test_scalars_map_to_medium_with_neighbours(self):
+        cmap = self.font.getBestCmap()
+        for row in self.rows:
+            for column in ("privateScalar", "compositePrivateScalar"):
+                text = row[column]
+                if len(text) != 6:
+                    continue
+                scalar = int(text, 16)
+                with self.subTest(name=row["name"], scalar=text):
+                    self.assertGreaterEqual(scalar, 0x100000)
+                    medium = cmap[scalar]
+                    gid = self.order.index(medium)
+                    base = medium[: -len(".medium")]
+                    self.assertTrue(medium.endswith(".medium"))
+                    self.assertEqual(self.order[gid - 1], base + ".small")
+                    self.assertEqual(self.order[gid + 1], base + ".large")
+                    if column == "privateScalar":
+                        self.assertEqual(base, row["name"])
+
+    def test_stylistic_sets_select_small_and_large(self):
+        gsub = self.font["GSUB"].table
+        features = {r.FeatureTag: r.Feature.LookupListIndex[0]
+                    for r in gsub.FeatureList.FeatureRecord}
+        self.assertEqual(set(features), {"ss15", "ss16"})
+        lookups = gsub.LookupList.Lookup
+        small = lookups[features["ss15"]].SubTable[0].mapping
+        large = lookups[features["ss16"]].SubTable[0].mapping
+        self.assertEqual(small["circle.medium"], "circle.small")
+        self.assertEqual(large["badge.plus.composite.medium"],
+                         "badge.plus.composite.large")
+        self.assertEqual(len(small), len(large))
+
+    def test_fixed_glyphs_present(self):
+        for name in ("confidential.placeholder", "A", "A.small", "A.medium",
+                     "A.large"):
+            self.assertIn(name, self.order)
+        cmap = self.font.getBestCmap()
+        for scalar in (0x10004C, 0x10014F, 0x100644, 0x10275A, 0x1027D2):
+            self.assertIn(scalar, cmap)
+
+    def test_instances_reproduce_the_static_masters(self):
+        for weight, user in (("Ultralight", 100), ("Regular", 400), ("Black", 900)):
+            static = load(os.path.join(FIX, "static",
+                                       f"HaldenFixtureSymbols-{weight}.ttf"))
+            inst = instancer.instantiateVariableFont(load(), {"wght": user})
+            for g in ("circle.small", "trash.large", "plus.circle.medium"):
+                with self.subTest(weight=weight, glyph=g):
+                    a, b = static["glyf"][g], inst["glyf"][g]
+                    self.assertEqual(list(a.coordinates), list(b.coordinates))
+                    self.assertEqual(static["hmtx"][g][0], inst["hmtx"][g][0])
+
+    def test_scales_follow_the_interpolation_table(self):
+        # The regular medium glyph is R + 0.182(U - R), scaled by 1.276 about
+        # y = 721.5, with the small glyph's left side bearing.
+        masters = {w: load(os.path.join(FIX, "static",
+                                        f"HaldenFixtureSymbols-{w.capitalize()}.ttf"))
+                   for w in fontbuild.MASTER_WEIGHTS}
+        u = list(masters["ultralight"]["glyf"]["magnifyingglass.small"].coordinates)
+        r = list(masters["regular"]["glyf"]["magnifyingglass.small"].coordinates)
+        m = list(masters["regular"]["glyf"]["magnifyingglass.medium"].coordinates)
+        light = fontbuild.MASTER_FACTORS["medium"]["regular"][0]
+        ys = [1.276 * (ry + light * (uy - ry)) + (1 - 1.276) * 721.5
+              for (_, uy), (_, ry) in zip(u, r)]
+        for want, (_, got) in zip(ys, m):
+            self.assertLessEqual(abs(want - got), 1.0)
+        self.assertEqual(min(x for x, _ in m), min(x for x, _ in r))
+
+
+class TablesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.font = load()
+        cls.rows = symp_rows(cls.font)
+
+    def test_symp_covers_every_value_kind(self):
+        rows = self.rows
+        self.assertEqual(list(rows[0].keys()), [
+            "name", "privateScalar", "compositePrivateScalar", "publicScalars",
+            "accessLevel", "isReadyForAPI", "defaultRenderingMode",
+            "localeSuffix", "mirrorForRTL", "functions",
+            "useRestrictionsDescription"])
+        self.assertEqual({r["accessLevel"] for r in rows},
+                         {"public", "publicNonModifiable", "private",
+                          "confidential", "placeholder"})
+        self.assertTrue({"monochrome", "hierarchical", "multicolor",
+                         "palette"} <= {r["defaultRenderingMode"] for r in rows})
+        self.assertTrue({"", "N/A", "#N/A", "NULL", "nil", "null"}
+                        <= {r["localeSuffix"] for r in rows})
+        self.assertIn("false", {r["isReadyForAPI"] for r in rows})
+        self.assertIn("true", {r["mirrorForRTL"] for r in rows})
+        self.assertIn("add;create", {r["functions"] for r in rows})
+        self.assertEqual({r["localeSuffix"] for r in rows} & {"rtl", "ar"},
+                         {"rtl", "ar"})
+
+    def test_syls_entries_are_valid_annotations(self):
+        plain = key.open_table("syls", self.font["syls"].data, key.DEFAULT_KEY_SEED)
+        table = json.loads(plain)
+        self.assertGreaterEqual(len(table), 3)
+        for k, ann in table.items():
+            with self.subTest(scalar=k):
+                self.assertEqual(len(k), 6)
+                int(k, 16)
+                self.assertEqual(list(ann)[:2], ["layerTree", "variableColorOrder"])
+                self.assertIn(ann["variableColorOrder"], ("frontToBack", "backToFront"))
+                for node in ann["layerTree"]:
+                    self.assertEqual(node["type"], "layer")
+                    self.assertIn(node["hierarchical"], range(-1, 4))
+                    self.assertEqual(node["components"], sorted(node["components"]))
+
+    def test_sycp_forms(self):
+        table = json.loads(self.font["sycp"].data)
+        self.assertTrue(table["plus.circle"][1][2])
+        self.assertFalse(table["circle"][1][2])
+        for name, entry in table.items():
+            self.assertEqual(len(entry), 3)
+            for anchors, components, compound in entry:
+                self.assertIsInstance(anchors, dict)
+                self.assertIsInstance(compound, bool)
+                for comp_name, transform in components:
+                    self.assertIn(len(transform), (0, 6))
+        self.assertEqual(table["plus.circle"][1][1][0], ["circle", []])
+
+
+class FailureFixturesTest(unittest.TestCase):
+    def font(self, name):
+        return load(os.path.join(FIX, "failures", name))
+
+    def test_boxes(self):
+        self.assertNotIn("symp", self.font("no-symp.ttf"))
+        for name in ("tampered-box.ttf", "wrong-tag-box.ttf"):
+            with self.subTest(font=name), self.assertRaises(Exception):
+                key.open_table("symp", self.font(name)["symp"].data,
+                               key.DEFAULT_KEY_SEED)
+        # The misplaced box is sound under its own tag.
+        key.open_table("syls", self.font("wrong-tag-box.ttf")["symp"].data,
+                       key.DEFAULT_KEY_SEED)
+
+    def test_one_bad_annotation(self):
+        font = self.font("bad-annotation.ttf")
+        table = json.loads(key.open_table("syls", font["syls"].data,
+                                          key.DEFAULT_KEY_SEED))
+        bad = [k for k, a in table.items()
+               if any(n.get("hierarchical") not in range(-1, 4)
+                      for n in a["layerTree"])]
+        self.assertEqual(bad, ["100003"])
+        self.assertGreater(len(table), 1)
+
+    def test_bad_composition(self):
+        table = json.loads(self.font("bad-composition.ttf")["sycp"].data)
+        self.assertEqual(table["plus.circle"][1][1][0][0], "ring.cycle")
+        self.assertEqual(table["ring.cycle"][1][1][0][0], "plus.circle")
+        self.assertEqual([len(e[1]) for e in table["trash"]], [2, 3, 1])
+
+    def test_manifests(self):
+        base = os.path.join(FIX, "failures")
+        with open(os.path.join(base, "version-mismatch", "Fonts", "manifest.json")) as f:
+            self.assertEqual(json.load(f)["managed"][0]["version"], "1.0d0e2")
+        with open(os.path.join(FIX, "Resources", "Fonts", "manifest.json")) as f:
+            good = json.load(f)
+        self.assertEqual(good["managed"][0]["version"], "1.0d0e1")
+        self.assertEqual(good["managed"][0]["displayName"], "Halden Pro")
+        with open(os.path.join(base, "manifests", "malformed.json")) as f:
+            with self.assertRaises(json.JSONDecodeError):
+                json.load(f)
+
+
+if __name__ == "__main__":
+    unittest.main()
