@@ -1,5 +1,7 @@
 #include "VexillaLib/symbols/AttachmentMetadata.h"
 
+#include "VexillaLib/layers/CompactDecimal.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -22,7 +24,34 @@ Json floatNumber(float value)
     return Coding::number(widened);
 }
 
+// printf's "%g" (six significant digits), but never with the locale's decimal comma.
+std::string generalNumber(double value)
+{
+    char buffer[64];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
+    return std::string(buffer, end);
+}
+
 } // namespace
+
+std::string AttachmentMetadata::svgStrings(const std::vector<AttachmentMetadata> &records)
+{
+    std::string text = "0 ";
+    bool first = true;
+    for (const AttachmentMetadata &r : records) {
+        if (!first)
+            text += ' ';
+        first = false;
+        text += compactDecimalString(r.progress);
+        text += ' ';
+        text += compactDecimalString(r.startProgress);
+        text += ' ';
+        text += generalNumber(r.anchor.x());
+        text += ' ';
+        text += generalNumber(r.anchor.y());
+    }
+    return text;
+}
 
 Json AttachmentMetadata::encode() const
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace VexillaLib;
 using Json = Coding::Json;
 
@@ -207,4 +209,23 @@ TEST(DrawAttachments, Coding)
     EXPECT_EQ(decodeFailure<AttachmentMetadataSource>(R"({"progress":[0,0],"startProgress":[0,0,0],"anchor":[[0,0],[0,0],[0,0]]})"),
               Kind::typeMismatch);
     EXPECT_EQ(decodeFailure<FloatSource>(R"([0,"0",0])"), Kind::typeMismatch);
+}
+
+TEST(DrawAttachments, TextForm)
+{
+    EXPECT_EQ(AttachmentMetadata::svgStrings({}), "0 ");
+    EXPECT_EQ(AttachmentMetadata::svgStrings({{0.5f, 0.0f, Anchor(12.25, 100)}}), "0 0.5 0 12.25 100");
+    EXPECT_EQ(AttachmentMetadata::svgStrings({{1.0f, 0.25f, Anchor(1234567.0, -0.0001)}, {0.1f, 1.0f, Anchor(0, 1e-7)}}),
+              "0 1 0.25 1.23457e+06 -0.0001 0.1 1 0 1e-07");
+}
+
+TEST(DrawAttachments, TextFormIgnoresTheProcessLocale)
+{
+    const char *old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    const std::string text = AttachmentMetadata::svgStrings({{0.5f, 0.0f, Anchor(12.25, 0.5)}});
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(text, "0 0.5 0 12.25 0.5");
 }
