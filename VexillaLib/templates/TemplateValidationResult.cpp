@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 
 namespace VexillaLib {
 
@@ -232,7 +233,7 @@ TemplateValidationResult &TemplateValidationResult::operator+=(const TemplateVal
     warnings.insert(warnings.end(), other.warnings.begin(), other.warnings.end());
     errors.insert(errors.end(), other.errors.begin(), other.errors.end());
     std::vector<Symbol::Configuration> merged;
-    for (const auto *list : {&foundSymbols, &other.foundSymbols})
+    for (const std::vector<Symbol::Configuration> *list : {&std::as_const(foundSymbols), &other.foundSymbols})
         for (const Symbol::Configuration &c : *list)
             if (std::find(merged.begin(), merged.end(), c) == merged.end())
                 merged.push_back(c);
