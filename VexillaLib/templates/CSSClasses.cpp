@@ -1,0 +1,180 @@
+#include "VexillaLib/templates/CSSClasses.h"
+
+#include "VexillaLib/layers/CSSText.h"
+#include "platform/support/Numbers.h"
+#include "platform/svg/SvgDocument.h"
+
+namespace VexillaLib {
+
+std::string fractionText(int percent)
+{
+    std::string text = Platform::formatDouble(static_cast<double>(percent) / 100.0);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+std::string attributes(const LayerClass &c)
+{
+    std::string out;
+    auto add = [&](std::string_view name, std::string_view value) {
+        if (!out.empty())
+            out += ';';
+        out += name;
+        out += ':';
+        out += value;
+    };
+    auto joined = [](const auto &items, auto text, std::string_view separator) {
+        std::string s;
+        for (const auto &item : items) {
+            if (!s.empty())
+                s += separator;
+            s += text(item);
+        }
+        return s;
+    };
+
+    if (c.fillColor)
+        add("fill", *c.fillColor);
+    if (c.opacity >= 0 && c.opacity <= 99)
+        add("opacity", fractionText(c.opacity));
+    if (c.clearBehind)
+        add("-tessary-clear-behind", "true");
+    if (c.variableThreshold && *c.variableThreshold >= 0 && *c.variableThreshold <= 100)
+        add("-tessary-variable-threshold", fractionText(*c.variableThreshold));
+    if (c.variableDrawRange)
+        if (auto text = c.variableDrawRange->svgString())
+            add("-tessary-variable-draw", *text);
+    if (c.motionGroup)
+        add("-tessary-motion-group", std::to_string(*c.motionGroup));
+    if (c.fillAction)
+        add("-tessary-fill-action", svgName(*c.fillAction));
+    if (c.canPulse)
+        add("-tessary-always-pulses", "true");
+    if (c.canRotate)
+        add("-tessary-always-rotates", "true");
+    if (c.canBreathe)
+        add("-tessary-always-breathes", "true");
+    if (c.canWiggle)
+        add("-tessary-always-wiggles", "true");
+    if (c.canBounce)
+        add("-tessary-always-bounces", "true");
+    if (!c.subpaths.empty()) {
+        add("-tessary-indices", joined(c.subpaths, [](const SubpathInfo &s) { return std::to_string(s.index); }, " "));
+        bool anyClip = false;
+        for (const SubpathInfo &s : c.subpaths)
+            anyClip = anyClip || s.clipStrokeIndex != 0;
+        if (anyClip)
+            add("-tessary-clipstroke-indices",
+                joined(c.subpaths, [](const SubpathInfo &s) { return std::to_string(s.clipStrokeIndex); }, " "));
+    }
+    if (!c.tags.empty())
+        add("-tessary-layer-tags", joined(c.tags, [](const std::string &t) { return cssEscaped(t); }, " "));
+    if (!c.clipStrokeAttachments.empty())
+        add("-tessary-clipstroke-attachments",
+            joined(c.clipStrokeAttachments, [](const ClipStrokeAttachment &a) { return a.svgString(); }, ","));
+    if (c.gradientType != GradientType::automatic)
+        add("-tessary-gradient-type", "none");
+    if (c.gradientSizeToLayer)
+        add("-tessary-gradient-size-to-layer", "true");
+    return out;
+}
+
+std::string declaration(const LayerClass &c) { return "." + c.name() + " {" + attributes(c) + "}"; }
+
+std::string attributes(const LayerPreviewClass &c)
+{
+    std::string out = "fill:" + c.fillColor + ";opacity:";
+    out += (c.opacity >= 0 && c.opacity <= 99) ? fractionText(c.opacity) : std::string("1.0");
+    for (const auto &[name, value] : c.miscAttributes) // a std::map iterates in name order
+        out += ";" + name + ":" + value;
+    return out;
+}
+
+std::string declaration(const LayerPreviewClass &c) { return "." + c.name() + " {" + attributes(c) + "}"; }
+
+bool operator==(const ComponentClass::Transforms &a, const ComponentClass::Transforms &b)
+{
+    return GkAffineTransformEqualToTransform(a.ultralight, b.ultralight)
+        && GkAffineTransformEqualToTransform(a.regular, b.regular)
+        && GkAffineTransformEqualToTransform(a.black, b.black);
+}
+
+std::string ComponentClass::attributes() const
+{
+    std::string out = "-tessary-component-name:" + cssEscaped(componentName);
+    if (transform) {
+        out += ";-tessary-u-transform:" + Platform::svgTransformText(transform->ultralight);
+        out += ";-tessary-r-transform:" + Platform::svgTransformText(transform->regular);
+        out += ";-tessary-k-transform:" + Platform::svgTransformText(transform->black);
+    }
+    return out;
+}
+
+std::string AnchorClass::declaration() const
+{
+    return ".anchor {-tessary-anchor-name:" + cssEscaped(anchorName) + ";}";
+}
+
+std::string DefaultsClass::attributes() const
+{
+    std::string out;
+    for (const DefaultsEntry &e : entries) {
+        if (!out.empty())
+            out += ';';
+        out += e.key + ":" + e.value;
+    }
+    return out;
+}
+
+std::string CSSClassRepresentable::name() const
+{
+    return std::visit([](const auto &c) { return c.name(); }, value_);
+}
+
+CSSClassType CSSClassRepresentable::type() const
+{
+    return std::visit([](const auto &c) { return CSSClassType(c.type); }, value_);
+}
+
+namespace CSSClassPatterns {
+
+const std::regex &monochromeClassPattern() { static const std::regex r("^monochrome-[0-9]+$"); return r; }
+const std::regex &templateClassPattern() { static const std::regex r("^template-[0-9]+$"); return r; }
+const std::regex &multicolorClassPattern() { static const std::regex r("^multicolor-[0-9]+:[a-zA-Z]+$"); return r; }
+const std::regex &hierarchicalClassPattern() { static const std::regex r("^hierarchical-[0-9]+:[a-zA-Z]+$"); return r; }
+const std::regex &shapeGroupLayerClassPattern() { static const std::regex r("^shapeGroupLayer-[0-9]+$"); return r; }
+const std::regex &groupClassPattern() { static const std::regex r("^group-[0-9]+$"); return r; }
+const std::regex &clearBehindLayerClassPattern() { static const std::regex r("^clearBehindLayer$"); return r; }
+
+const std::vector<std::pair<const std::regex *, CSSClassType>> &classNamePatterns()
+{
+    static const std::vector<std::pair<const std::regex *, CSSClassType>> patterns = {
+        {&monochromeClassPattern(), CSSClassType::monochrome},
+        {&multicolorClassPattern(), CSSClassType::multicolor},
+        {&hierarchicalClassPattern(), CSSClassType::hierarchical},
+        {&shapeGroupLayerClassPattern(), CSSClassType::shape},
+        {&groupClassPattern(), CSSClassType::group},
+    };
+    return patterns;
+}
+
+bool matches(const std::regex &pattern, std::string_view name)
+{
+    // Class names from files can be long; the patterns are linear, but keep regex work bounded.
+    if (name.size() > 4096)
+        return false;
+    return std::regex_search(name.begin(), name.end(), pattern);
+}
+
+std::optional<CSSClassType> classType(std::string_view name)
+{
+    for (const auto &[pattern, type] : classNamePatterns())
+        if (matches(*pattern, name))
+            return type;
+    return std::nullopt;
+}
+
+} // namespace CSSClassPatterns
+
+} // namespace VexillaLib
