@@ -85,22 +85,21 @@ void quadExtrema(double p0, double p1, double p2, std::vector<double> &ts)
 
 void cubicExtrema(double p0, double p1, double p2, double p3, std::vector<double> &ts)
 {
-    // Derivative / 3: a t^2 + b t + c
+    // Derivative / 3: a t^2 + b t + c. The roots come from q = -(b + sign(b) sqrt(disc)) / 2
+    // as q / a and c / q: the textbook (-b +- sqrt(disc)) / 2a cancels catastrophically when a
+    // is small, as it is for a cubic that is nearly a raised quadratic, and loses the extremum.
     double a = -p0 + 3 * p1 - 3 * p2 + p3;
     double b = 2 * (p0 - 2 * p1 + p2);
     double c = p1 - p0;
     auto push = [&](double t) { if (t > 0 && t < 1) ts.push_back(t); };
-    if (std::abs(a) < 1e-12) {
-        if (b != 0)
-            push(-c / b);
-        return;
-    }
     double disc = b * b - 4 * a * c;
     if (disc < 0)
         return;
-    double s = std::sqrt(disc);
-    push((-b + s) / (2 * a));
-    push((-b - s) / (2 * a));
+    double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+    if (a != 0)
+        push(q / a);
+    if (q != 0)
+        push(c / q);
 }
 
 GkPoint quadAt(GkPoint p0, GkPoint p1, GkPoint p2, double t)

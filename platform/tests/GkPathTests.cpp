@@ -77,6 +77,21 @@ TEST(GkPath, TightBoundsFollowTheCurveNotItsControlPoint)
     EXPECT_DOUBLE_EQ(cb.size.height, 7.5);
 }
 
+// A quadratic raised to a cubic, as interpolation and transforms leave it, has
+// a nearly vanishing cubic term; its top must not get lost to rounding.
+TEST(GkPath, TightBoundsOfNearlyQuadraticCubics)
+{
+    for (double wobble : {0.0, 1e-13, 1e-12, -1e-11, 1e-9, 1e-6}) {
+        SCOPED_TRACE(wobble);
+        GkMutablePathPtr c;
+        c.moveTo(0, 0);
+        c.cubicTo(100.0 / 3, 200.0 / 3, 200.0 / 3, 200.0 / 3 + wobble, 100, 0);
+        GkRect b = GkPathGetBoundingBox(c);
+        EXPECT_NEAR(b.size.height, 50, 1e-6);
+        EXPECT_NEAR(b.size.width, 100, 1e-9);
+    }
+}
+
 TEST(GkPath, EmptyPathsHaveNoBoundsAndTransformToEmpty)
 {
     GkMutablePathPtr p;

@@ -1,0 +1,93 @@
+#include "platform/support/Uuid.h"
+
+#include <QRandomGenerator>
+
+namespace Platform {
+
+namespace {
+
+constexpr char kDigits[] = "0123456789ABCDEF";
+
+bool isHyphenOffset(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+Uuid Uuid::random()
+{
+    Bytes bytes;
+    QRandomGenerator *source = QRandomGenerator::system();
+    for (size_t i = 0; i < bytes.size(); i += 4) {
+        quint32 word = source->generate();
+        for (size_t k = 0; k < 4; ++k)
+            bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
+    return Uuid(bytes);
+}
+
+std::optional<Uuid> Uuid::fromString(std::string_view text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    Bytes bytes{};
+    size_t nibble = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isHyphenOffset(i)) {
+            if (text[i] != '-')
+                return std::nullopt;
+            continue;
+        }
+        int v = hexValue(text[i]);
+        if (v < 0)
+            return std::nullopt;
+        bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? v << 4 : v));
+        ++nibble;
+    }
+    return Uuid(bytes);
+}
+
+std::string Uuid::uuidString() const
+{
+    std::string out;
+    out.reserve(36);
+    for (size_t i = 0; i < bytes_.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            out.push_back('-');
+        out.push_back(kDigits[bytes_[i] >> 4]);
+        out.push_back(kDigits[bytes_[i] & 0x0F]);
+    }
+    return out;
+}
+
+bool Uuid::isNil() const
+{
+    for (std::uint8_t b : bytes_)
+        if (b != 0)
+            return false;
+    return true;
+}
+
+} // namespace Platform
+
+std::size_t std::hash<Platform::Uuid>::operator()(const Platform::Uuid &uuid) const noexcept
+{
+    // FNV-1a over the bytes.
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::uint8_t b : uuid.bytes()) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
