@@ -112,6 +112,20 @@ class Outline:
         g.program = _empty_program()
         return g
 
+    def mirrored(self):
+        """Mirrored left to right within the advance; each contour's points
+        are reversed so outer contours stay clockwise."""
+        coords, flags, start = [], [], 0
+        for end in self.end_pts:
+            pts = self.coords[start:end + 1]
+            fl = self.flags[start:end + 1]
+            pts = [pts[0]] + pts[:0:-1]
+            fl = [fl[0]] + fl[:0:-1]
+            coords += [(self.advance - x, y) for x, y in pts]
+            flags += fl
+            start = end + 1
+        return Outline(coords, flags, self.end_pts, self.advance)
+
     def transformed(self, fn):
         return Outline([fn(x, y) for x, y in self.coords], self.flags,
                        self.end_pts, self.advance)

@@ -1,0 +1,332 @@
+"""The full and small profiles: the sample catalogue built from the open
+Material Symbols font (OFL-1.1) and the category data of
+@iconify-json/material-symbols (Apache-2.0), both pinned in package-lock.json.
+
+Real: names, outlines, categories and old names. Derived: search terms,
+category titles. Invented and marked as sample data: availability, search
+synonyms, annotations, access levels, rendering modes and right-to-left flags.
+"""
+
+import csv
+import hashlib
+import json
+import os
+
+from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTFont
+
+import bundle
+import tables
+from catalogue_model import CatalogueSymbol
+from fontbuild import MASTER_WEIGHTS, FontNames, Outline
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT_PACKAGE = "@fontsource-variable/material-symbols-outlined"
+FONT_SOURCE = "files/material-symbols-outlined-latin-full-normal.woff2"
+CATEGORY_PACKAGE = "@iconify-json/material-symbols"
+
+FONT_FILE = "HaldenSampleSymbols.ttf"
+PS_FAMILY = "HaldenSampleSymbols"
+FAMILY = "Halden Sample Symbols"
+FONT_VERSION = "Version 1.0d0e1"
+MANIFEST_VERSION = "1.0d0e1"
+NOTE = ("SAMPLE catalogue derived from Material Symbols (OFL-1.1, Google); "
+        "availability, annotations, search terms and access levels are invented.")
+
+# Source wght of the three masters.
+SOURCE_WEIGHT = {"ultralight": 100, "regular": 400, "black": 700}
+# The 20-unit live area of the 960-unit source box becomes the cap height; the
+# box centre sits on the half-cap line.
+SOURCE_BOX = 960.0
+SCALE = 1443.0 / 800.0
+SHIFT_Y = 721.5 - 480.0 * SCALE
+ADVANCE = round(SOURCE_BOX * SCALE)
+
+SMALL_PROFILE_SIZE = 500
+
+# Fixed and badge scalars that sequential numbering must not hand out.
+RESERVED = (set(range(0x102759, 0x10276C)) | set(range(0x1027D1, 0x1027E4))
+            | set(range(0x10288F, 0x102899)) | {0x102CA2, 0x102CA3,
+                                                0x10004C, 0x10014F, 0x100644})
+
+MIRROR_WORDS = ("arrow.forward", "arrow.back", "arrow.left", "arrow.right",
+                "undo", "redo", "reply", "send", "chevron.left",
+                "chevron.right", "forward", "format.indent")
+RTL_VARIANTS = 10
+
+SYNONYMS = {
+    "magnifyingglass": ["search", "find", "lookup", "zoom"],
+    "trash": ["delete", "garbage", "bin", "remove"],
+    "plus": ["add", "new", "create"],
+    "gearshape": ["settings", "preferences", "gear"],
+    "heart": ["favourite", "like", "love"],
+    "star": ["favourite", "rating"],
+    "folder": ["directory"],
+    "person": ["user", "account", "profile"],
+    "xmark": ["close", "cancel", "dismiss"],
+    "checkmark": ["done", "ok", "confirm"],
+}
+
+RESTRICTION = ("SAMPLE restriction: this symbol may refer only to the feature "
+               "it depicts and may not be modified.")
+
+
+def _hash(text):
+    return int.from_bytes(hashlib.blake2b(text.encode(), digest_size=8).digest(),
+                          "big")
+
+
+def _name(source):
+    fill = source.endswith(".fill")
+    base = source[:-5] if fill else source
+    return base.replace("_", ".") + (".fill" if fill else "")
+
+
+class Source:
+    def __init__(self, sources):
+        path = os.path.join(sources, FONT_PACKAGE, FONT_SOURCE)
+        if not os.path.exists(path):
+            raise SystemExit(f"missing {path}: run 'npm ci --ignore-scripts' in "
+                             f"{HERE}")
+        self.font = TTFont(path)
+        self.sets = {}
+        self.order = self.font.getGlyphOrder()
+        cmap = self.font.getBestCmap()
+        helpers = {g for c, g in cmap.items() if c < 0x80}
+        self.symbols = [g for g in self.order
+                        if g != ".notdef" and g not in helpers]
+
+    def glyph_set(self, weight, fill):
+        k = (weight, fill)
+        if k not in self.sets:
+            self.sets[k] = self.font.getGlyphSet(location={
+                "wght": SOURCE_WEIGHT[weight], "FILL": 1 if fill else 0,
+                "GRAD": 0, "opsz": 24})
+        return self.sets[k]
+
+    def masters(self, glyph):
+        fill = glyph.endswith(".fill")
+        composite = self.font["glyf"][glyph].isComposite()
+        out = {}
+        for w in MASTER_WEIGHTS:
+            gs = self.glyph_set(w, fill)
+            if composite:
+                pen = TTGlyphPen(None)
+                rec = DecomposingRecordingPen(gs)
+                gs[glyph].draw(rec)
+                rec.replay(TransformPen(pen, (SCALE, 0, 0, SCALE, 0, SHIFT_Y)))
+                out[w] = Outline.from_glyph(pen.glyph(), ADVANCE)
+                continue
+            # The instance's own points: drawing through a pen could merge
+            # coinciding points in one master and not in another.
+            inst = gs[glyph]._getGlyphInstance()
+            if inst.numberOfContours <= 0:
+                return None
+            out[w] = Outline([(x * SCALE, y * SCALE + SHIFT_Y)
+                              for x, y in inst.coordinates],
+                             [f & 0x01 for f in inst.flags],
+                             inst.endPtsOfContours, ADVANCE)
+        if out["regular"].is_empty():
+            return None
+        if not all(out[w].compatible(out["regular"]) for w in MASTER_WEIGHTS):
+            return None
+        return out
+
+
+def _parts(outline):
+    """Groups contours into parts: each clockwise (outer) contour with the
+    holes whose bounds it contains. Returns lists of contour indices."""
+    contours, start = [], 0
+    for end in outline.end_pts:
+        pts = outline.coords[start:end + 1]
+        area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
+                   in zip(pts, pts[1:] + pts[:1])) / 2
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        contours.append((area, (min(xs), min(ys), max(xs), max(ys))))
+        start = end + 1
+    parts = {}
+    outers = [i for i, (a, _) in enumerate(contours) if a <= 0]
+
+    def size(b):
+        return (b[2] - b[0]) * (b[3] - b[1])
+
+    for i, (area, box) in enumerate(contours):
+        if area <= 0:
+            parts.setdefault(i, []).append(i)
+            continue
+        hosts = [o for o in outers if contours[o][1][0] <= box[0]
+                 and contours[o][1][1] <= box[1] and contours[o][1][2] >= box[2]
+                 and contours[o][1][3] >= box[3]]
+        host = min(hosts, key=lambda o: size(contours[o][1])) if hosts else i
+        parts.setdefault(host, []).append(i)
+    return sorted(parts.values(), key=lambda p: -size(contours[p[0]][1]))
+
+
+def _annotation(name, outline):
+    L, A = tables.layer, tables.annotation
+    parts = _parts(outline)
+    if len(parts) < 2:
+        return A([L(range(len(outline.end_pts)))]), None
+    primary, rest = parts[0], [i for p in parts[1:] for i in p]
+    if _hash(name) % 40 == 0:
+        return A([L(primary, color="tintColor", level=0),
+                  L(rest, color="systemRedColor", level=1)]), "multicolor"
+    return A([L(primary, level=0), L(rest, level=1)]), "hierarchical"
+
+
+def _read_overrides():
+    with open(os.path.join(HERE, "overrides.csv"), newline="") as f:
+        return list(csv.DictReader(f))
+
+
+def _categories(sources):
+    path = os.path.join(sources, CATEGORY_PACKAGE, "metadata.json")
+    with open(path) as f:
+        meta = json.load(f)
+    by_name = {}
+    titles = {}
+    for title, icons in meta["categories"].items():
+        key = "".join(c if c.isalnum() else "-" for c in title.lower())
+        key = "-".join(p for p in key.split("-") if p)
+        titles[key] = title
+        for icon in icons:
+            if icon.endswith(("-rounded", "-sharp")):
+                continue
+            base = icon[:-len("-outline")] if icon.endswith("-outline") else icon
+            by_name.setdefault(base.replace("-", "_"), [])
+            if key not in by_name[base.replace("-", "_")]:
+                by_name[base.replace("-", "_")].append(key)
+    with open(os.path.join(sources, CATEGORY_PACKAGE, "icons.json")) as f:
+        aliases = json.load(f).get("aliases", {})
+    renamed = {}
+    for old, entry in aliases.items():
+        if set(entry) != {"parent"} or old.endswith(("-outline", "-rounded",
+                                                     "-sharp")):
+            continue
+        renamed[old.replace("-", "_")] = entry["parent"].replace("-", "_")
+    return titles, by_name, renamed
+
+
+def _year(name, earliest=2019):
+    return str(max(earliest, 2019 + _hash("year:" + name) % 7))
+
+
+def generate(sources, profile):
+    src = Source(sources)
+    titles, source_categories, renamed = _categories(sources)
+    overrides = _read_overrides()
+    fixed = {o["name"]: int(o["scalar"], 16) for o in overrides if o["scalar"]}
+    composite = {o["name"]: int(o["compositeScalar"], 16) for o in overrides
+                 if o["compositeScalar"]}
+
+    wanted = [(o["name"], o["source"]) for o in overrides]
+    own = [(_name(g), g) for g in src.symbols]
+    if profile == "small":
+        own = own[:SMALL_PROFILE_SIZE]
+    seen, plan = set(), []
+    for name, glyph in wanted + own:
+        if name in seen or glyph not in src.font["glyf"].glyphs:
+            continue
+        seen.add(name)
+        plan.append((name, glyph))
+
+    next_scalar = 0x100000
+    symbols, skipped, annotations = [], [], {}
+    mirrors = 0
+    old_names = {}
+    for old, new in renamed.items():
+        old_names.setdefault(_name(new), []).append(_name(old))
+    for name, glyph in plan:
+        masters = src.masters(glyph)
+        if masters is None:
+            skipped.append(name)
+            continue
+        if name in fixed:
+            scalar = fixed[name]
+        else:
+            while next_scalar in RESERVED:
+                next_scalar += 1
+            scalar, next_scalar = next_scalar, next_scalar + 1
+        h = _hash(name)
+        base_source = glyph[:-5] if glyph.endswith(".fill") else glyph
+        cats = source_categories.get(base_source, [])
+        annotation, mode = _annotation(name, masters["regular"])
+        kw = dict(categories=cats, annotation=annotation, rendering_mode=mode)
+        if h % 200 == 0:
+            kw.update(access_level="publicNonModifiable", restriction=RESTRICTION)
+        elif h % 300 == 1:
+            kw["access_level"] = "private"
+        elif h % 500 == 2:
+            kw["access_level"] = "confidential"
+        elif h % 700 == 3:
+            kw["access_level"] = "placeholder"
+        if h % 150 == 4:
+            kw["ready"] = False
+        kw["mirror_rtl"] = any(w in name for w in MIRROR_WORDS)
+        year = _year(name)
+        olds = [o for o in old_names.get(name, []) if o not in seen]
+        if olds and year == "2019":
+            year = "2020"
+        availability = {"name": year}
+        if mode:
+            availability[mode] = str(max(int(year), 2020))
+        kw["availability"] = availability
+        kw["aliases"] = [(o, {"name": str(int(year) - 1)}) for o in olds]
+        terms = [p for p in name.split(".") if not p.isdigit()]
+        terms += [titles[c].lower() for c in cats] + olds
+        kw["search_terms"] = sorted(set(terms))
+        if name in composite:
+            kw["composite_scalar"] = composite[name]
+            kw["composite_masters"] = masters
+        sym = CatalogueSymbol(name, scalar, masters, **kw)
+        symbols.append(sym)
+        annotations[scalar] = annotation
+        if kw["mirror_rtl"] and mirrors < RTL_VARIANTS and not name.endswith(".fill"):
+            mirrors += 1
+            rtl_name = name + ".rtl"
+            while next_scalar in RESERVED:
+                next_scalar += 1
+            rtl = CatalogueSymbol(
+                rtl_name, next_scalar, {w: m.mirrored() for w, m in masters.items()},
+                locale_suffix="rtl", availability={"name": str(max(int(year), 2021))})
+            next_scalar += 1
+            symbols.append(rtl)
+            seen.add(rtl_name)
+
+    names = FontNames(FAMILY, PS_FAMILY, FONT_VERSION, NOTE)
+    placeholder = src.masters("help") or symbols[0].masters
+    a_source = src.masters("format_color_text") or symbols[0].masters
+    font = bundle.build_font(
+        symbols, [("confidential.placeholder", placeholder), ("A", a_source)],
+        names, None, annotations, extra_triples=[("A", a_source)])
+
+    category_list = [("all", "square.grid.2x2")]
+    for key in sorted(titles):
+        icon = next((s.name for s in symbols if key in s.categories), "circle")
+        category_list.append((key, icon))
+    all_titles = {"all": "All"}
+    all_titles.update({k: titles[k] for k in sorted(titles)})
+    keywords = {k: v for k, v in SYNONYMS.items() if k in seen}
+
+    files = {"Fonts/" + FONT_FILE: font.variable,
+             "Fonts/manifest.json": tables.json_bytes(tables.manifest(
+                 FONT_FILE, "Halden Pro", PS_FAMILY, MANIFEST_VERSION))}
+    with open(os.path.join(sources, FONT_PACKAGE, "LICENSE"), "rb") as f:
+        files["Fonts/OFL.txt"] = f.read()
+    with open(os.path.join(HERE, "LICENSES", "Apache-2.0.txt"), "rb") as f:
+        files["Metadata/LICENSE-categories-Apache-2.0.txt"] = f.read()
+    files["Fonts/SAMPLE-DATA.txt"] = (
+        f"{NOTE}\n\nReal: symbol names, outlines (Material Symbols Outlined, "
+        "OFL-1.1, see OFL.txt), category membership and old names "
+        "(@iconify-json/material-symbols, Apache-2.0, see "
+        "../Metadata/LICENSE-categories-Apache-2.0.txt).\nInvented: "
+        "availability, search synonyms, annotations, rendering modes, access "
+        "levels, use restrictions and right-to-left variants.\n").encode()
+    files.update(bundle.metadata_files(symbols, category_list, all_titles, [],
+                                       keywords))
+    files.update(bundle.framework_files())
+    print(f"catalogue: {len(symbols)} symbols, {len(skipped)} skipped "
+          f"(incompatible or empty masters)")
+    return files
