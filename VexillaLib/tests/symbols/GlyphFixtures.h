@@ -5,7 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
+
+namespace VexillaLib::PathTypes {
+// Readable failure messages for keyframe stores.
+inline void PrintTo(const ClipStrokeKeyframeStore &store, std::ostream *os)
+{
+    os->precision(9);
+    *os << "[";
+    for (const auto &set : store.backing()) {
+        *os << "[";
+        for (const auto &k : set)
+            *os << "(" << k.flags.rawValue << " " << k.progress << " " << k.distance0.rawValue << " "
+                << k.distance1.rawValue << ")";
+        *os << "]";
+    }
+    *os << "]";
+}
+} // namespace VexillaLib::PathTypes
 
 namespace GlyphFixtures {
 
