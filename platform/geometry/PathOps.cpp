@@ -21,9 +21,10 @@ GkPathPtr emptyPath() { return GkPathPtr::adopt(GkPathCreateMutable()); }
 
 Qt::FillRule qtRule(FillRule rule) { return rule == FillRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill; }
 
-// Offsets of curves are approximated to this (scale-free) threshold of Qt's
-// stroker; measured on a stroked circle of radius 100 and width 10, the
-// outline stays within 0.007 of the true offset, against 0.37 at Qt's default.
+// Offset curves are approximated to this threshold of Qt's stroker. Once set,
+// it does not depend on the size of the coordinates (left unset, accuracy
+// does): a circle of radius 100 stroked 10 wide stays within 0.007 of the true
+// offset, against 0.37 at a threshold of 0.25.
 constexpr double kStrokeCurveThreshold = 0.01;
 constexpr double kDefaultMiterLimit = 10;
 

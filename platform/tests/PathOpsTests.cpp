@@ -321,8 +321,13 @@ TEST(PathOps, RoundJoinsAndClosedPaths)
     EXPECT_TRUE(containsPoint(ring.get(), {0, -95.1}));
     EXPECT_FALSE(containsPoint(ring.get(), {105.1, 0}));
     // The offset curves stay within 0.01 of the true offset.
-    GkPathPtr n = normalized(ring.get());
-    EXPECT_NEAR(signedArea(n.get()), M_PI * (105 * 105 - 95 * 95), M_PI * 200 * 0.02);
+    GkPathPtr source = circle(0, 0, 100);
+    auto curve = sampledContours(source.get(), 2048).front();
+    double worst = 0;
+    for (const auto &contour : sampledContours(ring.get(), 32))
+        for (GkPoint p : contour)
+            worst = std::max(worst, std::abs(distanceToPolyline(p, curve) - 5));
+    EXPECT_LT(worst, 0.01);
 }
 
 // ---- bad input ---------------------------------------------------------------
