@@ -192,8 +192,9 @@ void Path::append(const Path &other) { appendPath(other.path(), other.clipStroke
 
 void Path::appendPath(GkPathRef other, const ClipStrokeKeyframeStore &keyframes)
 {
-    // Either argument may belong to this value.
-    Platform::GkPathPtr source = Platform::GkPathPtr::adopt(GkPathCreateCopy(other));
+    // Either argument may belong to this value: never walk a path while adding to it.
+    Platform::GkPathPtr source = other == path() ? Platform::GkPathPtr::adopt(GkPathCreateCopy(other))
+                                                 : Platform::GkPathPtr::retain(other);
     ClipStrokeKeyframeStore incoming = keyframes;
     makeUnique();
     const int64_t n = closedSubpathCount(path());

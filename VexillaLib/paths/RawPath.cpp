@@ -30,6 +30,15 @@ std::optional<GkPathElementType> elementType(std::string_view letter)
     return std::nullopt;
 }
 
+GkPathElementType decodeElementLetter(std::string_view letter)
+{
+    auto type = elementType(letter);
+    if (!type)
+        throw PathCodingError(PathCodingError::Kind::dataCorrupted,
+                              "Invalid path command type '" + std::string(letter) + "'");
+    return *type;
+}
+
 RawPath::RawPath(GkPathRef path, PathTypes::ClipStrokeKeyframeStore keyframes)
     : clipStrokeKeyframes(std::move(keyframes))
 {
@@ -112,11 +121,7 @@ void decode(const Json &j, RawPath &raw)
     for (const Json &e : elements) {
         if (!e.is_string())
             throw PathCodingError(Kind::typeMismatch, "Expected a path command letter");
-        const std::string &letter = e.template get_ref<const std::string &>();
-        auto type = elementType(letter);
-        if (!type)
-            throw PathCodingError(Kind::dataCorrupted, "Invalid path command type '" + letter + "'");
-        result.elements.push_back(*type);
+        result.elements.push_back(decodeElementLetter(e.template get_ref<const std::string &>()));
     }
     if (auto it = j.find("clipStrokeKeyframes"); it != j.end())
         from_json(*it, result.clipStrokeKeyframes);

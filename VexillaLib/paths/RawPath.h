@@ -19,6 +19,9 @@ namespace VexillaLib {
 std::string elementLetter(GkPathElementType type);
 // The type of one of the five letters (exact, case-sensitive); none otherwise.
 std::optional<GkPathElementType> elementType(std::string_view letter);
+// As elementType, for decoders: any other text throws PathCodingError (data
+// corrupted) "Invalid path command type '<letter>'".
+GkPathElementType decodeElementLetter(std::string_view letter);
 
 struct RawPath {
     // One point for a move or line, two for a quadratic, three for a cubic, none for a close.
