@@ -147,9 +147,12 @@ void GkPathApply(GkPathRef path, void *info, GkPathApplierFunction function)
 {
     if (!path || !function)
         return;
+    // By index and over the elements present at the start: a callback that
+    // appends to the path it walks must not invalidate the walk.
     size_t pi = 0;
     GkPoint buffer[3];
-    for (GkPathElementType type : path->types) {
+    for (size_t i = 0, count = path->types.size(); i < count; ++i) {
+        GkPathElementType type = path->types[i];
         int n = Platform::pointCount(type);
         std::copy_n(path->points.begin() + static_cast<std::ptrdiff_t>(pi), n, buffer);
         pi += static_cast<size_t>(n);

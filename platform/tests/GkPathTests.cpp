@@ -154,3 +154,19 @@ TEST(GkPath, AddPathToItselfDoublesIt)
     GkPathAddPath(p.get(), nullptr, p);
     EXPECT_EQ(GkPathGetElementCount(p), 6u);
 }
+
+TEST(GkPath, WalkSurvivesACallbackThatGrowsThePath)
+{
+    GkMutablePathPtr p;
+    p.moveTo(0, 0);
+    p.lineTo(1, 0);
+    GkMutablePathRef target = p.get();
+    int calls = 0;
+    forEachElement(p, [&](const GkPathElement &e) {
+        ++calls;
+        for (int i = 0; i < 100; ++i)
+            GkPathAddLineToPoint(target, nullptr, e.points[0].x + i, 1);
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(GkPathGetElementCount(p), 202u);
+}

@@ -92,10 +92,16 @@ TEST(PathOps, NestedSquaresOfOneDirectionStayFilled)
     GkPathPtr s = subtracting(nested.get(), square(20, 20, 1).get());
     EXPECT_TRUE(containsPoint(s.get(), probe));
 
-    // Under even-odd the inner square is a hole.
+    // Under even-odd the inner square is a hole, in every operation.
     GkPathPtr eo = normalized(nested.get(), FillRule::evenOdd);
     EXPECT_FALSE(containsPoint(eo.get(), probe));
     EXPECT_NEAR(signedArea(eo.get()), 84, 1e-9);
+    GkPathPtr eoUnion = unionOf(nested.get(), square(20, 20, 1).get(), FillRule::evenOdd);
+    EXPECT_FALSE(containsPoint(eoUnion.get(), probe));
+    EXPECT_NEAR(signedArea(eoUnion.get()), 85, 1e-9);
+    GkPathPtr dot = square(4.5, 4.5, 1);
+    EXPECT_TRUE(intersects(nested.get(), dot.get()));
+    EXPECT_FALSE(intersects(nested.get(), dot.get(), FillRule::evenOdd));
 }
 
 TEST(PathOps, ResultsAreOrientedForTheNonZeroRule)
