@@ -3,7 +3,7 @@
 
 #include "VexillaLib/layers/GradientType.h"
 #include "VexillaLib/layers/LayerJSON.h"
-#include "VexillaLib/layers/DrawAttachment.h"
+#include "VexillaLib/paths/ClipStrokeAttachment.h"
 #include "VexillaLib/layers/StyleDeclarations.h"
 
 #include <optional>

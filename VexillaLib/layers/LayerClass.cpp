@@ -124,7 +124,7 @@ std::size_t std::hash<VexillaLib::LayerClass>::operator()(const VexillaLib::Laye
         | c.gradientSizeToLayer << 5);
     mix(c.clipStrokeAttachments.size());
     for (const auto &a : c.clipStrokeAttachments)
-        mix(std::hash<long long>()(a.attachingLayerIndex));
+        mix(std::hash<VexillaLib::ClipStrokeAttachment>()(a));
     mix(static_cast<std::size_t>(c.gradientType));
     for (const auto &s : c.subpaths)
         mix(std::hash<VexillaLib::SubpathInfo>()(s));

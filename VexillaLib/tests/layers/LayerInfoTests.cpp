@@ -22,7 +22,7 @@ std::string descriptionOf(const std::function<void()> &f)
 ClipStrokeAttachment attachment(std::int64_t layer, std::vector<std::int64_t> subpaths = {3, 4})
 {
     ClipStrokeAttachment a;
-    a.flags = 4;
+    a.flags = ClipStrokeAttachmentFlags::hasStartProgress;
     a.attachingLayerIndex = layer;
     a.attachingIndex = 1;
     a.metadataIndex = 0;
@@ -109,7 +109,7 @@ TEST(LayerStyleText, PropertyReaders)
 
     auto list = clipStrokeAttachments("1 0 2 0 0 3 4,2 0 1 1 1,1 0 1 1");
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].flags, 0u);
+    EXPECT_EQ(list[0].flags.rawValue, 0u);
     EXPECT_EQ(list[0].attachingLayerIndex, 2);
     EXPECT_EQ(list[0].subpathIndices, (std::vector<std::int64_t>{3, 4}));
     EXPECT_TRUE(clipStrokeAttachments("1 4294967296 0 0 0").empty());

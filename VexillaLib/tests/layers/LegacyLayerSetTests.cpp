@@ -29,7 +29,7 @@ HierarchicalInfo hier(HierarchicalGroup level = HierarchicalGroup::primary)
 ClipStrokeAttachment attachTo(std::int64_t layer)
 {
     ClipStrokeAttachment a;
-    a.flags = 4;
+    a.flags = ClipStrokeAttachmentFlags::hasStartProgress;
     a.attachingLayerIndex = layer;
     a.subpathIndices = {9};
     return a;
