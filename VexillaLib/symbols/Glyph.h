@@ -146,14 +146,25 @@ public:
     // glyph's own contours; with the number of eraser contours in front.
     std::pair<std::int64_t, Glyph> eraserStroke(Symbol::Weight weight) const;
 
-    // Output of the whole outline in one colour, flat: SVG text and a one-page
-    // PDF whose media box is the outline's bounds (origin at (0, -height)).
-    std::string asSVG(SVGRenderingMode mode) const;
-    std::string asPDF(SVGRenderingMode mode) const;
+    // The glyph drawn flat in one rendering mode: each layer of the tree that
+    // takes part in the mode filled with its colour, clear-behind layers
+    // knocking their shape out of the layers before them. Without a tree (or
+    // when no layer takes part) the whole outline is drawn once, in the SVG
+    // with its keyframes as "data-clipstroke-keyframes". The picture is the
+    // outline's bounds: SVG text of that size (y down), or a one-page PDF whose
+    // media box has its origin at (0, -height) (y up).
+    std::string asSVG(const LayerTree *tree, SVGRenderingMode mode) const;
+    std::string asPDF(const LayerTree *tree, SVGRenderingMode mode) const;
 
     friend bool operator==(const Glyph &, const Glyph &) = default;
 
 private:
+    struct _Layer {
+        Path path;         // no keyframes
+        std::string color; // "#RRGGBB"
+    };
+    std::vector<_Layer> renderLayers(const LayerTree *tree, SVGRenderingMode mode) const;
+
     Glyph() = default;
     static std::optional<Glyph> build(Path path, std::optional<double> leftMargin, std::optional<double> rightMargin,
                                       const CompositionAnchorStore &anchors, double pointSize);

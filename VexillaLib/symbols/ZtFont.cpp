@@ -1,0 +1,410 @@
+#include "VexillaLib/symbols/ZtFont.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <unordered_map>
+
+namespace VexillaLib {
+
+namespace {
+
+constexpr FT_UShort nameIDSubfamily = 2;
+constexpr FT_UShort nameIDVersion = 5;
+constexpr FT_UShort nameIDTypographicSubfamily = 17;
+
+void appendUTF8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string decodeUTF16BE(const FT_Byte *bytes, FT_UInt length)
+{
+    std::string out;
+    for (FT_UInt i = 0; i + 1 < length; i += 2) {
+        char32_t unit = static_cast<char32_t>(bytes[i] << 8 | bytes[i + 1]);
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
+            const char32_t low = static_cast<char32_t>(bytes[i + 2] << 8 | bytes[i + 3]);
+            if (low >= 0xDC00 && low < 0xE000) {
+                appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (unit >= 0xD800 && unit < 0xE000)
+            unit = 0xFFFD;
+        appendUTF8(out, unit);
+    }
+    return out;
+}
+
+// Mac Roman names: ASCII is what the symbol fonts use; anything else is replaced.
+std::string decodeSingleByte(const FT_Byte *bytes, FT_UInt length)
+{
+    std::string out;
+    for (FT_UInt i = 0; i < length; ++i)
+        appendUTF8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : char32_t(0xFFFD));
+    return out;
+}
+
+// The English Windows entry, else any Windows entry, else Mac, else Unicode.
+std::optional<std::string> sfntName(FT_Face face, FT_UShort nameID)
+{
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    int bestRank = 0;
+    FT_SfntName best{};
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName n;
+        if (FT_Get_Sfnt_Name(face, i, &n) != 0 || n.name_id != nameID)
+            continue;
+        int rank = 0;
+        if (n.platform_id == TT_PLATFORM_MICROSOFT
+            && (n.encoding_id == TT_MS_ID_UNICODE_CS || n.encoding_id == TT_MS_ID_UCS_4))
+            rank = n.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES ? 4 : 3;
+        else if (n.platform_id == TT_PLATFORM_MACINTOSH && n.encoding_id == TT_MAC_ID_ROMAN)
+            rank = 2;
+        else if (n.platform_id == TT_PLATFORM_APPLE_UNICODE)
+            rank = 1;
+        if (rank > bestRank) {
+            bestRank = rank;
+            best = n;
+        }
+    }
+    if (bestRank == 0)
+        return std::nullopt;
+    if (bestRank == 2)
+        return decodeSingleByte(best.string, best.string_len);
+    return decodeUTF16BE(best.string, best.string_len);
+}
+
+struct OutlineBuilder {
+    struct Element {
+        GkPathElementType type;
+        GkPoint points[3];
+    };
+
+    GkMutablePathRef path;
+    double factor; // 26.6 units -> points
+    std::vector<Element> contour;
+
+    GkPoint point(const FT_Vector *v) const { return {double(v->x) * factor, double(v->y) * factor}; }
+
+    // The decomposer closes every contour with a line back to its start; the
+    // close element draws that edge, so the line is left out.
+    void finishContour()
+    {
+        if (contour.empty())
+            return;
+        const GkPoint start = contour.front().points[0];
+        if (contour.size() > 1 && contour.back().type == kGkPathElementAddLineToPoint
+            && contour.back().points[0].x == start.x && contour.back().points[0].y == start.y)
+            contour.pop_back();
+        for (const Element &e : contour) {
+            switch (e.type) {
+            case kGkPathElementMoveToPoint: GkPathMoveToPoint(path, nullptr, e.points[0].x, e.points[0].y); break;
+            case kGkPathElementAddLineToPoint: GkPathAddLineToPoint(path, nullptr, e.points[0].x, e.points[0].y); break;
+            case kGkPathElementAddQuadCurveToPoint:
+                GkPathAddQuadCurveToPoint(path, nullptr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y);
+                break;
+            case kGkPathElementAddCurveToPoint:
+                GkPathAddCurveToPoint(path, nullptr, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y,
+                                      e.points[2].x, e.points[2].y);
+                break;
+            default: break;
+            }
+        }
+        GkPathCloseSubpath(path);
+        contour.clear();
+    }
+
+    static int moveTo(const FT_Vector *to, void *user)
+    {
+        auto *b = static_cast<OutlineBuilder *>(user);
+        b->finishContour();
+        b->contour.push_back({kGkPathElementMoveToPoint, {b->point(to)}});
+        return 0;
+    }
+    static int lineTo(const FT_Vector *to, void *user)
+    {
+        auto *b = static_cast<OutlineBuilder *>(user);
+        b->contour.push_back({kGkPathElementAddLineToPoint, {b->point(to)}});
+        return 0;
+    }
+    static int conicTo(const FT_Vector *control, const FT_Vector *to, void *user)
+    {
+        auto *b = static_cast<OutlineBuilder *>(user);
+        b->contour.push_back({kGkPathElementAddQuadCurveToPoint, {b->point(control), b->point(to)}});
+        return 0;
+    }
+    static int cubicTo(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user)
+    {
+        auto *b = static_cast<OutlineBuilder *>(user);
+        b->contour.push_back({kGkPathElementAddCurveToPoint, {b->point(c1), b->point(c2), b->point(to)}});
+        return 0;
+    }
+};
+
+} // namespace
+
+struct ZtFont::Face {
+    std::mutex mutex;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    Descriptor descriptor;
+
+    // Read once at opening; immutable afterwards.
+    std::string postScriptName, styleName, versionName;
+    double ascender = 0, descender = 0;
+    std::optional<double> capHeight;
+    std::uint32_t unitsPerEm = 0;
+    std::size_t glyphCount = 0;
+
+    // Built on the first lookup by name, under the mutex.
+    std::optional<std::unordered_map<std::string, GlyphID>> glyphsByName;
+
+    Face() = default;
+    Face(const Face &) = delete;
+    Face &operator=(const Face &) = delete;
+    ~Face()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+
+    // Caller holds the mutex. Glyph slots are loaded at one pixel per font
+    // unit, unhinted, so outlines keep the variation deltas' fractions.
+    bool load(GlyphID glyph)
+    {
+        return glyph < glyphCount && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+    }
+};
+
+std::shared_ptr<const ZtFont> ZtFont::create(const Descriptor &descriptor, double size)
+{
+    if (!std::isfinite(size) || size <= 0)
+        throw FontError("Font size must be a positive number");
+    if (descriptor.faceIndex < 0 || descriptor.faceIndex > 0xFFFF || descriptor.namedInstance > 0x7FFF)
+        throw FontError("No such face in font file: " + descriptor.path);
+
+    auto face = std::make_shared<Face>();
+    face->descriptor = descriptor;
+    if (FT_Init_FreeType(&face->library) != 0)
+        throw FontError("Cannot start the font library");
+    const FT_Long index = descriptor.faceIndex | (FT_Long(descriptor.namedInstance) << 16);
+    if (FT_New_Face(face->library, descriptor.path.c_str(), index, &face->face) != 0)
+        throw FontError("Cannot open font file: " + descriptor.path);
+    FT_Face f = face->face;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
+        throw FontError("Not an outline font: " + descriptor.path);
+    if (descriptor.namedInstance > 0 && (f->style_flags >> 16) < FT_Long(descriptor.namedInstance))
+        throw FontError("No such named instance in font file: " + descriptor.path);
+
+    std::optional<FT_UShort> instanceStyleID;
+    if (descriptor.namedInstance > 0 || !descriptor.variations.empty()) {
+        FT_MM_Var *mm = nullptr;
+        if (FT_Get_MM_Var(f, &mm) != 0)
+            throw FontError("Font has no variation axes: " + descriptor.path);
+        if (descriptor.namedInstance > 0 && descriptor.namedInstance <= mm->num_namedstyles)
+            instanceStyleID = static_cast<FT_UShort>(mm->namedstyle[descriptor.namedInstance - 1].strid);
+        bool ok = true;
+        if (!descriptor.variations.empty()) {
+            std::vector<FT_Fixed> coords(mm->num_axis);
+            ok = FT_Get_Var_Design_Coordinates(f, mm->num_axis, coords.data()) == 0;
+            for (const auto &[tag, value] : descriptor.variations) {
+                bool found = false;
+                for (FT_UInt a = 0; a < mm->num_axis; ++a) {
+                    if (mm->axis[a].tag == tag && std::isfinite(value)) {
+                        const double clamped = std::clamp(value, mm->axis[a].minimum / 65536.0,
+                                                          mm->axis[a].maximum / 65536.0);
+                        coords[a] = static_cast<FT_Fixed>(std::lround(clamped * 65536.0));
+                        found = true;
+                    }
+                }
+                ok = ok && found;
+            }
+            ok = ok && FT_Set_Var_Design_Coordinates(f, mm->num_axis, coords.data()) == 0;
+        }
+        FT_Done_MM_Var(face->library, mm);
+        if (!ok)
+            throw FontError("Cannot set the variation of font file: " + descriptor.path);
+    }
+
+    face->unitsPerEm = f->units_per_EM;
+    if (FT_Set_Char_Size(f, 0, FT_F26Dot6(f->units_per_EM) * 64, 72, 72) != 0)
+        throw FontError("Cannot size font: " + descriptor.path);
+
+    if (const char *ps = FT_Get_Postscript_Name(f))
+        face->postScriptName = ps;
+    std::optional<std::string> style;
+    if (instanceStyleID)
+        style = sfntName(f, *instanceStyleID);
+    if (!style)
+        style = sfntName(f, nameIDTypographicSubfamily);
+    if (!style)
+        style = sfntName(f, nameIDSubfamily);
+    face->styleName = style.value_or("");
+    face->versionName = sfntName(f, nameIDVersion).value_or("");
+    face->ascender = f->ascender;
+    face->descender = -double(f->descender);
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (os2 && os2->version >= 2 && os2->version != 0xFFFF)
+        face->capHeight = os2->sCapHeight;
+    face->glyphCount = static_cast<std::size_t>(f->num_glyphs);
+
+    return std::shared_ptr<const ZtFont>(new ZtFont(std::move(face), size));
+}
+
+std::shared_ptr<const ZtFont> ZtFont::copy(double size) const
+{
+    if (!std::isfinite(size) || size <= 0)
+        throw FontError("Font size must be a positive number");
+    return std::shared_ptr<const ZtFont>(new ZtFont(face_, size));
+}
+
+const ZtFont::Descriptor &ZtFont::descriptor() const { return face_->descriptor; }
+std::string ZtFont::postScriptName() const { return face_->postScriptName; }
+std::string ZtFont::styleName() const { return face_->styleName; }
+std::string ZtFont::versionName() const { return face_->versionName; }
+double ZtFont::scale() const { return size_ / face_->unitsPerEm; }
+double ZtFont::ascent() const { return face_->ascender * scale(); }
+double ZtFont::descent() const { return face_->descender * scale(); }
+double ZtFont::capHeight() const
+{
+    return face_->capHeight ? *face_->capHeight * scale() : size_ * 0.70458984375;
+}
+std::uint32_t ZtFont::unitsPerEm() const { return face_->unitsPerEm; }
+std::size_t ZtFont::glyphCount() const { return face_->glyphCount; }
+
+ZtFont::GlyphID ZtFont::glyphWithName(const std::string &name) const
+{
+    std::lock_guard lock(face_->mutex);
+    if (!face_->glyphsByName) {
+        std::unordered_map<std::string, GlyphID> names;
+        if (FT_HAS_GLYPH_NAMES(face_->face)) {
+            char buffer[256];
+            const std::size_t count = std::min<std::size_t>(face_->glyphCount, 0x10000);
+            for (std::size_t g = 0; g < count; ++g) {
+                if (FT_Get_Glyph_Name(face_->face, FT_UInt(g), buffer, sizeof buffer) == 0 && buffer[0] != 0)
+                    names.emplace(buffer, GlyphID(g)); // the first glyph of a name wins
+            }
+        }
+        face_->glyphsByName = std::move(names);
+    }
+    auto it = face_->glyphsByName->find(name);
+    return it == face_->glyphsByName->end() ? 0 : it->second;
+}
+
+std::optional<std::string> ZtFont::nameForGlyph(GlyphID glyph) const
+{
+    std::lock_guard lock(face_->mutex);
+    if (glyph >= face_->glyphCount || !FT_HAS_GLYPH_NAMES(face_->face))
+        return std::nullopt;
+    char buffer[256];
+    if (FT_Get_Glyph_Name(face_->face, glyph, buffer, sizeof buffer) != 0 || buffer[0] == 0)
+        return std::nullopt;
+    return std::string(buffer);
+}
+
+bool ZtFont::glyphsForCharacters(std::span<const char16_t> units, std::span<GlyphID> glyphs) const
+{
+    if (units.size() != glyphs.size())
+        return false;
+    std::lock_guard lock(face_->mutex);
+    bool all = true;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        glyphs[i] = 0;
+        bool pair = false;
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00);
+            pair = true;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            all = false; // a lone surrogate is no character
+            continue;
+        }
+        const FT_UInt g = FT_Get_Char_Index(face_->face, c);
+        glyphs[i] = g <= 0xFFFF ? GlyphID(g) : 0;
+        if (glyphs[i] == 0)
+            all = false;
+        if (pair)
+            glyphs[++i] = 0;
+    }
+    return all;
+}
+
+GkSize ZtFont::advance(GlyphID glyph) const
+{
+    std::lock_guard lock(face_->mutex);
+    if (!face_->load(glyph))
+        return {0, 0};
+    return {double(face_->face->glyph->linearHoriAdvance) / 65536.0 * scale(), 0};
+}
+
+std::optional<Platform::GkPathPtr> ZtFont::path(GlyphID glyph) const
+{
+    Platform::GkMutablePathPtr built;
+    {
+        std::lock_guard lock(face_->mutex);
+        if (!face_->load(glyph))
+            return std::nullopt;
+        FT_GlyphSlot slot = face_->face->glyph;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+            return std::nullopt;
+        OutlineBuilder builder{built.get(), scale() / 64.0, {}};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = &OutlineBuilder::moveTo;
+        funcs.line_to = &OutlineBuilder::lineTo;
+        funcs.conic_to = &OutlineBuilder::conicTo;
+        funcs.cubic_to = &OutlineBuilder::cubicTo;
+        if (FT_Outline_Decompose(&slot->outline, &funcs, &builder) != 0)
+            return std::nullopt;
+        builder.finishContour();
+    }
+    return built.snapshot();
+}
+
+std::optional<std::vector<std::uint8_t>> ZtFont::copyTable(std::uint32_t tag) const
+{
+    std::lock_guard lock(face_->mutex);
+    FT_ULong length = 0;
+    if (!FT_IS_SFNT(face_->face) || FT_Load_Sfnt_Table(face_->face, tag, 0, nullptr, &length) != 0)
+        return std::nullopt;
+    std::vector<std::uint8_t> data(length);
+    if (length > 0 && FT_Load_Sfnt_Table(face_->face, tag, 0, data.data(), &length) != 0)
+        return std::nullopt;
+    return data;
+}
+
+std::uint32_t fourCharCode(std::string_view text)
+{
+    std::uint32_t value = 0;
+    for (unsigned char byte : text)
+        value = value * 256 + byte;
+    return value;
+}
+
+} // namespace VexillaLib

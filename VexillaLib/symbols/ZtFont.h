@@ -1,0 +1,102 @@
+// The text-layout font: one face of a font file (optionally a named instance or
+// a point on its variation axes) at a size, read through FreeType.
+//
+// A face is shared by every font opened from the same descriptor and sizes
+// share it too. FreeType faces are not thread-safe, so each face carries its
+// own library and a mutex that every call holds; fonts can be used from any
+// thread.
+#pragma once
+
+#include "platform/geometry/GkPathPtr.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace VexillaLib {
+
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ZtFont {
+public:
+    using GlyphID = std::uint16_t;
+
+    // Where a face comes from. namedInstance counts from 1 (0: none);
+    // variations are (axis tag, design value) pairs applied after it.
+    struct Descriptor {
+        std::string path;
+        long faceIndex = 0;
+        unsigned namedInstance = 0;
+        std::vector<std::pair<std::uint32_t, double>> variations;
+
+        friend bool operator==(const Descriptor &, const Descriptor &) = default;
+    };
+
+    // Throws FontError when the file cannot be opened as a font, is not
+    // scalable, or the instance or an axis does not exist. size must be
+    // finite and positive.
+    static std::shared_ptr<const ZtFont> create(const Descriptor &descriptor, double size);
+    static std::shared_ptr<const ZtFont> create(const std::string &path, double size)
+    {
+        return create(Descriptor{path}, size);
+    }
+    // The same face at another size.
+    std::shared_ptr<const ZtFont> copy(double size) const;
+
+    const Descriptor &descriptor() const;
+    double size() const { return size_; }
+
+    // Names; empty when the font has none.
+    std::string postScriptName() const;
+    // The style of the instance, else typographic subfamily, else subfamily.
+    std::string styleName() const;
+    std::string versionName() const;
+
+    // Metrics at the size. The descent is a distance below the baseline.
+    double ascent() const;
+    double descent() const;
+    // The OS/2 cap height; 1443/2048 of the size when the font has none.
+    double capHeight() const;
+    std::uint32_t unitsPerEm() const;
+    std::size_t glyphCount() const;
+
+    // 0 when the font has no glyph of that name.
+    GlyphID glyphWithName(const std::string &name) const;
+    std::optional<std::string> nameForGlyph(GlyphID glyph) const;
+    // One glyph per UTF-16 unit; a surrogate pair gives its glyph in the first
+    // slot and 0 in the second. False when some character has no glyph (its
+    // slot is 0), or the spans differ in length.
+    bool glyphsForCharacters(std::span<const char16_t> units, std::span<GlyphID> glyphs) const;
+
+    // Advance of a glyph at the size, (width, 0); (0, 0) for a glyph the font lacks.
+    GkSize advance(GlyphID glyph) const;
+    // The outline at the size, y up, baseline at 0: moves, lines, quadratics,
+    // cubics and one close per contour. None for a glyph the font lacks.
+    std::optional<Platform::GkPathPtr> path(GlyphID glyph) const;
+
+    // A copy of the font table with the tag; none when the font has none.
+    std::optional<std::vector<std::uint8_t>> copyTable(std::uint32_t tag) const;
+
+    struct Face;
+
+private:
+    ZtFont(std::shared_ptr<Face> face, double size) : face_(std::move(face)), size_(size) {}
+    double scale() const;
+
+    std::shared_ptr<Face> face_;
+    double size_;
+};
+
+// "sycp" -> 0x73796370: bytes in order, first in the most significant place.
+std::uint32_t fourCharCode(std::string_view text);
+
+} // namespace VexillaLib
