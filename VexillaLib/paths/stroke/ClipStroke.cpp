@@ -70,6 +70,8 @@ bool make_single_keyframes(KeyframeSpan keyframes, const Subpath &subpath, std::
         return false;
     list.clear();
     double length = subpath.length();
+    // Arc lengths get sorted; an outline with non-finite coordinates has none to sort.
+    QV_PATH_CHECK(std::isfinite(length), "make_single_keyframes", kSource);
     for (size_t i = 0; i < keyframes.size(); ++i) {
         const Keyframe &k = keyframes[i];
         for (float d : {k.distance0, k.distance1})
@@ -189,7 +191,7 @@ void Transform::subpath_keyframes(KeyframeSpan run)
         start_cap = cap_shape(run, *start_key, _subpath);
     if (_hi != 1 && end_key)
         end_cap = cap_shape(run, *end_key, _subpath);
-    emit(_subpath, run, all_flags, _singles, start_cap ? &*start_cap : nullptr, end_cap ? &*end_cap : nullptr);
+    emit_subpath(_subpath, run, all_flags, _singles, start_cap ? &*start_cap : nullptr, end_cap ? &*end_cap : nullptr);
 }
 
 // The stretch of outline between a lineCap keyframe's two ends that holds no
@@ -217,7 +219,7 @@ std::optional<Subpath> Transform::cap_shape(KeyframeSpan run, size_t position, c
     return shape;
 }
 
-void Transform::emit(Subpath &subpath, KeyframeSpan keyframes, uint32_t all_flags, std::vector<SingleKeyframe> &list,
+void Transform::emit_subpath(Subpath &subpath, KeyframeSpan keyframes, uint32_t all_flags, std::vector<SingleKeyframe> &list,
                      const Subpath *start_cap, const Subpath *end_cap)
 {
     if (all_flags & kBisectionFlag) {
@@ -340,7 +342,7 @@ void Transform::emit_bisections(Subpath &subpath, KeyframeSpan run, std::vector<
         }
         auto [first, second] = short_way(k);
         uint32_t piece_flags = state.cut_range(subpath, first, second, run, i, bisection_flag);
-        emit(state.subpath, state.piece_keyframes(), piece_flags, list, start_cap, end_cap);
+        emit_subpath(state.subpath, state.piece_keyframes(), piece_flags, list, start_cap, end_cap);
         uint32_t rest_flags = state.cut_range(subpath, second, first, run, i, bisection_flag);
         state.replace(subpath, run);
         if (!(rest_flags & bisection_flag)) {
@@ -351,7 +353,7 @@ void Transform::emit_bisections(Subpath &subpath, KeyframeSpan run, std::vector<
         i = 0;
     }
     QV_PATH_CHECK(!(all_flags & bisection_flag), "emit_bisections", kSource);
-    emit(subpath, run, all_flags, list, start_cap, end_cap);
+    emit_subpath(subpath, run, all_flags, list, start_cap, end_cap);
 }
 
 void Transform::emit_corners(Subpath &subpath, KeyframeSpan run, std::vector<SingleKeyframe> &list,
@@ -393,14 +395,14 @@ void Transform::emit_corners(Subpath &subpath, KeyframeSpan run, std::vector<Sin
             if (!v1 || !v2)
                 continue;
             uint32_t piece_flags = state.cut_range(subpath, *v1, q, run, i, kCornerFlag);
-            emit(state.subpath, state.piece_keyframes(), piece_flags, list, start_cap, end_cap);
+            emit_subpath(state.subpath, state.piece_keyframes(), piece_flags, list, start_cap, end_cap);
             uint32_t rest_flags = state.cut_range(subpath, p, *v2, run, i, kCornerFlag);
             state.replace(subpath, run);
             scan = (rest_flags & kCornerFlag) != 0;
             break;
         }
     }
-    emit(subpath, run, 0, list, start_cap, end_cap);
+    emit_subpath(subpath, run, 0, list, start_cap, end_cap);
 }
 
 void Transform::record_cap(Point start, Point end, std::vector<uint32_t> &ids)

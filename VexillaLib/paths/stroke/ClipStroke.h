@@ -101,7 +101,8 @@ private:
     bool make_keyframes(KeyframeSpan keyframes, const Subpath &subpath, std::vector<SingleKeyframe> &list,
                         std::pair<float, float> &progress_span, double &scale);
     std::optional<Subpath> cap_shape(KeyframeSpan run, size_t position, const Subpath &subpath) const;
-    void emit(Subpath &subpath, KeyframeSpan keyframes, uint32_t all_flags, std::vector<SingleKeyframe> &list,
+    // Copies, splits or clips one subpath. (Not "emit": Qt defines that as a macro.)
+    void emit_subpath(Subpath &subpath, KeyframeSpan keyframes, uint32_t all_flags, std::vector<SingleKeyframe> &list,
               const Subpath *start_cap, const Subpath *end_cap);
     void emit_bisections(Subpath &subpath, KeyframeSpan keyframes, std::vector<SingleKeyframe> &list,
                          const Subpath *start_cap, const Subpath *end_cap);

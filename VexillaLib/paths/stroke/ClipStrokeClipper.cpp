@@ -63,7 +63,7 @@ double Transform::Clipper::cap_width() const
 void Transform::Clipper::run()
 {
     bool advancing = _k1.distance > _k0.distance;
-    _subpath.foreach([&](const auto &segment, double length) {
+    _subpath.for_each_element([&](const auto &segment, double length) {
         if (advancing)
             split_segment(segment, length);
         else
@@ -200,7 +200,7 @@ void Transform::Clipper::emit_segment(const Segment &s)
         _transform._consumer.moveto(start);
         _emitted = true;
     }
-    segment::emit(_transform._consumer, s);
+    segment::send(_transform._consumer, s);
     _last_point = s.end_point();
     _last_direction = segment::end_tangent(s);
     _last_width = cap_width();

@@ -215,7 +215,7 @@ std::pair<Point, Point> MapStroke::resolve_points(double x0, double x1) const
     Point r0{kInf, kInf}, r1{kInf, kInf};
     bool found0 = false, found1 = false;
     double e = 0;
-    _subpath.foreach([&](const auto &segment, double length) {
+    _subpath.for_each_element([&](const auto &segment, double length) {
         if (found0 && found1)
             return;
         if (!found0 && e <= x0 && x0 < e + length) {

@@ -45,8 +45,8 @@ inline bool degenerate(const Gk::Cubic &s)
 }
 
 // Sends the segment's points after its start.
-inline void emit(Consumer &c, const Gk::LineSegment &s) { c.lineto(s.p1); }
-inline void emit(Consumer &c, const Gk::Quadratic &s) { c.quadto(s.p1, s.p2); }
-inline void emit(Consumer &c, const Gk::Cubic &s) { c.cubeto(s.p1, s.p2, s.p3); }
+inline void send(Consumer &c, const Gk::LineSegment &s) { c.lineto(s.p1); }
+inline void send(Consumer &c, const Gk::Quadratic &s) { c.quadto(s.p1, s.p2); }
+inline void send(Consumer &c, const Gk::Cubic &s) { c.cubeto(s.p1, s.p2, s.p3); }
 
 } // namespace Qv::Path::segment

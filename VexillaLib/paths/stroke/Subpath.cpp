@@ -17,6 +17,7 @@ constexpr double kCutEpsilon = 0.0001;
 
 void Subpath::DistanceMap::append(double source, double target, double length)
 {
+    QV_PATH_CHECK(std::isfinite(source) && std::isfinite(target), "append", kSource);
     if (!_elements.empty()) {
         Element &e = _elements.back();
         if (std::abs(e.source + e.length - source) < 1 && std::abs(e.length + e.target - target) < 1) {
@@ -201,14 +202,14 @@ void Subpath::append_range(const Subpath &source, double a, double b, DistanceMa
 {
     double s = 0;
     if (b > a) {
-        source.foreach([&](const auto &segment, double length) {
+        source.for_each_element([&](const auto &segment, double length) {
             add(segment, s, length, a, b, map);
             s += length;
         });
         return;
     }
     // A range that wraps past the source's end: [0, b] first, then [a, end].
-    source.foreach([&](const auto &segment, double length) {
+    source.for_each_element([&](const auto &segment, double length) {
         add(segment, s, length, s, b, map);
         add(segment, s, length, a, s + length, map);
         s += length;
@@ -277,7 +278,7 @@ Point Subpath::point_at(float t) const
     double remaining = static_cast<double>(t) * _length;
     bool found = false;
     Point result{0, 0};
-    foreach([&](const auto &s, double length) {
+    for_each_element([&](const auto &s, double length) {
         if (found)
             return;
         if (length >= remaining) {

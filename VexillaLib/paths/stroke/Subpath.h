@@ -88,9 +88,9 @@ public:
     void replay(Consumer &consumer, bool closing, const GkAffineTransform *transform = nullptr) const;
 
     // Calls f(segment, stored length) for each element, as Gk::LineSegment,
-    // Gk::Quadratic or Gk::Cubic.
+    // Gk::Quadratic or Gk::Cubic. (Not "foreach": Qt defines that as a macro.)
     template <class F>
-    void foreach(F &&f) const;
+    void for_each_element(F &&f) const;
 
     friend void swap(Subpath &a, Subpath &b) noexcept
     {
@@ -141,7 +141,7 @@ inline Point transformed(Point p, const GkAffineTransform *t)
 }
 
 template <class F>
-void Subpath::foreach(F &&f) const
+void Subpath::for_each_element(F &&f) const
 {
     Point cur = _start;
     const double *v = _values.data();
@@ -172,7 +172,7 @@ void Subpath::foreach(F &&f) const
             break;
         }
         default:
-            QV_PATH_CHECK(false, "foreach", "path-subpath-impl");
+            QV_PATH_CHECK(false, "for_each_element", "path-subpath-impl");
         }
     }
 }

@@ -295,6 +295,17 @@ TEST(ClipStroke, BrokenKeyframesGiveTheUnclippedPath)
 #endif
     }
 #ifdef NDEBUG
+    // Coordinates that are not numbers leave nothing to measure or sort.
+    GkMutablePathPtr notANumber = bar();
+    notANumber.moveTo(0, 20);
+    notANumber.lineTo(std::nan(""), 20);
+    notANumber.lineTo(10, 30);
+    notANumber.close();
+    auto twoStrokes = barKeyframes();
+    twoStrokes.push_back({0, 0.0f, 1.0f, 1.5f});
+    twoStrokes.push_back({0, 1.0f, 1.25f, 1.75f});
+    // The copy has the same elements (NaN never compares equal, so count them).
+    EXPECT_EQ(GkPathGetElementCount(clip(notANumber, twoStrokes, 0.5)), GkPathGetElementCount(notANumber));
     // A non-finite progress is no range at all.
     EXPECT_TRUE(GkPathEqualToPath(clip(path, barKeyframes(), std::numeric_limits<double>::infinity()), path));
 #endif

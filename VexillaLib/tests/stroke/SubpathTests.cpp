@@ -39,7 +39,7 @@ Subpath square(int32_t cap = 0)
 int elementCount(const Subpath &s)
 {
     int n = 0;
-    s.foreach([&](const auto &, double) { ++n; });
+    s.for_each_element([&](const auto &, double) { ++n; });
     return n;
 }
 
