@@ -127,16 +127,6 @@ std::string DefaultsClass::attributes() const
     return out;
 }
 
-std::string CSSClassRepresentable::name() const
-{
-    return std::visit([](const auto &c) { return c.name(); }, value_);
-}
-
-CSSClassType CSSClassRepresentable::type() const
-{
-    return std::visit([](const auto &c) { return CSSClassType(c.type); }, value_);
-}
-
 namespace CSSClassPatterns {
 
 const std::regex &monochromeClassPattern() { static const std::regex r("^monochrome-[0-9]+$"); return r; }

@@ -83,8 +83,14 @@ public:
     CSSClassRepresentable(AnchorClass c) : value_(std::move(c)) {}
     CSSClassRepresentable(DefaultsClass c) : value_(std::move(c)) {}
 
-    std::string name() const;
-    CSSClassType type() const;
+    std::string name() const
+    {
+        return std::visit([](const auto &c) { return std::string(c.name()); }, value_);
+    }
+    CSSClassType type() const
+    {
+        return std::visit([](const auto &c) { return CSSClassType(c.type); }, value_);
+    }
 
     const Value &value() const { return value_; }
     const LayerClass *layerClass() const { return std::get_if<LayerClass>(&value_); }

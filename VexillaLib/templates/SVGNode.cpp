@@ -8,66 +8,6 @@
 
 namespace VexillaLib {
 
-void SVGNode::appendPath(const Path &other)
-{
-    if (_path)
-        _path->append(other);
-    else
-        _path = other;
-}
-
-std::optional<std::string> SVGNode::classAttribute() const
-{
-    std::string out;
-    bool any = false;
-    for (CSSClassType type : CSSClassTypes::allCases) {
-        auto it = layerAssignments.find(type);
-        if (it == layerAssignments.end())
-            continue;
-        for (const CSSClassRepresentable &c : it->second) {
-            if (any)
-                out += ' ';
-            out += c.name();
-            any = true;
-        }
-    }
-    if (!any)
-        return std::nullopt;
-    return out;
-}
-
-namespace {
-
-std::vector<const LayerClass *> sortedLayerClasses(const LayerAssignments &map, CSSClassType type)
-{
-    std::vector<const LayerClass *> list;
-    auto it = map.find(type);
-    if (it != map.end())
-        for (const CSSClassRepresentable &c : it->second)
-            if (const LayerClass *l = c.layerClass())
-                list.push_back(l);
-    std::stable_sort(list.begin(), list.end(), [](const LayerClass *a, const LayerClass *b) { return a->index < b->index; });
-    return list;
-}
-
-} // namespace
-
-bool SVGNode::hasSameLayerClasses(const LayerAssignments &other) const
-{
-    for (CSSClassType type : CSSClassTypes::allCases) {
-        if (type == CSSClassType::preview)
-            continue;
-        auto mine = sortedLayerClasses(layerAssignments, type);
-        auto theirs = sortedLayerClasses(other, type);
-        if (mine.size() != theirs.size())
-            return false;
-        for (size_t i = 0; i < mine.size(); ++i)
-            if (!(*mine[i] == *theirs[i]))
-                return false;
-    }
-    return true;
-}
-
 // ---- Style sheet
 
 namespace {
