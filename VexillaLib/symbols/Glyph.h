@@ -31,6 +31,7 @@
 namespace VexillaLib {
 
 class LayerTree;
+struct SVGNode;
 
 class Glyph {
 public:
@@ -155,6 +156,11 @@ public:
     // media box has its origin at (0, -height) (y up).
     std::string asSVG(const LayerTree *tree, SVGRenderingMode mode) const;
     std::string asPDF(const LayerTree *tree, SVGRenderingMode mode) const;
+    // The contours as template path nodes: order first, then every other contour
+    // in ascending order; consecutive contours whose layer classes agree in all
+    // three modes share a node. Defined in GlyphLayers.h (template writer only).
+    template <class Provider>
+    std::vector<SVGNode> layers(const Provider &provider, std::span<const std::int64_t> order) const;
 
     friend bool operator==(const Glyph &, const Glyph &) = default;
 
