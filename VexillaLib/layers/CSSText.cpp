@@ -12,6 +12,7 @@ bool mustEscape(unsigned char c)
         return true;
     switch (c) {
     case '\\': case ';': case ':': case '{': case '}': case ',': case '"': case '\'': case '/': case '*':
+    case '(': case ')':
         return true;
     default:
         return false;

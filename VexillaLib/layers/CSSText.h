@@ -9,7 +9,7 @@
 
 namespace VexillaLib {
 
-// Blanks, control characters and \ ; : { } , " ' / * become "\" and six hex
+// Blanks, control characters and \ ; : { } ( ) , " ' / * become "\" and six hex
 // digits (no terminating blank needed); everything else, UTF-8 included, stays.
 std::string cssEscaped(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "VexillaLib/layers/CSSText.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
+#include "platform/svg/SvgDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,24 @@ TEST(SymbolDefaults, FreeTextCannotInjectDeclarations)
     EXPECT_FALSE(read.rotatesClockwise);
 }
 
+// The same through the style-sheet reader the template reader uses.
+TEST(SymbolDefaults, FreeTextSurvivesTheStyleSheetReader)
+{
+    SymbolDefaults defaults;
+    defaults.imageFillNames = {"sky blue", "a;b", "x}y", "(open", "close)", "quote\"", "/*c*/"};
+    defaults.customDefaults = {{"glow", "soft; -tessary-wiggle-angle:90 }"}, {"odd key(", "v"}};
+    defaults.rotatesClockwise = true;
+    std::string sheet = ".defaults {" + defaults.defaultsDeclarations() + "}\n.monochrome-0 {opacity:0.5}\n";
+    auto rules = Platform::parseSvgStyleSheet(sheet);
+    ASSERT_EQ(rules.size(), 2u);
+    EXPECT_EQ(rules[0].first, ".defaults");
+    EXPECT_EQ(rules[1].first, ".monochrome-0");
+    StyleDeclarations declarations;
+    for (const Platform::SvgAttribute &a : rules[0].second)
+        declarations.items.emplace_back(a.name(), a.text());
+    EXPECT_EQ(SymbolDefaults::fromAttributes(declarations), defaults);
+}
+
 TEST(CSSText, EscapeTable)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -158,6 +177,7 @@ TEST(CSSText, EscapeTable)
         {"a b", "a\\000020b"},
         {"x;y:z", "x\\00003By\\00003Az"},
         {"{}", "\\00007B\\00007D"},
+        {"f(x)", "f\\000028x\\000029"},
         {"\\", "\\00005C"},
         {"tab\t", "tab\\000009"},
         {"naïve", "naïve"},
