@@ -1,6 +1,9 @@
 // The symbol type and its axes: the nine weights, the scales, configurations
 // (a discrete scale and weight) and their continuous points used for
 // interpolation.
+//
+// A Symbol value is a simple symbol (its own master glyphs) or a compound one
+// (assembled from other symbols by name); its members live in Symbol.cpp.
 #pragma once
 
 #include "VexillaLib/symbols/SymbolCoding.h"
@@ -9,13 +12,26 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace VexillaLib {
+
+class SimpleSymbol;
+class CompoundSymbol;
+class SymbolProvider;
+class RenderingMode;
+struct SymbolDefaults;
+
+// SimpleSymbol::LanguageDirection and SimpleSymbol::Appearance; declared here
+// so that Symbol can forward them.
+enum class SymbolLanguageDirection { ltr, rtl };
+enum class SymbolAppearance { light, dark };
 
 class Symbol {
 public:
@@ -25,6 +41,61 @@ public:
     struct ContinuousScale;
     struct Configuration;
     struct ContinuousConfiguration;
+
+    enum class Kind { simple, compound };
+
+    // Copies share the payload until one of them changes it.
+    Symbol(SimpleSymbol simple);
+    Symbol(CompoundSymbol compound);
+    Symbol(const Symbol &);
+    Symbol(Symbol &&) noexcept;
+    Symbol &operator=(const Symbol &);
+    Symbol &operator=(Symbol &&) noexcept;
+    ~Symbol();
+
+    Kind kind() const;
+    // The payload of that kind, or null.
+    const SimpleSymbol *simple() const;
+    SimpleSymbol *simple();
+    const CompoundSymbol *compound() const;
+    CompoundSymbol *compound();
+
+    // Forwarded to the payload; setting never changes the kind.
+    const std::string &name() const;
+    bool hasLanguageDirection() const;
+    void setHasLanguageDirection(bool value);
+    SymbolLanguageDirection languageDirection() const;
+    void setLanguageDirection(SymbolLanguageDirection value);
+    SymbolAppearance appearance() const;
+    void setAppearance(SymbolAppearance value);
+    RenderingMode defaultRenderingMode() const;
+    void setDefaultRenderingMode(RenderingMode value);
+    const SymbolDefaults &defaults() const;
+    void setDefaults(SymbolDefaults value);
+    // Reads the defaults, lets modify change them and sets them back.
+    template <class F, class Defaults = SymbolDefaults>
+    void modifyDefaults(F &&modify)
+    {
+        Defaults value = defaults();
+        modify(value);
+        setDefaults(std::move(value));
+    }
+
+    // The symbol's entry in a symbol set's contents: "idiom", "filename",
+    // "scale", and "language-direction" and "appearances" when they apply.
+    nlohmann::json jsonFragment() const;
+    // Slash keyframes on the given subpaths of a simple symbol; a compound
+    // symbol gets its slash when it is decomposed.
+    void synthesizeSlashKeyframes(const std::set<std::int64_t> &subpathIndices);
+    bool canInterpolate(const SymbolProvider &provider) const;
+    // A simple symbol as it is; a compound one decomposed through the provider.
+    SimpleSymbol simpleSymbol(const SymbolProvider &provider) const;
+
+private:
+    struct Payload;
+    Payload &mutablePayload();
+
+    std::shared_ptr<Payload> payload_;
 };
 
 // The enumeration is wrapped in a class so that a weight answers its own
