@@ -80,7 +80,7 @@ std::string attributes(const LayerClass &c)
     return out;
 }
 
-std::string declaration(const LayerClass &c) { return "." + c.name() + " {" + attributes(c) + "}"; }
+std::string declaration(const LayerClass &c) { return "." + styleClassName(c) + " {" + attributes(c) + "}"; }
 
 std::string attributes(const LayerPreviewClass &c)
 {

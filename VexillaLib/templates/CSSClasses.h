@@ -19,6 +19,24 @@
 
 namespace VexillaLib {
 
+// The class name as templates carry it. A colour name that the class-name
+// pattern cannot read back (anything but ASCII letters) would split the class
+// attribute or end the rule, so only its letters are kept ("custom" when none).
+inline std::string styleClassName(const LayerClass &c)
+{
+    if (!c.suffix || c.suffix->empty() || c.suffix->front() == '#')
+        return c.name();
+    std::string letters;
+    for (char ch : *c.suffix)
+        if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))
+            letters += ch;
+    if (letters == *c.suffix)
+        return c.name();
+    LayerClass written = c;
+    written.suffix = letters.empty() ? std::string("custom") : letters;
+    return written.name();
+}
+
 // Free texts (tags, names) are CSS-escaped wherever they would split or end a
 // declaration; readers unescape after splitting.
 std::string attributes(const LayerClass &c);
@@ -85,6 +103,8 @@ public:
 
     std::string name() const
     {
+        if (const LayerClass *l = layerClass())
+            return styleClassName(*l);
         return std::visit([](const auto &c) { return std::string(c.name()); }, value_);
     }
     CSSClassType type() const

@@ -64,7 +64,7 @@ std::vector<LayerClass> writeShape(const LayerTree::Shape &shape, SvgNode &paren
     const auto *subpaths = shape.backing.subpathList();
     LayerClass c = LayerClass::shape(index, subpaths ? *subpaths : std::vector<SubpathInfo>{}, shape.action);
     SvgNode *node = parent.appendChild(SvgNode::makeGroup());
-    setClass(*node, c.name());
+    setClass(*node, styleClassName(c));
     std::vector<LayerClass> classes{c};
     if (const auto *shapes = shape.backing.shapeList())
         for (const LayerTree::Shape &inner : *shapes) {
@@ -123,7 +123,7 @@ std::vector<LayerClass> writeLayer(const LayerTree::Layer &layer, SvgNode &paren
 
     std::string names;
     for (const LayerClass &c : modeClasses)
-        names += (names.empty() ? "" : " ") + c.name();
+        names += (names.empty() ? "" : " ") + styleClassName(c);
     setClass(*node, names);
 
     modeClasses.insert(modeClasses.end(), shapeClasses.begin(), shapeClasses.end());
@@ -137,7 +137,7 @@ std::vector<LayerClass> writeGroup(const LayerTree &tree, SvgNode &parent, Layer
     std::vector<LayerClass> classes;
     if (!tree.tags.empty()) {
         LayerClass c = groupClass(context.groupCount, tree.tags);
-        setClass(*node, c.name());
+        setClass(*node, styleClassName(c));
         classes.push_back(std::move(c));
         ++context.groupCount;
     }
@@ -164,7 +164,7 @@ std::vector<LayerClass> templateGroupNodes(const LayerTree &tree, SvgNode &group
     std::vector<LayerClass> classes;
     if (!tree.tags.empty()) {
         LayerClass c = groupClass(0, tree.tags);
-        setClass(groupNode, c.name());
+        setClass(groupNode, styleClassName(c));
         classes.push_back(std::move(c));
         context.groupCount = 1;
     }

@@ -65,6 +65,8 @@ std::string styleSheetText(const std::vector<CSSClassRepresentable> &classes, co
             const LayerClass *l = c.layerClass();
             if (!l)
                 break;
+            if (name != l->name() && !seenBefore)
+                styleLogger().error("Colour name cannot be read back from a style class, written as %s", name.c_str());
             LayerSection &section = layers[c.type()];
             const bool known = section.set.count(*l) > 0;
             if (seenBefore && !known)

@@ -111,6 +111,15 @@ TEST(LayerClassText, FreeTextCannotSplitOrInject)
     EXPECT_EQ(d.find('}'), d.size() - 1) << d;
     EXPECT_EQ(d.substr(0, 32), ".group-1 {-tessary-layer-tags:tw");
 
+    // A custom colour name with other characters than letters keeps only its letters
+    // in the class name, wherever the name is written.
+    LayerClass custom = multicolor(0, "my red} .monochrome-0 {x");
+    EXPECT_EQ(styleClassName(custom), "multicolor-0:myredmonochromex");
+    EXPECT_EQ(declaration(custom), ".multicolor-0:myredmonochromex {-tessary-motion-group:0}");
+    EXPECT_EQ(SVGNode(Path(), {{CSSClassType::multicolor, {custom}}}).classAttribute(), "multicolor-0:myredmonochromex");
+    EXPECT_EQ(styleClassName(multicolor(1, "42")), "multicolor-1:custom");
+    EXPECT_EQ(styleClassName(multicolor(1, "systemRedColor")), "multicolor-1:systemRedColor");
+
     ComponentClass k{2, "evil;-tessary-k-transform:x}", std::nullopt};
     EXPECT_EQ(k.attributes().find(';'), std::string::npos);
     EXPECT_EQ(AnchorClass{"a}b"}.declaration().find('}'), AnchorClass{"a}b"}.declaration().size() - 1);
