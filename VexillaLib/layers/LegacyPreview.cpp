@@ -1,6 +1,8 @@
 #include "VexillaLib/layers/LegacyPreview.h"
 
 #include "VexillaLib/layers/Colors.h"
+#include "VexillaLib/symbols/Glyph.h"
+#include "VexillaLib/symbols/GlyphContourRelationships.h"
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +262,35 @@ std::optional<std::map<intptr_t, LayerPreviewClass>> previewClasses(const LayerS
         if (!result.count(k))
             result[k] = LayerPreviewClass::hidden();
     return result;
+}
+
+// MARK: Glyphs
+
+ContourRelationsForOrder contourRelations(const Glyph &glyph)
+{
+    return [&glyph](std::span<const intptr_t> order) {
+        std::vector<std::int64_t> indices(order.begin(), order.end());
+        Glyph::ContourRelationships analysed(glyph.contours());
+        Glyph::ContourRelationships ordered = analysed.ordered(indices);
+        ContourOrderRelations relations;
+        for (const auto &[k, t] : ordered.targets)
+            relations.targets[k] = t;
+        for (const auto &[k, set] : ordered.occludees)
+            if (!set.empty())
+                relations.occludees[k] = std::set<intptr_t>(set.begin(), set.end());
+        return relations;
+    };
+}
+
+std::vector<intptr_t> previewCompatibleContourOrder(const LayerSetsContainer &sets, const Glyph &glyph)
+{
+    return previewCompatibleContourOrder(sets, glyph.contours(), contourRelations(glyph));
+}
+
+std::optional<std::map<intptr_t, LayerPreviewClass>> previewClasses(const LayerSetsContainer &sets, const Glyph &glyph,
+                                                                     std::span<const intptr_t> order)
+{
+    return previewClasses(sets, glyph.contours(), order, contourRelations(glyph));
 }
 
 } // namespace VexillaLib

@@ -21,6 +21,8 @@
 
 namespace VexillaLib {
 
+class Glyph;
+
 struct ContourOrderRelations {
     std::map<intptr_t, intptr_t> targets;
     std::map<intptr_t, std::set<intptr_t>> occludees;
@@ -54,5 +56,12 @@ std::optional<std::map<intptr_t, LayerPreviewClass>> previewClasses(const LayerS
                                                                      ContourList contours,
                                                                      std::span<const intptr_t> order,
                                                                      const ContourRelationsForOrder &relations);
+
+// The same for a glyph, with the relationships of its contours as the glyph
+// model analyses them.
+ContourRelationsForOrder contourRelations(const Glyph &glyph);
+std::vector<intptr_t> previewCompatibleContourOrder(const LayerSetsContainer &sets, const Glyph &glyph);
+std::optional<std::map<intptr_t, LayerPreviewClass>> previewClasses(const LayerSetsContainer &sets, const Glyph &glyph,
+                                                                     std::span<const intptr_t> order);
 
 } // namespace VexillaLib

@@ -1,4 +1,5 @@
 #include "VexillaLib/layers/LegacyPreview.h"
+#include "VexillaLib/symbols/Glyph.h"
 
 #include <gtest/gtest.h>
 
@@ -192,4 +193,34 @@ TEST(LegacyPreviewClasses, IndicesOutsideTheGlyphKeepTheirEntries)
     ASSERT_TRUE(classes);
     EXPECT_EQ(classes->size(), 2u);
     EXPECT_EQ(look(classes, 5), std::make_pair(std::string("#000000"), 100));
+}
+
+// The glyph model supplies the relationships: a ring's inner contour is a hole
+// of the outer one.
+TEST(LegacyPreviewClasses, RingThroughTheGlyphModel)
+{
+    Path ring;
+    for (auto [x, size, clockwise] : {std::tuple{0.0, 40.0, false}, std::tuple{10.0, 20.0, true}}) {
+        double y = x;
+        ring.move({x, y});
+        if (clockwise) {
+            ring.addLine({x, y + size});
+            ring.addLine({x + size, y + size});
+            ring.addLine({x + size, y});
+        } else {
+            ring.addLine({x + size, y});
+            ring.addLine({x + size, y + size});
+            ring.addLine({x, y + size});
+        }
+        ring.closeSubpath();
+    }
+    auto glyph = Glyph::make(ring.path(), 0.0, 0.0, CompositionAnchorStore::empty, 100);
+    ASSERT_TRUE(glyph);
+    ASSERT_EQ(glyph->numContours(), 2);
+    LayerSetsContainer red(std::nullopt, LayerSet<MulticolorInfo>{MultiLayer({0, 1}, color(ColorName::systemRedColor))});
+    auto order = previewCompatibleContourOrder(red, *glyph);
+    EXPECT_EQ(order, (V{0, 1}));
+    auto classes = previewClasses(red, *glyph, order);
+    EXPECT_EQ(look(classes, 0), std::make_pair(std::string("#FF3B30"), 100));
+    EXPECT_EQ(look(classes, 1), std::make_pair(std::string("#FFFFFF"), 100));
 }
