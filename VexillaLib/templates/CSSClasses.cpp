@@ -93,13 +93,6 @@ std::string attributes(const LayerPreviewClass &c)
 
 std::string declaration(const LayerPreviewClass &c) { return "." + c.name() + " {" + attributes(c) + "}"; }
 
-bool operator==(const ComponentClass::Transforms &a, const ComponentClass::Transforms &b)
-{
-    return GkAffineTransformEqualToTransform(a.ultralight, b.ultralight)
-        && GkAffineTransformEqualToTransform(a.regular, b.regular)
-        && GkAffineTransformEqualToTransform(a.black, b.black);
-}
-
 std::string ComponentClass::attributes() const
 {
     std::string out = "-tessary-component-name:" + cssEscaped(componentName);

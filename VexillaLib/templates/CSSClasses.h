@@ -6,6 +6,7 @@
 
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
+#include "VexillaLib/symbols/CompoundSymbol.h"
 #include "VexillaLib/templates/CSSClassType.h"
 #include "platform/geometry/GkPath.h"
 
@@ -49,17 +50,9 @@ std::string declaration(const LayerPreviewClass &c);
 std::string fractionText(int percent);
 
 struct ComponentClass {
-    // The placement of a component at the three masters.
-    struct Transforms {
-        GkAffineTransform ultralight = GkAffineTransformIdentity;
-        GkAffineTransform regular = GkAffineTransformIdentity;
-        GkAffineTransform black = GkAffineTransformIdentity;
-        friend bool operator==(const Transforms &a, const Transforms &b);
-    };
-
     int index = 0;
     std::string componentName;
-    std::optional<Transforms> transform;
+    std::optional<CompoundSymbol::ComponentTransform> transform;
 
     std::string name() const { return "component-" + std::to_string(index); }
     static constexpr CSSClassType type = CSSClassType::component;

@@ -1,5 +1,7 @@
 #include "VexillaLib/templates/Template.h"
 
+#include "VexillaLib/symbols/Glyph.h"
+
 #include "platform/support/Numbers.h"
 
 #include <array>
@@ -135,6 +137,16 @@ const Template::Setup &Template::Setup::system()
     return setup;
 }
 
+Template::Setup Template::Setup::fromSymbol(const SimpleSymbol &symbol)
+{
+    Setup setup;
+    for (const Symbol::Configuration &c : symbol.populatedConfigurations())
+        setup.outlineConfigurations.insert(c);
+    for (const Symbol::Configuration &c : symbol.configurationsWithMargins())
+        setup.marginConfigurations.insert(c);
+    return setup;
+}
+
 Template::Setup Template::Setup::applying(const Setup &other, bool overrideMargins) const
 {
     Setup result = *this;
@@ -252,6 +264,27 @@ Template::SymbolFacts Template::SymbolFacts::simple(std::span<const GlyphFacts> 
         facts.hasClipStrokeKeyframes = facts.hasClipStrokeKeyframes || g.hasClipStrokeKeyframes;
     }
     return facts;
+}
+
+Template::SymbolFacts Template::SymbolFacts::of(const Symbol &symbol)
+{
+    const SimpleSymbol *simpleSymbol = symbol.simple();
+    if (!simpleSymbol)
+        return compound();
+    std::vector<GlyphFacts> glyphs;
+    for (const Symbol::Configuration &c : Symbol::Configuration::publicConfigurations()) {
+        std::optional<Glyph> g = simpleSymbol->representation(c.continuous(), false);
+        if (!g)
+            continue;
+        glyphs.push_back(GlyphFacts{g->leftMargin(), g->rightMargin(), g->rotateAnchor().has_value(),
+                                    !g->path().clipStrokeKeyframes().isEmpty()});
+    }
+    return simple(glyphs);
+}
+
+Template::Version Template::version(const Symbol &symbol, const LayerTree *tree)
+{
+    return version(SymbolFacts::of(symbol), tree);
 }
 
 Template::Version Template::version(const SymbolFacts &symbol, const LayerTree *tree)

@@ -5,6 +5,7 @@
 
 #include "VexillaLib/layers/LayerSet.h"
 #include "VexillaLib/layers/LayerTree.h"
+#include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/TemplateValidationResult.h"
 
@@ -43,7 +44,9 @@ public:
     // Within 0.09 of 100.
     static bool isDefaultPointSize(double size);
 
-    // The lowest version that can hold a symbol (described by its facts) with its tree.
+    // The lowest version that can hold a symbol with its tree (none: no tree).
+    static Version version(const Symbol &symbol, const LayerTree *tree);
+    // The same over what the rules read of a symbol.
     static Version version(const SymbolFacts &symbol, const LayerTree *tree);
 };
 
@@ -88,6 +91,9 @@ struct Template::Setup {
     // Ultralight-S, Regular-S, Black-S for both.
     static const Setup &variable();
     static const Setup &system();
+
+    // The symbol's populated configurations and those with both margins.
+    static Setup fromSymbol(const SimpleSymbol &symbol);
 
     // Outlines united; margins the other's alone when overriding, else united.
     Setup applying(const Setup &other, bool overrideMargins) const;
@@ -182,6 +188,8 @@ struct Template::SymbolFacts {
     };
     static SymbolFacts simple(std::span<const GlyphFacts> glyphs);
     static SymbolFacts compound() { return SymbolFacts{true}; }
+    // Over the unrounded glyphs the symbol gives at the public configurations.
+    static SymbolFacts of(const Symbol &symbol);
 };
 
 } // namespace VexillaLib

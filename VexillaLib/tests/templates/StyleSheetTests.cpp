@@ -147,7 +147,7 @@ TEST(OtherClassText, ComponentsAnchorsDefaults)
     EXPECT_EQ(base.name(), "component-0");
     EXPECT_EQ(base.attributes(), "-tessary-component-name:star.fill");
     ComponentClass badge{1, "_badge.plus",
-                         ComponentClass::Transforms{GkAffineTransformMakeTranslation(1, 2),
+                         CompoundSymbol::ComponentTransform{GkAffineTransformMakeTranslation(1, 2),
                                                     GkAffineTransformMake(0.5, 0, 0, 0.5, 3, 4),
                                                     GkAffineTransformIdentity}};
     EXPECT_EQ(badge.attributes(), "-tessary-component-name:_badge.plus;-tessary-u-transform:translate(1 2);"

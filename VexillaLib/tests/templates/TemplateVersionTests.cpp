@@ -1,4 +1,6 @@
 // Template versions, setups, writing options, errors and the minimum-version rules.
+#include "VexillaLib/symbols/CompoundSymbol.h"
+#include "VexillaLib/symbols/Glyph.h"
 #include "VexillaLib/templates/Template.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +211,41 @@ TEST(TemplateVersionRules, MinimumVersionTable)
         const LayerTree *t = c.tree ? &*c.tree : nullptr;
         EXPECT_EQ(Template::version(c.facts, t).description(), Version(c.expected).description()) << c.name;
     }
+}
+
+TEST(TemplateVersionRules, FromSymbols)
+{
+    auto square = [](double size) {
+        Path p;
+        p.move({0, 0});
+        p.addLine({size, 0});
+        p.addLine({size, size});
+        p.closeSubpath();
+        return p;
+    };
+    auto glyph = [&](double left, double right) {
+        std::vector<Path> contours{square(10)};
+        return *Glyph::make(std::span<const Path>(contours), left, right, CompositionAnchorStore::empty, 100);
+    };
+    const Config regularM(Symbol::Scale::medium, Symbol::Weight::regular);
+    const Config blackL(Symbol::Scale::large, Symbol::Weight::black);
+
+    SimpleSymbol s("star");
+    s.setRepresentation(glyph(10, 12), regularM);
+    s.setRepresentation(glyph(10, 12), blackL);
+    EXPECT_EQ(Template::version(Symbol(s), nullptr), Version::version_2_0);
+    Template::Setup setup = Template::Setup::fromSymbol(s);
+    EXPECT_EQ(setup.outlineConfigurations, (Template::Setup::Configurations{regularM, blackL}));
+    EXPECT_EQ(setup.marginConfigurations, (Template::Setup::Configurations{regularM, blackL}));
+
+    s.setRepresentation(glyph(10, 13), blackL);
+    EXPECT_EQ(Template::version(Symbol(s), nullptr), Version::version_3_0);
+
+    Glyph anchored = glyph(10, 12);
+    anchored.setRotateAnchor(Anchor(5, 5));
+    s.setRepresentation(anchored, blackL);
+    EXPECT_EQ(Template::version(Symbol(s), nullptr), Version::version_6_0);
+
+    EXPECT_EQ(Template::version(Symbol(CompoundSymbol("star.circle")), nullptr), Version::version_7_0);
+    EXPECT_EQ(Template::version(Symbol(CompoundSymbol("star.circle")), &LayerTree::empty()), Version::version_7_0);
 }
