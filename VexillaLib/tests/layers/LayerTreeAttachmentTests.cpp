@@ -83,3 +83,37 @@ TEST(LayerTreeAttachments, BrokenPreconditionsAreSkipped)
     EXPECT_TRUE(result[0].empty());
     EXPECT_TRUE(result[1].empty());
 }
+
+// A dot riding on a bar drawn on halfway: it gets a transform from the bar's tip.
+TEST(LayerTreeAttachments, ResolvesOnTheAttachingLayersStroke)
+{
+    using Keyframe = Path::RawClipStrokeKeyframe;
+    auto tie = [](float progress, float d0, float d1) {
+        return Keyframe{Path::RawClipStrokeKeyframeFlags::make(0), progress, Path::KeyframeDistance(double(d0)),
+                        Path::KeyframeDistance(double(d1))};
+    };
+    Path bar;
+    bar.move({0, 0});
+    bar.addLine({100, 0});
+    bar.addLine({100, 10});
+    bar.addLine({0, 10});
+    bar.closeSubpath();
+    bar.setClipStrokeKeyframes(Path::ClipStrokeKeyframeStore(
+        {{tie(0, 0, 210.0f / 220), tie(0.5f, 50.0f / 220, 160.0f / 220), tie(1, 100.0f / 220, 110.0f / 220)}}));
+    std::vector<Path> contours = {bar, square(200)};
+
+    LayerTree tree(std::vector<Layer>{withAttachments(Backing::subpaths({0}), {}),
+                                      withAttachments(Backing::subpaths({1}), {attachTo(0, 0)})});
+    std::vector<AttachmentMetadata> data = {{0.5f, 0.0f, {}}};
+    EXPECT_EQ(clipReferenceMap(tree, SVGRenderingMode::monochrome, data)[0], (std::set<double>{0.5}));
+
+    std::vector<double> progress = {0.5, 0.5};
+    std::vector<std::vector<AttachmentTiming>> timing = {{}, {AttachmentTiming{}}};
+    auto result = resolvePathAttachments(tree, contours, data, SVGRenderingMode::monochrome, progress, timing,
+                                         DrawAnimationType{}, identity);
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_TRUE(result[0].empty());
+    ASSERT_EQ(result[1].size(), 1u);
+    EXPECT_EQ(result[1][0].subpathIndices, (std::vector<std::int64_t>{1}));
+    EXPECT_TRUE(result[1][0].transform.has_value());
+}
