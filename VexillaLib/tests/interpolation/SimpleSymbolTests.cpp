@@ -206,18 +206,20 @@ TEST(SimpleSymbol, Summaries)
 
 TEST(SimpleSymbol, SlashKeyframesOnEveryStoredGlyph)
 {
-    SimpleSymbol s = squareSymbol();
-    s.setRepresentation(square(50), regularM);
+    SimpleSymbol s = capsuleSymbol();
+    s.setRepresentation(*s.representation(regularM, false), regularM);
     const SimpleSymbol before = s;
     s.synthesizeSlashKeyframes({});
-    EXPECT_EQ(s.representations(), before.representations());
+    EXPECT_FALSE(s.hasClipStrokeKeyframes());
     s.synthesizeSlashKeyframes({0});
     for (const auto &[config, g] : s.representations()) {
         Glyph expected = *before.storedRepresentation(config);
         expected.synthesizeSlashKeyframes({0});
+        EXPECT_FALSE(g.path().clipStrokeKeyframes().isEmpty()) << config.description();
         EXPECT_EQ(g.path().clipStrokeKeyframes(), expected.path().clipStrokeKeyframes());
     }
-    EXPECT_TRUE(s.canInterpolate());
+    // The mutator is rebuilt: interpolated glyphs carry the keyframes too.
+    EXPECT_FALSE(s.representation(mediumS, false)->path().clipStrokeKeyframes().isEmpty());
 }
 
 TEST(SimpleSymbol, CopiesAreIndependent)

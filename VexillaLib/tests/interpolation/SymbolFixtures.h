@@ -3,6 +3,7 @@
 
 #include "VexillaLib/symbols/CompoundSymbol.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
+#include "VexillaLib/symbols/SlashGuide.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,18 @@ inline SimpleSymbol squareSymbol(const std::string &name = "square")
     s.setRepresentation(square(20), ultralightS);
     s.setRepresentation(square(40), regularS);
     s.setRepresentation(square(60), blackS);
+    return s;
+}
+
+// The three masters as one capsule from (10, 10) to (50, 50), of widths 4, 8, 12.
+inline SimpleSymbol capsuleSymbol(const std::string &name = "capsule")
+{
+    SimpleSymbol s(name);
+    const std::pair<Config, double> masters[] = {{ultralightS, 4}, {regularS, 8}, {blackS, 12}};
+    for (const auto &[config, width] : masters) {
+        const Path both = Path::copying(capsulePath({10, 10}, {50, 50}, width, width).get(), {});
+        s.setRepresentation(glyph({both.subpaths()[0]}), config);
+    }
     return s;
 }
 
