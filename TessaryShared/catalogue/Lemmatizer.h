@@ -1,0 +1,42 @@
+// Lemmas of English search words ("circles" -> "circle", "deleting" ->
+// "delete") from hunspell's stemmer. Without the dictionary every word is its
+// own only lemma and search simply does without.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class Hunspell;
+
+namespace TessaryShared {
+
+class Lemmatizer {
+public:
+    // Loads the dictionary pair; a missing or unreadable pair leaves the
+    // lemmatizer without a dictionary.
+    Lemmatizer(const std::filesystem::path &affixFile, const std::filesystem::path &dictionaryFile);
+    ~Lemmatizer();
+    Lemmatizer(const Lemmatizer &) = delete;
+    Lemmatizer &operator=(const Lemmatizer &) = delete;
+
+    // The system's en_US dictionary, loaded on first use (a few hundred ms).
+    static Lemmatizer &english();
+
+    bool hasDictionary() const { return static_cast<bool>(hunspell_); }
+
+    // The lemmas of a lower-case word other than the word itself, without
+    // repeats. Only words of letters are looked up. Thread-safe.
+    std::vector<std::string> lemmas(std::string_view word);
+
+private:
+    std::unique_ptr<Hunspell> hunspell_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<std::string>> cache_;
+};
+
+} // namespace TessaryShared

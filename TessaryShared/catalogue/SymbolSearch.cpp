@@ -1,0 +1,341 @@
+#include "TessaryShared/catalogue/SymbolSearch.h"
+
+#include "TessaryShared/catalogue/Lemmatizer.h"
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_map>
+
+namespace TessaryShared::SymbolSearch {
+
+namespace {
+
+bool isASCII(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+constexpr float fieldFactor[3] = {1.0f, 0.7f, 0.6f};
+
+// Scores of the kinds of match before the field factor. Coverage (how much of
+// the symbol's word the query word spans) adds up to 20 to partial matches.
+constexpr float exactScore = 100;
+constexpr float lemmaScore = 90;
+constexpr float prefixScore = 60;
+constexpr float lemmaPrefixScore = 50;
+constexpr float substringScore = 25;
+constexpr float coverageScore = 20;
+constexpr std::size_t shortestInnerMatch = 3;
+
+constexpr float wholeNameBonus = 200;
+constexpr float wholeAliasBonus = 120;
+constexpr float leadingWordBonus = 20;
+constexpr float inOrderBonus = 10;
+constexpr float perComponentPenalty = 2;
+// A first query word scoring this much on the first name word matched it
+// exactly, as a prefix or through a lemma (never just inside it).
+constexpr float leadingMatchThreshold = lemmaPrefixScore;
+
+float coverage(std::size_t part, std::size_t whole)
+{
+    return whole == 0 ? 0 : coverageScore * static_cast<float>(part) / static_cast<float>(whole);
+}
+
+float rawScore(const QueryWord &word, std::string_view term)
+{
+    const std::string &text = word.text;
+    float best = 0;
+    if (term == text)
+        return exactScore;
+    if (term.starts_with(text))
+        best = prefixScore + coverage(text.size(), term.size());
+    for (const std::string &lemma : word.lemmas) {
+        if (term == lemma)
+            best = std::max(best, lemmaScore);
+        else if (lemma.size() >= shortestInnerMatch && term.starts_with(lemma))
+            best = std::max(best, lemmaPrefixScore + coverage(lemma.size(), term.size()));
+    }
+    if (best == 0 && text.size() >= shortestInnerMatch && term.size() > text.size()
+        && term.find(text, 1) != std::string_view::npos)
+        best = substringScore + coverage(text.size(), term.size());
+    return best;
+}
+
+} // namespace
+
+std::string fold(std::string_view text)
+{
+    if (isASCII(text)) {
+        std::string out(text);
+        for (char &c : out) {
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    unicode.foldCase();
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+std::vector<std::string> words(std::string_view text)
+{
+    std::string folded = fold(text);
+    std::vector<std::string> result;
+    std::string current;
+    const char *s = folded.data();
+    int32_t length = static_cast<int32_t>(folded.size());
+    int32_t i = 0;
+    while (i < length) {
+        int32_t start = i;
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        bool isWordCharacter = c >= 0 && (c < 0x80 ? std::isalnum(static_cast<unsigned char>(c)) != 0 : u_isalnum(c));
+        if (isWordCharacter) {
+            current.append(s + start, static_cast<std::size_t>(i - start));
+        } else if (!current.empty()) {
+            result.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty())
+        result.push_back(std::move(current));
+    return result;
+}
+
+Query makeQuery(std::string_view text, bool useLemmas)
+{
+    Query query;
+    for (std::string &w : words(text)) {
+        QueryWord word{std::move(w), {}};
+        if (useLemmas)
+            word.lemmas = Lemmatizer::english().lemmas(word.text);
+        query.words.push_back(std::move(word));
+    }
+    return query;
+}
+
+float wordScore(const QueryWord &word, std::string_view term, Field field)
+{
+    return rawScore(word, term) * fieldFactor[static_cast<int>(field)];
+}
+
+float bonus(const Query &query, const SymbolText &symbol)
+{
+    float total = 0;
+    const auto &name = symbol.nameWords;
+    auto sameWords = [&query](const std::vector<std::string> &candidate) {
+        if (candidate.size() != query.words.size())
+            return false;
+        for (std::size_t i = 0; i < candidate.size(); ++i) {
+            if (candidate[i] != query.words[i].text)
+                return false;
+        }
+        return true;
+    };
+    if (sameWords(name)) {
+        total += wholeNameBonus;
+    } else {
+        for (const auto &alias : symbol.aliasWords) {
+            if (sameWords(alias)) {
+                total += wholeAliasBonus;
+                break;
+            }
+        }
+    }
+    if (!name.empty() && !query.words.empty()) {
+        if (wordScore(query.words.front(), name.front(), Field::name) >= leadingMatchThreshold)
+            total += leadingWordBonus;
+        if (query.words.size() > 1) {
+            // Each query word found in the name after the previous one.
+            std::size_t next = 0;
+            bool inOrder = true;
+            for (const QueryWord &word : query.words) {
+                std::size_t at = next;
+                while (at < name.size() && wordScore(word, name[at], Field::name) < leadingMatchThreshold)
+                    ++at;
+                if (at == name.size()) {
+                    inOrder = false;
+                    break;
+                }
+                next = at + 1;
+            }
+            if (inOrder)
+                total += inOrderBonus;
+        }
+        total -= perComponentPenalty * static_cast<float>(name.size() - 1);
+    }
+    return total;
+}
+
+std::optional<float> score(const Query &query, const SymbolText &symbol)
+{
+    float total = 0;
+    for (const QueryWord &word : query.words) {
+        float best = 0;
+        for (const std::string &term : symbol.nameWords)
+            best = std::max(best, wordScore(word, term, Field::name));
+        for (const auto &alias : symbol.aliasWords) {
+            for (const std::string &term : alias)
+                best = std::max(best, wordScore(word, term, Field::alias));
+        }
+        for (const std::string &term : symbol.tagWords)
+            best = std::max(best, wordScore(word, term, Field::tag));
+        if (best == 0)
+            return std::nullopt;
+        total += best;
+    }
+    return total + bonus(query, symbol);
+}
+
+Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size())
+{
+    struct Entry {
+        std::uint32_t term;
+        std::uint32_t symbol;
+        Field field;
+    };
+    std::unordered_map<std::string, std::uint32_t> ids;
+    std::vector<std::string> words;
+    std::vector<Entry> entries;
+    auto add = [&](const std::string &word, std::uint32_t symbol, Field field) {
+        if (word.empty())
+            return;
+        auto [it, inserted] = ids.emplace(word, static_cast<std::uint32_t>(words.size()));
+        if (inserted)
+            words.push_back(word);
+        entries.push_back({it->second, symbol, field});
+    };
+    for (std::uint32_t s = 0; s < symbols.size(); ++s) {
+        for (const auto &w : symbols[s].nameWords)
+            add(w, s, Field::name);
+        for (const auto &alias : symbols[s].aliasWords) {
+            for (const auto &w : alias)
+                add(w, s, Field::alias);
+        }
+        for (const auto &w : symbols[s].tagWords)
+            add(w, s, Field::tag);
+    }
+
+    // Sorted vocabulary; ids renumbered to their sorted place.
+    std::vector<std::uint32_t> order(words.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
+    std::vector<std::uint32_t> rank(words.size());
+    vocabulary_.reserve(words.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) {
+        rank[order[i]] = i;
+        vocabulary_.push_back(std::move(words[order[i]]));
+    }
+    for (Entry &e : entries)
+        e.term = rank[e.term];
+
+    // One posting per (word, symbol), with the weightiest field.
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.term != b.term)
+            return a.term < b.term;
+        if (a.symbol != b.symbol)
+            return a.symbol < b.symbol;
+        return a.field < b.field;
+    });
+    postingStart_.assign(vocabulary_.size() + 1, 0);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries[i];
+        if (i > 0 && entries[i - 1].term == e.term && entries[i - 1].symbol == e.symbol)
+            continue;
+        postings_.push_back({e.symbol, e.field});
+        ++postingStart_[e.term + 1];
+    }
+    for (std::size_t t = 0; t < vocabulary_.size(); ++t)
+        postingStart_[t + 1] += postingStart_[t];
+
+    blob_.push_back('\n');
+    blobOffsets_.reserve(vocabulary_.size() + 1);
+    for (const std::string &word : vocabulary_) {
+        blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
+        blob_ += word;
+        blob_.push_back('\n');
+    }
+    blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
+}
+
+std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const
+{
+    auto first = std::lower_bound(vocabulary_.begin(), vocabulary_.end(), prefix,
+                                  [](const std::string &a, std::string_view b) { return std::string_view(a) < b; });
+    auto last = std::partition_point(first, vocabulary_.end(),
+                                     [prefix](const std::string &w) { return std::string_view(w).starts_with(prefix); });
+    return {static_cast<std::uint32_t>(first - vocabulary_.begin()), static_cast<std::uint32_t>(last - vocabulary_.begin())};
+}
+
+void Index::apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
+                  std::vector<std::uint32_t> &touched) const
+{
+    float raw = rawScore(word, vocabulary_[term]);
+    if (raw <= 0)
+        return;
+    for (std::uint32_t p = postingStart_[term]; p < postingStart_[term + 1]; ++p) {
+        const Posting &posting = postings_[p];
+        float value = raw * fieldFactor[static_cast<int>(posting.field)];
+        float &slot = best[posting.symbol];
+        if (slot == 0)
+            touched.push_back(posting.symbol);
+        if (value > slot)
+            slot = value;
+    }
+}
+
+void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vector<std::uint32_t> &touched) const
+{
+    if (word.text.empty())
+        return;
+    auto [first, last] = prefixRange(word.text);
+    for (std::uint32_t t = first; t < last; ++t)
+        apply(t, word, best, touched);
+
+    for (const std::string &lemma : word.lemmas) {
+        if (lemma.size() >= shortestInnerMatch) {
+            auto [lf, ll] = prefixRange(lemma);
+            for (std::uint32_t t = lf; t < ll; ++t) {
+                if (!(t >= first && t < last))
+                    apply(t, word, best, touched);
+            }
+        } else {
+            auto [lf, ll] = prefixRange(lemma);
+            if (lf < ll && vocabulary_[lf] == lemma && !(lf >= first && lf < last))
+                apply(lf, word, best, touched);
+        }
+    }
+
+    if (word.text.size() < shortestInnerMatch)
+        return;
+    // Inside words: search the joined vocabulary; a hit at a word's start is
+    // a prefix and was handled above.
+    const char *base = blob_.data();
+    std::size_t position = 0;
+    while (position < blob_.size()) {
+        const void *hit = memmem(base + position, blob_.size() - position, word.text.data(), word.text.size());
+        if (!hit)
+            break;
+        auto at = static_cast<std::uint32_t>(static_cast<const char *>(hit) - base);
+        auto next = std::upper_bound(blobOffsets_.begin(), blobOffsets_.end(), at);
+        std::uint32_t term = static_cast<std::uint32_t>(next - blobOffsets_.begin()) - 1;
+        if (blobOffsets_[term] != at)
+            apply(term, word, best, touched);
+        position = blobOffsets_[term + 1];
+    }
+}
+
+} // namespace TessaryShared::SymbolSearch

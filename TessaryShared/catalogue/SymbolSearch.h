@@ -1,0 +1,91 @@
+// Text matching and relevance of the catalogue search. Internal to the
+// catalogue; SymbolMetadataStore is its only user.
+//
+// Text is case-folded and split into words at every character that is not a
+// letter or digit ("square.grid.2x2" -> square, grid, 2x2). A query word
+// matches a word of a symbol exactly, as a prefix, through one of its lemmas
+// (exactly or as a prefix), or, from three characters on, inside it. Words
+// of the symbol's name weigh most, then its older names, then its search
+// terms. A symbol matches when every query word matches; its relevance is the
+// sum of each query word's best match plus bonuses for the whole name (or an
+// older name) being the query, for the query starting the name and for words
+// in name order, less a little per name component, so shorter names win.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TessaryShared::SymbolSearch {
+
+// Case-folded text (ASCII fast path, ICU full folding otherwise; malformed
+// UTF-8 becomes U+FFFD).
+std::string fold(std::string_view text);
+// Folded words of the text.
+std::vector<std::string> words(std::string_view text);
+
+enum class Field : std::uint8_t { name = 0, alias = 1, tag = 2 };
+
+// What one symbol offers to matching.
+struct SymbolText {
+    std::vector<std::string> nameWords;
+    std::vector<std::vector<std::string>> aliasWords; // one list per older name
+    std::vector<std::string> tagWords;
+};
+
+struct QueryWord {
+    std::string text;
+    std::vector<std::string> lemmas; // other than the text itself
+};
+
+struct Query {
+    std::vector<QueryWord> words;
+};
+
+// Builds the query words, with lemmas from the English lemmatizer.
+Query makeQuery(std::string_view text, bool useLemmas = true);
+
+// Best score of one query word against one word of the given field; 0 when
+// it does not match.
+float wordScore(const QueryWord &word, std::string_view term, Field field);
+
+// Relevance of a symbol whose every query word matched, given those scores.
+float bonus(const Query &query, const SymbolText &symbol);
+
+// Relevance of one symbol matched directly (used for custom symbols); none
+// when some query word does not match.
+std::optional<float> score(const Query &query, const SymbolText &symbol);
+
+// A prebuilt index over many symbols: one sorted vocabulary of words with
+// posting lists, so a query touches only the words it matches.
+class Index {
+public:
+    Index() = default;
+    explicit Index(const std::vector<SymbolText> &symbols);
+
+    std::size_t symbolCount() const { return symbolCount_; }
+
+    // Adds the best score of `word` for every symbol it matches into
+    // `best[symbol]` (max), listing each newly touched symbol once in `touched`.
+    void scoreWord(const QueryWord &word, std::vector<float> &best, std::vector<std::uint32_t> &touched) const;
+
+private:
+    struct Posting {
+        std::uint32_t symbol;
+        Field field;
+    };
+    void apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
+               std::vector<std::uint32_t> &touched) const;
+    std::pair<std::uint32_t, std::uint32_t> prefixRange(std::string_view prefix) const;
+
+    std::size_t symbolCount_ = 0;
+    std::vector<std::string> vocabulary_;          // sorted, unique
+    std::string blob_;                             // "\n" + each word + "\n" ...
+    std::vector<std::uint32_t> blobOffsets_;       // start of each word in blob_
+    std::vector<std::uint32_t> postingStart_;      // size vocabulary + 1
+    std::vector<Posting> postings_;
+};
+
+} // namespace TessaryShared::SymbolSearch

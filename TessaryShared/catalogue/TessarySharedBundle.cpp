@@ -1,0 +1,59 @@
+#include "TessaryShared/catalogue/TessarySharedBundle.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <system_error>
+
+namespace TessaryShared::Bundle {
+
+namespace {
+
+bool isDirectory(const std::filesystem::path &path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> codeLocation()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&codeLocation), &info) == 0 || !info.dli_fname)
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::path binary = std::filesystem::weakly_canonical(info.dli_fname, error);
+    if (error)
+        return std::nullopt;
+    return binary.parent_path();
+}
+
+std::optional<std::filesystem::path> resourceFolder(const std::filesystem::path &start)
+{
+    for (std::filesystem::path current = start; !current.empty(); current = current.parent_path()) {
+        if (current.extension() == ".app") {
+            std::filesystem::path candidate = current / "Contents" / "Resources" / "TessaryShared";
+            if (isDirectory(candidate))
+                return candidate;
+            return std::nullopt;
+        }
+        std::filesystem::path sibling = current / "Tessary.app" / "Contents" / "Resources" / "TessaryShared";
+        if (isDirectory(sibling))
+            return sibling;
+        if (current == current.root_path() || current.parent_path() == current)
+            break;
+    }
+    return std::nullopt;
+}
+
+const std::optional<std::filesystem::path> &tessaryShared()
+{
+    static const std::optional<std::filesystem::path> folder = [] {
+        auto start = codeLocation();
+        return start ? resourceFolder(*start) : std::nullopt;
+    }();
+    return folder;
+}
+
+} // namespace TessaryShared::Bundle
