@@ -1,9 +1,11 @@
 #include "VexillaLib/templates/Template.h"
 
+#include "VexillaLib/symbols/Font.h"
 #include "VexillaLib/symbols/Glyph.h"
 
 #include "platform/support/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -25,6 +27,23 @@ const std::vector<std::string> &Template::computedFontStyleNames()
 }
 
 bool Template::isDefaultPointSize(double size) { return std::fabs(size - pointSize) < 0.09; }
+
+size_t Template::fontStyleRank(std::string_view styleName)
+{
+    const auto &names = knownFontStyleNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == styleName)
+            return i;
+    return names.size();
+}
+
+std::vector<Font> Template::sortedFonts(std::vector<Font> fonts)
+{
+    std::stable_sort(fonts.begin(), fonts.end(), [](const Font &a, const Font &b) {
+        return fontStyleRank(a.styleName()) < fontStyleRank(b.styleName());
+    });
+    return fonts;
+}
 
 // ---- Versions
 

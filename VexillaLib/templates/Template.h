@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -22,6 +23,7 @@ namespace VexillaLib {
 
 // The fonts of one symbol family by configuration (font sources).
 struct FontGroup;
+class Font;
 
 class Template {
 public:
@@ -43,6 +45,12 @@ public:
 
     // Within 0.09 of 100.
     static bool isDefaultPointSize(double size);
+
+    // Stable, by the position of each style name in knownFontStyleNames();
+    // fonts of another style name follow, in their given order.
+    static std::vector<Font> sortedFonts(std::vector<Font> fonts);
+    // Where a style name sorts: its position among the known names, else after them.
+    static size_t fontStyleRank(std::string_view styleName);
 
     // The lowest version that can hold a symbol with its tree (none: no tree).
     static Version version(const Symbol &symbol, const LayerTree *tree);

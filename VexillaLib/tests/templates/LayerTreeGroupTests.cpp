@@ -270,3 +270,45 @@ TEST(LayerTreeGroupReading, DeepNestingStopsAtTheCap)
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->layers.size(), 1u);
 }
+
+TEST(LayerTreeGroupReading, HostileValuesNeverCrash)
+{
+    std::string manyClasses;
+    for (int i = 0; i < 20000; ++i)
+        manyClasses += "monochrome-" + std::to_string(i) + " ";
+    const std::string data = R"svg(<svg><style>
+        .monochrome-0 {-tessary-indices:99999999999999999999 -1 9223372036854775807;-tessary-clipstroke-indices:1e400 -0 2;
+                       opacity:1e309;-tessary-motion-group:99999999999999999999;-tessary-variable-threshold:nan;
+                       -tessary-variable-draw:1e-400 1;-tessary-clipstroke-attachments:1 4294967296 0 0 0,1 1 -9223372036854775808 0 0;
+                       -tessary-layer-tags:\;}
+        .multicolor-0:custom {fill:#GGGGGG;-tessary-indices:0}
+        .shapeGroupLayer-0 {-tessary-fill-action:}
+        .group-0 {-tessary-layer-tags
+      </style>
+      <g id="LayerTree" class="group-0 group-0 group-">
+        <g class="monochrome-0"/>
+        <g class="multicolor-0:custom"/>
+        <g class="monochrome-0"><g class="shapeGroupLayer-0"/><g/></g>
+        <g class=")svg" + manyClasses + R"svg("/>
+        <g class=""/>
+        <g/>
+      </g></svg>)svg";
+    auto doc = SvgDocument::parse(data);
+    ASSERT_TRUE(doc);
+    auto tree = layerTreeFromTemplateDocument(*doc);
+    ASSERT_TRUE(tree);
+    // The first layer keeps only the readable positions of its indices.
+    const Layer *first = tree->layers.at(0).layer();
+    ASSERT_TRUE(first && first->monochrome);
+    ASSERT_TRUE(first->backing.subpathList());
+    EXPECT_EQ(*first->backing.subpathList(), (std::vector<SubpathInfo>{SubpathInfo(-1, 0), SubpathInfo(INTPTR_MAX, 2)}));
+    EXPECT_EQ(first->monochrome->baseInfo.motionGroup, 0);
+    EXPECT_FALSE(first->monochrome->baseInfo.variableThreshold);
+    // A fill that is no hex colour gives no multicolor info for a non-system name.
+    const Layer *second = tree->layers.at(1).layer();
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->multicolor);
+    // The shape without a fill action is dropped, and with it the layer; the
+    // class list of 20000 names reads as one layer.
+    EXPECT_GE(tree->layers.size(), 4u);
+}

@@ -67,6 +67,10 @@ TEST(TemplateSetups, PresetsAndApplying)
     EXPECT_EQ(Template::knownFontStyleNames().size(), 9u);
     EXPECT_EQ(Template::knownFontStyleNames()[5], "Semibold");
     EXPECT_EQ(Template::computedFontStyleNames(), (std::vector<std::string>{"Ultralight", "Regular", "Black"}));
+    EXPECT_EQ(Template::fontStyleRank("Ultralight"), 0u);
+    EXPECT_EQ(Template::fontStyleRank("Black"), 8u);
+    EXPECT_EQ(Template::fontStyleRank("Condensed"), 9u); // unknown names sort last
+    EXPECT_EQ(Template::fontStyleRank("black"), 9u);
 }
 
 TEST(TemplateWritingOptions, FieldsAndSetupReplacement)
