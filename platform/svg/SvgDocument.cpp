@@ -4,7 +4,6 @@
 
 #include <pugixml.hpp>
 
-#include <atomic>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -28,9 +27,6 @@ AtomTable &atomTable()
     static AtomTable table;
     return table;
 }
-
-// Bumped by every change that can alter a document's style sheet.
-std::atomic<unsigned long> styleRevision{1};
 
 } // namespace
 
@@ -375,7 +371,7 @@ SvgNode *SvgNode::appendChild(std::unique_ptr<SvgNode> child)
         return nullptr;
     child->parent_ = this;
     children_.push_back(std::move(child));
-    ++styleRevision;
+    touchTree();
     return children_.back().get();
 }
 
@@ -386,7 +382,7 @@ std::unique_ptr<SvgNode> SvgNode::removeChild(size_t index)
     std::unique_ptr<SvgNode> child = std::move(children_[index]);
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     child->parent_ = nullptr;
-    ++styleRevision;
+    touchTree();
     return child;
 }
 
@@ -404,7 +400,15 @@ bool SvgNode::removeChild(const SvgNode &child)
 void SvgNode::setText(std::string text)
 {
     text_ = std::move(text);
-    ++styleRevision;
+    touchTree();
+}
+
+void SvgNode::touchTree()
+{
+    SvgNode *top = this;
+    while (top->parent_)
+        top = top->parent_;
+    ++top->treeRevision_;
 }
 
 void SvgNode::setIdentifier(std::string_view id)
@@ -542,7 +546,7 @@ GkRect SvgNode::boundingBox() const
 
 struct SvgDocument::StyleCache {
     std::mutex mutex;
-    unsigned long revision = 0;
+    std::optional<unsigned long> revision;
     std::unordered_map<std::string, SvgAttributeMap> rules;
 };
 
@@ -678,7 +682,7 @@ std::optional<SvgAttributeMap> SvgDocument::namedStyle(std::string_view selector
         return std::nullopt;
     StyleCache &cache = *styleCache_;
     std::lock_guard lock(cache.mutex);
-    const unsigned long now = styleRevision.load();
+    const unsigned long now = root_->treeRevision_;
     if (cache.revision != now) {
         cache.rules.clear();
         std::string css;

@@ -158,6 +158,8 @@ public:
 private:
     explicit SvgNode(std::string name);
     void invalidateGeometry() const;
+    // Counts changes to the tree below its top node, which documents watch for their style sheet.
+    void touchTree();
 
     std::string name_;
     SvgNodeKind kind_ = SvgNodeKind::other;
@@ -168,6 +170,7 @@ private:
     SvgNode *parent_ = nullptr;
     std::vector<std::unique_ptr<SvgNode>> children_;
     mutable std::optional<GkPathPtr> shapeCache_;
+    unsigned long treeRevision_ = 0; // kept current on the top node only
 
     friend class SvgDocument;
 };
