@@ -2,6 +2,7 @@
 #pragma once
 
 #include "VexillaLib/symbols/Font.h"
+#include "VexillaLib/symbols/FontSymbolStore.h"
 
 #include <string>
 
@@ -35,6 +36,36 @@ inline VexillaLib::Font open(const std::string &path, unsigned namedInstance = 0
 inline VexillaLib::Font instance(VexillaLib::Symbol::Weight weight, const std::string &path = variable())
 {
     return open(path, weight.rawValue() + 1u);
+}
+
+// The 27 configurations of a variable symbol font: the nine named instances,
+// each at the small, medium and large variant.
+inline VexillaLib::FontSymbolStore::Fonts variableFonts(const std::string &path = variable())
+{
+    using namespace VexillaLib;
+    FontSymbolStore::Fonts fonts;
+    for (Symbol::Weight w : Symbol::Weight::allCases()) {
+        const Font medium = instance(w, path);
+        fonts.emplace(Symbol::Configuration(Symbol::Scale::small, w), medium.copyWithSmallScale());
+        fonts.emplace(Symbol::Configuration(Symbol::Scale::medium, w), medium);
+        fonts.emplace(Symbol::Configuration(Symbol::Scale::large, w), medium.copyWithLargeScale());
+    }
+    return fonts;
+}
+
+// The three static masters at one scale.
+inline VexillaLib::FontSymbolStore::Fonts staticMasters(VexillaLib::Symbol::Scale scale)
+{
+    using namespace VexillaLib;
+    FontSymbolStore::Fonts fonts;
+    for (const char *style : {"Ultralight", "Regular", "Black"}) {
+        const Font medium = open(staticMaster(style));
+        const Font font = scale == Symbol::Scale::small   ? medium.copyWithSmallScale()
+                          : scale == Symbol::Scale::large ? medium.copyWithLargeScale()
+                                                          : medium;
+        fonts.emplace(Symbol::Configuration(scale, *Symbol::Weight::fromStringLiteral(style)), font);
+    }
+    return fonts;
 }
 
 } // namespace FixtureFonts
