@@ -31,18 +31,27 @@ std::optional<std::filesystem::path> codeLocation()
 
 std::optional<std::filesystem::path> resourceFolder(const std::filesystem::path &start)
 {
-    for (std::filesystem::path current = start; !current.empty(); current = current.parent_path()) {
+    // Binaries sit at most a few folders deep in a bundle ("Contents/MacOS",
+    // "Contents/Frameworks/..."); a build tree keeps its bundle next to the
+    // binary's folder or one folder up. Nothing further away is considered.
+    constexpr int bundleDepth = 4;
+    constexpr int siblingDepth = 2;
+    std::filesystem::path current = start;
+    for (int level = 0; level < bundleDepth && !current.empty(); ++level) {
         if (current.extension() == ".app") {
             std::filesystem::path candidate = current / "Contents" / "Resources" / "TessaryShared";
             if (isDirectory(candidate))
                 return candidate;
             return std::nullopt;
         }
-        std::filesystem::path sibling = current / "Tessary.app" / "Contents" / "Resources" / "TessaryShared";
-        if (isDirectory(sibling))
-            return sibling;
-        if (current == current.root_path() || current.parent_path() == current)
+        if (level < siblingDepth) {
+            std::filesystem::path sibling = current / "Tessary.app" / "Contents" / "Resources" / "TessaryShared";
+            if (isDirectory(sibling))
+                return sibling;
+        }
+        if (current.parent_path() == current)
             break;
+        current = current.parent_path();
     }
     return std::nullopt;
 }

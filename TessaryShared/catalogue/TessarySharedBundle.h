@@ -23,9 +23,10 @@ const std::optional<std::filesystem::path> &tessaryShared();
 // Where the search starts: the folder of the binary holding this code.
 std::optional<std::filesystem::path> codeLocation();
 
-// The resource folder seen from `start`: walking upwards, the first ancestor
-// named "*.app" gives "<it>/Contents/Resources/TessaryShared" (only that
-// bundle is tried); an ancestor holding "Tessary.app" gives that bundle's.
+// The resource folder seen from `start`: walking up a few folders, the first
+// one named "*.app" gives "<it>/Contents/Resources/TessaryShared" (only that
+// bundle is tried); before that, a "Tessary.app" in `start` or its parent
+// (a build tree) gives that bundle's.
 std::optional<std::filesystem::path> resourceFolder(const std::filesystem::path &start);
 
 } // namespace Bundle
