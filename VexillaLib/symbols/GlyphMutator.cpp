@@ -66,7 +66,9 @@ std::optional<Glyph> GlyphMutator::extractGlyph(ScalarPair scalars, const std::o
     VexillaLib::apply(r, deltaGlyphLight_, scalars.light);
     VexillaLib::apply(r, deltaGlyphBold_, scalars.bold);
     // Keyframes are placed on the mixed outline before it is transformed.
-    if (keyframeMutator_) {
+    // Without any keyframe there is nothing to measure for: the origin's
+    // (empty) sets are the answer.
+    if (keyframeMutator_ && !keyframeMutator_->originKeyframes().isEmpty()) {
         const Path mixed = Path::fromRawPoints(r.path.points, r.path.elements, {});
         r.path.clipStrokeKeyframes = keyframeMutator_->extractKeyframes(mixed.path(), scalars);
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace SymbolFixtures;
 
 namespace {
@@ -240,6 +242,21 @@ TEST(SimpleSymbol, LanguageDirectionText)
     EXPECT_EQ(languageDirectionFromRawValue("Left-to-right"), std::nullopt);
     EXPECT_EQ(languageDirectionFromRawValue("ltr"), std::nullopt);
     EXPECT_EQ(rawValue(SimpleSymbol::LanguageDirection::rtl), "right-to-left");
+}
+
+// Scales and weights come from callers' settings; numbers that are not finite
+// give no glyph rather than one with NaN points.
+TEST(SimpleSymbol, NumbersThatAreNotFinite)
+{
+    const SimpleSymbol s = squareSymbol();
+    const double nan = std::nan(""), inf = INFINITY;
+    for (const auto &[scale, weight] : {std::pair{nan, 0.0}, {1.0, nan}, {inf, 0.0}, {1.0, -inf}}) {
+        const std::optional<Glyph> g = s.interpolatedGlyph(scale, weight, 0, 0);
+        if (g)
+            EXPECT_TRUE(g->bounds()) << scale << " " << weight;
+    }
+    EXPECT_FALSE(s.interpolatedGlyph(1.0, 0, nan, 0));
+    EXPECT_FALSE(s.representation(regularS, false, nan, 0));
 }
 
 TEST(SimpleSymbolDeathTest, MiniScaleStops)
