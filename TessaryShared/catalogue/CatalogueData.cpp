@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/CatalogueData.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace TessaryShared::CatalogueData {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr int longestAliasChain = 64;
 } // namespace
 
-SymbolSearch::SymbolText Catalogue::searchText(std::int32_t row) const
+SymbolSearch::SymbolText Catalogue::makeSearchText(std::int32_t row) const
 {
     const Row &r = rows[static_cast<std::size_t>(row)];
     SymbolSearch::SymbolText text;
@@ -25,16 +26,60 @@ SymbolSearch::SymbolText Catalogue::searchText(std::int32_t row) const
     return text;
 }
 
-const SymbolSearch::Index &Catalogue::searchIndex() const
+void Catalogue::buildSearchData() const
 {
     std::call_once(indexOnce_, [this] {
-        std::vector<SymbolSearch::SymbolText> texts;
-        texts.reserve(rows.size());
+        texts_.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            texts.push_back(searchText(static_cast<std::int32_t>(i)));
-        index_ = std::make_unique<SymbolSearch::Index>(texts);
+            texts_.push_back(makeSearchText(static_cast<std::int32_t>(i)));
+        index_ = std::make_unique<SymbolSearch::Index>(texts_);
+        nameStarts_.reserve(rows.size() + 1);
+        for (const Row &row : rows) {
+            nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
+            nameBlob_ += row.foldedName;
+            nameBlob_.push_back('\n');
+        }
+        nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
     });
+}
+
+const SymbolSearch::Index &Catalogue::searchIndex() const
+{
+    buildSearchData();
     return *index_;
+}
+
+const SymbolSearch::SymbolText &Catalogue::searchText(std::int32_t row) const
+{
+    buildSearchData();
+    return texts_[static_cast<std::size_t>(row)];
+}
+
+std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
+{
+    buildSearchData();
+    std::vector<std::int32_t> hits;
+    if (text.empty())
+        return hits;
+    const char *base = nameBlob_.data();
+    std::size_t position = 0;
+    while (position < nameBlob_.size()) {
+        const void *found = memmem(base + position, nameBlob_.size() - position, text.data(), text.size());
+        if (!found)
+            break;
+        auto at = static_cast<std::uint32_t>(static_cast<const char *>(found) - base);
+        auto next = std::upper_bound(nameStarts_.begin(), nameStarts_.end(), at);
+        auto row = static_cast<std::size_t>(next - nameStarts_.begin()) - 1;
+        std::uint32_t end = nameStarts_[row + 1] - 1; // the row's '\n'
+        if (at + text.size() <= end) {
+            hits.push_back(static_cast<std::int32_t>(row));
+            position = end + 1;
+        } else {
+            // The hit runs into the next name (a name holding a line break).
+            position = at + 1;
+        }
+    }
+    return hits;
 }
 
 std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const

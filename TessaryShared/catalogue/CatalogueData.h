@@ -43,16 +43,25 @@ struct Catalogue {
 
     std::vector<std::string> warnings;
 
-    // Built on the first search.
+    // Built on the first search, with what each row offers to matching.
     const SymbolSearch::Index &searchIndex() const;
-    SymbolSearch::SymbolText searchText(std::int32_t row) const;
+    const SymbolSearch::SymbolText &searchText(std::int32_t row) const;
+
+    // Rows whose folded name holds `foldedText`, each once, ascending.
+    std::vector<std::int32_t> rowsWithNameContaining(std::string_view foldedText) const;
 
     // The row of a name, following older names to the current one.
     std::optional<std::int32_t> resolveName(std::string_view name) const;
 
 private:
+    void buildSearchData() const;
+    SymbolSearch::SymbolText makeSearchText(std::int32_t row) const;
+
     mutable std::once_flag indexOnce_;
     mutable std::unique_ptr<SymbolSearch::Index> index_;
+    mutable std::vector<SymbolSearch::SymbolText> texts_;
+    mutable std::string nameBlob_;                 // folded names, each followed by '\n'
+    mutable std::vector<std::uint32_t> nameStarts_; // start of each row's name; one extra at the end
 };
 
 struct CustomIndex {

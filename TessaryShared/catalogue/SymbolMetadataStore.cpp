@@ -297,11 +297,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
 
     auto passes = [&](const Candidate &candidate) {
         if (variants != Variants::ofBase && !query.keyFilters.empty()) {
-            SymbolKey key = candidate.row >= 0
-                ? SymbolKey::systemPrivateScalar(catalogue.rows[static_cast<std::size_t>(candidate.row)].csv.privateScalar)
-                : SymbolKey::customUUID(customs.symbols[static_cast<std::size_t>(candidate.custom)].uuid);
+            SymbolKey candidateKey = key(candidate);
             for (const auto &filter : query.keyFilters) {
-                if (filter && !filter(key))
+                if (filter && !filter(candidateKey))
                     return false;
             }
         }
@@ -408,10 +406,11 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
         }
         case SymbolMetadataQuery::MatchStyle::nameContains: {
             std::string folded = SymbolSearch::fold(text);
-            for (std::size_t row = 0; row < catalogue.rows.size(); ++row) {
-                auto r = static_cast<std::int32_t>(row);
-                if (auto relevance = containsRelevance(catalogue.rows[row].foldedName, folded); relevance && systemAdmitted(r))
-                    matches.push_back({r, -1, *relevance});
+            for (std::int32_t row : catalogue.rowsWithNameContaining(folded)) {
+                if (!systemAdmitted(row))
+                    continue;
+                if (auto relevance = containsRelevance(catalogue.rows[static_cast<std::size_t>(row)].foldedName, folded))
+                    matches.push_back({row, -1, *relevance});
             }
             if (customsAdmitted) {
                 for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
@@ -464,39 +463,54 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     return ranked;
 }
 
-std::vector<SymbolMetadataStore::ScoredResult> SymbolMetadataStore::scoredResults(const SymbolMetadataQuery &query) const
+std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::runLogged(const SymbolMetadataQuery &query) const
 {
     auto started = std::chrono::steady_clock::now();
     std::vector<Candidate> candidates = run(query);
-    std::vector<ScoredResult> results;
-    results.reserve(candidates.size());
-    for (const Candidate &candidate : candidates)
-        results.push_back({metadata(candidate), candidate.relevance});
-
     if (query.searchString && !trimmed(*query.searchString).empty() && SearchLog::isActive()) {
         auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         std::vector<SearchLog::Entry> entries;
-        entries.reserve(std::min<std::size_t>(results.size(), 100));
-        for (std::size_t i = 0; i < results.size() && i < 100; ++i)
-            entries.push_back({results[i].metadata.name(), results[i].metadata.key().description(), results[i].relevance});
+        for (std::size_t i = 0; i < candidates.size() && i < 100; ++i) {
+            SymbolMetadata result = metadata(candidates[i]);
+            entries.push_back({result.name(), result.key().description(), candidates[i].relevance});
+        }
         SearchLog::record(query, entries, duration);
     }
+    return candidates;
+}
+
+SymbolKey SymbolMetadataStore::key(const Candidate &candidate) const
+{
+    if (candidate.row >= 0)
+        return SymbolKey::systemPrivateScalar(catalogue_->rows[static_cast<std::size_t>(candidate.row)].csv.privateScalar);
+    return SymbolKey::customUUID(customs_->symbols[static_cast<std::size_t>(candidate.custom)].uuid);
+}
+
+std::vector<SymbolMetadataStore::ScoredResult> SymbolMetadataStore::scoredResults(const SymbolMetadataQuery &query) const
+{
+    std::vector<ScoredResult> results;
+    for (const Candidate &candidate : runLogged(query))
+        results.push_back({metadata(candidate), candidate.relevance});
     return results;
 }
 
 std::vector<SymbolMetadata> SymbolMetadataStore::symbolMetadata(const SymbolMetadataQuery &query) const
 {
     std::vector<SymbolMetadata> results;
-    for (ScoredResult &result : scoredResults(query))
-        results.push_back(std::move(result.metadata));
+    std::vector<Candidate> candidates = runLogged(query);
+    results.reserve(candidates.size());
+    for (const Candidate &candidate : candidates)
+        results.push_back(metadata(candidate));
     return results;
 }
 
 std::vector<SymbolKey> SymbolMetadataStore::symbolKeys(const SymbolMetadataQuery &query) const
 {
     std::vector<SymbolKey> keys;
-    for (const ScoredResult &result : scoredResults(query))
-        keys.push_back(result.metadata.key());
+    std::vector<Candidate> candidates = runLogged(query);
+    keys.reserve(candidates.size());
+    for (const Candidate &candidate : candidates)
+        keys.push_back(key(candidate));
     return keys;
 }
 

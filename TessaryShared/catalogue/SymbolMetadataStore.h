@@ -104,7 +104,9 @@ private:
         float relevance = 0;
     };
     std::vector<Candidate> run(const SymbolMetadataQuery &query) const;
+    std::vector<Candidate> runLogged(const SymbolMetadataQuery &query) const;
     SymbolMetadata metadata(const Candidate &candidate) const;
+    SymbolKey key(const Candidate &candidate) const;
 
     std::shared_ptr<const CatalogueData::Catalogue> catalogue_;
     std::shared_ptr<const CatalogueData::CustomIndex> customs_;
