@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace VexillaLib;
 using Platform::SvgAtom;
 using Platform::SvgDocument;
@@ -311,4 +313,53 @@ TEST(LayerTreeGroupReading, HostileValuesNeverCrash)
     // The shape without a fill action is dropped, and with it the layer; the
     // class list of 20000 names reads as one layer.
     EXPECT_GE(tree->layers.size(), 4u);
+}
+
+TEST(TemplateFixtures, SmallTemplateReadWrittenAndReadAgain)
+{
+    std::ifstream file(std::string(TESSARY_SOURCE_DIR) + "/VexillaLib/tests/templates/fixtures/small-template.svg");
+    ASSERT_TRUE(file);
+    const std::string data((std::istreambuf_iterator<char>(file)), {});
+    auto doc = SvgDocument::parse(data);
+    ASSERT_TRUE(doc);
+
+    const SvgNode &root = *doc->root();
+    EXPECT_EQ(doc->canvasSize().width, 3300);
+    // Identifiers are found at any depth.
+    const SvgNode *version = root.findIdentifier("template-version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), "Template v.7.0");
+    EXPECT_EQ(version->primitive(), Platform::SvgShapePrimitive::text);
+    // Guides and the glyph group in document space, transforms applied.
+    const double capline = root.findIdentifier("Capline-M")->boundingBox().origin.y;
+    const double baseline = root.findIdentifier("Baseline-M")->boundingBox().origin.y;
+    EXPECT_NEAR((baseline - capline) / 0.70458984375, 100, 0.01);
+    const SvgNode *glyph = root.findIdentifier("Regular-M");
+    ASSERT_TRUE(glyph);
+    GkRect box = GkPathGetBoundingBox(glyph->compoundPath(GkAffineTransformIdentity).get());
+    EXPECT_NEAR(box.origin.x, 1400, 1e-9);
+    EXPECT_NEAR(box.origin.y, 1116, 1e-6);
+    EXPECT_NEAR(box.size.width, 50, 1e-6);
+    EXPECT_EQ(doc->namedStyle(".defaults")->text(SvgAtom::intern("-tessary-wiggle-style")), "linear");
+
+    auto tree = layerTreeFromTemplateDocument(*doc);
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->tags, (std::set<std::string>{"fixture"}));
+    ASSERT_EQ(tree->layers.size(), 2u);
+    const Layer *blue = tree->layers[0].layer();
+    ASSERT_TRUE(blue && blue->monochrome && blue->multicolor);
+    EXPECT_EQ(blue->multicolor->opacity, 50);
+    EXPECT_EQ(blue->tags, (std::set<std::string>{"outline"}));
+    const Layer *shaped = tree->layers[1].layer();
+    ASSERT_TRUE(shaped && shaped->multicolor && shaped->backing.shapeList());
+    EXPECT_EQ(shaped->multicolor->color.rawValue(), "#12AB34");
+    EXPECT_EQ(shaped->multicolor->baseInfo.motionGroup, 1);
+
+    // Written and read again, the document says the same.
+    auto again = SvgDocument::parse(doc->write());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(layerTreeFromTemplateDocument(*again), tree);
+    EXPECT_EQ(again->root()->findIdentifier("descriptive-name")->text(), "Generated from fixture.shape");
+    GkRect box2 = GkPathGetBoundingBox(again->root()->findIdentifier("Regular-M")->compoundPath(GkAffineTransformIdentity).get());
+    EXPECT_TRUE(box2.origin.x == box.origin.x && box2.size.width == box.size.width);
 }
