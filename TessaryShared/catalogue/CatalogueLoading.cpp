@@ -133,7 +133,8 @@ std::vector<Row> readTable(const std::string &text, const std::vector<std::strin
         csv.name = *name;
         auto scalarCell = table.text(i, scalarColumn);
         auto scalar = scalarCell ? parseHexScalar(*scalarCell) : std::nullopt;
-        if (!scalar) {
+        // U+0000 is the key of "no symbol" (the blank placeholder), never a row's.
+        if (!scalar || *scalar == 0) {
             warn.add(where + " (" + csv.name + "): no valid private scalar");
             continue;
         }

@@ -235,6 +235,7 @@ TEST(MetadataStore, BadTableOrSideFilesLeaveTheRestIntact)
                       "no.scalar,,public,true,,\r\n"
                       "bad.scalar,110000,public,true,,\r\n"
                       "surrogate,D800,public,true,,\r\n"
+                      "nul,000000,public,true,,\r\n"
                       "odd.level,100002,superuser,true,,\r\n"
                       "odd.mode,100003,private,maybe,sparkly,\r\n"
                       "new.name,100004,public,true,,\r\n"
