@@ -40,10 +40,10 @@ std::optional<Version> Version::fromString(std::string_view text)
     std::size_t start = 0;
     while (true) {
         std::size_t dot = text.find('.', start);
-        std::string_view piece = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (count == 3)
             return std::nullopt;
-        auto value = component(piece);
+        auto value = component(part);
         if (!value)
             return std::nullopt;
         parts[count++] = *value;
