@@ -31,8 +31,8 @@ std::optional<std::filesystem::path> codeLocation()
 
 std::optional<std::filesystem::path> resourceFolder(const std::filesystem::path &start)
 {
-    // Binaries sit at most a few folders deep in a bundle ("Contents/MacOS",
-    // "Contents/Frameworks/..."); a build tree keeps its bundle next to the
+    // Binaries sit at most a few folders deep in a bundle ("Contents/bin",
+    // "Contents/lib/..."); a build tree keeps its bundle next to the
     // binary's folder or one folder up. Nothing further away is considered.
     constexpr int bundleDepth = 4;
     constexpr int siblingDepth = 2;

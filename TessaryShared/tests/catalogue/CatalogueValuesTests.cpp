@@ -156,18 +156,18 @@ TEST(TessarySharedBundle, ResourceFolderFromTheBinaryLocation)
 {
     TempFolder folder("bundle");
     fs::create_directories(folder.path / "Tessary.app/Contents/Resources/TessaryShared");
-    fs::create_directories(folder.path / "Tessary.app/Contents/MacOS");
+    fs::create_directories(folder.path / "Tessary.app/Contents/bin");
     fs::create_directories(folder.path / "build/TessaryShared");
-    fs::create_directories(folder.path / "Other.app/Contents/MacOS");
+    fs::create_directories(folder.path / "Other.app/Contents/bin");
     fs::path resources = folder.path / "Tessary.app/Contents/Resources/TessaryShared";
 
-    EXPECT_EQ(Bundle::resourceFolder(folder.path / "Tessary.app/Contents/MacOS"), resources);
+    EXPECT_EQ(Bundle::resourceFolder(folder.path / "Tessary.app/Contents/bin"), resources);
     EXPECT_EQ(Bundle::resourceFolder(folder.path / "build"), resources);              // bundle one folder up
     EXPECT_EQ(Bundle::resourceFolder(folder.path / "build/TessaryShared"), std::nullopt); // two folders up: too far
     fs::rename(folder.path / "Tessary.app", folder.path / "build/Tessary.app");
     EXPECT_EQ(Bundle::resourceFolder(folder.path / "build/TessaryShared"),
               folder.path / "build/Tessary.app/Contents/Resources/TessaryShared");
     // Inside another bundle only that bundle counts.
-    EXPECT_EQ(Bundle::resourceFolder(folder.path / "Other.app/Contents/MacOS"), std::nullopt);
+    EXPECT_EQ(Bundle::resourceFolder(folder.path / "Other.app/Contents/bin"), std::nullopt);
     EXPECT_TRUE(Bundle::codeLocation());
 }
