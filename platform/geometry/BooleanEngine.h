@@ -1,7 +1,7 @@
 // The engine behind the boolean geometry services of PathOps.h. The services
 // only check and forward; everything about how areas are combined (and what
 // precision that has) lives behind this interface, so that a curve-preserving
-// engine can take the place of the flattening one without touching callers.
+// engine takes the place of the flattening one without touching callers.
 #pragma once
 
 #include "platform/geometry/PathOps.h"
@@ -26,7 +26,12 @@ public:
     virtual bool overlaps(GkPathRef a, GkPathRef b, FillRule rule) const = 0;
 };
 
-// The engine in use.
+// The engine in use: curve-preserving, falling back on the flattening engine
+// (and saying so in the log) for inputs it refuses.
 const BooleanEngine &booleanEngine();
+
+// The flattening engine alone: curves become lines within 0.01 units at
+// point size 100. The fallback, and the reference that results are held to.
+const BooleanEngine &flatteningBooleanEngine();
 
 } // namespace Platform::detail

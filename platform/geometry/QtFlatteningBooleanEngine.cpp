@@ -1,6 +1,7 @@
-// The boolean engine in use: curves are flattened here, to a known tolerance,
-// and Qt's path clipper combines the polygons. This is the only place where
-// geometry loses its curves.
+// The flattening boolean engine: curves are flattened here, to a known
+// tolerance, and Qt's path clipper combines the polygons. It answers what the
+// curve-preserving engine refuses, and is the reference its results are
+// tested against.
 //
 // Tolerance: 0.01 units for outlines of 100 units or more (a glyph at point
 // size 100), proportionally finer for smaller ones. Qt would flatten curves
@@ -360,7 +361,7 @@ public:
 
 } // namespace
 
-const BooleanEngine &booleanEngine()
+const BooleanEngine &flatteningBooleanEngine()
 {
     static const QtFlatteningBooleanEngine engine;
     return engine;

@@ -1,5 +1,7 @@
 #include "platform/geometry/PathOps.h"
 
+#include "platform/geometry/BooleanEngine.h"
+
 #include "PathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +199,8 @@ TEST(PathOps, IntersectsNeedsSharedArea)
     }
 }
 
-// The flattening error stays below 0.01 for outlines of 100 units and more,
-// and shrinks with smaller outlines.
+// The flattening engine (the fallback) keeps its error below 0.01 for
+// outlines of 100 units and more, and shrinks it with smaller outlines.
 TEST(PathOps, FlatteningStaysWithinTolerance)
 {
     struct Case {
@@ -207,7 +209,8 @@ TEST(PathOps, FlatteningStaysWithinTolerance)
     for (Case c : {Case{50, 0.01}, Case{500, 0.01}, Case{1, 2e-4}}) {
         SCOPED_TRACE(c.radius);
         GkPathPtr source = circle(0, 0, c.radius);
-        GkPathPtr flat = normalized(source.get());
+        GkPathPtr flat = detail::flatteningBooleanEngine().combine(detail::BooleanOperation::normalize, source.get(),
+                                                                   nullptr, FillRule::nonZero);
         auto curve = sampledContours(source.get(), 4096).front();
         auto result = sampledContours(flat.get()).front();
         EXPECT_EQ(countOf(flat.get(), kGkPathElementAddCurveToPoint), 0);

@@ -1,0 +1,1299 @@
+// The boolean engine in use: curve-preserving, with the flattening engine as
+// the fallback for inputs it refuses.
+//
+// Outline of one operation, in working units (operands scaled by a power of
+// two to an extent W in [2048, 4096), so that every tolerance is a fixed
+// fraction of W and scaling back is exact):
+//  1. Every contour of both operands, closed, is cut into pieces monotone in x
+//     and y. A monotone piece cannot cross itself, its tight bounds are the box
+//     of its ends, and a horizontal ray meets it at most once.
+//  2. Pieces are cut where they cross or touch one another; where two pieces
+//     run along each other, only at the ends of the shared stretch.
+//  3. Cut points closer than kSnapRatio * W become one vertex; pieces that join
+//     the same vertices along the same curve become one edge, which remembers
+//     how many times each operand ran along it and in which direction.
+//  4. Each edge is classified by the winding numbers of both operands on its
+//     two sides, taken at points just beside its middle; the two sides must
+//     differ by exactly what the edge contributes, or the input is refused.
+//  5. Edges with the result inside on one side only are kept, turned so that
+//     the inside is on their left, and walked into contours, taking the
+//     leftmost turn at every vertex. Pieces of one original segment that follow
+//     each other are joined back into one segment.
+#include "platform/geometry/CurveBooleanEngine.h"
+
+#include "platform/geometry/GeometryDetail.h"
+#include "platform/support/Log.h"
+
+#include <2geom/bezier-curve.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <numeric>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Platform::detail {
+
+namespace {
+
+// Tolerances, as fractions of the working extent W.
+constexpr double kSnapRatio = 1e-7;          // points this close are one vertex
+constexpr double kStraightRatio = 1e-9;      // a line bending less than this runs straight on
+constexpr double kSideOffsetRatio = 1e-5;    // first distance of the probes beside an edge
+constexpr double kLeafRatio = 2e-4;          // the crossing search refines boxes this small
+constexpr double kSliverAreaRatio = 1e-12;   // of W^2: contours below it are slivers
+
+constexpr size_t kMaxPieces = 20000;         // monotone pieces of both operands together
+constexpr int kMaxSearchNodes = 20000;       // boxes compared for one pair of pieces
+constexpr size_t kMaxCrossingsPerPair = 16;  // two monotone curves cross at most 9 times
+
+// ---- points and Béziers ------------------------------------------------------
+
+struct Vec {
+    double x = 0, y = 0;
+};
+
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
+bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
+double length(Vec a) { return std::hypot(a.x, a.y); }
+double distance(Vec a, Vec b) { return length(a - b); }
+Vec lerp(Vec a, Vec b, double t) { return a + t * (b - a); }
+bool isFinite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y); }
+
+struct Box {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    void add(Vec p)
+    {
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    bool overlaps(const Box &o, double slack) const
+    {
+        return minX <= o.maxX + slack && o.minX <= maxX + slack && minY <= o.maxY + slack && o.minY <= maxY + slack;
+    }
+    bool contains(Vec p, double slack) const
+    {
+        return p.x >= minX - slack && p.x <= maxX + slack && p.y >= minY - slack && p.y <= maxY + slack;
+    }
+    double diagonal() const { return std::hypot(maxX - minX, maxY - minY); }
+};
+
+// A line, quadratic or cubic by its control points.
+struct Bezier {
+    int order = 1;
+    Vec p[4];
+
+    static Bezier line(Vec a, Vec b) { return {1, {a, b}}; }
+    Vec start() const { return p[0]; }
+    Vec end() const { return p[order]; }
+
+    Vec at(double t) const
+    {
+        Vec q[4];
+        std::copy(p, p + order + 1, q);
+        for (int level = order; level > 0; --level)
+            for (int i = 0; i < level; ++i)
+                q[i] = lerp(q[i], q[i + 1], t);
+        return q[0];
+    }
+
+    Vec derivative(double t) const
+    {
+        Vec d[3];
+        for (int i = 0; i < order; ++i)
+            d[i] = double(order) * (p[i + 1] - p[i]);
+        for (int level = order - 1; level > 0; --level)
+            for (int i = 0; i < level; ++i)
+                d[i] = lerp(d[i], d[i + 1], t);
+        return d[0];
+    }
+
+    // Both halves share the point at t exactly.
+    std::pair<Bezier, Bezier> split(double t) const
+    {
+        Bezier left{order, {}}, right{order, {}};
+        Vec q[4];
+        std::copy(p, p + order + 1, q);
+        left.p[0] = q[0];
+        right.p[order] = q[order];
+        for (int level = order; level > 0; --level) {
+            for (int i = 0; i < level; ++i)
+                q[i] = lerp(q[i], q[i + 1], t);
+            left.p[order - level + 1] = q[0];
+            right.p[level - 1] = q[level - 1];
+        }
+        return {left, right};
+    }
+
+    Bezier reversed() const
+    {
+        Bezier r{order, {}};
+        for (int i = 0; i <= order; ++i)
+            r.p[i] = p[order - i];
+        return r;
+    }
+
+    // The curve between t0 and t1, reversed when t0 > t1.
+    Bezier portion(double t0, double t1) const
+    {
+        if (t0 > t1)
+            return portion(t1, t0).reversed();
+        if (t0 <= 0 && t1 >= 1)
+            return *this;
+        Bezier r = t1 < 1 ? split(t1).first : *this;
+        if (t0 > 0)
+            r = r.split(t0 / t1).second;
+        return r;
+    }
+
+    // The same curve with its ends moved (by at most a snapping distance);
+    // control points next to an end move along with it.
+    Bezier withEnds(Vec a, Vec b) const
+    {
+        Bezier r = *this;
+        Vec da = a - p[0], db = b - p[order];
+        r.p[0] = a;
+        r.p[order] = b;
+        if (order == 2)
+            r.p[1] = p[1] + 0.5 * (da + db);
+        if (order == 3) {
+            r.p[1] = p[1] + da;
+            r.p[2] = p[2] + db;
+        }
+        return r;
+    }
+
+    Box hull() const
+    {
+        Box b;
+        for (int i = 0; i <= order; ++i)
+            b.add(p[i]);
+        return b;
+    }
+
+    // The integral of (x dy - y dx) / 2 along the curve: its share of a
+    // contour's signed area. Three Gauss points are exact up to degree 5.
+    double areaTerm() const
+    {
+        static const double nodes[3] = {0.5 - 0.5 * 0.7745966692414834, 0.5, 0.5 + 0.5 * 0.7745966692414834};
+        static const double weights[3] = {5.0 / 18, 8.0 / 18, 5.0 / 18};
+        if (order == 1)
+            return cross(p[0], p[1]) / 2;
+        double sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += weights[i] * cross(at(nodes[i]), derivative(nodes[i]));
+        return sum / 2;
+    }
+};
+
+// Roots in (0, 1) of a t^2 + b t + c, found stably.
+void quadraticRoots(double a, double b, double c, std::vector<double> &out)
+{
+    auto keep = [&](double t) {
+        if (t > 1e-9 && t < 1 - 1e-9 && std::isfinite(t))
+            out.push_back(t);
+    };
+    double scale = std::max({std::abs(a), std::abs(b), std::abs(c)});
+    if (scale == 0)
+        return;
+    if (std::abs(a) <= 1e-12 * scale) {
+        if (b != 0)
+            keep(-c / b);
+        return;
+    }
+    double disc = b * b - 4 * a * c;
+    if (disc < 0)
+        return;
+    double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+    if (q != 0) {
+        keep(q / a);
+        keep(c / q);
+    } else {
+        keep(-b / (2 * a));
+    }
+}
+
+// Parameters where the curve turns in x or in y.
+std::vector<double> turningParams(const Bezier &bez)
+{
+    std::vector<double> ts;
+    for (int axis = 0; axis < 2; ++axis) {
+        auto v = [&](int i) { return axis == 0 ? bez.p[i].x : bez.p[i].y; };
+        if (bez.order == 2) {
+            // B'(t) / 2 = (p1 - p0) (1 - t) + (p2 - p1) t
+            double d0 = v(1) - v(0), d1 = v(2) - v(1);
+            quadraticRoots(0, d1 - d0, d0, ts);
+        } else if (bez.order == 3) {
+            // B'(t) / 3 = d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2
+            double d0 = v(1) - v(0), d1 = v(2) - v(1), d2 = v(3) - v(2);
+            quadraticRoots(d0 - 2 * d1 + d2, 2 * (d1 - d0), d0, ts);
+        }
+    }
+    std::sort(ts.begin(), ts.end());
+    ts.erase(std::unique(ts.begin(), ts.end(), [](double a, double b) { return b - a < 1e-9; }), ts.end());
+    return ts;
+}
+
+// The parameter of the point of bez nearest to p.
+double nearestParam(const Bezier &bez, Vec p)
+{
+    Geom::Point q(p.x, p.y);
+    auto pt = [&](int i) { return Geom::Point(bez.p[i].x, bez.p[i].y); };
+    switch (bez.order) {
+    case 1: {
+        Vec d = bez.p[1] - bez.p[0];
+        double len2 = dot(d, d);
+        return len2 > 0 ? std::clamp(dot(p - bez.p[0], d) / len2, 0.0, 1.0) : 0.0;
+    }
+    case 2: return Geom::QuadraticBezier(pt(0), pt(1), pt(2)).nearestTime(q);
+    default: return Geom::CubicBezier(pt(0), pt(1), pt(2), pt(3)).nearestTime(q);
+    }
+}
+
+double distanceTo(const Bezier &bez, Vec p) { return distance(bez.at(nearestParam(bez, p)), p); }
+
+// ---- the working frame -------------------------------------------------------
+
+struct Frame {
+    // Operands are moved by -origin, then multiplied by scale (a power of two).
+    double originX = 0, originY = 0;
+    double scale = 1;
+    double size = 0; // W, the larger side of the operands' extent, in working units
+    double snap = 0;
+    double sliverArea = 0;
+
+    GkAffineTransform toWorking() const
+    {
+        return GkAffineTransformMake(scale, 0, 0, scale, -originX * scale, -originY * scale);
+    }
+};
+
+// Where an axis is moved to bring outlines far from the origin for their size
+// back to it: a multiple of the spacing of doubles at the farthest
+// coordinate, so that subtracting it (and adding it back) is exact.
+double originFor(double min, double max, double size)
+{
+    double far = std::max(std::abs(min), std::abs(max));
+    if (!(far > 64 * size))
+        return 0;
+    int exponent = 0;
+    std::frexp(far, &exponent);
+    double spacing = std::ldexp(1.0, exponent - 53);
+    return std::round((min / 2 + max / 2) / spacing) * spacing;
+}
+
+std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
+{
+    std::optional<FiniteExtent> extent = finiteExtent(paths);
+    if (!extent)
+        return std::nullopt;
+    double halfSize = extent->halfSize();
+    if (!(halfSize > 0))
+        return std::nullopt; // every point the same: nothing has area
+    Frame f;
+    f.originX = originFor(extent->minX, extent->maxX, 2 * halfSize);
+    f.originY = originFor(extent->minY, extent->maxY, 2 * halfSize);
+    f.scale = workingScale(halfSize) / 2;
+    f.size = halfSize * f.scale * 2; // halfSize * 2 may overflow
+    f.snap = kSnapRatio * f.size;
+    f.sliverArea = kSliverAreaRatio * f.size * f.size;
+    return f;
+}
+
+// ---- the operands, cut into monotone pieces ----------------------------------
+
+struct Segment {
+    Bezier bez;
+    int operand;
+};
+
+// A stretch of a segment, between parameters ta and tb of it, monotone in x and y.
+struct Mono {
+    Bezier bez;
+    int segment;
+    int operand;
+    double ta, tb;
+    Box box; // of the ends, which bound a monotone curve
+};
+
+// Every contour of path, closed by a line where it ends away from its start.
+void readOperand(GkPathRef path, const Frame &frame, int operand, std::vector<Segment> &out)
+{
+    struct Sink {
+        std::vector<Segment> &out;
+        int operand;
+        Vec start, current;
+        bool open = false;
+        void add(Bezier b)
+        {
+            bool degenerate = true;
+            for (int i = 1; i <= b.order; ++i)
+                degenerate = degenerate && b.p[i] == b.p[0];
+            if (!degenerate)
+                out.push_back({b, operand});
+            current = b.end();
+        }
+        void finish()
+        {
+            if (open && !(current == start))
+                add(Bezier::line(current, start));
+            open = false;
+        }
+        static Vec v(GkPoint p) { return {p.x, p.y}; }
+        void begin(GkPoint p)
+        {
+            finish();
+            start = current = v(p);
+            open = true;
+        }
+        void line(GkPoint p) { add(Bezier::line(current, v(p))); }
+        void quad(GkPoint c, GkPoint p) { add({2, {current, v(c), v(p)}}); }
+        void cubic(GkPoint c1, GkPoint c2, GkPoint p) { add({3, {current, v(c1), v(c2), v(p)}}); }
+        void close() { finish(); }
+    };
+    GkAffineTransform t = frame.toWorking();
+    Sink sink{out, operand, {}, {}};
+    walkFiniteContours(path, &t, sink);
+    sink.finish();
+}
+
+std::vector<Mono> monotonePieces(const std::vector<Segment> &segments)
+{
+    std::vector<Mono> out;
+    for (size_t s = 0; s < segments.size(); ++s) {
+        const Bezier &bez = segments[s].bez;
+        std::vector<double> ts = turningParams(bez);
+        ts.push_back(1);
+        // Cutting the rest each time keeps the ends of neighbours identical.
+        Bezier rest = bez;
+        double t0 = 0;
+        for (double t : ts) {
+            Bezier piece = rest;
+            if (t < 1) {
+                auto halves = rest.split((t - t0) / (1 - t0));
+                piece = halves.first;
+                rest = halves.second;
+            }
+            Mono m{piece, int(s), segments[s].operand, t0, t, {}};
+            m.box.add(piece.start());
+            m.box.add(piece.end());
+            out.push_back(m);
+            t0 = t;
+        }
+    }
+    return out;
+}
+
+// Winding numbers of one operand, from its monotone pieces: a ray from the
+// point towards +x, crossings counted +1 upwards and -1 downwards, each piece
+// taken as half-open in y so that a ray through a vertex counts once.
+class WindingCounter {
+public:
+    WindingCounter(const std::vector<Mono> &monos, int operand) : monos_(monos)
+    {
+        Box all;
+        std::vector<int> mine;
+        for (size_t i = 0; i < monos.size(); ++i)
+            if (monos[i].operand == operand && monos[i].bez.start().y != monos[i].bez.end().y) {
+                mine.push_back(int(i));
+                all.add(monos[i].bez.start());
+                all.add(monos[i].bez.end());
+            }
+        if (mine.empty())
+            return;
+        size_t bandCount = std::clamp<size_t>(mine.size() / 4, 1, 256);
+        minY_ = all.minY;
+        bandHeight_ = (all.maxY - all.minY) / double(bandCount);
+        bands_.resize(bandCount);
+        for (int i : mine)
+            for (size_t b = band(monos[size_t(i)].box.minY), e = band(monos[size_t(i)].box.maxY); b <= e; ++b)
+                bands_[b].push_back(i);
+    }
+
+    int winding(Vec p) const
+    {
+        if (bands_.empty() || p.y < minY_)
+            return 0;
+        int w = 0;
+        for (int i : bands_[band(p.y)]) {
+            const Bezier &b = monos_[size_t(i)].bez;
+            double y0 = b.start().y, y1 = b.end().y;
+            if (!(std::min(y0, y1) <= p.y && p.y < std::max(y0, y1)))
+                continue;
+            if (crossesRightOf(b, p))
+                w += y1 > y0 ? 1 : -1;
+        }
+        return w;
+    }
+
+private:
+    size_t band(double y) const
+    {
+        if (!(bandHeight_ > 0))
+            return 0;
+        double i = std::floor((y - minY_) / bandHeight_);
+        return size_t(std::clamp(i, 0.0, double(bands_.size() - 1)));
+    }
+
+    // Whether the piece meets the horizontal through p to the right of p; the
+    // piece spans p.y and is monotone in both directions.
+    static bool crossesRightOf(const Bezier &b, Vec p)
+    {
+        double x0 = b.start().x, x1 = b.end().x;
+        if (p.x < std::min(x0, x1))
+            return true;
+        if (p.x >= std::max(x0, x1))
+            return false;
+        if (b.order == 1)
+            return x0 + (p.y - b.start().y) / (b.end().y - b.start().y) * (x1 - x0) > p.x;
+        bool rising = b.end().y > b.start().y;
+        double lo = 0, hi = 1;
+        Vec a = b.start(), c = b.end();
+        for (int i = 0; i < 64; ++i) {
+            if (std::min(a.x, c.x) > p.x)
+                return true;
+            if (std::max(a.x, c.x) <= p.x)
+                return false;
+            double mid = 0.5 * (lo + hi);
+            Vec m = b.at(mid);
+            if ((m.y <= p.y) == rising) {
+                lo = mid;
+                a = m;
+            } else {
+                hi = mid;
+                c = m;
+            }
+        }
+        return 0.5 * (a.x + c.x) > p.x;
+    }
+
+    const std::vector<Mono> &monos_;
+    double minY_ = 0, bandHeight_ = 0;
+    std::vector<std::vector<int>> bands_;
+};
+
+// ---- vertices ----------------------------------------------------------------
+
+// Points within the snapping distance of an earlier one become that one.
+class VertexSet {
+public:
+    explicit VertexSet(double tolerance) : tolerance_(tolerance), cell_(2 * tolerance) {}
+
+    int find(Vec p)
+    {
+        double cx = std::floor(p.x / cell_), cy = std::floor(p.y / cell_);
+        int best = -1;
+        double bestDistance = tolerance_;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                auto it = grid_.find(key(cx + dx, cy + dy));
+                if (it == grid_.end())
+                    continue;
+                for (int v : it->second) {
+                    double d = distance(points_[size_t(v)], p);
+                    if (d <= bestDistance) {
+                        best = v;
+                        bestDistance = d;
+                    }
+                }
+            }
+        if (best >= 0)
+            return best;
+        points_.push_back(p);
+        grid_[key(cx, cy)].push_back(int(points_.size() - 1));
+        return int(points_.size() - 1);
+    }
+
+    Vec operator[](int v) const { return points_[size_t(v)]; }
+    size_t size() const { return points_.size(); }
+
+private:
+    // Cells that share a key merely share a list; distances decide.
+    static uint64_t key(double cx, double cy)
+    {
+        auto bits = [](double c) { return uint64_t(int64_t(c)); };
+        return bits(cx) * 0x9E3779B97F4A7C15ull ^ (bits(cy) + 0x632BE59BD9B4E019ull + (bits(cx) << 6));
+    }
+
+    double tolerance_, cell_;
+    std::unordered_map<uint64_t, std::vector<int>> grid_;
+    std::vector<Vec> points_;
+};
+
+// ---- crossings ---------------------------------------------------------------
+
+struct Cut {
+    double s; // parameter on the monotone piece
+    Vec point;
+};
+
+struct Crossing {
+    double s1, s2;
+    Vec point;
+};
+
+class CrossingSearch {
+public:
+    CrossingSearch(const Bezier &b1, const Bezier &b2, const Frame &frame)
+        : b1_(b1), b2_(b2), snap_(frame.snap), leaf_(kLeafRatio * frame.size)
+    {
+    }
+
+    // False when the pieces run too close together to be told apart.
+    bool run()
+    {
+        search(b1_, 0, 1, b2_, 0, 1, 0);
+        return !exhausted_;
+    }
+    const std::vector<Crossing> &crossings() const { return found_; }
+
+private:
+    static Box endBox(const Bezier &b)
+    {
+        Box box;
+        box.add(b.start());
+        box.add(b.end());
+        return box;
+    }
+
+    // Whether b's control points all lie beyond the band that a's control
+    // points span across a's chord (a fat line), with some slack.
+    bool separated(const Bezier &a, const Bezier &b) const
+    {
+        Vec chord = a.end() - a.start();
+        double len = length(chord);
+        if (!(len > snap_))
+            return false;
+        Vec n{-chord.y / len, chord.x / len};
+        double lo1 = 0, hi1 = 0, lo2 = INFINITY, hi2 = -INFINITY;
+        for (int i = 0; i <= a.order; ++i) {
+            double d = dot(a.p[i] - a.start(), n);
+            lo1 = std::min(lo1, d);
+            hi1 = std::max(hi1, d);
+        }
+        for (int i = 0; i <= b.order; ++i) {
+            double d = dot(b.p[i] - a.start(), n);
+            lo2 = std::min(lo2, d);
+            hi2 = std::max(hi2, d);
+        }
+        return hi2 < lo1 - snap_ || lo2 > hi1 + snap_;
+    }
+
+    void search(const Bezier &a, double a0, double a1, const Bezier &b, double c0, double c1, int depth)
+    {
+        if (exhausted_)
+            return;
+        if (++nodes_ > kMaxSearchNodes) {
+            exhausted_ = true;
+            return;
+        }
+        Box boxA = endBox(a), boxB = endBox(b);
+        if (!boxA.overlaps(boxB, snap_) || separated(a, b) || separated(b, a))
+            return;
+        double sizeA = boxA.diagonal(), sizeB = boxB.diagonal();
+        if (std::max(sizeA, sizeB) <= leaf_ || depth > 60) {
+            refine(0.5 * (a0 + a1), 0.5 * (c0 + c1));
+            return;
+        }
+        if (sizeA >= sizeB) {
+            auto [l, r] = a.split(0.5);
+            double m = 0.5 * (a0 + a1);
+            search(l, a0, m, b, c0, c1, depth + 1);
+            search(r, m, a1, b, c0, c1, depth + 1);
+        } else {
+            auto [l, r] = b.split(0.5);
+            double m = 0.5 * (c0 + c1);
+            search(a, a0, a1, l, c0, m, depth + 1);
+            search(a, a0, a1, r, m, c1, depth + 1);
+        }
+    }
+
+    // Newton's method on b1(s) = b2(u) from a small pair of boxes; kept when
+    // the curves meet there within the snapping distance.
+    void refine(double s, double u)
+    {
+        Vec f = b1_.at(s) - b2_.at(u);
+        double best = length(f);
+        double bestS = s, bestU = u;
+        for (int i = 0; i < 12 && best > 0; ++i) {
+            Vec d1 = b1_.derivative(s), d2 = b2_.derivative(u);
+            double det = cross(d1, d2);
+            if (!(std::abs(det) > 1e-14 * length(d1) * length(d2)))
+                break;
+            s = std::clamp(s - cross(f, d2) / det, 0.0, 1.0);
+            u = std::clamp(u + cross(d1, f) / det, 0.0, 1.0);
+            f = b1_.at(s) - b2_.at(u);
+            double err = length(f);
+            if (!(err < best))
+                break;
+            best = err;
+            bestS = s;
+            bestU = u;
+        }
+        if (!(best <= snap_))
+            return;
+        Vec point = lerp(b1_.at(bestS), b2_.at(bestU), 0.5);
+        for (const Crossing &c : found_)
+            if (distance(c.point, point) <= snap_)
+                return;
+        found_.push_back({bestS, bestU, point});
+        if (found_.size() > kMaxCrossingsPerPair)
+            exhausted_ = true;
+    }
+
+    const Bezier &b1_, &b2_;
+    double snap_, leaf_;
+    int nodes_ = 0;
+    bool exhausted_ = false;
+    std::vector<Crossing> found_;
+};
+
+// Where two lines cross, unless they run parallel (overlaps of collinear lines
+// are found from their ends).
+std::optional<Crossing> lineCrossing(const Bezier &l1, const Bezier &l2, double snap)
+{
+    Vec r = l1.end() - l1.start(), q = l2.end() - l2.start();
+    double den = cross(r, q);
+    double lr = length(r), lq = length(q);
+    if (!(std::abs(den) > 1e-12 * lr * lq))
+        return std::nullopt;
+    Vec w = l2.start() - l1.start();
+    double t = cross(w, q) / den, u = cross(w, r) / den;
+    if (t < -snap / lr || t > 1 + snap / lr || u < -snap / lq || u > 1 + snap / lq)
+        return std::nullopt;
+    t = std::clamp(t, 0.0, 1.0);
+    u = std::clamp(u, 0.0, 1.0);
+    return Crossing{t, u, l1.at(t)};
+}
+
+// ---- the resolver ------------------------------------------------------------
+
+struct Contour {
+    std::vector<Bezier> segments; // each ends where the next begins; the last ends at the first's start
+    double area = 0;
+};
+
+struct Outcome {
+    std::vector<Contour> contours;
+    const char *refusal = nullptr;
+};
+
+// A piece of a monotone piece between two vertices.
+struct Piece {
+    int mono;
+    double s0, s1;
+    int v0, v1;
+    Bezier geom; // ends at the vertices
+};
+
+// A kept edge, turned so that the result lies on its left.
+struct Edge {
+    int piece;
+    bool reversed;
+    int from, to;
+    Bezier geom;
+    bool used = false;
+};
+
+// A stretch of one original segment, or a line, on its way into a contour.
+struct Run {
+    Bezier geom;
+    int segment; // -1 once joined from pieces of different segments
+    double t0, t1;
+};
+
+class Resolver {
+public:
+    Resolver(BooleanOperation op, FillRule rule, const Frame &frame) : op_(op), rule_(rule), frame_(frame), vertices_(frame.snap) {}
+
+    Outcome run(GkPathRef a, GkPathRef b)
+    {
+        readOperand(a, frame_, 0, segments_);
+        if (op_ != BooleanOperation::normalize)
+            readOperand(b, frame_, 1, segments_);
+        monos_ = monotonePieces(segments_);
+        if (monos_.size() > kMaxPieces)
+            return {{}, "too many segments"};
+        if (monos_.empty())
+            return {};
+        cuts_.resize(monos_.size());
+        if (!findCuts())
+            return {{}, "curves run too close together to separate"};
+        buildPieces();
+        mergeCoincidentPieces();
+        if (!classify())
+            return {{}, "the sides of an edge cannot be told apart"};
+        Outcome out;
+        if (!walk(out.contours))
+            return {{}, "the boundary does not close"};
+        return out;
+    }
+
+private:
+    // ---- cutting
+
+    double segmentParam(const Mono &m, double s) const
+    {
+        if (s <= 0)
+            return m.ta;
+        if (s >= 1)
+            return m.tb;
+        return m.ta + s * (m.tb - m.ta);
+    }
+
+    bool neighboursInSegment(const Mono &m1, const Mono &m2) const
+    {
+        return m1.segment == m2.segment && (m1.tb == m2.ta || m2.tb == m1.ta);
+    }
+
+    bool findCuts()
+    {
+        std::vector<int> order(monos_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int i, int j) { return monos_[size_t(i)].box.minX < monos_[size_t(j)].box.minX; });
+        double snap = frame_.snap;
+        for (size_t oi = 0; oi < order.size(); ++oi) {
+            const Mono &m1 = monos_[size_t(order[oi])];
+            for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+                const Mono &m2 = monos_[size_t(order[oj])];
+                if (m2.box.minX > m1.box.maxX + snap)
+                    break;
+                if (!m1.box.overlaps(m2.box, snap))
+                    continue;
+                if (!cutPair(order[oi], order[oj]))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    struct Contact {
+        double s1, s2;
+        Vec point;
+    };
+
+    // Ends of either piece that lie on the other: both pieces are cut there.
+    void endContacts(int i, int j, std::vector<Contact> &contacts, bool swapped)
+    {
+        const Mono &m1 = monos_[size_t(i)], &m2 = monos_[size_t(j)];
+        double snap = frame_.snap;
+        for (double s1 : {0.0, 1.0}) {
+            Vec e = s1 == 0 ? m1.bez.start() : m1.bez.end();
+            if (!m2.box.contains(e, snap))
+                continue;
+            double s2;
+            if (distance(e, m2.bez.start()) <= snap) {
+                s2 = 0;
+            } else if (distance(e, m2.bez.end()) <= snap) {
+                s2 = 1;
+            } else {
+                s2 = nearestParam(m2.bez, e);
+                if (!(distance(m2.bez.at(s2), e) <= snap))
+                    continue;
+                cuts_[size_t(j)].push_back({s2, e});
+            }
+            bool known = false;
+            for (const Contact &c : contacts)
+                known = known || distance(c.point, e) <= snap;
+            if (!known)
+                contacts.push_back(swapped ? Contact{s2, s1, e} : Contact{s1, s2, e});
+        }
+    }
+
+    // Whether the stretch of a between s0 and s1 lies along b.
+    bool runsAlong(const Bezier &a, double s0, double s1, const Bezier &b) const
+    {
+        for (double f : {0.25, 0.5, 0.75})
+            if (!(distanceTo(b, a.at(s0 + f * (s1 - s0))) <= 2 * frame_.snap))
+                return false;
+        return true;
+    }
+
+    bool cutPair(int i, int j)
+    {
+        const Mono &m1 = monos_[size_t(i)], &m2 = monos_[size_t(j)];
+        std::vector<Contact> contacts;
+        endContacts(i, j, contacts, false);
+        endContacts(j, i, contacts, true);
+        if (contacts.size() >= 2) {
+            // Monotone pieces share at most one stretch, between the two
+            // contacts farthest apart.
+            size_t p = 0, q = 1;
+            double best = -1;
+            for (size_t x = 0; x < contacts.size(); ++x)
+                for (size_t y = x + 1; y < contacts.size(); ++y)
+                    if (double d = distance(contacts[x].point, contacts[y].point); d > best) {
+                        best = d;
+                        p = x;
+                        q = y;
+                    }
+            if (runsAlong(m1.bez, contacts[p].s1, contacts[q].s1, m2.bez)
+                && runsAlong(m2.bez, contacts[p].s2, contacts[q].s2, m1.bez))
+                return true;
+        }
+        // Neighbours within one segment meet at their shared end only.
+        if (neighboursInSegment(m1, m2))
+            return true;
+        std::vector<Crossing> crossings;
+        if (m1.bez.order == 1 && m2.bez.order == 1) {
+            if (auto c = lineCrossing(m1.bez, m2.bez, frame_.snap))
+                crossings.push_back(*c);
+        } else {
+            CrossingSearch search(m1.bez, m2.bez, frame_);
+            if (!search.run())
+                return false;
+            crossings = search.crossings();
+        }
+        for (const Crossing &c : crossings) {
+            cuts_[size_t(i)].push_back({c.s1, c.point});
+            cuts_[size_t(j)].push_back({c.s2, c.point});
+        }
+        return true;
+    }
+
+    // ---- pieces
+
+    void buildPieces()
+    {
+        double snap = frame_.snap;
+        std::vector<int> startVertex(monos_.size()), endVertex(monos_.size());
+        for (size_t m = 0; m < monos_.size(); ++m) {
+            startVertex[m] = vertices_.find(monos_[m].bez.start());
+            endVertex[m] = vertices_.find(monos_[m].bez.end());
+        }
+        for (size_t m = 0; m < monos_.size(); ++m) {
+            const Bezier &bez = monos_[m].bez;
+            std::vector<Cut> &cuts = cuts_[m];
+            std::sort(cuts.begin(), cuts.end(), [](const Cut &x, const Cut &y) { return x.s < y.s; });
+            struct Entry {
+                double s;
+                int v;
+            };
+            std::vector<Entry> entries{{0, startVertex[m]}};
+            for (const Cut &c : cuts) {
+                int v;
+                if (distance(c.point, bez.start()) <= snap)
+                    v = startVertex[m];
+                else if (distance(c.point, bez.end()) <= snap)
+                    v = endVertex[m];
+                else
+                    v = vertices_.find(c.point);
+                entries.push_back({std::clamp(c.s, 0.0, 1.0), v});
+            }
+            entries.push_back({1, endVertex[m]});
+
+            // Stretches between cuts at one vertex are dropped unless they go
+            // somewhere (a loop).
+            auto tiny = [&](double s0, double s1, int v) {
+                Vec at = vertices_[v];
+                for (double f : {0.25, 0.5, 0.75})
+                    if (distance(bez.at(s0 + f * (s1 - s0)), at) > 2 * snap)
+                        return false;
+                return true;
+            };
+            std::vector<Entry> kept{entries.front()};
+            for (size_t e = 1; e < entries.size(); ++e) {
+                Entry cur = entries[e];
+                Entry &last = kept.back();
+                if (cur.s <= last.s && e + 1 < entries.size())
+                    continue;
+                if (cur.v == last.v && tiny(last.s, cur.s, cur.v)) {
+                    if (e + 1 == entries.size() && kept.size() > 1)
+                        last.s = 1;
+                    continue;
+                }
+                kept.push_back(cur);
+            }
+            for (size_t e = 1; e < kept.size(); ++e) {
+                Bezier geom = bez.portion(kept[e - 1].s, kept[e].s).withEnds(vertices_[kept[e - 1].v], vertices_[kept[e].v]);
+                pieces_.push_back({int(m), kept[e - 1].s, kept[e].s, kept[e - 1].v, kept[e].v, geom});
+            }
+        }
+    }
+
+    int operandOf(const Piece &p) const { return monos_[size_t(p.mono)].operand; }
+
+    // Whether two pieces between the same vertices follow the same curve.
+    bool samePlace(const Piece &p, const Piece &q) const
+    {
+        return runsAlong(p.geom, 0, 1, q.geom) && runsAlong(q.geom, 0, 1, p.geom);
+    }
+
+    bool sameDirection(const Piece &p, const Piece &rep) const
+    {
+        if (p.v0 != p.v1)
+            return p.v0 == rep.v0;
+        return nearestParam(rep.geom, p.geom.at(0.25)) < nearestParam(rep.geom, p.geom.at(0.75));
+    }
+
+    // Pieces that coincide become one edge: the first of them stands for the
+    // rest and carries how often each operand runs along it (+1 in its
+    // direction, -1 against it).
+    void mergeCoincidentPieces()
+    {
+        std::vector<int> parent(pieces_.size());
+        std::iota(parent.begin(), parent.end(), 0);
+        auto root = [&](int x) {
+            while (parent[size_t(x)] != x)
+                x = parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
+            return x;
+        };
+        std::unordered_map<uint64_t, std::vector<int>> byEnds;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            auto [lo, hi] = std::minmax(pieces_[i].v0, pieces_[i].v1);
+            byEnds[uint64_t(uint32_t(lo)) << 32 | uint32_t(hi)].push_back(int(i));
+        }
+        for (auto &[key, group] : byEnds)
+            for (size_t x = 0; x < group.size(); ++x)
+                for (size_t y = x + 1; y < group.size(); ++y) {
+                    int rx = root(group[x]), ry = root(group[y]);
+                    if (rx != ry && samePlace(pieces_[size_t(group[x])], pieces_[size_t(group[y])]))
+                        parent[size_t(std::max(rx, ry))] = std::min(rx, ry);
+                }
+        delta_.assign(pieces_.size(), {0, 0});
+        representative_.assign(pieces_.size(), false);
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            int r = root(int(i));
+            representative_[size_t(r)] = true;
+            bool along = int(i) == r || sameDirection(pieces_[i], pieces_[size_t(r)]);
+            delta_[size_t(r)][size_t(operandOf(pieces_[i]))] += along ? 1 : -1;
+        }
+    }
+
+    // ---- classification
+
+    bool inside(int w) const { return rule_ == FillRule::evenOdd ? (w & 1) != 0 : w != 0; }
+
+    bool inResult(int wa, int wb) const
+    {
+        bool a = inside(wa), b = inside(wb);
+        switch (op_) {
+        case BooleanOperation::unite: return a || b;
+        case BooleanOperation::subtract: return a && !b;
+        case BooleanOperation::intersect: return a && b;
+        case BooleanOperation::normalize: return a;
+        }
+        return false;
+    }
+
+    bool classify()
+    {
+        WindingCounter countA(monos_, 0), countB(monos_, 1);
+        double snap = frame_.snap;
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (!representative_[i])
+                continue;
+            const Piece &p = pieces_[i];
+            const std::array<int, 2> &delta = delta_[i];
+            if (delta[0] == 0 && delta[1] == 0)
+                continue; // runs back along itself: the same on both sides
+            Vec mid = p.geom.at(0.5);
+            Vec tangent = p.geom.derivative(0.5);
+            if (!(length(tangent) > snap))
+                tangent = p.geom.at(0.501) - p.geom.at(0.499);
+            double len = length(tangent);
+            if (!(len > 0))
+                return false;
+            Vec right{tangent.y / len, -tangent.x / len};
+            double chord = std::max(distance(p.geom.start(), mid) + distance(mid, p.geom.end()), snap);
+            bool settled = false;
+            for (double offset = kSideOffsetRatio * frame_.size; offset >= 2 * snap && !settled; offset /= 8) {
+                double d = std::max(std::min(offset, chord / 4), 2 * snap);
+                Vec l = mid - d * right, r = mid + d * right;
+                int la = countA.winding(l), ra = countA.winding(r);
+                int lb = countB.winding(l), rb = countB.winding(r);
+                if (la - ra != delta[0] || lb - rb != delta[1])
+                    continue;
+                bool inLeft = inResult(la, lb), inRight = inResult(ra, rb);
+                if (inLeft != inRight) {
+                    Edge e{int(i), !inLeft, inLeft ? p.v0 : p.v1, inLeft ? p.v1 : p.v0,
+                           inLeft ? p.geom : p.geom.reversed()};
+                    edges_.push_back(e);
+                }
+                settled = true;
+            }
+            if (!settled)
+                return false;
+        }
+        return true;
+    }
+
+    // ---- contours
+
+    // The point of g at distance r from its start (or end), relative to that
+    // end. Edges are stretches of monotone pieces, so the distance from an end
+    // grows along them.
+    static Vec probe(const Bezier &g, bool fromStart, double r)
+    {
+        Vec origin = fromStart ? g.start() : g.end();
+        auto at = [&](double f) { return g.at(fromStart ? f : 1 - f); };
+        if (distance(at(1), origin) <= r)
+            return at(1) - origin;
+        double lo = 0, hi = 1;
+        for (int i = 0; i < 50; ++i) {
+            double mid = 0.5 * (lo + hi);
+            if (distance(at(mid), origin) < r)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return at(hi) - origin;
+    }
+
+    // Contours take the leftmost turn at every vertex: the way out that lies
+    // first clockwise from the way back along the incoming edge. Directions
+    // are compared at points at one small distance from the vertex on every
+    // edge there; edges do not cross away from vertices, so those points keep
+    // the order of the edges around the vertex even where curves leave it
+    // along one tangent.
+    bool walk(std::vector<Contour> &contours)
+    {
+        std::vector<std::vector<int>> outgoing(vertices_.size());
+        std::vector<double> radius(vertices_.size(), INFINITY);
+        for (size_t e = 0; e < edges_.size(); ++e) {
+            const Edge &edge = edges_[e];
+            outgoing[size_t(edge.from)].push_back(int(e));
+            double reach = 0.5 * distance(edge.geom.start(), edge.geom.end());
+            radius[size_t(edge.from)] = std::min(radius[size_t(edge.from)], reach);
+            radius[size_t(edge.to)] = std::min(radius[size_t(edge.to)], reach);
+        }
+        for (size_t first = 0; first < edges_.size(); ++first) {
+            if (edges_[first].used)
+                continue;
+            std::vector<int> chain;
+            int current = int(first);
+            for (;;) {
+                Edge &e = edges_[size_t(current)];
+                e.used = true;
+                chain.push_back(current);
+                const std::vector<int> &ways = outgoing[size_t(e.to)];
+                int next = ways.empty() ? -1 : ways.front();
+                if (ways.size() > 1) {
+                    double r = radius[size_t(e.to)];
+                    Vec back = probe(e.geom, false, r);
+                    double best = INFINITY;
+                    for (int candidate : ways) {
+                        Vec out = probe(edges_[size_t(candidate)].geom, true, r);
+                        double clockwise = -std::atan2(cross(back, out), dot(back, out));
+                        if (clockwise <= 0)
+                            clockwise += 2 * M_PI;
+                        if (clockwise < best) {
+                            best = clockwise;
+                            next = candidate;
+                        }
+                    }
+                }
+                if (next == int(first))
+                    break;
+                if (next < 0 || edges_[size_t(next)].used)
+                    return false;
+                current = next;
+            }
+            Contour c = contourOf(chain);
+            if (c.segments.empty())
+                continue;
+            for (const Bezier &s : c.segments) {
+                c.area += s.areaTerm();
+                for (int i = 0; i <= s.order; ++i)
+                    if (!isFinite(s.p[i]))
+                        return false;
+            }
+            // The closing line is implicit.
+            Vec last = c.segments.back().end(), start = c.segments.front().start();
+            c.area += cross(last, start) / 2;
+            if (std::abs(c.area) > frame_.sliverArea)
+                contours.push_back(std::move(c));
+        }
+        return true;
+    }
+
+    Run runOf(const Edge &e) const
+    {
+        const Piece &p = pieces_[size_t(e.piece)];
+        const Mono &m = monos_[size_t(p.mono)];
+        double t0 = segmentParam(m, p.s0), t1 = segmentParam(m, p.s1);
+        if (e.reversed)
+            std::swap(t0, t1);
+        return {e.geom, m.segment, t0, t1};
+    }
+
+    // The run that b continues a with, if it does: the next stretch of the same
+    // segment, or a line running straight on.
+    std::optional<Run> joined(const Run &a, const Run &b) const
+    {
+        if (a.segment >= 0 && a.segment == b.segment && a.t1 == b.t0 && (a.t1 - a.t0 > 0) == (b.t1 - b.t0 > 0)) {
+            Bezier geom = segments_[size_t(a.segment)].bez.portion(a.t0, b.t1).withEnds(a.geom.start(), b.geom.end());
+            return Run{geom, a.segment, a.t0, b.t1};
+        }
+        if (a.geom.order == 1 && b.geom.order == 1) {
+            Vec from = a.geom.start(), via = a.geom.end(), to = b.geom.end();
+            Vec d = to - from;
+            double len = length(d);
+            if (len > 0 && dot(via - from, d) > 0 && dot(to - via, d) > 0
+                && std::abs(cross(via - from, d)) / len <= kStraightRatio * frame_.size)
+                return Run{Bezier::line(from, to), -1, 0, 0};
+        }
+        return std::nullopt;
+    }
+
+    Contour contourOf(const std::vector<int> &chain) const
+    {
+        std::vector<Run> runs;
+        for (int e : chain) {
+            Run r = runOf(edges_[size_t(e)]);
+            if (!runs.empty())
+                if (std::optional<Run> j = joined(runs.back(), r)) {
+                    runs.back() = *j;
+                    continue;
+                }
+            runs.push_back(r);
+        }
+        while (runs.size() > 1)
+            if (std::optional<Run> j = joined(runs.back(), runs.front())) {
+                runs.front() = *j;
+                runs.pop_back();
+            } else {
+                break;
+            }
+        Contour c;
+        for (const Run &r : runs)
+            c.segments.push_back(r.geom);
+        // A line back to the start is what the close stands for.
+        if (c.segments.size() > 1 && c.segments.back().order == 1)
+            c.segments.pop_back();
+        return c;
+    }
+
+    BooleanOperation op_;
+    FillRule rule_;
+    Frame frame_;
+    std::vector<Segment> segments_;
+    std::vector<Mono> monos_;
+    std::vector<std::vector<Cut>> cuts_;
+    VertexSet vertices_;
+    std::vector<Piece> pieces_;
+    std::vector<std::array<int, 2>> delta_;
+    std::vector<bool> representative_;
+    std::vector<Edge> edges_;
+};
+
+struct Resolved {
+    std::optional<Frame> frame; // none: nothing has area
+    Outcome outcome;
+};
+
+Resolved resolve(BooleanOperation op, GkPathRef a, GkPathRef b, FillRule rule)
+{
+    Resolved r;
+    r.frame = op == BooleanOperation::normalize ? frameFor({a}) : frameFor({a, b});
+    if (!r.frame)
+        return r;
+    try {
+        r.outcome = Resolver(op, rule, *r.frame).run(a, b);
+    } catch (const std::exception &) {
+        r.outcome = {{}, "the curve library failed on these curves"};
+    }
+    return r;
+}
+
+GkPathPtr toGkPath(const std::vector<Contour> &contours, const Frame &frame)
+{
+    // The scale is a power of two, so dividing by it is exact; so is adding
+    // the origin back to points that came from the operands.
+    GkMutablePathPtr out;
+    auto x = [&frame](Vec p) { return p.x / frame.scale + frame.originX; };
+    auto y = [&frame](Vec p) { return p.y / frame.scale + frame.originY; };
+    for (const Contour &c : contours) {
+        Vec start = c.segments.front().start();
+        out.moveTo(x(start), y(start));
+        for (const Bezier &s : c.segments) {
+            switch (s.order) {
+            case 1: out.lineTo(x(s.p[1]), y(s.p[1])); break;
+            case 2: out.quadTo(x(s.p[1]), y(s.p[1]), x(s.p[2]), y(s.p[2])); break;
+            default: out.cubicTo(x(s.p[1]), y(s.p[1]), x(s.p[2]), y(s.p[2]), x(s.p[3]), y(s.p[3])); break;
+            }
+        }
+        out.close();
+    }
+    return GkPathPtr::adopt(out.release());
+}
+
+const Logger &logger()
+{
+    static const Logger logger("com.orthane.Tessary", "geometry");
+    return logger;
+}
+
+const char *operationName(BooleanOperation op)
+{
+    switch (op) {
+    case BooleanOperation::unite: return "union";
+    case BooleanOperation::subtract: return "subtraction";
+    case BooleanOperation::intersect: return "intersection";
+    case BooleanOperation::normalize: return "normalisation";
+    }
+    return "";
+}
+
+bool boxesOverlap(const FiniteExtent &a, const FiniteExtent &b)
+{
+    return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY;
+}
+
+class CurveBooleanEngine final : public BooleanEngine {
+public:
+    GkPathPtr combine(BooleanOperation op, GkPathRef a, GkPathRef b, FillRule rule) const override
+    {
+        CurveCombination c = combineKeepingCurves(op, a, b, rule);
+        if (c.path)
+            return c.path;
+        logger().notice("Path %s falls back on flattened curves: %s", operationName(op), c.refusal);
+        return flatteningBooleanEngine().combine(op, a, b, rule);
+    }
+
+    bool overlaps(GkPathRef a, GkPathRef b, FillRule rule) const override
+    {
+        std::optional<FiniteExtent> boxA = finiteExtent({a}), boxB = finiteExtent({b});
+        if (!boxA || !boxB || !boxesOverlap(*boxA, *boxB))
+            return false;
+        Resolved r = resolve(BooleanOperation::intersect, a, b, rule);
+        if (!r.frame)
+            return false;
+        if (r.outcome.refusal) {
+            logger().notice("Path overlap test falls back on flattened curves: %s", r.outcome.refusal);
+            return flatteningBooleanEngine().overlaps(a, b, rule);
+        }
+        double area = 0;
+        for (const Contour &c : r.outcome.contours)
+            area += c.area;
+        return area > r.frame->sliverArea;
+    }
+};
+
+} // namespace
+
+CurveCombination combineKeepingCurves(BooleanOperation op, GkPathRef a, GkPathRef b, FillRule rule)
+{
+    Resolved r = resolve(op, a, b, rule);
+    if (!r.frame)
+        return {GkPathPtr::adopt(GkPathCreateMutable()), nullptr};
+    if (r.outcome.refusal)
+        return {GkPathPtr(), r.outcome.refusal};
+    return {toGkPath(r.outcome.contours, *r.frame), nullptr};
+}
+
+const BooleanEngine &booleanEngine()
+{
+    static const CurveBooleanEngine engine;
+    return engine;
+}
+
+} // namespace Platform::detail
