@@ -97,15 +97,6 @@ SimpleSymbol CompoundSymbol::decomposed(const SymbolProvider &provider) const
     return decomposed(provider, progress);
 }
 
-namespace {
-
-// The simple form of a fetched symbol; none for a name the provider does not
-// hold and for a compound symbol that would start a cycle.
-std::optional<SimpleSymbol> fetch(const SymbolProvider &provider, const std::string &name,
-                                  CompoundSymbol::Decomposition &progress);
-
-} // namespace
-
 SimpleSymbol CompoundSymbol::decomposed(const SymbolProvider &provider, Decomposition &progress) const
 {
     progress.inProgress.push_back(name);
@@ -187,12 +178,10 @@ SimpleSymbol CompoundSymbol::decomposed(const SymbolProvider &provider, Decompos
     return result;
 }
 
-namespace {
-
-std::optional<SimpleSymbol> fetch(const SymbolProvider &provider, const std::string &name,
-                                  CompoundSymbol::Decomposition &progress)
+std::optional<SimpleSymbol> CompoundSymbol::fetch(const SymbolProvider &provider, const std::string &name,
+                                                  Decomposition &progress)
 {
-    std::optional<Symbol> symbol = provider.getSymbol(name);
+    const std::optional<Symbol> symbol = provider.getSymbol(name);
     if (!symbol)
         return std::nullopt;
     if (const SimpleSymbol *simple = symbol->simple())
@@ -200,12 +189,10 @@ std::optional<SimpleSymbol> fetch(const SymbolProvider &provider, const std::str
     const CompoundSymbol &compound = *symbol->compound();
     const auto &seen = progress.inProgress;
     if (std::find(seen.begin(), seen.end(), compound.name) != seen.end()
-        || seen.size() >= CompoundSymbol::Decomposition::maxDepth)
+        || seen.size() >= Decomposition::maxDepth)
         return std::nullopt;
     return compound.decomposed(provider, progress);
 }
-
-} // namespace
 
 std::optional<CompoundSymbol::ComponentTransform>
 CompoundSymbol::anchoredComponentTransform(const Symbol &base, const Symbol &component, const SymbolProvider &provider)

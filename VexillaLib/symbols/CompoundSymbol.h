@@ -107,9 +107,14 @@ public:
     static std::optional<ComponentTransform> anchoredComponentTransform(const Symbol &base, const Symbol &component,
                                                                         const SymbolProvider &provider);
 
-    // What a decomposition in progress has seen; for Symbol::simpleSymbol.
+private:
+    // The compound symbols a decomposition is inside of.
     struct Decomposition;
     SimpleSymbol decomposed(const SymbolProvider &provider, Decomposition &progress) const;
+    // The simple form of a fetched symbol; none for a name the provider does
+    // not hold and for a compound symbol that would close a cycle.
+    static std::optional<SimpleSymbol> fetch(const SymbolProvider &provider, const std::string &name,
+                                             Decomposition &progress);
 };
 
 } // namespace VexillaLib
