@@ -211,3 +211,10 @@ TEST(Font, FaceSharedAcrossThreads)
         th.join();
     EXPECT_EQ(mismatches, 0);
 }
+
+TEST(FontDeathTest, ScaleVariantsNeedScaleSupport)
+{
+    const Font plain(FixtureFonts::open(FixtureFonts::staticMaster("Regular")).ztFont(), false);
+    EXPECT_DEATH((void)plain.copyWithSmallScale(), "Font does not support scales");
+    EXPECT_DEATH((void)plain.copyWithLargeScale(), "Font does not support scales");
+}
