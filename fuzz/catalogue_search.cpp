@@ -1,0 +1,27 @@
+// Search text as a user or the tool's arguments give it, over the fixture catalogue.
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "fuzz/support/CatalogueSupport.h"
+#include "fuzz/support/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace TessaryShared;
+    static const SymbolMetadataStore store = [] {
+        SymbolMetadataStore::Sources sources;
+        sources.csvText = CatalogueFiles::read(Fuzz::catalogueFixtures() / "tables/symp.csv");
+        sources.metadataDirectory = Fuzz::catalogueFixtures() / "Resources/Metadata";
+        sources.enhancedKeywordsURL = Fuzz::catalogueFixtures() / "Resources/symbols_with_enhanced_keywords.plist";
+        return SymbolMetadataStore::make(sources);
+    }();
+    const std::string text(Fuzz::text(data, size));
+    for (SymbolMetadataQuery::MatchStyle style : SymbolMetadataQuery::allMatchStyles) {
+        SymbolMetadataQuery query;
+        query.searchString = text;
+        query.matchStyle = style;
+        (void)store.scoredResults(query);
+    }
+    (void)store.symbolKey(text);
+    (void)store.modernSystemName(text);
+    (void)store.variantNames(text);
+    return 0;
+}

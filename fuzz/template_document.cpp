@@ -1,0 +1,27 @@
+// A template's layer tree: the document read, its "LayerTree" group turned
+// into a tree, and that tree written back into a group.
+#include "VexillaLib/templates/CSSClasses.h"
+#include "VexillaLib/templates/LayerTreeTemplateGroup.h"
+#include "VexillaLib/templates/SVGAttributeReader.h"
+#include "platform/svg/SvgDocument.h"
+#include "fuzz/support/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace VexillaLib;
+    auto document = Platform::SvgDocument::parse(Fuzz::text(data, size));
+    if (!document || !document->root())
+        return 0;
+    document->root()->walk([](Platform::SvgNode &node, Platform::SvgWalkEvent event, bool &) {
+        if (event == Platform::SvgWalkEvent::enter)
+            for (const std::string &name : SVGAttributeReader::classNames(node))
+                (void)CSSClassPatterns::classType(name);
+    });
+    auto tree = layerTreeFromTemplateDocument(*document);
+    if (!tree)
+        return 0;
+    (void)tree->toJSON().dump();
+    auto group = Platform::SvgNode::makeGroup();
+    (void)templateGroupNodes(*tree, *group);
+    return 0;
+}
