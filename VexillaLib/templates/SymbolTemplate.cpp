@@ -1,0 +1,243 @@
+#include "VexillaLib/templates/SymbolTemplate.h"
+
+#include "VexillaLib/templates/TemplateWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VexillaLib {
+
+namespace {
+
+using Status = TemplateValidationResult::ReturnStatus;
+
+const Symbol::Configuration regularM{Symbol::Scale::medium, Symbol::Weight::regular};
+const Symbol::Configuration smallMasters[3] = {{Symbol::Scale::small, Symbol::Weight::ultralight},
+                                               {Symbol::Scale::small, Symbol::Weight::regular},
+                                               {Symbol::Scale::small, Symbol::Weight::black}};
+
+bool contains(const std::vector<Symbol::Configuration> &list, const Symbol::Configuration &c)
+{
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
+
+TemplateValidationResult failing() { return TemplateValidationResult{Status::fail, {}, {}, {}}; }
+
+std::optional<std::string> readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return data;
+}
+
+} // namespace
+
+// MARK: - Making
+
+SymbolTemplate SymbolTemplate::fromReader(SVGTemplateReader reader)
+{
+    TemplateValidationResult result = reader.validate();
+    if (result.returnStatus == Status::fail)
+        throw Template::Error::couldNotDecode(result);
+    SymbolTemplate t(reader.symbol());
+    t.reader_ = std::move(reader);
+    result += t.validateSymbol();
+    t.validationResults_ = result;
+    if (result.returnStatus == Status::fail)
+        throw Template::Error::invalidSymbol(result);
+    return t;
+}
+
+SymbolTemplate SymbolTemplate::fromData(std::string_view data)
+{
+    std::optional<SVGTemplateReader> reader;
+    try {
+        reader = SVGTemplateReader::fromData(data);
+    } catch (const TemplateValidationError &error) {
+        throw Template::Error::couldNotDecode(TemplateValidationResult{Status::fail, {}, {error}, {}});
+    } catch (const Template::Error &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw Template::Error::unrecognizedDecoderError(std::current_exception(), error.what());
+    }
+    return fromReader(std::move(*reader));
+}
+
+SymbolTemplate SymbolTemplate::fromFile(const std::string &path)
+{
+    std::optional<std::string> data = readFile(path);
+    if (!data)
+        throw Template::Error::couldNotDecode(failing());
+    return fromData(*data);
+}
+
+SymbolTemplate SymbolTemplate::fromSymbol(Symbol symbol)
+{
+    SymbolTemplate t(std::move(symbol));
+    TemplateValidationResult result = t.validateSymbol();
+    t.validationResults_ = result;
+    if (result.returnStatus == Status::fail)
+        throw Template::Error::invalidSymbol(result);
+    return t;
+}
+
+// MARK: - Using
+
+bool SymbolTemplate::canInterpolate(const SymbolProvider &provider) const { return symbol_.canInterpolate(provider); }
+
+bool SymbolTemplate::canAnnotate(const SymbolProvider &provider) const
+{
+    if (const SimpleSymbol *s = symbol_.simple())
+        return s->canAnnotate;
+    return symbol_.compound()->canAnnotate(provider);
+}
+
+std::optional<Template::Annotation> SymbolTemplate::getAnnotation() const
+{
+    if (!reader_)
+        return std::nullopt;
+    return reader_->annotation();
+}
+
+std::string SymbolTemplate::encode(const Template::WritingOptions &options, const SymbolProvider *provider) const
+{
+    return SVGTemplateWriter::data(symbol_, options, provider);
+}
+
+bool SymbolTemplate::write(const std::string &path, const Template::WritingOptions &options,
+                           const SymbolProvider *provider) const
+{
+    return writeFileAtomically(path, encode(options, provider));
+}
+
+bool writeFileAtomically(const std::string &path, std::string_view data)
+{
+    if (path.empty())
+        return false;
+    std::string tmp = path + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    size_t written = 0;
+    bool ok = true;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        written += size_t(n);
+    }
+    // A new file gets the usual permissions, not mkstemp's private ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+// MARK: - Checks
+
+TemplateValidationResult SymbolTemplate::validateSymbol() const
+{
+    const SimpleSymbol *simple = symbol_.simple();
+    if (!simple)
+        return {};
+    const std::vector<Symbol::Configuration> populated = simple->populatedConfigurations();
+    TemplateValidationResult result;
+    if (reader_) {
+        if (contains(populated, regularM)) {
+        } else if (reader_->version() < Template::Version::version_3_0) {
+            result.returnStatus = Status::fail;
+            result.errors.push_back(TemplateValidationError::errorMissingRegularMediumSymbol());
+        } else {
+            std::vector<Symbol::Configuration> missing;
+            for (const Symbol::Configuration &c : smallMasters)
+                if (!contains(populated, c))
+                    missing.push_back(c);
+            if (missing.empty()) {
+                if (!simple->canInterpolate()) {
+                    result.returnStatus = Status::fail;
+                    result.errors.push_back(TemplateValidationError::errorSmallSourcesNotInterpolatable());
+                }
+            } else {
+                result.returnStatus = Status::fail;
+                result.errors.push_back(TemplateValidationError::errorMissingSmallInterpolatableSources(missing));
+            }
+        }
+    }
+    result.foundSymbols = populated;
+    return result + validateMargins();
+}
+
+TemplateValidationResult SymbolTemplate::validateMargins() const
+{
+    const SimpleSymbol *simple = symbol_.simple();
+    if (!simple)
+        return {};
+    const std::vector<Symbol::Configuration> margined = simple->configurationsWithMargins();
+    const std::vector<Symbol::Configuration> populated = simple->populatedConfigurations();
+    const bool regularMissingMargins = contains(populated, regularM) && !contains(margined, regularM);
+    TemplateValidationResult result;
+    const bool oldReader = reader_ && reader_->version() < Template::Version::version_3_0;
+    if (!simple->canInterpolate() || oldReader) {
+        if (!reader_ || !regularMissingMargins)
+            return result;
+        if (oldReader) {
+            result.returnStatus = Status::warn;
+            result.warnings.push_back(TemplateValidationWarning::warningMissingMargins());
+        } else {
+            result.returnStatus = Status::fail;
+            result.errors.push_back(TemplateValidationError::errorMissingMargins());
+        }
+        return result;
+    }
+    int found = 0;
+    for (const Symbol::Configuration &c : smallMasters)
+        found += contains(margined, c) ? 1 : 0;
+    const bool regularSAlone = found == 1 && contains(margined, smallMasters[1]);
+    if (found == 3 || regularSAlone || (contains(populated, regularM) && contains(margined, regularM)))
+        return result;
+    result.returnStatus = Status::fail;
+    result.errors.push_back(TemplateValidationError::errorMissingMargins());
+    return result;
+}
+
+TemplateValidationResult SymbolTemplate::validate(std::string_view data)
+{
+    try {
+        SymbolTemplate t = fromData(data);
+        return TemplateValidationResult{} + t.validationResults_.value_or(TemplateValidationResult{});
+    } catch (const Template::Error &error) {
+        if (error.result())
+            return TemplateValidationResult{} + *error.result();
+        // A template that could not be decoded never passes.
+        return TemplateValidationResult{Status::fail, {}, {TemplateValidationError::errorInvalidSVG()}, {}};
+    }
+}
+
+TemplateValidationResult SymbolTemplate::validateFile(const std::string &path)
+{
+    std::optional<std::string> data = readFile(path);
+    if (!data)
+        return failing();
+    return validate(*data);
+}
+
+} // namespace VexillaLib

@@ -1,0 +1,65 @@
+// One symbol template as a value: a symbol read from template data or a file
+// (with the reader it was read with and the findings of its checks), or a
+// symbol about to be written. Reading, making, encoding, atomic writing, and
+// the symbol and margin checks.
+#pragma once
+
+#include "VexillaLib/symbols/CompoundSymbol.h"
+#include "VexillaLib/symbols/Symbol.h"
+#include "VexillaLib/templates/Template.h"
+#include "VexillaLib/templates/TemplateReader.h"
+#include "VexillaLib/templates/TemplateValidationResult.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace VexillaLib {
+
+class SymbolTemplate {
+public:
+    // Throw Template::Error: couldNotDecode (reader errors, failed node checks,
+    // unreadable file), unrecognizedDecoderError, invalidSymbol.
+    static SymbolTemplate fromData(std::string_view data);
+    static SymbolTemplate fromFile(const std::string &path);
+    // Runs the symbol checks at once; a failing result is thrown as invalidSymbol.
+    static SymbolTemplate fromSymbol(Symbol symbol);
+
+    const Symbol &symbol() const { return symbol_; }
+    const SVGTemplateReader *reader() const { return reader_ ? &*reader_ : nullptr; }
+    const std::optional<TemplateValidationResult> &validationResults() const { return validationResults_; }
+
+    bool canInterpolate(const SymbolProvider &provider) const;
+    bool canAnnotate(const SymbolProvider &provider) const;
+    // The reader's annotation; none without a reader.
+    std::optional<Template::Annotation> getAnnotation() const;
+
+    // The template data; writer errors pass through.
+    std::string encode(const Template::WritingOptions &options, const SymbolProvider *provider = nullptr) const;
+    // Encodes, then replaces the file atomically: a failed write leaves any
+    // earlier file as it was and answers false. Encoding errors are thrown.
+    bool write(const std::string &path, const Template::WritingOptions &options,
+               const SymbolProvider *provider = nullptr) const;
+
+    TemplateValidationResult validateSymbol() const;
+    TemplateValidationResult validateMargins() const;
+
+    // Never throw: the merged findings, or a failing result for data that could not be read.
+    static TemplateValidationResult validate(std::string_view data);
+    static TemplateValidationResult validateFile(const std::string &path);
+
+private:
+    explicit SymbolTemplate(Symbol symbol) : symbol_(std::move(symbol)) {}
+    static SymbolTemplate fromReader(SVGTemplateReader reader);
+
+    Symbol symbol_;
+    std::optional<SVGTemplateReader> reader_;
+    std::optional<TemplateValidationResult> validationResults_;
+};
+
+// Writes data to a file by way of a temporary file in the same folder that is
+// renamed over it; false (and the old file untouched) on any failure.
+bool writeFileAtomically(const std::string &path, std::string_view data);
+
+} // namespace VexillaLib

@@ -1,0 +1,74 @@
+// The SVG template reader: a parsed template back into a symbol (version,
+// point size, name, one glyph per configuration with margins, rotation anchor
+// and draw data, defaults) with its layer annotation, and the checks of the
+// template's nodes.
+#pragma once
+
+#include "VexillaLib/layers/LayerSet.h"
+#include "VexillaLib/symbols/Symbol.h"
+#include "VexillaLib/templates/Template.h"
+#include "VexillaLib/templates/TemplateAnnotation.h"
+#include "VexillaLib/templates/TemplateValidationResult.h"
+#include "platform/svg/SvgDocument.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace VexillaLib {
+
+class SVGTemplateReader {
+public:
+    // Both throw TemplateValidationError: errorInvalidSVG (unreadable file, no
+    // SVG, no root), errorMissingTemplateVersion, errorTemplateVersionNotANumber,
+    // errorInvalidTemplateVersion.
+    static SVGTemplateReader fromData(std::string_view data);
+    // The file name (without extension) becomes the symbol's name.
+    static SVGTemplateReader fromFile(const std::string &path);
+
+    Template::Version version() const { return version_; }
+    double pointSize() const { return pointSize_; }
+    const Platform::SvgDocument &document() const { return *doc_; }
+
+    // The file's base name when read from a file, else the "descriptive-name"
+    // text ("untitled" without it). Outside input: never a path by itself.
+    std::string descriptiveName() const;
+    Symbol symbol() const;
+    std::optional<Template::Annotation> annotation() const;
+    std::optional<Glyph> glyph(const Symbol::Configuration &configuration) const;
+    std::optional<SimpleSymbol::MarginPair> margins(const Symbol::Configuration &configuration) const;
+
+    // Node checks: guides, legacy margin names, symbol nodes, merged in that order.
+    TemplateValidationResult validate() const;
+    TemplateValidationResult validateGuides() const;
+    TemplateValidationResult validateLegacyMargins() const;
+    TemplateValidationResult validateSymbolNodes() const;
+
+    // The legacy per-mode sets from the style classes of one symbol node's children.
+    static LayerSetsContainer legacyLayerSets(const Platform::SvgNode &symbolNode,
+                                              const Platform::SvgDocument &document);
+    // The one container every configuration group gives; none when none or they differ.
+    std::optional<LayerSetsContainer> legacyAnnotation() const;
+
+    // Throws TemplateValidationError; none when the number is no version.
+    static std::optional<Template::Version> templateVersion(const Platform::SvgDocument &document);
+    static double pointSize(const Platform::SvgDocument &document);
+    // The outline of a node's shapes in document space, flipped about the baseline (y up).
+    static std::optional<Path> path(const Platform::SvgNode &node, double baseline);
+
+private:
+    SVGTemplateReader(std::shared_ptr<const Platform::SvgDocument> doc, Template::Version version, double pointSize)
+        : doc_(std::move(doc)), version_(version), pointSize_(pointSize)
+    {
+    }
+    const Platform::SvgNode *find(std::string_view identifier) const;
+
+    std::shared_ptr<const Platform::SvgDocument> doc_;
+    Template::Version version_;
+    double pointSize_;
+    std::optional<std::string> fileName_;
+};
+
+} // namespace VexillaLib
