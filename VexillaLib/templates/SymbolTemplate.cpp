@@ -152,6 +152,20 @@ bool writeFileAtomically(const std::string &path, std::string_view data)
     return false;
 }
 
+std::string safeTemplateFileName(std::string_view symbolName)
+{
+    std::string name;
+    for (char c : symbolName) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        name += (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) ? '_' : c;
+    }
+    if (name.empty())
+        return "untitled";
+    if (name.front() == '.')
+        name.front() = '_';
+    return name;
+}
+
 // MARK: - Checks
 
 TemplateValidationResult SymbolTemplate::validateSymbol() const

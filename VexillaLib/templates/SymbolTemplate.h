@@ -62,4 +62,9 @@ private:
 // renamed over it; false (and the old file untouched) on any failure.
 bool writeFileAtomically(const std::string &path, std::string_view data);
 
+// A symbol name (outside input) made safe as one file name: "/", "\\" and
+// control characters become "_", a leading "." becomes "_", and an empty name
+// is "untitled". Callers that write files named after symbols use it.
+std::string safeTemplateFileName(std::string_view symbolName);
+
 } // namespace VexillaLib
