@@ -193,7 +193,12 @@ std::string SVGTemplateReader::descriptiveName() const
     const SvgNode *node = find("descriptive-name");
     if (!node)
         return "untitled";
-    return node->text();
+    // The writer's line reads "Generated from <name>": the name is what follows.
+    const std::string &text = node->text();
+    constexpr std::string_view prefix = "Generated from ";
+    if (text.size() > prefix.size() && std::string_view(text).substr(0, prefix.size()) == prefix)
+        return text.substr(prefix.size());
+    return text;
 }
 
 std::optional<Path> SVGTemplateReader::path(const SvgNode &node, double baseline)
