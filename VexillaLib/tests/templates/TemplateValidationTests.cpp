@@ -1,0 +1,162 @@
+// Checks of templates: defective documents give the expected findings, and
+// nothing that could not be read passes.
+#include "TemplateFixtures.h"
+
+#include "VexillaLib/templates/SymbolTemplate.h"
+#include "VexillaLib/templates/TemplateReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace TemplateFixtures;
+using Status = TemplateValidationResult::ReturnStatus;
+using E = TemplateValidationError;
+using W = TemplateValidationWarning;
+
+namespace {
+
+const Config regularL{Symbol::Scale::large, Symbol::Weight::regular};
+const Config blackL{Symbol::Scale::large, Symbol::Weight::black};
+
+// Regular-M with margins: a template that passes every check.
+std::string goodBody() { return squareGroup("Regular-M", 1126) + marginLines("-Regular-M", 1126); }
+
+struct Case {
+    const char *name;
+    std::string data;
+    Status status;
+    std::vector<E> errors;
+    std::vector<W> warnings;
+};
+
+TEST(TemplateValidation, DefectiveTemplates)
+{
+    const std::string noCaplineL = [] {
+        std::string s = handMade("Template v.7.0", goodBody());
+        const size_t at = s.find("<line id=\"Capline-L\"");
+        return s.erase(at, s.find('\n', at) - at);
+    }();
+    const Case cases[] = {
+        {"good", handMade("Template v.7.0", goodBody()), Status::pass, {}, {}},
+        {"no svg", "not a template", Status::fail, {E::errorInvalidSVG()}, {}},
+        {"no version", handMade("", goodBody()), Status::fail, {E::errorMissingTemplateVersion()}, {}},
+        {"blank after point", handMade("Template v. 7.0", goodBody()), Status::fail,
+         {E::errorTemplateVersionNotANumber()}, {}},
+        {"unknown version", handMade("Template v.2.5", goodBody()), Status::fail, {E::errorInvalidTemplateVersion()},
+         {}},
+        // Guides the reader cannot use and text it leaves out are listed, and never pass.
+        {"missing guide", noCaplineL, Status::warn, {E::errorMissingGuideNode("Capline-L")}, {}},
+        {"text in symbol", handMade("Template v.7.0", squareGroup("Regular-M", 1126, "<text>A</text>") +
+                                                          marginLines("-Regular-M", 1126)),
+         Status::warn, {E::errorUnsupportedTextNode(regularM)}, {}},
+        {"legacy margin names", handMade("Template v.4.0", squareGroup("Regular-M", 1126) + marginLines("", 1126)),
+         Status::warn, {}, {W::warningLegacyMarginNamesPresent()}},
+        {"legacy margin names in 2.0", handMade("Template v.2.0", squareGroup("Regular-M", 1126) + marginLines("", 1126)),
+         Status::pass, {}, {}},
+        {"empty groups", handMade("Template v.7.0", goodBody() + "<g id=\"Black-L\"/><g id=\"Regular-L\"/>"),
+         Status::warn, {}, {W::warningEmptyConfigurations({regularL, blackL})}},
+        {"2.0 without Regular-M", handMade("Template v.2.0", squareGroup("Regular-S", 696)), Status::fail,
+         {E::errorMissingRegularMediumSymbol()}, {}},
+        {"3.0 without Regular-S", handMade("Template v.3.0", squareGroup("Ultralight-S", 696) + squareGroup("Black-S", 696)),
+         Status::fail, {E::errorMissingSmallInterpolatableSources({regularS})}, {}},
+        {"3.0 without margins", handMade("Template v.3.0", squareGroup("Regular-M", 1126)), Status::fail,
+         {E::errorMissingMargins()}, {}},
+    };
+    for (const Case &c : cases) {
+        const TemplateValidationResult r = SymbolTemplate::validate(c.data);
+        EXPECT_EQ(r.returnStatus, c.status) << c.name;
+        EXPECT_EQ(r.errors, c.errors) << c.name;
+        EXPECT_EQ(r.warnings, c.warnings) << c.name;
+    }
+}
+
+TEST(TemplateValidation, FilesThatCannotBeReadFail)
+{
+    const TemplateValidationResult missing = SymbolTemplate::validateFile("/nonexistent/bolt.svg");
+    EXPECT_EQ(missing, (TemplateValidationResult{Status::fail, {}, {}, {}}));
+    try {
+        SymbolTemplate::fromFile("/nonexistent/bolt.svg");
+        FAIL();
+    } catch (const Template::Error &e) {
+        EXPECT_EQ(e.kind(), Template::Error::Case::couldNotDecode);
+        ASSERT_TRUE(e.result());
+        EXPECT_EQ(e.result()->returnStatus, Status::fail);
+    }
+}
+
+TEST(TemplateValidation, SymbolChecksOnMadeTemplates)
+{
+    // Made from a symbol: no reader, so only margins of interpolating symbols count.
+    EXPECT_EQ(SymbolTemplate::fromSymbol(Symbol(barsSymbol())).validationResults()->returnStatus, Status::pass);
+
+    SimpleSymbol noMargins("plain");
+    for (const Config &c : SimpleSymbol::masterConfigurations) {
+        std::vector<Path> contours{rect(0, 0, 10, 10)};
+        noMargins.setRepresentation(
+            *Glyph::make(std::span<const Path>(contours), std::nullopt, std::nullopt, CompositionAnchorStore::empty, 100),
+            c);
+    }
+    try {
+        SymbolTemplate::fromSymbol(Symbol(noMargins));
+        FAIL();
+    } catch (const Template::Error &e) {
+        EXPECT_EQ(e.kind(), Template::Error::Case::invalidSymbol);
+        ASSERT_TRUE(e.result());
+        EXPECT_EQ(e.result()->errors, std::vector<E>{E::errorMissingMargins()});
+    }
+}
+
+TEST(TemplateReader, VersionsPointSizeAndNames)
+{
+    const std::pair<const char *, Template::Version> versions[] = {
+        {"Template v.7.0", Template::Version::version_7_0},
+        {"7", Template::Version::version_7_0},
+        {"Template v.2.1", Template::Version::version_2_1},
+    };
+    for (auto [text, version] : versions)
+        EXPECT_EQ(SVGTemplateReader::fromData(handMade(text, goodBody())).version(), version) << text;
+
+    const SVGTemplateReader reader = SVGTemplateReader::fromData(handMade("Template v.7.0", goodBody()));
+    EXPECT_EQ(reader.pointSize(), 100); // 70.5 apart lies within the snap
+    EXPECT_EQ(reader.descriptiveName(), "untitled");
+    const std::optional<Glyph> g = reader.glyph(regularM);
+    ASSERT_TRUE(g);
+    ASSERT_TRUE(g->leftMargin() && g->rightMargin());
+    EXPECT_NEAR(*g->leftMargin(), 10, 1e-9);
+    EXPECT_NEAR(*g->rightMargin(), 10, 1e-9);
+
+    // A flat line gives no glyph.
+    const std::string line = "<g id=\"Regular-L\"><line x1=\"0\" y1=\"1500\" x2=\"50\" y2=\"1500\"/></g>";
+    EXPECT_FALSE(SVGTemplateReader::fromData(handMade("Template v.7.0", goodBody() + line)).glyph(regularL));
+}
+
+TEST(TemplateReader, LegacyClassesPerShape)
+{
+    // Two shapes of 2 and 3 subpaths; template-N is the older monochrome form;
+    // the marker sets clear-behind on that shape's multicolour layer only.
+    const std::string style = "<style>.template-1 {-tessary-clipstroke-indices:4 5 6;}\n"
+                              ".multicolor-0:systemRedColor {opacity:0.5;}</style>";
+    const std::string twoSubpaths = "M100 1100h10v10h-10zM120 1100h10v10h-10z";
+    const std::string threeSubpaths = "M140 1100h10v10h-10zM160 1100h10v10h-10zM180 1100h10v10h-10z";
+    const std::string group = "<g id=\"Regular-M\"><path class=\"monochrome-0 multicolor-0:systemRedColor clearBehindLayer\" d=\"" +
+                              twoSubpaths + "\"/><path class=\"template-1\" d=\"" + threeSubpaths + "\"/></g>";
+    const SVGTemplateReader reader = SVGTemplateReader::fromData(handMade("Template v.4.0", style + group));
+    const std::optional<LayerSetsContainer> sets = reader.legacyAnnotation();
+    ASSERT_TRUE(sets && sets->monochrome && sets->multicolor);
+    EXPECT_FALSE(sets->hierarchical);
+    ASSERT_EQ(sets->monochrome->layers.size(), 2u);
+    EXPECT_EQ(sets->monochrome->layers[0].subpaths, (std::set<SubpathInfo>{SubpathInfo(0, 0), SubpathInfo(1, 0)}));
+    EXPECT_EQ(sets->monochrome->layers[1].subpaths,
+              (std::set<SubpathInfo>{SubpathInfo(2, 4), SubpathInfo(3, 5), SubpathInfo(4, 6)}));
+    EXPECT_FALSE(sets->monochrome->layers[0].info.clearBehind());
+    ASSERT_EQ(sets->multicolor->layers.size(), 1u);
+    EXPECT_TRUE(sets->multicolor->layers[0].info.clearBehind);
+    EXPECT_EQ(sets->multicolor->layers[0].info.opacity, 50);
+
+    std::optional<Template::Annotation> annotation = reader.annotation();
+    ASSERT_TRUE(annotation && annotation->unifiedValue());
+}
+
+} // namespace
