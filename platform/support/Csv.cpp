@@ -132,6 +132,11 @@ std::string write(const std::vector<std::vector<std::string>> &records)
 {
     std::string out;
     for (const auto &record : records) {
+        // A lone empty field written bare would be a blank line, which reading skips.
+        if (record.size() == 1 && record.front().empty()) {
+            out += "\"\"\r\n";
+            continue;
+        }
         for (std::size_t i = 0; i < record.size(); ++i) {
             if (i > 0)
                 out.push_back(',');

@@ -568,10 +568,15 @@ std::unique_ptr<SvgDocument> SvgDocument::create(GkSize canvas)
 
 namespace {
 
+// The prefix goes only when the rest can start a name of its own: "svg:-"
+// stays whole, since "-" alone would be written back as a document that does not read.
 std::string_view localName(std::string_view name)
 {
-    if (name.substr(0, 4) == "svg:")
-        name.remove_prefix(4);
+    if (name.size() > 4 && name.substr(0, 4) == "svg:") {
+        const auto first = static_cast<unsigned char>(name[4]);
+        if (((first | 0x20) >= 'a' && (first | 0x20) <= 'z') || first == '_' || first >= 0x80)
+            name.remove_prefix(4);
+    }
     return name;
 }
 
