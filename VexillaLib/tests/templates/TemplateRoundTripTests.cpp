@@ -152,6 +152,17 @@ TEST(TemplateWriter, DocumentLayoutPerVersion)
     EXPECT_FALSE(doc2->root()->findIdentifier("left-margin-Regular-M"));
 }
 
+TEST(TemplateWriter, PointSizeScalesFooterAndGuides)
+{
+    Template::WritingOptions o = options(Version::version_7_0);
+    o.pointSize = 200;
+    const std::string data = SVGTemplateWriter::data(Symbol(barsSymbol()), o);
+    EXPECT_NE(data.find("Typeset at 200.0 points"), std::string::npos);
+    const SVGTemplateReader reader = SVGTemplateReader::fromData(data);
+    // The cap lines lie twice as far above the baselines.
+    EXPECT_NEAR(reader.pointSize(), 200 * fontGroup()->font(regularM)->capHeight() / 100 / (1443.0 / 2048.0), 0.5);
+}
+
 TEST(TemplateWriter, CommentHonoursInternalFlagExactly)
 {
     const SimpleSymbol symbol = barsSymbol();
@@ -211,6 +222,31 @@ TEST(TemplateWriter, CompoundSymbolKeptFromVersion6)
     const SymbolTemplate read = SymbolTemplate::fromData(doc->write());
     EXPECT_EQ(read.symbol().kind(), Symbol::Kind::compound);
     EXPECT_EQ(read.symbol().name(), "bars.circle");
+}
+
+TEST(TemplateWriter, CompoundSymbolDecomposedBelowVersion6)
+{
+    const SVGTemplateWriter::EmptyProvider provider({{"bars", Symbol(barsSymbol())}});
+    EXPECT_TRUE(provider.canInterpolate("bars"));
+    EXPECT_FALSE(provider.canInterpolate("circle"));
+    CompoundSymbol compound("bars.badge");
+    compound.base = "bars";
+    compound.children = {CompoundSymbol::Component::badge("missing")};
+
+    Template::WritingOptions o = options(Version::version_7_0, {});
+    o.compatibilityVersion = Version::version_5_0;
+    auto doc = SvgDocument::parse(SVGTemplateWriter::data(Symbol(compound), o, &provider));
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->root()->findIdentifier("CompoundSymbol"));
+    EXPECT_TRUE(doc->root()->findIdentifier("Regular-S"));
+
+    // Kept compound: a badge whose symbol the provider lacks has no transform.
+    auto kept = SvgDocument::parse(SVGTemplateWriter::data(Symbol(compound), options(Version::version_7_0, {}), &provider));
+    ASSERT_TRUE(kept);
+    auto style = kept->namedStyle(".component-1");
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->text(Platform::SvgAtom::intern("-tessary-component-name")), "_badge.missing");
+    EXPECT_FALSE(style->text(Platform::SvgAtom::intern("-tessary-u-transform")));
 }
 
 TEST(TemplateFiles, WriteIsAtomicAndNamesFromFiles)
