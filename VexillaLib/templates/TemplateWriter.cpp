@@ -235,6 +235,9 @@ private:
 
     double pointSizeFactor(double glyphPointSize) const
     {
+        // A glyph without a usable point size is drawn as it is.
+        if (!(glyphPointSize > 0) || !std::isfinite(glyphPointSize))
+            return 1;
         const double tolerance = Template::isDefaultPointSize(pointSize_) ? 0.09 : 2.220446049250313e-16;
         if (std::abs(pointSize_ - glyphPointSize) < tolerance)
             return 1;
@@ -246,7 +249,7 @@ private:
         std::optional<Glyph> glyph = fontGlyph(font, font.gkSymbolGlyph(name));
         if (!glyph || glyph->path().isEmpty())
             return 0;
-        const double s = std::abs(glyph->pointSize() - Template::footerFontSize) < 2.220446049250313e-16
+        const double s = !(glyph->pointSize() > 0) || std::abs(glyph->pointSize() - Template::footerFontSize) < 2.220446049250313e-16
                              ? 1
                              : Template::footerFontSize / glyph->pointSize();
         SvgNode &group = doc_->pushGroup();
