@@ -112,9 +112,11 @@ std::vector<std::vector<std::string>> parseRecords(std::string_view text)
     return records;
 }
 
-std::string quoted(std::string_view field)
+namespace {
+
+std::string quotedField(std::string_view field, bool always)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos)
+    if (!always && field.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(field);
     std::string out;
     out.reserve(field.size() + 2);
@@ -126,6 +128,13 @@ std::string quoted(std::string_view field)
     }
     out.push_back('"');
     return out;
+}
+
+} // namespace
+
+std::string quoted(std::string_view field)
+{
+    return quotedField(field, false);
 }
 
 std::string write(const std::vector<std::vector<std::string>> &records)
@@ -140,7 +149,9 @@ std::string write(const std::vector<std::vector<std::string>> &records)
         for (std::size_t i = 0; i < record.size(); ++i) {
             if (i > 0)
                 out.push_back(',');
-            out += quoted(record[i]);
+            // Reading drops a byte order mark at the very start; quoted, one in the data stays.
+            const bool leadingMark = out.empty() && record[i].substr(0, 3) == "\xEF\xBB\xBF";
+            out += quotedField(record[i], leadingMark);
         }
         out += "\r\n";
     }
