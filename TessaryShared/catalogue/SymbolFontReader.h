@@ -1,0 +1,169 @@
+// The reader of one symbol font: its catalogue table, annotations and
+// outlines. Enciphered tables come through the caller's decryptor, once per
+// tag, and are kept.
+#pragma once
+#include "TessaryShared/catalogue/SymbolMetadata.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
+#include "VexillaLib/fonts/FontGroup.h"
+#include "VexillaLib/symbols/SimpleSymbol.h"
+#include "VexillaLib/symbols/ZtFont.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace TessaryShared {
+
+using FontTable = std::vector<std::uint8_t>;
+
+// Where the fonts of one symbol family come from: a face per weight and the
+// family's fonts as a template font group.
+class SymbolFontProvider {
+public:
+    using Descriptors = std::map<VexillaLib::Symbol::Weight, VexillaLib::ZtFont::Descriptor>;
+    virtual ~SymbolFontProvider() = default;
+    virtual const Descriptors &fontDescriptorsByWeight() const = 0;
+    virtual const std::optional<VexillaLib::FontGroup> &templateFontGroup() const = 0;
+};
+
+// The named instances of one variable font file.
+class VariableSymbolFontProvider : public SymbolFontProvider {
+public:
+    // A weight's face is the first whose PostScript name, lower-cased, ends
+    // with "-<weight>". Opens no font table.
+    VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales);
+    const std::filesystem::path &url() const { return url_; }
+    const Descriptors &fontDescriptorsByWeight() const override { return descriptors_; }
+    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override { return group_; }
+
+private:
+    std::filesystem::path url_;
+    Descriptors descriptors_;
+    std::optional<VexillaLib::FontGroup> group_;
+};
+
+// The installed faces of a font family (fontconfig), by their style names.
+class InstalledSymbolFontProvider : public SymbolFontProvider {
+public:
+    explicit InstalledSymbolFontProvider(const std::string &fontFamilyName);
+    // Over faces listed elsewhere (tests, other lookups).
+    struct Face {
+        std::string styleName;
+        VexillaLib::ZtFont::Descriptor descriptor;
+    };
+    explicit InstalledSymbolFontProvider(const std::vector<Face> &faces);
+    const Descriptors &fontDescriptorsByWeight() const override { return descriptors_; }
+    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override { return group_; }
+
+private:
+    Descriptors descriptors_;
+    std::optional<VexillaLib::FontGroup> group_;
+};
+
+// A symbol's annotation as the font's "syls" table holds it. The layer tree
+// is kept as checked JSON for the annotation model to read.
+struct UnifiedSymbolAnnotation {
+    enum class VariableColorOrder { frontToBack, backToFront };
+    nlohmann::json layerTree = nlohmann::json::array();
+    VariableColorOrder variableColorOrder = VariableColorOrder::frontToBack;
+    // The whole entry, with the optional keys.
+    nlohmann::json json;
+
+    // Throws std::invalid_argument naming what is wrong.
+    static UnifiedSymbolAnnotation decode(const nlohmann::json &json);
+};
+
+struct FontSymbol;
+
+class SymbolFontReader {
+public:
+    struct MetadataReadingOptions {
+        std::function<std::optional<FontTable>(const VexillaLib::ZtFont &, std::uint32_t tag)> fontTableDecryptor;
+        std::optional<std::string> customCSVData;
+        std::optional<std::vector<std::string>> additionalCSVColumns;
+        std::optional<std::filesystem::path> metadataDirectory;
+        std::optional<std::filesystem::path> enhancedKeywordsURL;
+    };
+
+    class SymbolFontReadingError : public std::runtime_error {
+    public:
+        enum class Case { noFont };
+        explicit SymbolFontReadingError(Case c);
+        Case errorCase() const { return case_; }
+
+    private:
+        Case case_;
+    };
+
+    class PreparationError : public std::runtime_error {
+    public:
+        enum class Case { missingFonts, unexpectedCompoundSymbol, missingGlyph };
+        explicit PreparationError(Case c);
+        Case errorCase() const { return case_; }
+
+    private:
+        Case case_;
+    };
+
+    // Picks the table font (regular, else the first weight with a face);
+    // throws SymbolFontReadingError (noFont) when there is none.
+    SymbolFontReader(std::shared_ptr<const SymbolFontProvider> symbolFontProvider, MetadataReadingOptions options);
+
+    const SymbolFontProvider &symbolFontProvider() const { return *provider_; }
+    const MetadataReadingOptions &metadataReadingOptions() const;
+    // The face whose tables are read: regular, else another weight.
+    const VexillaLib::ZtFont &tableFont() const;
+
+    // A table through the decryptor, fetched once per tag.
+    std::optional<FontTable> fontTable(std::uint32_t tag) const;
+    // The custom CSV when given, else the "symp" table.
+    std::optional<std::string> csvData() const;
+    // Built on first use; never throws. Rows are missing when the table
+    // cannot be had.
+    const SymbolMetadataStore &metadataStore() const;
+    // The "syls" table by private scalar; a bad entry is left out and noted
+    // in annotationWarnings(). Empty when the table is missing or unreadable.
+    const std::map<char32_t, UnifiedSymbolAnnotation> &annotations() const;
+    const std::vector<std::string> &annotationWarnings() const;
+
+    // The symbol of a private scalar from the template font group, one glyph
+    // per configuration.
+    VexillaLib::SimpleSymbol outlinesVXLSymbol(char32_t privateScalar) const;
+
+    // None for names that are not system symbols.
+    std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite) const;
+
+private:
+    struct State;
+    std::shared_ptr<const SymbolFontProvider> provider_;
+    std::shared_ptr<State> state_;
+};
+
+// A system symbol of a symbol font: outlines, annotation and catalogue facts.
+struct FontSymbol {
+    std::string name;
+    char32_t privateScalar = 0;
+    VexillaLib::SimpleSymbol outlines;
+    std::optional<UnifiedSymbolAnnotation> annotation;
+    std::optional<SymbolMetadata> metadata;
+    std::optional<VexillaLib::FontGroup> fontGroup;
+
+    // True when the catalogue gives the symbol the locale suffix "rtl".
+    bool isRightToLeft() const;
+    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const { return fontGroup; }
+    // Font symbols are always written from their fonts.
+    std::optional<std::filesystem::path> hasConcreteSourceForTemplate() const { return std::nullopt; }
+};
+
+// The decryptor that opens the core library's sealed tables.
+std::optional<FontTable> cryptonFontTableDecryptor(const VexillaLib::ZtFont &font, std::uint32_t tag);
+
+} // namespace TessaryShared
