@@ -254,6 +254,73 @@ std::string HaldenFontVersion::description() const
     return text;
 }
 
+std::optional<HaldenFontVersion> fontVersion(const VexillaLib::ZtFont &font)
+{
+    const std::string name = font.versionName();
+    if (name.empty())
+        return std::nullopt;
+    return HaldenFontVersion(name);
+}
+
+namespace {
+
+VexillaLib::ZtFont::Descriptor descriptorOf(const InstalledFace &face)
+{
+    // fontconfig packs the named instance into the upper half of the index.
+    return {face.file, face.index & 0xFFFF, static_cast<unsigned>(face.index) >> 16, {}};
+}
+
+} // namespace
+
+std::vector<VexillaLib::ZtFont::Descriptor> InstallableFontManifest::Style::allInstalledFontDescriptors() const
+{
+    std::vector<VexillaLib::ZtFont::Descriptor> descriptors;
+    for (const InstalledFace &face : systemInstalledFacesWithPostScriptName(postScriptName))
+        descriptors.push_back(descriptorOf(face));
+    return descriptors;
+}
+
+std::optional<VexillaLib::ZtFont::Descriptor> InstallableFontManifest::Style::systemPreferredInstalledFontDescriptor() const
+{
+    if (postScriptName.empty() || !FcInit())
+        return std::nullopt;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8 *>(postScriptName.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    std::optional<VexillaLib::ZtFont::Descriptor> descriptor;
+    if (match) {
+        FcChar8 *name = nullptr;
+        FcChar8 *file = nullptr;
+        int index = 0;
+        // fontconfig always answers something; only the exact name counts.
+        if (FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch &&
+            postScriptName == reinterpret_cast<const char *>(name) &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            descriptor = descriptorOf({"", "", postScriptName, reinterpret_cast<const char *>(file), index});
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return descriptor;
+}
+
+std::shared_ptr<const VexillaLib::ZtFont> InstallableFontManifest::Style::installedFont(double size) const
+{
+    for (const auto &descriptor : allInstalledFontDescriptors()) {
+        try {
+            auto font = VexillaLib::ZtFont::create(descriptor, size);
+            if (font->postScriptName() == postScriptName)
+                return font;
+        } catch (const VexillaLib::FontError &) {
+        }
+    }
+    return nullptr;
+}
+
 std::vector<InstalledFace> systemInstalledFaces(const std::string &family)
 {
     return fontconfigFaces(FC_FAMILY, family);
@@ -356,10 +423,7 @@ std::vector<FontPackReader::VersionMismatch> FontPackReader::versionMismatches()
         for (const std::string &path : family.embeddedPaths.value_or(std::vector<std::string>{})) {
             std::optional<HaldenFontVersion> found;
             try {
-                const auto font = VexillaLib::ZtFont::create(fontFileURL(path).string(), 100);
-                const std::string name = font->versionName();
-                if (!name.empty())
-                    found = HaldenFontVersion(name);
+                found = fontVersion(*VexillaLib::ZtFont::create(fontFileURL(path).string(), 100));
             } catch (const FontPackError &) {
             } catch (const VexillaLib::FontError &) {
             }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,9 @@ struct HaldenFontVersion {
     friend auto operator<=>(const HaldenFontVersion &, const HaldenFontVersion &) = default;
 };
 
+// The version of a font from its version name; none when it has none.
+std::optional<HaldenFontVersion> fontVersion(const VexillaLib::ZtFont &font);
+
 struct InstallableFontManifest {
     enum class BrowsingCondition { always, ifInstalled, never };
     enum class VersionCheckingCondition { always, ifInstalled };
@@ -54,6 +58,14 @@ struct InstallableFontManifest {
         std::string displayName;
         std::string styleName;
         std::string postScriptName;
+
+        // Every installed face with exactly this PostScript name, in the system's order.
+        std::vector<VexillaLib::ZtFont::Descriptor> allInstalledFontDescriptors() const;
+        // The face the system matches for the PostScript name; none unless its
+        // name is exactly that.
+        std::optional<VexillaLib::ZtFont::Descriptor> systemPreferredInstalledFontDescriptor() const;
+        // The installed face with exactly this PostScript name, at the size.
+        std::shared_ptr<const VexillaLib::ZtFont> installedFont(double size) const;
     };
     struct Installation {
         std::string instructions;

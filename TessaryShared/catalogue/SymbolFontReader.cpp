@@ -163,7 +163,7 @@ static std::vector<InstalledSymbolFontProvider::Face> installedFaces(const std::
     std::vector<InstalledSymbolFontProvider::Face> faces;
     for (const InstalledFace &face : systemInstalledFaces(family))
         faces.push_back({face.styleName, ZtFont::Descriptor{face.file, face.index & 0xFFFF,
-                                                             static_cast<unsigned>(face.index >> 16), {}}});
+                                                             static_cast<unsigned>(face.index) >> 16, {}}});
     return faces;
 }
 

@@ -171,3 +171,18 @@ TEST(FontPackManifest, BrowsingStateFollowsConditionsAndInstalledFaces)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FontPackStyles, FontVersionAndInstalledLookups)
+{
+    const auto font = VexillaLib::ZtFont::create((fixtures / "Resources/Fonts/HaldenFixtureSymbols.ttf").string(), 100);
+    EXPECT_EQ(fontVersion(*font), HaldenFontVersion(1, 0, 0, 1));
+    // Nothing of this name is installed; fontconfig's nearest match is no answer.
+    const InstallableFontManifest::Style style{"Regular", "Regular", "HaldenNotInstalledSymbols-Regular"};
+    EXPECT_TRUE(style.allInstalledFontDescriptors().empty());
+    EXPECT_FALSE(style.systemPreferredInstalledFontDescriptor());
+    EXPECT_FALSE(style.installedFont(12));
+}
+
+} // namespace
