@@ -6,6 +6,7 @@
 #include "VexillaLib/templates/LayerTreeTemplateGroup.h"
 #include "VexillaLib/templates/SVGNode.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
+#include "VexillaLib/templates/WindingCorrection.h"
 #include "platform/support/Numbers.h"
 #include "platform/svg/SvgDocument.h"
 
@@ -172,9 +173,29 @@ private:
         annotation_ = Template::Annotation::tree(tree);
         if (e <= Template::Version::version_4_0)
             annotation_ = Template::Annotation::unified(LayerSetsContainer(tree));
-        // Shape flattening and winding correction for old versions (path
-        // clipping) are not available; such trees are written as legacy sets.
+        if (options_.allowPathClipping)
+            clipPaths(tree, e);
         annotation_.adapt(v);
+    }
+
+    // Versions without shapes or erase layers: the outlines themselves must
+    // show what the layers show.
+    void clipPaths(const LayerTree &tree, Template::Version e)
+    {
+        if (e <= Template::Version::version_4_0 && !tree.isEmpty() && LayerTree::containsShapes(tree.layers)) {
+            FlattenedTemplateSymbol flat = flattenShapeLayers(*simple_, tree.layers);
+            simple_ = std::move(flat.symbol);
+            annotation_ = std::move(flat.annotation);
+            options_.setup = Template::Setup::flattened();
+        }
+        if (needsWindingCorrection(*simple_, annotation_, e)) {
+            if (const LayerTree *t = annotation_.treeValue())
+                annotation_ = Template::Annotation::unified(LayerSetsContainer(*t));
+            FlattenedTemplateSymbol flat = flattenedForLegacyVersions(*simple_, annotation_);
+            simple_ = std::move(flat.symbol);
+            annotation_ = std::move(flat.annotation);
+            options_.setup = Template::Setup::flattened();
+        }
     }
 
     // MARK: Notes area
