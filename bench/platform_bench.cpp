@@ -1,8 +1,10 @@
+#include "platform/geometry/CurveBooleanEngine.h"
 #include "platform/geometry/GkPathPtr.h"
 #include "platform/geometry/PathOps.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Platform;
@@ -41,6 +43,41 @@ GkPathPtr glyphLike(double cx, double cy)
     return p.snapshot();
 }
 
+// The same with n cubics in all, three fifths of them outside.
+GkPathPtr glyphLike(double cx, double cy, int n)
+{
+    GkMutablePathPtr p;
+    int outer = std::max(3, n * 3 / 5);
+    addWobblyRing(p, cx, cy, 40, outer);
+    addWobblyRing(p, cx, cy, 25, std::max(3, n - outer), true);
+    return p.snapshot();
+}
+
+using detail::BooleanOperation;
+
+// One operation on two overlapping glyph-sized outlines of state.range(0)
+// segments each, through the curve-preserving engine alone (never its
+// fallback) or through the flattening engine, for comparison.
+void curveBoolean(benchmark::State &state, BooleanOperation op)
+{
+    GkPathPtr a = glyphLike(50, 50, int(state.range(0))), b = glyphLike(80, 55, int(state.range(0)));
+    for (auto _ : state) {
+        detail::CurveCombination c = detail::combineKeepingCurves(op, a.get(), b.get(), FillRule::nonZero);
+        if (!c.path) {
+            state.SkipWithError(c.refusal);
+            break;
+        }
+        benchmark::DoNotOptimize(c.path);
+    }
+}
+
+void flatteningBoolean(benchmark::State &state, BooleanOperation op)
+{
+    GkPathPtr a = glyphLike(50, 50, int(state.range(0))), b = glyphLike(80, 55, int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(detail::flatteningBooleanEngine().combine(op, a.get(), b.get(), FillRule::nonZero));
+}
+
 } // namespace
 
 // Bounds of a glyph-sized outline: 200 cubic segments.
@@ -60,7 +97,7 @@ static void BM_TightBounds(benchmark::State &state)
 BENCHMARK(BM_TightBounds);
 
 // Booleans on two overlapping glyph-sized outlines with counters, through the
-// flattening engine (tolerance 0.01 at point size 100).
+// facade.
 static void BM_UnionGlyphs(benchmark::State &state)
 {
     GkPathPtr a = glyphLike(50, 50), b = glyphLike(80, 55);
@@ -76,6 +113,15 @@ static void BM_SubtractGlyphs(benchmark::State &state)
         benchmark::DoNotOptimize(subtracting(a.get(), b.get()));
 }
 BENCHMARK(BM_SubtractGlyphs)->Unit(benchmark::kMicrosecond);
+
+static void BM_CurveUnion(benchmark::State &state) { curveBoolean(state, BooleanOperation::unite); }
+static void BM_FlatteningUnion(benchmark::State &state) { flatteningBoolean(state, BooleanOperation::unite); }
+static void BM_CurveSubtraction(benchmark::State &state) { curveBoolean(state, BooleanOperation::subtract); }
+static void BM_FlatteningSubtraction(benchmark::State &state) { flatteningBoolean(state, BooleanOperation::subtract); }
+BENCHMARK(BM_CurveUnion)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatteningUnion)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurveSubtraction)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatteningSubtraction)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // The intersects test as contour relationships use it, on a pair that overlaps.
 static void BM_IntersectsGlyphs(benchmark::State &state)

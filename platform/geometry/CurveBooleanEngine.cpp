@@ -43,13 +43,15 @@ namespace {
 // Tolerances, as fractions of the working extent W.
 constexpr double kSnapRatio = 1e-7;          // points this close are one vertex
 constexpr double kStraightRatio = 1e-9;      // a line bending less than this runs straight on
+constexpr double kTinyRatio = 4e-6;          // pieces smaller than this shrink to a point
 constexpr double kSideOffsetRatio = 1e-5;    // first distance of the probes beside an edge
 constexpr double kLeafRatio = 2e-4;          // the crossing search refines boxes this small
 constexpr double kSliverAreaRatio = 1e-12;   // of W^2: contours below it are slivers
 
 constexpr size_t kMaxPieces = 20000;         // monotone pieces of both operands together
 constexpr int kMaxSearchNodes = 20000;       // boxes compared for one pair of pieces
-constexpr size_t kMaxCrossingsPerPair = 16;  // two monotone curves cross at most 9 times
+constexpr size_t kMaxCandidatesPerPair = 256; // meeting points found before grazing ones are merged
+constexpr size_t kMaxCrossingsPerPair = 16;   // two cubics cross at most 9 times
 
 // ---- points and Béziers ------------------------------------------------------
 
@@ -63,7 +65,8 @@ Vec operator*(double k, Vec a) { return {k * a.x, k * a.y}; }
 bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
 double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double length(Vec a) { return std::hypot(a.x, a.y); }
+// Working coordinates stay far from overflow, so no hypot.
+double length(Vec a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 double distance(Vec a, Vec b) { return length(a - b); }
 Vec lerp(Vec a, Vec b, double t) { return a + t * (b - a); }
 bool isFinite(Vec a) { return std::isfinite(a.x) && std::isfinite(a.y); }
@@ -83,7 +86,7 @@ struct Box {
     {
         return p.x >= minX - slack && p.x <= maxX + slack && p.y >= minY - slack && p.y <= maxY + slack;
     }
-    double diagonal() const { return std::hypot(maxX - minX, maxY - minY); }
+    double diagonal() const { return std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY)); }
 };
 
 // A line, quadratic or cubic by its control points.
@@ -392,61 +395,14 @@ std::vector<Mono> monotonePieces(const std::vector<Segment> &segments)
     return out;
 }
 
-// Winding numbers of one operand, from its monotone pieces: a ray from the
-// point towards +x, crossings counted +1 upwards and -1 downwards, each piece
-// taken as half-open in y so that a ray through a vertex counts once.
-class WindingCounter {
-public:
-    WindingCounter(const std::vector<Mono> &monos, int operand) : monos_(monos)
-    {
-        Box all;
-        std::vector<int> mine;
-        for (size_t i = 0; i < monos.size(); ++i)
-            if (monos[i].operand == operand && monos[i].bez.start().y != monos[i].bez.end().y) {
-                mine.push_back(int(i));
-                all.add(monos[i].bez.start());
-                all.add(monos[i].bez.end());
-            }
-        if (mine.empty())
-            return;
-        size_t bandCount = std::clamp<size_t>(mine.size() / 4, 1, 256);
-        minY_ = all.minY;
-        bandHeight_ = (all.maxY - all.minY) / double(bandCount);
-        bands_.resize(bandCount);
-        for (int i : mine)
-            for (size_t b = band(monos[size_t(i)].box.minY), e = band(monos[size_t(i)].box.maxY); b <= e; ++b)
-                bands_[b].push_back(i);
-    }
-
-    int winding(Vec p) const
-    {
-        if (bands_.empty() || p.y < minY_)
-            return 0;
-        int w = 0;
-        for (int i : bands_[band(p.y)]) {
-            const Bezier &b = monos_[size_t(i)].bez;
-            double y0 = b.start().y, y1 = b.end().y;
-            if (!(std::min(y0, y1) <= p.y && p.y < std::max(y0, y1)))
-                continue;
-            if (crossesRightOf(b, p))
-                w += y1 > y0 ? 1 : -1;
-        }
-        return w;
-    }
-
-private:
-    size_t band(double y) const
-    {
-        if (!(bandHeight_ > 0))
-            return 0;
-        double i = std::floor((y - minY_) / bandHeight_);
-        return size_t(std::clamp(i, 0.0, double(bands_.size() - 1)));
-    }
-
-    // Whether the piece meets the horizontal through p to the right of p; the
-    // piece spans p.y and is monotone in both directions.
-    static bool crossesRightOf(const Bezier &b, Vec p)
-    {
+// The winding number of one operand at p, from its monotone pieces: a ray
+// from p towards +x, crossings counted +1 upwards and -1 downwards, each
+// piece taken as half-open in y so that a ray through a vertex counts once.
+int windingAt(const std::vector<Mono> &monos, int operand, Vec p)
+{
+    // Whether the piece, which spans p.y and is monotone both ways, meets
+    // the horizontal through p to the right of p.
+    auto crossesRightOf = [&p](const Bezier &b) {
         double x0 = b.start().x, x1 = b.end().x;
         if (p.x < std::min(x0, x1))
             return true;
@@ -473,12 +429,17 @@ private:
             }
         }
         return 0.5 * (a.x + c.x) > p.x;
+    };
+    int w = 0;
+    for (const Mono &m : monos) {
+        if (m.operand != operand)
+            continue;
+        double y0 = m.bez.start().y, y1 = m.bez.end().y;
+        if (std::min(y0, y1) <= p.y && p.y < std::max(y0, y1) && crossesRightOf(m.bez))
+            w += y1 > y0 ? 1 : -1;
     }
-
-    const std::vector<Mono> &monos_;
-    double minY_ = 0, bandHeight_ = 0;
-    std::vector<std::vector<int>> bands_;
-};
+    return w;
+}
 
 // ---- vertices ----------------------------------------------------------------
 
@@ -489,11 +450,15 @@ public:
 
     int find(Vec p)
     {
-        double cx = std::floor(p.x / cell_), cy = std::floor(p.y / cell_);
+        double fx = p.x / cell_, fy = p.y / cell_;
+        double cx = std::floor(fx), cy = std::floor(fy);
+        // Cells are twice the tolerance wide: only the neighbours on the
+        // nearer side can hold a point close enough.
+        int sx = fx - cx < 0.5 ? -1 : 1, sy = fy - cy < 0.5 ? -1 : 1;
         int best = -1;
         double bestDistance = tolerance_;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx : {0, sx})
+            for (int dy : {0, sy}) {
                 auto it = grid_.find(key(cx + dx, cy + dy));
                 if (it == grid_.end())
                     continue;
@@ -538,6 +503,7 @@ struct Cut {
 struct Crossing {
     double s1, s2;
     Vec point;
+    double gap = 0; // between the two curves there
 };
 
 class CrossingSearch {
@@ -644,8 +610,8 @@ private:
         for (const Crossing &c : found_)
             if (distance(c.point, point) <= snap_)
                 return;
-        found_.push_back({bestS, bestU, point});
-        if (found_.size() > kMaxCrossingsPerPair)
+        found_.push_back({bestS, bestU, point, best});
+        if (found_.size() > kMaxCandidatesPerPair)
             exhausted_ = true;
     }
 
@@ -691,16 +657,20 @@ struct Piece {
     int mono;
     double s0, s1;
     int v0, v1;
-    Bezier geom; // ends at the vertices
+    Bezier raw;  // as cut from the monotone piece
+    Bezier geom; // ends moved onto the vertices
 };
 
-// A kept edge, turned so that the result lies on its left.
-struct Edge {
+// One side of an edge (a piece standing for all that coincide with it),
+// travelled so that the side it stands for is on its left.
+struct HalfEdge {
     int piece;
-    bool reversed;
+    bool reversed; // against the piece's own direction
     int from, to;
-    Bezier geom;
-    bool used = false;
+    Bezier geom;   // in the direction of travel
+    int twin = -1;
+    int face = -1;
+    bool kept = false, used = false;
 };
 
 // A stretch of one original segment, or a line, on its way into a contour.
@@ -729,8 +699,11 @@ public:
             return {{}, "curves run too close together to separate"};
         buildPieces();
         mergeCoincidentPieces();
-        if (!classify())
-            return {{}, "the sides of an edge cannot be told apart"};
+        buildHalfEdges();
+        if (!traceFaces())
+            return {{}, "the edges do not form faces"};
+        if (!labelFaces())
+            return {{}, "the winding numbers of the faces disagree"};
         Outcome out;
         if (!walk(out.contours))
             return {{}, "the boundary does not close"};
@@ -839,8 +812,10 @@ private:
                 && runsAlong(m2.bez, contacts[p].s2, contacts[q].s2, m1.bez))
                 return true;
         }
-        // Neighbours within one segment meet at their shared end only.
-        if (neighboursInSegment(m1, m2))
+        // Neighbours within one segment meet at their shared end only; so do
+        // pieces that leave a shared end in directions apart (as at a smooth
+        // joint of an outline).
+        if (neighboursInSegment(m1, m2) || leaveApart(m1.bez, m2.bez))
             return true;
         std::vector<Crossing> crossings;
         if (m1.bez.order == 1 && m2.bez.order == 1) {
@@ -850,7 +825,9 @@ private:
             CrossingSearch search(m1.bez, m2.bez, frame_);
             if (!search.run())
                 return false;
-            crossings = search.crossings();
+            crossings = mergeGrazing(search.crossings(), m1.bez, m2.bez);
+            if (crossings.size() > kMaxCrossingsPerPair)
+                return false;
         }
         for (const Crossing &c : crossings) {
             cuts_[size_t(i)].push_back({c.s1, c.point});
@@ -859,12 +836,84 @@ private:
         return true;
     }
 
+    // Whether a and b share an end and their control points lie in cones from
+    // it that do not overlap: then the curves, inside their control hulls,
+    // meet at that end only.
+    static bool leaveApart(const Bezier &a, const Bezier &b)
+    {
+        std::optional<Vec> shared;
+        for (Vec p : {a.start(), a.end()})
+            for (Vec q : {b.start(), b.end()})
+                if (p == q)
+                    shared = p;
+        if (!shared)
+            return false;
+        struct Cone {
+            Vec axis;
+            double halfWidth = 0;
+        };
+        auto coneOf = [&](const Bezier &bez) -> std::optional<Cone> {
+            Vec sum;
+            std::vector<Vec> dirs;
+            for (int i = 0; i <= bez.order; ++i) {
+                Vec d = bez.p[i] - *shared;
+                double len = length(d);
+                if (len > 0) {
+                    dirs.push_back((1 / len) * d);
+                    sum = sum + dirs.back();
+                }
+            }
+            double len = length(sum);
+            if (dirs.empty() || !(len > 0))
+                return std::nullopt;
+            Cone c{(1 / len) * sum};
+            for (Vec d : dirs)
+                c.halfWidth = std::max(c.halfWidth, std::abs(std::atan2(cross(c.axis, d), dot(c.axis, d))));
+            if (!(c.halfWidth < M_PI / 2))
+                return std::nullopt;
+            return c;
+        };
+        std::optional<Cone> ca = coneOf(a), cb = coneOf(b);
+        if (!ca || !cb)
+            return false;
+        double apart = std::abs(std::atan2(cross(ca->axis, cb->axis), dot(ca->axis, cb->axis)));
+        return apart > ca->halfWidth + cb->halfWidth + 1e-9;
+    }
+
+    // Where two curves graze each other, the search finds a row of meeting
+    // points along the stretch where they stay within the snapping distance;
+    // one point (the closest) stands for the stretch. Cut there, the stretch
+    // either shrinks to a point or becomes a shared edge.
+    std::vector<Crossing> mergeGrazing(std::vector<Crossing> found, const Bezier &b1, const Bezier &b2) const
+    {
+        if (found.size() < 2)
+            return found;
+        std::sort(found.begin(), found.end(), [](const Crossing &x, const Crossing &y) { return x.s1 < y.s1; });
+        auto along = [&](const Crossing &x, const Crossing &y) {
+            for (double f : {0.25, 0.5, 0.75})
+                if (!(distance(b1.at(x.s1 + f * (y.s1 - x.s1)), b2.at(x.s2 + f * (y.s2 - x.s2))) <= 2 * frame_.snap))
+                    return false;
+            return true;
+        };
+        std::vector<Crossing> out{found.front()};
+        for (size_t k = 1; k < found.size(); ++k) {
+            if (along(found[k - 1], found[k])) {
+                if (found[k].gap < out.back().gap)
+                    out.back() = found[k];
+            } else {
+                out.push_back(found[k]);
+            }
+        }
+        return out;
+    }
+
     // ---- pieces
 
     void buildPieces()
     {
         double snap = frame_.snap;
         std::vector<int> startVertex(monos_.size()), endVertex(monos_.size());
+        pieces_.reserve(2 * monos_.size());
         for (size_t m = 0; m < monos_.size(); ++m) {
             startVertex[m] = vertices_.find(monos_[m].bez.start());
             endVertex[m] = vertices_.find(monos_[m].bez.end());
@@ -913,10 +962,55 @@ private:
                 kept.push_back(cur);
             }
             for (size_t e = 1; e < kept.size(); ++e) {
-                Bezier geom = bez.portion(kept[e - 1].s, kept[e].s).withEnds(vertices_[kept[e - 1].v], vertices_[kept[e].v]);
-                pieces_.push_back({int(m), kept[e - 1].s, kept[e].s, kept[e - 1].v, kept[e].v, geom});
+                Bezier raw = bez.portion(kept[e - 1].s, kept[e].s);
+                pieces_.push_back({int(m), kept[e - 1].s, kept[e].s, kept[e - 1].v, kept[e].v, raw, raw});
             }
         }
+        contractTinyPieces();
+    }
+
+    // Pieces smaller than kTinyRatio * W (the hook at a cusp, a zigzag of a
+    // few snapping distances) are too small for their sides to be told apart:
+    // their ends become one vertex, as long as what is joined stays that small.
+    void contractTinyPieces()
+    {
+        double tiny = kTinyRatio * frame_.size;
+        std::vector<int> root(vertices_.size());
+        std::iota(root.begin(), root.end(), 0);
+        std::vector<Box> extent(vertices_.size());
+        for (size_t v = 0; v < vertices_.size(); ++v)
+            extent[v].add(vertices_[int(v)]);
+        auto find = [&](int v) {
+            while (root[size_t(v)] != v)
+                v = root[size_t(v)] = root[size_t(root[size_t(v)])];
+            return v;
+        };
+        for (const Piece &p : pieces_) {
+            if (!(p.raw.hull().diagonal() < tiny))
+                continue;
+            int a = find(p.v0), b = find(p.v1);
+            if (a == b)
+                continue;
+            Box joined = extent[size_t(a)];
+            joined.add({extent[size_t(b)].minX, extent[size_t(b)].minY});
+            joined.add({extent[size_t(b)].maxX, extent[size_t(b)].maxY});
+            if (!(joined.diagonal() < tiny))
+                continue;
+            // The earlier vertex stays: outline points come before cuts.
+            root[size_t(std::max(a, b))] = std::min(a, b);
+            extent[size_t(std::min(a, b))] = joined;
+        }
+        std::vector<Piece> kept;
+        kept.reserve(pieces_.size());
+        for (Piece &p : pieces_) {
+            p.v0 = find(p.v0);
+            p.v1 = find(p.v1);
+            if (p.v0 == p.v1 && p.raw.hull().diagonal() < tiny)
+                continue;
+            p.geom = p.raw.withEnds(vertices_[p.v0], vertices_[p.v1]);
+            kept.push_back(p);
+        }
+        pieces_ = std::move(kept);
     }
 
     int operandOf(const Piece &p) const { return monos_[size_t(p.mono)].operand; }
@@ -968,13 +1062,145 @@ private:
         }
     }
 
-    // ---- classification
+    // ---- faces
+    //
+    // The edges that separate different winding numbers (pieces that some
+    // operand runs along more often one way than the other) divide the plane
+    // into faces. Around every vertex the edges are put in order; walking each
+    // edge with a face on its left and turning as far left as possible at
+    // every vertex traces that face. Across an edge the winding numbers of
+    // its two faces differ by what the edge contributes, so the winding
+    // numbers of all faces of a connected group of edges follow from those of
+    // its outer face, which are read at a point just beside the group.
+
+    // The first point of g at distance r from its start, relative to the
+    // start; the farthest point if none is that far.
+    static Vec probe(const Bezier &g, double r)
+    {
+        Vec origin = g.start();
+        double lo = 0, hi = -1, farthest = 0, farthestAt = 1;
+        for (int k = 1; k <= 16; ++k) {
+            double f = k / 16.0, d = distance(g.at(f), origin);
+            if (d >= r) {
+                hi = f;
+                break;
+            }
+            lo = f;
+            if (d > farthest) {
+                farthest = d;
+                farthestAt = f;
+            }
+        }
+        if (hi < 0)
+            return g.at(farthestAt) - origin;
+        for (int i = 0; i < 50; ++i) {
+            double mid = 0.5 * (lo + hi);
+            if (distance(g.at(mid), origin) < r)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return g.at(hi) - origin;
+    }
+
+    // How far g reaches from its start.
+    static double reach(const Bezier &g)
+    {
+        double best = 0;
+        for (int k = 1; k <= 8; ++k)
+            best = std::max(best, distance(g.at(k / 8.0), g.start()));
+        return best;
+    }
+
+    void buildHalfEdges()
+    {
+        halves_.reserve(2 * pieces_.size());
+        for (size_t i = 0; i < pieces_.size(); ++i) {
+            if (!representative_[i] || (delta_[i][0] == 0 && delta_[i][1] == 0))
+                continue; // stands for others, or runs back along itself
+            const Piece &p = pieces_[i];
+            int h = int(halves_.size());
+            halves_.push_back({int(i), false, p.v0, p.v1, p.geom});
+            halves_.push_back({int(i), true, p.v1, p.v0, p.geom.reversed()});
+            halves_[size_t(h)].twin = h + 1;
+            halves_[size_t(h) + 1].twin = h;
+        }
+        // The ways out of each vertex, one run per vertex.
+        firstWay_.assign(vertices_.size() + 1, 0);
+        for (const HalfEdge &e : halves_)
+            ++firstWay_[size_t(e.from) + 1];
+        std::partial_sum(firstWay_.begin(), firstWay_.end(), firstWay_.begin());
+        ways_.resize(halves_.size());
+        std::vector<size_t> fill(firstWay_.begin(), firstWay_.end() - 1);
+        for (size_t h = 0; h < halves_.size(); ++h)
+            ways_[fill[size_t(halves_[h].from)]++] = int(h);
+        // Counter-clockwise; two ways out are in order either way round.
+        for (size_t v = 0; v < vertices_.size(); ++v)
+            if (firstWay_[v + 1] - firstWay_[v] > 2)
+                sortWays(int(v));
+        position_.assign(halves_.size(), 0);
+        for (size_t v = 0; v < vertices_.size(); ++v)
+            for (size_t k = firstWay_[v]; k < firstWay_[v + 1]; ++k)
+                position_[size_t(ways_[k])] = k - firstWay_[v];
+    }
+
+    // The directions of the ways out of v, compared at points at one small
+    // distance from it: edges do not cross away from vertices, so those points
+    // keep the order of the edges even where curves leave along one tangent.
+    std::vector<std::pair<double, int>> waysByAngle(int v) const
+    {
+        double radius = INFINITY;
+        for (size_t k = firstWay_[size_t(v)]; k < firstWay_[size_t(v) + 1]; ++k)
+            radius = std::min(radius, 0.5 * reach(halves_[size_t(ways_[k])].geom));
+        std::vector<std::pair<double, int>> out;
+        for (size_t k = firstWay_[size_t(v)]; k < firstWay_[size_t(v) + 1]; ++k) {
+            Vec d = probe(halves_[size_t(ways_[k])].geom, radius);
+            out.push_back({std::atan2(d.y, d.x), ways_[k]});
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void sortWays(int v)
+    {
+        std::vector<std::pair<double, int>> sorted = waysByAngle(v);
+        for (size_t k = 0; k < sorted.size(); ++k)
+            ways_[firstWay_[size_t(v)] + k] = sorted[k].second;
+    }
+
+    // The way on from half-edge h, first clockwise from the way back.
+    int turnLeftAfter(int h) const
+    {
+        const HalfEdge &e = halves_[size_t(h)];
+        size_t first = firstWay_[size_t(e.to)], count = firstWay_[size_t(e.to) + 1] - first;
+        size_t back = position_[size_t(e.twin)];
+        return ways_[first + (back + count - 1) % count];
+    }
+
+    bool traceFaces()
+    {
+        for (size_t first = 0; first < halves_.size(); ++first) {
+            if (halves_[first].face >= 0)
+                continue;
+            int face = int(faces_.size());
+            faces_.push_back({});
+            int h = int(first);
+            do {
+                if (halves_[size_t(h)].face >= 0)
+                    return false; // a half-edge in two faces: the order around a vertex is off
+                halves_[size_t(h)].face = face;
+                faces_.back().halves.push_back(h);
+                h = turnLeftAfter(h);
+            } while (h != int(first));
+        }
+        return true;
+    }
 
     bool inside(int w) const { return rule_ == FillRule::evenOdd ? (w & 1) != 0 : w != 0; }
 
-    bool inResult(int wa, int wb) const
+    bool inResult(std::array<int, 2> w) const
     {
-        bool a = inside(wa), b = inside(wb);
+        bool a = inside(w[0]), b = inside(w[1]);
         switch (op_) {
         case BooleanOperation::unite: return a || b;
         case BooleanOperation::subtract: return a && !b;
@@ -984,126 +1210,99 @@ private:
         return false;
     }
 
-    bool classify()
+    bool labelFaces()
     {
-        WindingCounter countA(monos_, 0), countB(monos_, 1);
-        double snap = frame_.snap;
-        for (size_t i = 0; i < pieces_.size(); ++i) {
-            if (!representative_[i])
-                continue;
-            const Piece &p = pieces_[i];
-            const std::array<int, 2> &delta = delta_[i];
-            if (delta[0] == 0 && delta[1] == 0)
-                continue; // runs back along itself: the same on both sides
-            Vec mid = p.geom.at(0.5);
-            Vec tangent = p.geom.derivative(0.5);
-            if (!(length(tangent) > snap))
-                tangent = p.geom.at(0.501) - p.geom.at(0.499);
-            double len = length(tangent);
-            if (!(len > 0))
-                return false;
-            Vec right{tangent.y / len, -tangent.x / len};
-            double chord = std::max(distance(p.geom.start(), mid) + distance(mid, p.geom.end()), snap);
-            bool settled = false;
-            for (double offset = kSideOffsetRatio * frame_.size; offset >= 2 * snap && !settled; offset /= 8) {
-                double d = std::max(std::min(offset, chord / 4), 2 * snap);
-                Vec l = mid - d * right, r = mid + d * right;
-                int la = countA.winding(l), ra = countA.winding(r);
-                int lb = countB.winding(l), rb = countB.winding(r);
-                if (la - ra != delta[0] || lb - rb != delta[1])
-                    continue;
-                bool inLeft = inResult(la, lb), inRight = inResult(ra, rb);
-                if (inLeft != inRight) {
-                    Edge e{int(i), !inLeft, inLeft ? p.v0 : p.v1, inLeft ? p.v1 : p.v0,
-                           inLeft ? p.geom : p.geom.reversed()};
-                    edges_.push_back(e);
-                }
-                settled = true;
-            }
-            if (!settled)
-                return false;
+        // Connected groups of edges, by their vertices.
+        std::vector<int> group(vertices_.size());
+        std::iota(group.begin(), group.end(), 0);
+        auto find = [&](int v) {
+            while (group[size_t(v)] != v)
+                v = group[size_t(v)] = group[size_t(group[size_t(v)])];
+            return v;
+        };
+        for (const HalfEdge &e : halves_)
+            group[size_t(find(e.from))] = find(e.to);
+        // Per group, its leftmost vertex. Every way out of it heads right, so
+        // the face that reaches round it to the left, the group's outer face,
+        // lies left of the last way out counter-clockwise.
+        std::unordered_map<int, int> leftmost;
+        for (const HalfEdge &e : halves_) {
+            auto [it, added] = leftmost.try_emplace(find(e.from), e.from);
+            Vec v = vertices_[e.from], l = vertices_[it->second];
+            if (v.x < l.x || (v.x == l.x && v.y < l.y))
+                it->second = e.from;
         }
+        // Just left of the leftmost vertex nothing of the group lies (its
+        // pieces are monotone, and moved by less than the tiny size at most),
+        // so the winding numbers there are those of the group's outer face.
+        double aside = 2 * kTinyRatio * frame_.size + 2 * frame_.snap;
+        std::vector<std::optional<std::array<int, 2>>> winding(faces_.size());
+        std::vector<int> queue;
+        for (const auto &[root, v] : leftmost) {
+            int outer = halves_[size_t(waysByAngle(v).back().second)].face;
+            if (winding[size_t(outer)])
+                return false; // two groups with one outer face
+            Vec probe = vertices_[v] - Vec{aside, 0};
+            winding[size_t(outer)] = std::array<int, 2>{windingAt(monos_, 0, probe), windingAt(monos_, 1, probe)};
+            queue.push_back(outer);
+        }
+        while (!queue.empty()) {
+            int f = queue.back();
+            queue.pop_back();
+            for (int h : faces_[size_t(f)].halves) {
+                const HalfEdge &e = halves_[size_t(h)];
+                int other = halves_[size_t(e.twin)].face;
+                // This face is on the left of h: it has the piece's
+                // contribution more than the other face when h runs along
+                // the piece, less when against it.
+                const std::array<int, 2> &delta = delta_[size_t(e.piece)];
+                int sign = e.reversed ? 1 : -1;
+                std::array<int, 2> w{(*winding[size_t(f)])[0] + sign * delta[0], (*winding[size_t(f)])[1] + sign * delta[1]};
+                if (!winding[size_t(other)]) {
+                    winding[size_t(other)] = w;
+                    queue.push_back(other);
+                } else if (*winding[size_t(other)] != w) {
+                    return false;
+                }
+            }
+        }
+        for (HalfEdge &e : halves_)
+            e.kept = inResult(*winding[size_t(e.face)]) && !inResult(*winding[size_t(halves_[size_t(e.twin)].face)]);
         return true;
     }
 
     // ---- contours
 
-    // The point of g at distance r from its start (or end), relative to that
-    // end. Edges are stretches of monotone pieces, so the distance from an end
-    // grows along them.
-    static Vec probe(const Bezier &g, bool fromStart, double r)
-    {
-        Vec origin = fromStart ? g.start() : g.end();
-        auto at = [&](double f) { return g.at(fromStart ? f : 1 - f); };
-        if (distance(at(1), origin) <= r)
-            return at(1) - origin;
-        double lo = 0, hi = 1;
-        for (int i = 0; i < 50; ++i) {
-            double mid = 0.5 * (lo + hi);
-            if (distance(at(mid), origin) < r)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        return at(hi) - origin;
-    }
-
-    // Contours take the leftmost turn at every vertex: the way out that lies
-    // first clockwise from the way back along the incoming edge. Directions
-    // are compared at points at one small distance from the vertex on every
-    // edge there; edges do not cross away from vertices, so those points keep
-    // the order of the edges around the vertex even where curves leave it
-    // along one tangent.
+    // The result's boundary: kept half-edges, joined by turning as far left
+    // as possible among them.
     bool walk(std::vector<Contour> &contours)
     {
-        std::vector<std::vector<int>> outgoing(vertices_.size());
-        std::vector<double> radius(vertices_.size(), INFINITY);
-        for (size_t e = 0; e < edges_.size(); ++e) {
-            const Edge &edge = edges_[e];
-            outgoing[size_t(edge.from)].push_back(int(e));
-            double reach = 0.5 * distance(edge.geom.start(), edge.geom.end());
-            radius[size_t(edge.from)] = std::min(radius[size_t(edge.from)], reach);
-            radius[size_t(edge.to)] = std::min(radius[size_t(edge.to)], reach);
-        }
-        for (size_t first = 0; first < edges_.size(); ++first) {
-            if (edges_[first].used)
+        for (size_t first = 0; first < halves_.size(); ++first) {
+            if (!halves_[first].kept || halves_[first].used)
                 continue;
             std::vector<int> chain;
-            int current = int(first);
-            for (;;) {
-                Edge &e = edges_[size_t(current)];
-                e.used = true;
-                chain.push_back(current);
-                const std::vector<int> &ways = outgoing[size_t(e.to)];
-                int next = ways.empty() ? -1 : ways.front();
-                if (ways.size() > 1) {
-                    double r = radius[size_t(e.to)];
-                    Vec back = probe(e.geom, false, r);
-                    double best = INFINITY;
-                    for (int candidate : ways) {
-                        Vec out = probe(edges_[size_t(candidate)].geom, true, r);
-                        double clockwise = -std::atan2(cross(back, out), dot(back, out));
-                        if (clockwise <= 0)
-                            clockwise += 2 * M_PI;
-                        if (clockwise < best) {
-                            best = clockwise;
-                            next = candidate;
-                        }
-                    }
-                }
-                if (next == int(first))
-                    break;
-                if (next < 0 || edges_[size_t(next)].used)
+            int h = int(first);
+            do {
+                HalfEdge &e = halves_[size_t(h)];
+                if (e.used || chain.size() > halves_.size())
                     return false;
-                current = next;
-            }
+                e.used = true;
+                chain.push_back(h);
+                int next = turnLeftAfter(h);
+                while (!halves_[size_t(next)].kept) {
+                    if (next == e.twin)
+                        return false; // no way on
+                    next = turnLeftAfter(halves_[size_t(next)].twin);
+                }
+                h = next;
+            } while (h != int(first));
             Contour c = contourOf(chain);
             if (c.segments.empty())
                 continue;
-            for (const Bezier &s : c.segments) {
-                c.area += s.areaTerm();
-                for (int i = 0; i <= s.order; ++i)
-                    if (!isFinite(s.p[i]))
+            for (const Bezier &seg : c.segments) {
+                c.area += seg.areaTerm();
+                for (int i = 0; i <= seg.order; ++i)
+                    if (!isFinite(seg.p[i]))
                         return false;
             }
             // The closing line is implicit.
@@ -1115,7 +1314,7 @@ private:
         return true;
     }
 
-    Run runOf(const Edge &e) const
+    Run runOf(const HalfEdge &e) const
     {
         const Piece &p = pieces_[size_t(e.piece)];
         const Mono &m = monos_[size_t(p.mono)];
@@ -1148,7 +1347,7 @@ private:
     {
         std::vector<Run> runs;
         for (int e : chain) {
-            Run r = runOf(edges_[size_t(e)]);
+            Run r = runOf(halves_[size_t(e)]);
             if (!runs.empty())
                 if (std::optional<Run> j = joined(runs.back(), r)) {
                     runs.back() = *j;
@@ -1182,7 +1381,14 @@ private:
     std::vector<Piece> pieces_;
     std::vector<std::array<int, 2>> delta_;
     std::vector<bool> representative_;
-    std::vector<Edge> edges_;
+    struct Face {
+        std::vector<int> halves;
+    };
+    std::vector<HalfEdge> halves_;
+    std::vector<int> ways_;        // half-edges by the vertex they leave, counter-clockwise
+    std::vector<size_t> firstWay_; // where each vertex's run of ways_ begins
+    std::vector<size_t> position_; // of each half-edge in its vertex's run
+    std::vector<Face> faces_;
 };
 
 struct Resolved {
