@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 namespace TessaryShared {
 
@@ -349,10 +350,18 @@ const std::vector<std::string> &SymbolFontReader::annotationWarnings() const
 
 VexillaLib::SimpleSymbol SymbolFontReader::outlinesVXLSymbol(char32_t privateScalar) const
 {
+    return outlines(privateScalar, false);
+}
+
+VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool placeholder) const
+{
     const std::optional<FontGroup> &group = provider_->templateFontGroup();
     if (!group || !group->font({Symbol::Scale::small, Symbol::Weight::regular}))
         throw PreparationError(PreparationError::Case::missingFonts);
-    const VexillaLib::FontSymbolStore store(group->fonts, group->compositionData);
+    std::set<std::string> placeholders;
+    if (placeholder)
+        placeholders.insert(hexName(privateScalar));
+    const VexillaLib::FontSymbolStore store(group->fonts, group->compositionData, {}, std::move(placeholders));
     std::optional<Symbol> symbol = store.getSymbol(hexName(privateScalar));
     if (!symbol)
         throw PreparationError(PreparationError::Case::missingGlyph);
@@ -373,12 +382,20 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
     char32_t scalar = metadata->csvRow()->privateScalar;
     if (preferComposite && metadata->csvRow()->compositePrivateScalar)
         scalar = *metadata->csvRow()->compositePrivateScalar;
-    VexillaLib::SimpleSymbol outlines = outlinesVXLSymbol(scalar);
+    // Placeholder rows are drawn with the fonts' placeholder glyph. A symbol
+    // the fonts cannot draw is reported and left out, like an unknown name.
+    std::optional<VexillaLib::SimpleSymbol> drawn;
+    try {
+        drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder);
+    } catch (const PreparationError &error) {
+        logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
+        return std::nullopt;
+    }
     std::optional<UnifiedSymbolAnnotation> annotation;
     const auto &all = annotations();
     if (auto it = all.find(metadata->csvRow()->privateScalar); it != all.end())
         annotation = it->second;
-    return FontSymbol{metadata->name(), scalar, std::move(outlines), std::move(annotation), std::move(metadata),
+    return FontSymbol{metadata->name(), scalar, std::move(*drawn), std::move(annotation), std::move(metadata),
                       provider_->templateFontGroup()};
 }
 

@@ -138,10 +138,12 @@ public:
     // per configuration.
     VexillaLib::SimpleSymbol outlinesVXLSymbol(char32_t privateScalar) const;
 
-    // None for names that are not system symbols.
+    // None for names that are not system symbols, and (logged) for symbols
+    // the fonts cannot draw. Placeholder rows get the placeholder glyph.
     std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite) const;
 
 private:
+    VexillaLib::SimpleSymbol outlines(char32_t privateScalar, bool placeholder) const;
     struct State;
     std::shared_ptr<const SymbolFontProvider> provider_;
     std::shared_ptr<State> state_;

@@ -58,10 +58,7 @@ TEST(SampleBundle, EveryRowHasOutlinesAndTheTablesOpen)
         const std::string name = csv->substr(lineStart, csv->find(',', lineStart) - lineStart);
         lineStart = end == std::string::npos ? csv->size() : end + 1;
         ++rows;
-        const auto key = store.symbolKey(name);
-        ASSERT_TRUE(key) << name;
-        if (store.symbolMetadata(*key)->csvRow()->accessLevel == AccessLevel::placeholder)
-            continue;
+        ASSERT_TRUE(store.symbolKey(name)) << name;
         const auto symbol = reader->symbol(name, false);
         ASSERT_TRUE(symbol) << name;
         EXPECT_EQ(symbol->outlines.populatedConfigurations().size(), 27u) << name;

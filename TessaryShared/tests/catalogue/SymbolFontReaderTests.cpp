@@ -139,6 +139,10 @@ TEST(SymbolFontReader, SymbolsByName)
         EXPECT_FALSE(reader.symbol(name, false)) << name;
 
     EXPECT_THROW(reader.outlinesVXLSymbol(0x10FFF0), SymbolFontReader::PreparationError);
+
+    const auto placeholder = reader.symbol("secret.placeholder", false);
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder->outlines.populatedConfigurations().size(), 27u);
 }
 
 TEST(SymbolFontReader, TablesAreFetchedOncePerTag)
