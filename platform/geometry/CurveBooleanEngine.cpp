@@ -1,24 +1,29 @@
 // The boolean engine in use: curve-preserving, with the flattening engine as
 // the fallback for inputs it refuses.
 //
-// Outline of one operation, in working units (operands scaled by a power of
-// two to an extent W in [2048, 4096), so that every tolerance is a fixed
-// fraction of W and scaling back is exact):
+// Outline of one operation, in working units (operands moved near the origin
+// when far from it, and scaled by a power of two to an extent W in
+// [2048, 4096), so that every tolerance is a fixed fraction of W and the way
+// back is exact):
 //  1. Every contour of both operands, closed, is cut into pieces monotone in x
 //     and y. A monotone piece cannot cross itself, its tight bounds are the box
 //     of its ends, and a horizontal ray meets it at most once.
 //  2. Pieces are cut where they cross or touch one another; where two pieces
 //     run along each other, only at the ends of the shared stretch.
-//  3. Cut points closer than kSnapRatio * W become one vertex; pieces that join
-//     the same vertices along the same curve become one edge, which remembers
-//     how many times each operand ran along it and in which direction.
-//  4. Each edge is classified by the winding numbers of both operands on its
-//     two sides, taken at points just beside its middle; the two sides must
-//     differ by exactly what the edge contributes, or the input is refused.
+//  3. Cut points closer than kSnapRatio * W become one vertex, and pieces
+//     smaller than kTinyRatio * W shrink to a point. Pieces that join the same
+//     vertices along the same curve become one edge, which remembers how many
+//     times each operand runs along it, and in which direction.
+//  4. The edges divide the plane into faces. The winding numbers of both
+//     operands in every face follow from those of the outer face of each
+//     connected group of edges (read by a ray from just beside the group),
+//     since across an edge they change by what the edge contributes. Faces
+//     that disagree with each other make the input refused.
 //  5. Edges with the result inside on one side only are kept, turned so that
 //     the inside is on their left, and walked into contours, taking the
 //     leftmost turn at every vertex. Pieces of one original segment that follow
-//     each other are joined back into one segment.
+//     each other are joined back into one segment, and lines that run straight
+//     on into one line.
 #include "platform/geometry/CurveBooleanEngine.h"
 
 #include "platform/geometry/GeometryDetail.h"
@@ -44,7 +49,6 @@ namespace {
 constexpr double kSnapRatio = 1e-7;          // points this close are one vertex
 constexpr double kStraightRatio = 1e-9;      // a line bending less than this runs straight on
 constexpr double kTinyRatio = 4e-6;          // pieces smaller than this shrink to a point
-constexpr double kSideOffsetRatio = 1e-5;    // first distance of the probes beside an edge
 constexpr double kLeafRatio = 2e-4;          // the crossing search refines boxes this small
 constexpr double kSliverAreaRatio = 1e-12;   // of W^2: contours below it are slivers
 
@@ -970,8 +974,9 @@ private:
     }
 
     // Pieces smaller than kTinyRatio * W (the hook at a cusp, a zigzag of a
-    // few snapping distances) are too small for their sides to be told apart:
-    // their ends become one vertex, as long as what is joined stays that small.
+    // few snapping distances) are too small to be put in order around their
+    // vertices: their ends become one vertex, as long as what is joined stays
+    // that small.
     void contractTinyPieces()
     {
         double tiny = kTinyRatio * frame_.size;

@@ -1,4 +1,5 @@
 #include "platform/geometry/CurveBooleanEngine.h"
+#include "platform/geometry/PathOps.h"
 #include "platform/geometry/QtPath.h"
 
 #include "PathTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,13 @@ TEST(CurveBooleans, MatchTheFlatteningReference)
         {"cubic crossing itself", loopedCubic(), none, normalize, 2},
         {"contour winding twice", doubleLoop(), none, normalize, 1, Kinds::curvesOnly},
         {"contour winding twice", doubleLoop(), none, normalize, 2, Kinds::any, FillRule::evenOdd},
+        // Stroked outlines, whose contours overlap where the pen turns.
+        {"stroked circle", strokedPath(circle(0, 0, 50).get(), 10, LineCap::butt, LineJoin::round, 10), none,
+         normalize, 2},
+        {"stroked arch", strokedPath(quadraticArch().get(), 8, LineCap::round, LineJoin::miter, 4), none, normalize,
+         -1},
+        {"stroked figure eight", strokedPath(curvedFigureEight().get(), 3, LineCap::square, LineJoin::bevel, 4), none,
+         normalize, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name + ", " + opName(c.op) + (c.rule == FillRule::evenOdd ? ", even-odd" : ""));
@@ -404,6 +413,65 @@ TEST(CurveBooleans, MatchTheFlatteningReference)
             + countOf(c.a.get(), kGkPathElementAddQuadCurveToPoint)
             + countOf(c.b.get(), kGkPathElementAddCurveToPoint) + countOf(c.b.get(), kGkPathElementAddQuadCurveToPoint);
         EXPECT_LE(quads + cubics, 2 * operandCurves + 4);
+    }
+}
+
+// Outlines of random lines, quadratics and cubics, some crossing themselves,
+// in every operation and both rules. The reference is taken at 1024 times the
+// size, where its flattening is finer than any difference that matters here.
+TEST(CurveBooleans, RandomOutlinesMatchTheFlatteningReference)
+{
+    std::mt19937 random(17);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto outline = [&] {
+        GkMutablePathPtr p;
+        for (int contour = 0, contours = int(uniform(1, 3)); contour < contours; ++contour) {
+            double cx = uniform(-30, 30), cy = uniform(-30, 30), r = uniform(15, 60);
+            int n = int(uniform(3, 9));
+            bool clockwise = uniform(0, 1) < 0.3;
+            std::vector<GkPoint> pts;
+            for (int i = 0; i < n; ++i) {
+                double a = (clockwise ? -1 : 1) * 2 * M_PI * i / n, rr = r * uniform(0.4, 1.2);
+                pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+            }
+            p.moveTo(pts[0].x, pts[0].y);
+            for (int i = 1; i <= n; ++i) {
+                GkPoint a = pts[size_t(i - 1)], b = pts[size_t(i % n)];
+                double kind = uniform(0, 3);
+                if (kind < 1)
+                    p.lineTo(b.x, b.y);
+                else if (kind < 2)
+                    p.quadTo((a.x + b.x) / 2 + uniform(-r, r) / 2, (a.y + b.y) / 2 + uniform(-r, r) / 2, b.x, b.y);
+                else
+                    p.cubicTo(a.x + uniform(-r, r) / 2, a.y + uniform(-r, r) / 2, b.x + uniform(-r, r) / 2,
+                              b.y + uniform(-r, r) / 2, b.x, b.y);
+            }
+            p.close();
+        }
+        return p.snapshot();
+    };
+    const GkAffineTransform up = GkAffineTransformMakeScale(1024, 1024), down = GkAffineTransformMakeScale(1.0 / 1024, 1.0 / 1024);
+    auto transformed = [](GkPathRef path, const GkAffineTransform &t) {
+        return GkPathPtr::adopt(GkPathCreateCopyByTransformingPath(path, &t));
+    };
+    for (int i = 0; i < 48; ++i) {
+        SCOPED_TRACE(i);
+        GkPathPtr a = outline(), b = outline();
+        BooleanOperation op = BooleanOperation(i % 4);
+        FillRule rule = i % 5 == 4 ? FillRule::evenOdd : FillRule::nonZero;
+        detail::CurveCombination result = detail::combineKeepingCurves(op, a.get(), b.get(), rule);
+        ASSERT_TRUE(result.path) << "refused: " << result.refusal;
+        GkPathPtr reference = transformed(
+            detail::flatteningBooleanEngine()
+                .combine(op, transformed(a.get(), up).get(), transformed(b.get(), up).get(), rule)
+                .get(),
+            down);
+        EXPECT_TRUE(everyContourClosedOnce(result.path.get()));
+        double area = signedArea(reference.get());
+        EXPECT_NEAR(signedArea(result.path.get()), area, 1e-4 * std::abs(area) + 1e-6);
+        GkRect frame = unionRect(GkPathGetBoundingBox(a.get()), GkPathGetBoundingBox(b.get()));
+        CoverageComparison cover = compareCoverage(result.path.get(), reference.get(), frame);
+        EXPECT_LE(cover.differing, 0.005 * cover.covered);
     }
 }
 
