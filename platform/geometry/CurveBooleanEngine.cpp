@@ -283,20 +283,6 @@ struct Frame {
     }
 };
 
-// Where an axis is moved to bring outlines far from the origin for their size
-// back to it: a multiple of the spacing of doubles at the farthest
-// coordinate, so that subtracting it (and adding it back) is exact.
-double originFor(double min, double max, double size)
-{
-    double far = std::max(std::abs(min), std::abs(max));
-    if (!(far > 64 * size))
-        return 0;
-    int exponent = 0;
-    std::frexp(far, &exponent);
-    double spacing = std::ldexp(1.0, exponent - 53);
-    return std::round((min / 2 + max / 2) / spacing) * spacing;
-}
-
 std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
 {
     std::optional<FiniteExtent> extent = finiteExtent(paths);
@@ -306,8 +292,8 @@ std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
     if (!(halfSize > 0))
         return std::nullopt; // every point the same: nothing has area
     Frame f;
-    f.originX = originFor(extent->minX, extent->maxX, 2 * halfSize);
-    f.originY = originFor(extent->minY, extent->maxY, 2 * halfSize);
+    f.originX = workingOrigin(extent->minX, extent->maxX, 2 * halfSize);
+    f.originY = workingOrigin(extent->minY, extent->maxY, 2 * halfSize);
     f.scale = workingScale(halfSize) / 2;
     f.size = halfSize * f.scale * 2; // halfSize * 2 may overflow
     f.snap = kSnapRatio * f.size;

@@ -1,6 +1,6 @@
 // Internal helpers shared by the converters and the geometry services: a
 // contour-by-contour walk that leaves out contours with non-finite points, and
-// the power-of-two working scale at which paths are handed to Qt.
+// the working origin and power-of-two scale at which paths are combined.
 #pragma once
 
 #include "platform/geometry/GkPathPtr.h"
@@ -145,6 +145,22 @@ inline double workingScale(double extent)
     // Clamped so that the factor itself stays a finite normal number.
     int shift = std::clamp(12 - exponent, -1000, 1000);
     return std::ldexp(1.0, shift);
+}
+
+// Where an axis is moved to before scaling, to bring outlines far from the
+// origin for their size back to it (neither Qt's clipper nor our own
+// tolerances keep their precision out there): a multiple of the spacing of
+// doubles at the farthest coordinate, so that subtracting it from every
+// coordinate, and adding it back, is exact. 0 when nothing needs moving.
+inline double workingOrigin(double min, double max, double size)
+{
+    double far = std::max(std::abs(min), std::abs(max));
+    if (!(far > 64 * size))
+        return 0;
+    int exponent = 0;
+    std::frexp(far, &exponent);
+    double spacing = std::ldexp(1.0, exponent - 53);
+    return std::round((min / 2 + max / 2) / spacing) * spacing;
 }
 
 } // namespace Platform::detail

@@ -29,9 +29,11 @@ constexpr int kMaxSegmentsPerCurve = 1024;
 // Contours (and overlaps) below this fraction of the squared extent are slivers.
 constexpr double kSliverAreaRatio = 1e-12;
 
-// How operands are handed to Qt: scaled by a power of two, flattened to a
-// tolerance, with slivers judged against an area; all in working units.
+// How operands are handed to Qt: moved near the origin if far from it, scaled
+// by a power of two, flattened to a tolerance, with slivers judged against an
+// area; all in working units.
 struct Frame {
+    double originX = 0, originY = 0;
     double scale = 1;
     double tolerance = 0;
     double sliverArea = 0;
@@ -46,6 +48,8 @@ std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
     if (!(halfSize > 0))
         return std::nullopt; // every point the same: nothing has area
     Frame f;
+    f.originX = workingOrigin(extent->minX, extent->maxX, 2 * halfSize);
+    f.originY = workingOrigin(extent->minY, extent->maxY, 2 * halfSize);
     f.scale = workingScale(halfSize) / 2;
     f.tolerance = kReferenceTolerance * std::min(1.0, halfSize / (kReferenceExtent / 2)) * f.scale;
     double workingSize = halfSize * f.scale * 2;
@@ -116,9 +120,10 @@ QPainterPath flatten(GkPathRef path, const Frame &frame)
     };
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);
-    GkAffineTransform scale = GkAffineTransformMakeScale(frame.scale, frame.scale);
+    GkAffineTransform toWorking = GkAffineTransformMake(frame.scale, 0, 0, frame.scale, -frame.originX * frame.scale,
+                                                        -frame.originY * frame.scale);
     Sink sink{out, frame.tolerance};
-    walkFiniteContours(path, &scale, sink);
+    walkFiniteContours(path, &toWorking, sink);
     return out;
 }
 
@@ -250,14 +255,17 @@ QPainterPath toPainterPath(const std::vector<Contour> &contours)
     return out;
 }
 
-GkPathPtr toGkPath(const std::vector<Contour> &contours, double scale)
+GkPathPtr toGkPath(const std::vector<Contour> &contours, const Frame &frame)
 {
-    // The scale is a power of two, so dividing by it is exact.
+    // The scale is a power of two, so dividing by it is exact; so is adding
+    // the origin back to points that came from the operands.
     GkMutablePathPtr out;
+    auto x = [&frame](const QPointF &p) { return p.x() / frame.scale + frame.originX; };
+    auto y = [&frame](const QPointF &p) { return p.y() / frame.scale + frame.originY; };
     for (const Contour &c : contours) {
-        out.moveTo(c.points.front().x() / scale, c.points.front().y() / scale);
+        out.moveTo(x(c.points.front()), y(c.points.front()));
         for (size_t i = 1; i < c.points.size(); ++i)
-            out.lineTo(c.points[i].x() / scale, c.points[i].y() / scale);
+            out.lineTo(x(c.points[i]), y(c.points[i]));
         out.close();
     }
     return GkPathPtr::adopt(out.release());
@@ -341,7 +349,7 @@ public:
         std::optional<Frame> frame = op == BooleanOperation::normalize ? frameFor({a}) : frameFor({a, b});
         if (!frame)
             return GkPathPtr::adopt(GkPathCreateMutable());
-        return toGkPath(combineContours(op, a, b, rule, *frame), frame->scale);
+        return toGkPath(combineContours(op, a, b, rule, *frame), *frame);
     }
 
     bool overlaps(GkPathRef a, GkPathRef b, FillRule rule) const override

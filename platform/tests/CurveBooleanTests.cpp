@@ -536,6 +536,17 @@ TEST(CurveBooleans, FarFromTheOriginWorksAsNearIt)
     expected.lineTo(1e9, -1e9 + 1);
     expected.close();
     EXPECT_TRUE(GkPathEqualToPath(u.path.get(), expected));
+
+    // The fallback as well; areas are measured after moving back, where they can be.
+    GkAffineTransform back = GkAffineTransformMakeTranslation(-1e9, 1e9);
+    auto areaBack = [&](GkPathRef path) {
+        return signedArea(GkPathPtr::adopt(GkPathCreateCopyByTransformingPath(path, &back)).get());
+    };
+    const detail::BooleanEngine &flat = detail::flatteningBooleanEngine();
+    EXPECT_NEAR(areaBack(flat.combine(BooleanOperation::unite, a.get(), b.get(), FillRule::nonZero).get()), 1.5, 1e-9);
+    GkPathPtr disc = circle(1e9, -1e9, 1);
+    EXPECT_NEAR(areaBack(flat.combine(BooleanOperation::normalize, disc.get(), nullptr, FillRule::nonZero).get()), M_PI,
+                1e-3);
 }
 
 TEST(CurveBooleans, RefusedInputsFallBackAndAreLogged)
