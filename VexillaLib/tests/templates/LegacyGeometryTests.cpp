@@ -350,3 +350,25 @@ TEST(PathClippingWriter, Version3OutlineShowsTheMonochromeLayers)
         EXPECT_TRUE(filledAt(*g, g->bounds()->minX + 5, y)) << clipping;
     }
 }
+
+TEST(PathClippingWriter, Version4ShapeLayersBecomeOutlines)
+{
+    // Two overlapping squares cut by a subtract shape; a third contour unused.
+    const SimpleSymbol s = symbolOf({rect(0, 0, 40, 40), rect(20, 20, 40, 40), rect(10, 10, 10, 10)}, 10, 12,
+                                    {ultralightS, regularS, blackS});
+    const LayerTree::Shape add{FillAction::add, Backing::subpaths({0, 1})};
+    const LayerTree::Shape cut{FillAction::subtract, Backing::subpaths({2})};
+    const LayerTree tree(
+        std::vector<Layer>{Layer({}, Backing::shapes({add, cut}), {}, MonochromeInfo(FillAction::add))});
+    Template::WritingOptions o = options(Version::version_4_0, tree);
+    o.allowPathClipping = true;
+    const SymbolTemplate read = SymbolTemplate::fromData(SVGTemplateWriter::data(Symbol(s), o));
+    ASSERT_TRUE(read.symbol().simple());
+    const Glyph *g = read.symbol().simple()->storedRepresentation(regularS);
+    ASSERT_TRUE(g);
+    const double x = g->bounds()->minX, y = g->bounds()->minY;
+    EXPECT_TRUE(filledAt(*g, x + 5, y + 5));
+    EXPECT_TRUE(filledAt(*g, x + 50, y + 50));
+    EXPECT_FALSE(filledAt(*g, x + 15, y + 15));
+    EXPECT_FALSE(filledAt(*g, x + 5, y + 55));
+}
