@@ -24,6 +24,9 @@
 //     leftmost turn at every vertex. Pieces of one original segment that follow
 //     each other are joined back into one segment, and lines that run straight
 //     on into one line.
+// Where the faces cannot be made out (curves that fold and graze at cusps, as
+// stroked outlines do), the whole operation is tried again with coarser
+// snapping, twice, before the input is refused.
 #include "platform/geometry/CurveBooleanEngine.h"
 
 #include "platform/geometry/GeometryDetail.h"
@@ -275,6 +278,7 @@ struct Frame {
     double scale = 1;
     double size = 0; // W, the larger side of the operands' extent, in working units
     double snap = 0;
+    double tiny = 0;
     double sliverArea = 0;
 
     GkAffineTransform toWorking() const
@@ -297,6 +301,7 @@ std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
     f.scale = workingScale(halfSize) / 2;
     f.size = halfSize * f.scale * 2; // halfSize * 2 may overflow
     f.snap = kSnapRatio * f.size;
+    f.tiny = kTinyRatio * f.size;
     f.sliverArea = kSliverAreaRatio * f.size * f.size;
     return f;
 }
@@ -632,6 +637,8 @@ std::optional<Crossing> lineCrossing(const Bezier &l1, const Bezier &l2, double 
 
 // ---- the resolver ------------------------------------------------------------
 
+constexpr const char *kTooManySegments = "too many segments";
+
 struct Contour {
     std::vector<Bezier> segments; // each ends where the next begins; the last ends at the first's start
     double area = 0;
@@ -681,7 +688,7 @@ public:
             readOperand(b, frame_, 1, segments_);
         monos_ = monotonePieces(segments_);
         if (monos_.size() > kMaxPieces)
-            return {{}, "too many segments"};
+            return {{}, kTooManySegments};
         if (monos_.empty())
             return {};
         cuts_.resize(monos_.size());
@@ -965,7 +972,7 @@ private:
     // that small.
     void contractTinyPieces()
     {
-        double tiny = kTinyRatio * frame_.size;
+        double tiny = frame_.tiny;
         std::vector<int> root(vertices_.size());
         std::iota(root.begin(), root.end(), 0);
         std::vector<Box> extent(vertices_.size());
@@ -1226,7 +1233,7 @@ private:
         // Just left of the leftmost vertex nothing of the group lies (its
         // pieces are monotone, and moved by less than the tiny size at most),
         // so the winding numbers there are those of the group's outer face.
-        double aside = 2 * kTinyRatio * frame_.size + 2 * frame_.snap;
+        double aside = 2 * frame_.tiny + 2 * frame_.snap;
         std::vector<std::optional<std::array<int, 2>>> winding(faces_.size());
         std::vector<int> queue;
         for (const auto &[root, v] : leftmost) {
@@ -1393,10 +1400,19 @@ Resolved resolve(BooleanOperation op, GkPathRef a, GkPathRef b, FillRule rule)
     r.frame = op == BooleanOperation::normalize ? frameFor({a}) : frameFor({a, b});
     if (!r.frame)
         return r;
-    try {
-        r.outcome = Resolver(op, rule, *r.frame).run(a, b);
-    } catch (const std::exception &) {
-        r.outcome = {{}, "the curve library failed on these curves"};
+    // Where curves meet in ways too fine to resolve (the cusps and folds of
+    // stroked outlines), coarser snapping often settles them.
+    for (double coarser : {1.0, 8.0, 64.0}) {
+        Frame frame = *r.frame;
+        frame.snap *= coarser;
+        frame.tiny *= coarser / 2 + 0.5;
+        try {
+            r.outcome = Resolver(op, rule, frame).run(a, b);
+        } catch (const std::exception &) {
+            r.outcome = {{}, "the curve library failed on these curves"};
+        }
+        if (!r.outcome.refusal || r.outcome.refusal == kTooManySegments)
+            break;
     }
     return r;
 }

@@ -1,12 +1,13 @@
 // Booleans that keep lines, quadratics and cubics as such. Both operands are
 // cut at every crossing (their own included), each piece is classified by the
-// winding numbers of both operands on either side of it, and the pieces that
-// separate the result's inside from its outside are joined into contours.
+// winding numbers of both operands on either side of it (non-zero or even-odd),
+// and the pieces that separate the result's inside from its outside are joined
+// into contours.
 //
-// Inputs it cannot resolve reliably (coordinates far from the origin for their
-// extent, curves running too close together to separate, pieces whose sides
-// cannot be told apart, a boundary that does not close) are refused rather than
-// answered wrongly; the engine in use then falls back on the flattening one.
+// Inputs it cannot resolve reliably (more segments than it takes on, curves
+// running too close together to separate, faces whose winding numbers
+// disagree) are refused rather than answered wrongly; the engine in use then
+// falls back on the flattening one.
 #pragma once
 
 #include "platform/geometry/BooleanEngine.h"

@@ -475,6 +475,54 @@ TEST(CurveBooleans, RandomOutlinesMatchTheFlatteningReference)
     }
 }
 
+// Stroked outlines fold and graze at cusps and joins; normalising them still
+// keeps their curves.
+TEST(CurveBooleans, StrokedOutlinesNormaliseWithoutFallingBack)
+{
+    std::mt19937 random(99);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const GkAffineTransform up = GkAffineTransformMakeScale(1024, 1024), down = GkAffineTransformMakeScale(1.0 / 1024, 1.0 / 1024);
+    auto transformed = [](GkPathRef path, const GkAffineTransform &t) {
+        return GkPathPtr::adopt(GkPathCreateCopyByTransformingPath(path, &t));
+    };
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        GkMutablePathPtr q;
+        int n = int(uniform(3, 9));
+        double r = uniform(20, 60);
+        std::vector<GkPoint> pts;
+        for (int k = 0; k < n; ++k) {
+            double a = 2 * M_PI * k / n, rr = r * uniform(0.5, 1.2);
+            pts.push_back({rr * std::cos(a), rr * std::sin(a)});
+        }
+        q.moveTo(pts[0].x, pts[0].y);
+        for (int k = 1; k <= n; ++k) {
+            GkPoint a = pts[size_t(k - 1)], b = pts[size_t(k % n)];
+            if (k % 2)
+                q.cubicTo(a.x + uniform(-r, r) / 2, a.y + uniform(-r, r) / 2, b.x + uniform(-r, r) / 2,
+                          b.y + uniform(-r, r) / 2, b.x, b.y);
+            else
+                q.quadTo((a.x + b.x) / 2 + uniform(-r, r) / 3, (a.y + b.y) / 2 + uniform(-r, r) / 3, b.x, b.y);
+        }
+        q.close();
+        GkPathPtr stroke = strokedPath(q, uniform(1, 10), LineCap(i % 3), LineJoin((i / 3) % 3), 4);
+        detail::CurveCombination result = detail::combineKeepingCurves(BooleanOperation::normalize, stroke.get(), nullptr,
+                                                                       FillRule::nonZero);
+        ASSERT_TRUE(result.path) << "refused: " << result.refusal;
+        EXPECT_TRUE(everyContourClosedOnce(result.path.get()));
+        GkPathPtr reference = transformed(detail::flatteningBooleanEngine()
+                                              .combine(BooleanOperation::normalize, transformed(stroke.get(), up).get(),
+                                                       nullptr, FillRule::nonZero)
+                                              .get(),
+                                          down);
+        double area = signedArea(reference.get());
+        EXPECT_NEAR(signedArea(result.path.get()), area, 1e-4 * std::abs(area));
+        // Curves stay curves: no more elements than the stroke had, give or take its cuts.
+        EXPECT_GT(countOf(result.path.get(), kGkPathElementAddCurveToPoint), 0);
+        EXPECT_LE(GkPathGetElementCount(result.path.get()), 2 * GkPathGetElementCount(stroke.get()));
+    }
+}
+
 TEST(CurveBooleans, TwoCirclesUniteIntoEightCubics)
 {
     // Each circle loses the quarter inside the other and has two quarters cut:
