@@ -1,4 +1,5 @@
 #include "VexillaLib/layers/CSSText.h"
+#include "platform/support/Text.h"
 
 #include <cstdio>
 
@@ -19,16 +20,6 @@ bool mustEscape(unsigned char c)
     }
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -84,8 +75,8 @@ std::string cssUnescaped(std::string_view text)
         std::size_t j = i + 1;
         unsigned long cp = 0;
         int digits = 0;
-        while (j < text.size() && digits < 6 && hexValue(text[j]) >= 0) {
-            cp = cp * 16 + static_cast<unsigned long>(hexValue(text[j]));
+        while (j < text.size() && digits < 6 && Platform::hexDigitValue(text[j]) >= 0) {
+            cp = cp * 16 + static_cast<unsigned long>(Platform::hexDigitValue(text[j]));
             ++j;
             ++digits;
         }

@@ -1,6 +1,7 @@
 #include "VexillaLib/layers/Colors.h"
 
 #include "platform/support/Fatal.h"
+#include "platform/support/Text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,14 +16,6 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 long long truncatedComponent(double from, double to, double ratio)
 {
@@ -104,7 +97,7 @@ RGBHexRepresentable::RGB RGBHexRepresentable::hex2rgb(std::string_view text)
     TESSARY_REQUIRE(isValidHex(text), "Invalid hex colour text");
     long v = 0;
     for (char c : text.substr(1))
-        v = v * 16 + hexDigitValue(c);
+        v = v * 16 + Platform::hexDigitValue(c);
     return {v >> 16, (v >> 8) & 255, v & 255};
 }
 

@@ -1,4 +1,5 @@
 #include "VexillaLib/paths/ClipStrokeAttachment.h"
+#include "platform/support/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,16 +82,7 @@ std::string ClipStrokeAttachment::svgString() const
 
 std::optional<ClipStrokeAttachment> ClipStrokeAttachment::fromSvgString(std::string_view text)
 {
-    std::vector<std::string_view> tokens;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > at)
-            tokens.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::string_view> tokens = Platform::splitAtSpaces(text);
     if (tokens.size() < 5 || readInteger<int64_t>(tokens[0]) != currentFormat)
         return std::nullopt;
     ClipStrokeAttachment attachment;

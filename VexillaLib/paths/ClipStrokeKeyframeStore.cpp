@@ -2,6 +2,7 @@
 
 #include "platform/support/Fatal.h"
 #include "platform/support/Numbers.h"
+#include "platform/support/Text.h"
 
 #include <charconv>
 #include <cmath>
@@ -327,16 +328,7 @@ std::optional<std::string> ClipStrokeKeyframeStore::attributeString() const
 
 std::optional<ClipStrokeKeyframeStore> ClipStrokeKeyframeStore::fromAttributeString(std::string_view text)
 {
-    std::vector<std::string_view> tokens;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(' ', at);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (end > at)
-            tokens.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::string_view> tokens = Platform::splitAtSpaces(text);
     const size_t K = tokens.size();
     if (K == 0)
         return std::nullopt;

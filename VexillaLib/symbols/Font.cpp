@@ -2,6 +2,7 @@
 
 #include "VexillaLib/paths/Path.h"
 #include "platform/support/Fatal.h"
+#include "platform/support/Text.h"
 
 #include <array>
 
@@ -11,16 +12,6 @@ namespace {
 
 const std::string placeholderGlyphName = "confidential.placeholder";
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -90,7 +81,7 @@ std::optional<std::uint32_t> Font::codepoint(std::string_view hexName)
     }
     std::uint32_t value = 0;
     for (char c : digits) {
-        const int d = hexDigit(c);
+        const int d = Platform::hexDigitValue(c);
         if (d < 0)
             return std::nullopt;
         value = value * 16 + static_cast<std::uint32_t>(d);

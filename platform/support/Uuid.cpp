@@ -1,4 +1,5 @@
 #include "platform/support/Uuid.h"
+#include "platform/support/Text.h"
 
 #include <QRandomGenerator>
 
@@ -10,16 +11,6 @@ constexpr char kDigits[] = "0123456789ABCDEF";
 
 bool isHyphenOffset(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -49,7 +40,7 @@ std::optional<Uuid> Uuid::fromString(std::string_view text)
                 return std::nullopt;
             continue;
         }
-        int v = hexValue(text[i]);
+        int v = Platform::hexDigitValue(text[i]);
         if (v < 0)
             return std::nullopt;
         bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 == 0 ? v << 4 : v));

@@ -1,0 +1,37 @@
+// Small text helpers shared by the readers of our own text formats.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// Value of one hexadecimal digit (either case), or -1.
+constexpr int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The words of text split at blanks (' ' only); runs of blanks give no empty words.
+inline std::vector<std::string_view> splitAtSpaces(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+} // namespace Platform
