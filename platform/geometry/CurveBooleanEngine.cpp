@@ -454,10 +454,8 @@ public:
         double bestDistance = tolerance_;
         for (int dx : {0, sx})
             for (int dy : {0, sy}) {
-                auto it = grid_.find(key(cx + dx, cy + dy));
-                if (it == grid_.end())
-                    continue;
-                for (int v : it->second) {
+                auto it = first_.find(key(cx + dx, cy + dy));
+                for (int v = it == first_.end() ? -1 : it->second; v >= 0; v = next_[size_t(v)]) {
                     double d = distance(points_[size_t(v)], p);
                     if (d <= bestDistance) {
                         best = v;
@@ -467,9 +465,12 @@ public:
             }
         if (best >= 0)
             return best;
+        int v = int(points_.size());
         points_.push_back(p);
-        grid_[key(cx, cy)].push_back(int(points_.size() - 1));
-        return int(points_.size() - 1);
+        auto [it, added] = first_.try_emplace(key(cx, cy), v);
+        next_.push_back(added ? -1 : it->second);
+        it->second = v;
+        return v;
     }
 
     Vec operator[](int v) const { return points_[size_t(v)]; }
@@ -479,12 +480,13 @@ private:
     // Cells that share a key merely share a list; distances decide.
     static uint64_t key(double cx, double cy)
     {
-        auto bits = [](double c) { return uint64_t(int64_t(c)); };
+        auto bits = [](double c) { return uint64_t(int64_t(std::clamp(c, -9e18, 9e18))); };
         return bits(cx) * 0x9E3779B97F4A7C15ull ^ (bits(cy) + 0x632BE59BD9B4E019ull + (bits(cx) << 6));
     }
 
     double tolerance_, cell_;
-    std::unordered_map<uint64_t, std::vector<int>> grid_;
+    std::unordered_map<uint64_t, int> first_; // the latest vertex in each cell
+    std::vector<int> next_;                   // the one before it in its cell
     std::vector<Vec> points_;
 };
 
@@ -845,36 +847,39 @@ private:
                     shared = p;
         if (!shared)
             return false;
+        // A cone by its axis and the cosine and sine of its half width.
         struct Cone {
             Vec axis;
-            double halfWidth = 0;
+            double cos = 1, sin = 0;
         };
         auto coneOf = [&](const Bezier &bez) -> std::optional<Cone> {
-            Vec sum;
-            std::vector<Vec> dirs;
+            Vec dirs[4], sum;
+            int count = 0;
             for (int i = 0; i <= bez.order; ++i) {
                 Vec d = bez.p[i] - *shared;
                 double len = length(d);
                 if (len > 0) {
-                    dirs.push_back((1 / len) * d);
-                    sum = sum + dirs.back();
+                    dirs[count] = (1 / len) * d;
+                    sum = sum + dirs[count++];
                 }
             }
             double len = length(sum);
-            if (dirs.empty() || !(len > 0))
+            if (count == 0 || !(len > 0))
                 return std::nullopt;
             Cone c{(1 / len) * sum};
-            for (Vec d : dirs)
-                c.halfWidth = std::max(c.halfWidth, std::abs(std::atan2(cross(c.axis, d), dot(c.axis, d))));
-            if (!(c.halfWidth < M_PI / 2))
-                return std::nullopt;
+            for (int i = 0; i < count; ++i)
+                c.cos = std::min(c.cos, dot(c.axis, dirs[i]));
+            if (!(c.cos > 0))
+                return std::nullopt; // as wide as a half-plane or more
+            c.sin = std::sqrt(std::max(0.0, 1 - c.cos * c.cos));
             return c;
         };
         std::optional<Cone> ca = coneOf(a), cb = coneOf(b);
         if (!ca || !cb)
             return false;
-        double apart = std::abs(std::atan2(cross(ca->axis, cb->axis), dot(ca->axis, cb->axis)));
-        return apart > ca->halfWidth + cb->halfWidth + 1e-9;
+        // The axes lie further apart than the two half widths together.
+        double cosBoth = ca->cos * cb->cos - ca->sin * cb->sin;
+        return dot(ca->axis, cb->axis) < cosBoth - 1e-12;
     }
 
     // Where two curves graze each other, the search finds a row of meeting
@@ -912,7 +917,10 @@ private:
         std::vector<int> startVertex(monos_.size()), endVertex(monos_.size());
         pieces_.reserve(2 * monos_.size());
         for (size_t m = 0; m < monos_.size(); ++m) {
-            startVertex[m] = vertices_.find(monos_[m].bez.start());
+            // A piece mostly starts where the one before it ends.
+            startVertex[m] = m > 0 && monos_[m].bez.start() == monos_[m - 1].bez.end()
+                ? endVertex[m - 1]
+                : vertices_.find(monos_[m].bez.start());
             endVertex[m] = vertices_.find(monos_[m].bez.end());
         }
         for (size_t m = 0; m < monos_.size(); ++m) {
@@ -1091,7 +1099,7 @@ private:
         }
         if (hi < 0)
             return g.at(farthestAt) - origin;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < 30; ++i) {
             double mid = 0.5 * (lo + hi);
             if (distance(g.at(mid), origin) < r)
                 lo = mid;
