@@ -1085,8 +1085,8 @@ private:
     {
         Vec origin = g.start();
         double lo = 0, hi = -1, farthest = 0, farthestAt = 1;
-        for (int k = 1; k <= 16; ++k) {
-            double f = k / 16.0, d = distance(g.at(f), origin);
+        for (int k = 1; k <= 8; ++k) {
+            double f = k / 8.0, d = distance(g.at(f), origin);
             if (d >= r) {
                 hi = f;
                 break;
@@ -1099,7 +1099,7 @@ private:
         }
         if (hi < 0)
             return g.at(farthestAt) - origin;
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 24; ++i) {
             double mid = 0.5 * (lo + hi);
             if (distance(g.at(mid), origin) < r)
                 lo = mid;
@@ -1113,8 +1113,8 @@ private:
     static double reach(const Bezier &g)
     {
         double best = 0;
-        for (int k = 1; k <= 8; ++k)
-            best = std::max(best, distance(g.at(k / 8.0), g.start()));
+        for (int k = 1; k <= 4; ++k)
+            best = std::max(best, distance(g.at(k / 4.0), g.start()));
         return best;
     }
 
