@@ -33,7 +33,7 @@ void addReversedCircle(GkMutablePathPtr &p, double cx, double cy, double r)
     p.close();
 }
 
-// An "O": outer circle counter-clockwise, counter clockwise.
+// An "O": the outer circle counter-clockwise, its counter clockwise.
 GkPathPtr ring(double cx, double cy, double outer, double inner)
 {
     GkMutablePathPtr p;
