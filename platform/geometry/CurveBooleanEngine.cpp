@@ -272,34 +272,21 @@ double distanceTo(const Bezier &bez, Vec p) { return distance(bez.at(nearestPara
 
 // ---- the working frame -------------------------------------------------------
 
-struct Frame {
-    // Operands are moved by -origin, then multiplied by scale (a power of two).
-    double originX = 0, originY = 0;
-    double scale = 1;
+struct Frame : WorkingFrame {
     double size = 0; // W, the larger side of the operands' extent, in working units
     double snap = 0;
     double tiny = 0;
     double sliverArea = 0;
-
-    GkAffineTransform toWorking() const
-    {
-        return GkAffineTransformMake(scale, 0, 0, scale, -originX * scale, -originY * scale);
-    }
 };
 
 std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
 {
-    std::optional<FiniteExtent> extent = finiteExtent(paths);
-    if (!extent)
+    std::optional<WorkingFrame> working = workingFrameFor(paths);
+    if (!working)
         return std::nullopt;
-    double halfSize = extent->halfSize();
-    if (!(halfSize > 0))
-        return std::nullopt; // every point the same: nothing has area
     Frame f;
-    f.originX = workingOrigin(extent->minX, extent->maxX, 2 * halfSize);
-    f.originY = workingOrigin(extent->minY, extent->maxY, 2 * halfSize);
-    f.scale = workingScale(halfSize) / 2;
-    f.size = halfSize * f.scale * 2; // halfSize * 2 may overflow
+    static_cast<WorkingFrame &>(f) = *working;
+    f.size = f.halfSize * f.scale * 2; // halfSize * 2 may overflow
     f.snap = kSnapRatio * f.size;
     f.tiny = kTinyRatio * f.size;
     f.sliverArea = kSliverAreaRatio * f.size * f.size;

@@ -163,4 +163,34 @@ inline double workingOrigin(double min, double max, double size)
     return std::round((min / 2 + max / 2) / spacing) * spacing;
 }
 
+// Where a boolean engine works: operands are moved by -origin (exactly
+// reversible), then multiplied by a power-of-two scale.
+struct WorkingFrame {
+    double originX = 0, originY = 0;
+    double scale = 1;
+    double halfSize = 0; // half the larger side of the operands' extent, in their own units
+
+    GkAffineTransform toWorking() const
+    {
+        return GkAffineTransformMake(scale, 0, 0, scale, -originX * scale, -originY * scale);
+    }
+};
+
+// nullopt when the paths hold no finite point or every point is the same
+// (nothing has area).
+inline std::optional<WorkingFrame> workingFrameFor(std::initializer_list<GkPathRef> paths)
+{
+    std::optional<FiniteExtent> extent = finiteExtent(paths);
+    if (!extent)
+        return std::nullopt;
+    WorkingFrame f;
+    f.halfSize = extent->halfSize();
+    if (!(f.halfSize > 0))
+        return std::nullopt;
+    f.originX = workingOrigin(extent->minX, extent->maxX, 2 * f.halfSize);
+    f.originY = workingOrigin(extent->minY, extent->maxY, 2 * f.halfSize);
+    f.scale = workingScale(f.halfSize) / 2;
+    return f;
+}
+
 } // namespace Platform::detail

@@ -32,27 +32,20 @@ constexpr double kSliverAreaRatio = 1e-12;
 // How operands are handed to Qt: moved near the origin if far from it, scaled
 // by a power of two, flattened to a tolerance, with slivers judged against an
 // area; all in working units.
-struct Frame {
-    double originX = 0, originY = 0;
-    double scale = 1;
+struct Frame : WorkingFrame {
     double tolerance = 0;
     double sliverArea = 0;
 };
 
 std::optional<Frame> frameFor(std::initializer_list<GkPathRef> paths)
 {
-    std::optional<FiniteExtent> extent = finiteExtent(paths);
-    if (!extent)
+    std::optional<WorkingFrame> working = workingFrameFor(paths);
+    if (!working)
         return std::nullopt;
-    double halfSize = extent->halfSize();
-    if (!(halfSize > 0))
-        return std::nullopt; // every point the same: nothing has area
     Frame f;
-    f.originX = workingOrigin(extent->minX, extent->maxX, 2 * halfSize);
-    f.originY = workingOrigin(extent->minY, extent->maxY, 2 * halfSize);
-    f.scale = workingScale(halfSize) / 2;
-    f.tolerance = kReferenceTolerance * std::min(1.0, halfSize / (kReferenceExtent / 2)) * f.scale;
-    double workingSize = halfSize * f.scale * 2;
+    static_cast<WorkingFrame &>(f) = *working;
+    f.tolerance = kReferenceTolerance * std::min(1.0, f.halfSize / (kReferenceExtent / 2)) * f.scale;
+    double workingSize = f.halfSize * f.scale * 2;
     f.sliverArea = kSliverAreaRatio * workingSize * workingSize;
     return f;
 }
