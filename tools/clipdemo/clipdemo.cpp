@@ -4,6 +4,7 @@
 //
 //   clipdemo <output folder> [frames] [round|butt|square]
 #include "VexillaLib/paths/PathClipping.h"
+#include "platform/geometry/QtPath.h"
 
 #include <QDir>
 #include <QImage>
@@ -91,22 +92,7 @@ Path capsule()
     return p;
 }
 
-QPainterPath toQt(GkPathRef path)
-{
-    QPainterPath q;
-    q.setFillRule(Qt::WindingFill);
-    Platform::forEachElement(path, [&](const GkPathElement &e) {
-        const GkPoint *p = e.points;
-        switch (e.type) {
-        case kGkPathElementMoveToPoint: q.moveTo(p[0].x, p[0].y); break;
-        case kGkPathElementAddLineToPoint: q.lineTo(p[0].x, p[0].y); break;
-        case kGkPathElementAddQuadCurveToPoint: q.quadTo(p[0].x, p[0].y, p[1].x, p[1].y); break;
-        case kGkPathElementAddCurveToPoint: q.cubicTo(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
-        case kGkPathElementCloseSubpath: q.closeSubpath(); break;
-        }
-    });
-    return q;
-}
+QPainterPath toQt(GkPathRef path) { return Platform::toQPainterPath(path); }
 
 QImage frame(const Path &path, double progress, Platform::LineCap cap, int size)
 {

@@ -4,6 +4,7 @@
 
 #include "VexillaLib/paths/stroke/GkPathClipStroke.h"
 #include "platform/geometry/GkPathPtr.h"
+#include "platform/geometry/QtPath.h"
 
 #include <QImage>
 #include <QPainter>
@@ -150,22 +151,7 @@ inline int closeCount(GkPathRef path)
     return n;
 }
 
-inline QPainterPath toQt(GkPathRef path)
-{
-    QPainterPath q;
-    q.setFillRule(Qt::WindingFill);
-    Platform::forEachElement(path, [&](const GkPathElement &e) {
-        const GkPoint *p = e.points;
-        switch (e.type) {
-        case kGkPathElementMoveToPoint: q.moveTo(p[0].x, p[0].y); break;
-        case kGkPathElementAddLineToPoint: q.lineTo(p[0].x, p[0].y); break;
-        case kGkPathElementAddQuadCurveToPoint: q.quadTo(p[0].x, p[0].y, p[1].x, p[1].y); break;
-        case kGkPathElementAddCurveToPoint: q.cubicTo(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y); break;
-        case kGkPathElementCloseSubpath: q.closeSubpath(); break;
-        }
-    });
-    return q;
-}
+inline QPainterPath toQt(GkPathRef path) { return Platform::toQPainterPath(path); }
 
 // The filled (non-zero) outline on a pixel grid of `scale` pixels per unit over [x0, x0 + w] × [y0, y0 + h].
 inline QImage raster(GkPathRef path, double x0, double y0, double w, double h, double scale = 4)
