@@ -46,13 +46,18 @@ function(tessary_link_parts target)
   target_link_libraries(${target} PUBLIC ${D_LIBS})
 endfunction()
 
-# tessary_area(<parts-var> <component> DIR <folder> DEPS <component>... LIBS <target>...)
-# A subsystem folder of a deliverable: a component of the folder's *.c/*.cpp
-# (globbed, linking the platform layer), appended to <parts-var> in the caller's scope. A folder without
-# sources yet is skipped, and so are dependencies that do not exist yet.
+# tessary_area(<parts-var> <component> DIR <folder>... DEPS <component>... LIBS <target>...)
+# Subsystem folders of a deliverable: a component of the folders' *.c/*.cpp
+# (globbed, linking the platform layer), appended to <parts-var> in the caller's scope.
+# Subsystems that call each other both ways share one component. A component
+# without sources yet is skipped, and so are dependencies that do not exist yet.
 function(tessary_area parts_var name)
-  cmake_parse_arguments(A "" "DIR" "DEPS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.c)
+  cmake_parse_arguments(A "" "" "DIR;DEPS;LIBS" ${ARGN})
+  set(sources "")
+  foreach(dir IN LISTS A_DIR)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
     return()
   endif()
