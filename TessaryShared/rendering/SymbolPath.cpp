@@ -41,6 +41,26 @@ SymbolPath::SymbolPath(const SymbolRenderingMetrics &metrics, GkPathRef path, do
 {
 }
 
+SymbolPath::SymbolPath(const SymbolRenderingMetrics &metrics, const SendablePath &path, double advance,
+                       double capHeight)
+    : metrics_(metrics), path_(path.gkPath()), advance_(advance), capHeight_(capHeight)
+{
+}
+
+std::vector<ConstructedPath> SymbolPath::constructedSubpaths(const SubpathIndexSet &including) const
+{
+    std::vector<ConstructedPath> result;
+    if (including.empty())
+        return result;
+    std::int64_t index = 0;
+    for (const auto &subpath : subpaths(path_.get())) {
+        if (including.contains(SubpathIndex(index)))
+            result.emplace_back(subpath.get());
+        ++index;
+    }
+    return result;
+}
+
 GkRect SymbolPath::metricsRect() const
 {
     return GkRect{{0, -capHeight_}, {advance_, capHeight_}};

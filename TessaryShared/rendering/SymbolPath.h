@@ -7,6 +7,8 @@
 // cap line at y = -capHeight, x from 0 to the advance.
 #pragma once
 
+#include "TessaryShared/drawguides/ConstructedPath.h"
+#include "TessaryShared/drawguides/SendablePath.h"
 #include "TessaryShared/rendering/SymbolMetrics.h"
 
 #include "platform/geometry/GkPath.h"
@@ -52,12 +54,15 @@ class SymbolPath {
 public:
     // The path's elements are kept in order, exactly (quadratics and closes stay).
     SymbolPath(const SymbolRenderingMetrics &metrics, GkPathRef path, double advance, double capHeight);
+    SymbolPath(const SymbolRenderingMetrics &metrics, const SendablePath &path, double advance, double capHeight);
 
     const SymbolRenderingMetrics &metrics() const { return metrics_; }
     // The outline. Shared and immutable, so no copy is made.
     const Platform::GkPathPtr &path() const { return path_; }
     double advance() const { return advance_; }
     double capHeight() const { return capHeight_; }
+    // The outline as a list of segments.
+    SendablePath sendablePath() const { return SendablePath(path_.get()); }
 
     // Origin (0, -capHeight), size (advance, capHeight): the advance across,
     // from the cap line down to the baseline.
@@ -75,6 +80,10 @@ public:
     // size. Equal sizes give the path itself; a factor that is not finite
     // (from or to a zero, infinite or NaN size) leaves the path as it is.
     SymbolPath scaledToPointSize(double pointSize) const;
+
+    // One length-measured path per subpath whose index is in the set, in
+    // ascending order; indices naming no subpath are ignored.
+    std::vector<ConstructedPath> constructedSubpaths(const SubpathIndexSet &including) const;
 
     // Metrics, segments, advance, cap height.
     friend bool operator==(const SymbolPath &a, const SymbolPath &b);
