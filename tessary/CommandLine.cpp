@@ -1,18 +1,22 @@
 #include "tessary/CommandLine.h"
 
-#include <string_view>
+#include "tessary/ExportCommand.h"
+#include "tessary/SearchCommand.h"
+
+#include <exception>
 
 namespace tessary {
 
-namespace {
-
-void writeAll(std::FILE *to, const std::string &text)
+void writeAll(std::FILE *to, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), to);
     std::fflush(to);
 }
 
-} // namespace
+void fail(std::string message, int exitCode)
+{
+    throw CommandFailure{std::move(message), exitCode};
+}
 
 void printUsage(std::FILE *to)
 {
@@ -27,28 +31,57 @@ void printUsage(std::FILE *to)
                  "Run '" + name + " help <command>' for command-specific help.\n");
 }
 
+namespace {
+
+int runCommand(void (*command)(const std::vector<std::string> &), const std::vector<std::string> &arguments)
+{
+    try {
+        command(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        return exitSuccess;
+    } catch (const CommandFinished &) {
+        return exitSuccess;
+    } catch (const CommandFailure &failure) {
+        writeAll(stderr, std::string(toolName) + ": " + failure.message + "\n");
+        return failure.exitCode;
+    } catch (const std::bad_alloc &) {
+        writeAll(stderr, std::string(toolName) + ": out of memory\n");
+        return exitFailure;
+    } catch (const std::exception &error) {
+        // Anything a lower layer refused that the command did not expect.
+        writeAll(stderr, std::string(toolName) + ": " + error.what() + "\n");
+        return exitFailure;
+    }
+}
+
+} // namespace
+
 int runCommandLine(const std::vector<std::string> &arguments)
 {
     if (arguments.empty()) {
         printUsage(stderr);
-        return 64;
+        return exitUsage;
     }
     const std::string &command = arguments[0];
+    if (command == "search")
+        return runCommand(SearchCommand::run, arguments);
+    if (command == "export")
+        return runCommand(ExportCommand::run, arguments);
     if (command == "help" || command == "-h" || command == "--help") {
-        printUsage(stdout);
-        return 0;
+        if (arguments.size() > 1 && arguments[1] == "search")
+            SearchCommand::printHelp(stdout);
+        else if (arguments.size() > 1 && arguments[1] == "export")
+            ExportCommand::printHelp(stdout);
+        else
+            printUsage(stdout);
+        return exitSuccess;
     }
     if (command == "--version") {
         writeAll(stdout, std::string(toolName) + " " + toolVersion + "\n");
-        return 0;
-    }
-    if (command == "search" || command == "export") {
-        writeAll(stderr, std::string(toolName) + ": the " + command + " command needs the symbol catalogue, which this build does not have yet\n");
-        return 1;
+        return exitSuccess;
     }
     writeAll(stderr, std::string(toolName) + ": unknown command '" + command + "'\n");
     printUsage(stderr);
-    return 64;
+    return exitUsage;
 }
 
 } // namespace tessary

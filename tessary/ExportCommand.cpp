@@ -1,0 +1,495 @@
+#include "tessary/ExportCommand.h"
+
+#include "tessary/CommandLine.h"
+#include "tessary/SymbolStackLoader.h"
+
+#include "VexillaLib/layers/LayerTree.h"
+#include "VexillaLib/templates/Template.h"
+#include "VexillaLib/templates/TemplateWriter.h"
+#include "platform/support/Numbers.h"
+#include "platform/support/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace tessary::ExportCommand {
+
+using TessaryShared::HaldenWeight;
+using Scale = VexillaLib::Symbol::Scale;
+
+std::string_view rawValue(Format format)
+{
+    switch (format) {
+    case Format::svg:
+        return "svg";
+    case Format::png:
+        return "png";
+    case Format::pdf:
+        return "pdf";
+    }
+    return "svg";
+}
+
+void printHelp(std::FILE *to)
+{
+    const std::string name = toolName;
+    writeAll(to, "usage: " + name + " export <name> [options]\n"
+                 "\n"
+                 "Export an Tessary symbol to one or more of svg, png, pdf. SVG is the\n"
+                 "editable design template the Tessary app produces; PNG and PDF are pixel/vector renderings.\n"
+                 "\n"
+                 "Options:\n"
+                 "  --format <FMT>      Output format: svg, png, or pdf. Pass multiple\n"
+                 "                      times or use a comma-separated list. Default: svg.\n"
+                 "  --output <PATH>     Output file path. Required when exactly one\n"
+                 "                      format is requested.\n"
+                 "  --output-dir <DIR>  Output directory. Files are named '<symbol>.<ext>'.\n"
+                 "                      Required when more than one format is requested.\n"
+                 "  --weight <NAME>     ultralight, thin, light, regular, medium, semibold,\n"
+                 "                      bold, heavy, black. Default: regular.\n"
+                 "  --point-size <N>    Type-style point size used for the underlying\n"
+                 "                      glyph. Default: 100.\n"
+                 "                      (Only meaningful for png/pdf renderings.)\n"
+                 "  --symbol-scale <S>  Symbol scale fed to the renderer: small, medium,\n"
+                 "                      or large. Default: medium.\n"
+                 "  --image-scale <N>   Output scale multiplier (png/pdf only). Default: 1.\n"
+                 "  --rendering-mode <MODE>\n"
+                 "                      automatic, monochrome, hierarchical, palette, multicolor.\n"
+                 "                      Default: automatic. (png/pdf only.)\n"
+                 "  --color <COLOR>     Tint color: a named color (label, tint, black,\n"
+                 "                      white, red, orange, yellow, green, mint, teal,\n"
+                 "                      cyan, blue, indigo, purple, pink, brown, gray)\n"
+                 "                      or a #RRGGBB hex value. Default: label.\n"
+                 "  --color-space <CS>  Color space used to interpret a #RRGGBB --color\n"
+                 "                      value: srgb, display-p3, extended-srgb, or\n"
+                 "                      extended-linear-srgb. Default: srgb. Ignored for\n"
+                 "                      named colors.\n"
+                 "  --help              Show this help message\n");
+}
+
+namespace {
+
+std::string lowercased(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
+    });
+    return out;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string joined(const std::vector<std::string> &parts)
+{
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i)
+        out += (i > 0 ? ", " : "") + parts[i];
+    return out;
+}
+
+std::string weightList()
+{
+    std::vector<std::string> names;
+    for (HaldenWeight weight : HaldenWeight::allCases())
+        names.push_back(TessaryShared::haldenWeightRawValue(weight));
+    return joined(names);
+}
+
+const std::pair<const char *, Scale::Case> scaleNames[] = {
+    {"small", Scale::small}, {"medium", Scale::medium}, {"large", Scale::large}};
+
+// Finite, above 0; "inf", "nan" and values beyond double range are refused.
+std::optional<double> positiveNumber(const std::optional<std::string> &text)
+{
+    if (!text || text->empty() || text->front() == ' ' || text->front() == '\t' || text->front() == '\n')
+        return std::nullopt;
+    const std::optional<double> value = Platform::parseDouble(*text);
+    if (!value || !std::isfinite(*value) || !(*value > 0))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::vector<Format> parseFormats(std::string_view value)
+{
+    std::vector<Format> formats;
+    size_t at = 0;
+    while (at <= value.size()) {
+        size_t end = value.find(',', at);
+        if (end == std::string_view::npos)
+            end = value.size();
+        const std::string part = lowercased(trimmed(value.substr(at, end - at)));
+        at = end + 1;
+        if (part.empty())
+            continue;
+        if (part == "svg")
+            formats.push_back(Format::svg);
+        else if (part == "png")
+            formats.push_back(Format::png);
+        else if (part == "pdf")
+            formats.push_back(Format::pdf);
+        else
+            fail("unknown format '" + part + "' (valid: svg, png, pdf)");
+    }
+    if (formats.empty())
+        fail("--format requires at least one value");
+    return formats;
+}
+
+std::optional<RenderingMode> parseRenderingMode(std::string_view word)
+{
+    const std::string lower = lowercased(word);
+    if (lower == "monochrome" || lower == "mono")
+        return RenderingMode::monochrome;
+    if (lower == "hierarchical" || lower == "hier")
+        return RenderingMode::hierarchical;
+    if (lower == "palette" || lower == "pal")
+        return RenderingMode::palette;
+    if (lower == "multicolor" || lower == "multi")
+        return RenderingMode::multicolor;
+    return std::nullopt;
+}
+
+std::optional<ColorName> parseColor(std::string_view word)
+{
+    if (!word.empty() && word.front() == '#') {
+        const std::string_view digits = word.substr(1);
+        if (digits.size() != 6)
+            return std::nullopt;
+        std::array<std::uint8_t, 3> rgb{};
+        for (size_t i = 0; i < 3; ++i) {
+            const int high = Platform::hexDigitValue(digits[2 * i]);
+            const int low = Platform::hexDigitValue(digits[2 * i + 1]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            rgb[i] = std::uint8_t(high * 16 + low);
+        }
+        return ColorName::custom(rgb, SymbolColorSpace::sRGB);
+    }
+    static const std::pair<const char *, const char *> names[] = {
+        {"label", "labelColor"},
+        {"tint", "tintColor"},
+        {"accent", "controlAccentColor"},
+        {"black", "black"},
+        {"white", "white"},
+        {"red", "systemRedColor"},
+        {"orange", "systemOrangeColor"},
+        {"yellow", "systemYellowColor"},
+        {"green", "systemGreenColor"},
+        {"mint", "systemMintColor"},
+        {"teal", "systemTealColor"},
+        {"cyan", "systemCyanColor"},
+        {"blue", "systemBlueColor"},
+        {"indigo", "systemIndigoColor"},
+        {"purple", "systemPurpleColor"},
+        {"pink", "systemPinkColor"},
+        {"brown", "systemBrownColor"},
+        {"gray", "systemGrayColor"},
+        {"grey", "systemGrayColor"},
+    };
+    const std::string lower = lowercased(word);
+    for (const auto &[key, name] : names)
+        if (lower == key)
+            return ColorName::named(name);
+    return std::nullopt;
+}
+
+Options parseArguments(const std::vector<std::string> &arguments)
+{
+    Options options;
+    std::optional<SymbolColorSpace> colorSpace;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++i];
+        };
+        if (argument == "--help") {
+            printHelp(stdout);
+            throw CommandFinished{};
+        } else if (argument == "--format") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--format requires a value");
+            for (Format format : parseFormats(*text))
+                options.formats.insert(format);
+        } else if (argument == "--output") {
+            options.outputPath = value();
+            if (!options.outputPath)
+                fail("--output requires a path");
+        } else if (argument == "--output-dir") {
+            options.outputFolder = value();
+            if (!options.outputFolder)
+                fail("--output-dir requires a path");
+        } else if (argument == "--weight") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--weight requires a value");
+            const std::optional<HaldenWeight> weight = TessaryShared::haldenWeight(*text);
+            if (!weight)
+                fail("unknown weight '" + *text + "' (valid: " + weightList() + ")");
+            options.image.weight = *weight;
+        } else if (argument == "--point-size") {
+            const std::optional<double> number = positiveNumber(value());
+            if (!number)
+                fail("--point-size requires a positive number");
+            options.image.pointSize = *number;
+        } else if (argument == "--image-scale") {
+            const std::optional<double> number = positiveNumber(value());
+            if (!number)
+                fail("--image-scale requires a positive number");
+            options.image.imageScale = *number;
+        } else if (argument == "--symbol-scale") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--symbol-scale requires a value");
+            const std::string lower = lowercased(*text);
+            const auto found = std::find_if(std::begin(scaleNames), std::end(scaleNames),
+                                            [&](const auto &entry) { return lower == entry.first; });
+            if (found == std::end(scaleNames))
+                fail("unknown symbol scale '" + *text + "' (valid: small, medium, large)");
+            options.image.scale = found->second;
+        } else if (argument == "--rendering-mode") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--rendering-mode requires a value");
+            const std::optional<RenderingMode> mode = parseRenderingMode(*text);
+            if (!mode)
+                fail("unknown rendering mode '" + *text + "' (valid: monochrome, hierarchical, palette, multicolor)");
+            options.image.mode = *mode;
+        } else if (argument == "--color") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--color requires a value");
+            const std::optional<ColorName> color = parseColor(*text);
+            if (!color)
+                fail("could not parse color '" + *text + "' (use a named color or #RRGGBB)");
+            options.image.color = *color;
+        } else if (argument == "--color-space") {
+            const std::optional<std::string> text = value();
+            if (!text)
+                fail("--color-space requires a value");
+            const std::string lower = lowercased(*text);
+            const auto found = std::find_if(allColorSpaces.begin(), allColorSpaces.end(),
+                                            [&](SymbolColorSpace space) { return rawValue(space) == lower; });
+            if (found == allColorSpaces.end()) {
+                std::vector<std::string> names;
+                for (SymbolColorSpace space : allColorSpaces)
+                    names.emplace_back(rawValue(space));
+                fail("unknown color space '" + *text + "' (valid: " + joined(names) + ")");
+            }
+            colorSpace = *found;
+        } else if (argument == "--") {
+            const std::optional<std::string> name = value();
+            if (name && !options.name)
+                options.name = name;
+        } else if (!argument.empty() && argument.front() == '-') {
+            fail("unknown option '" + argument + "' (run '" + toolName + " help export')");
+        } else if (options.name) {
+            fail("unexpected extra argument '" + argument + "' \u2014 only one symbol name accepted");
+        } else {
+            options.name = argument;
+        }
+    }
+    if (colorSpace && options.image.color.customRGBComponents)
+        options.image.color.colorSpace = *colorSpace;
+    return options;
+}
+
+fs::path outputPath(const Options &options, const fs::path &singlePath, Format format)
+{
+    if (options.formats.size() > 1)
+        return fs::path(*options.outputFolder) / (*options.name + "." + std::string(rawValue(format)));
+    return singlePath;
+}
+
+void writeFileAtomically(const fs::path &path, std::string_view data)
+{
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::string temporaryName = "." + path.filename().string() + ".XXXXXX";
+    if (temporaryName.size() > 255)
+        temporaryName = ".tessary-export.XXXXXX";
+    std::string temporary = (folder / temporaryName).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category());
+
+    // A new file gets the permissions a plain write would give it; a replaced
+    // one keeps its own.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(path.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw std::system_error(error, std::generic_category());
+    };
+    if (::fchmod(fd, mode) != 0)
+        abandon(errno);
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            abandon(errno);
+        }
+        written += size_t(n);
+    }
+    if (::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw std::system_error(error, std::generic_category());
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw std::system_error(error, std::generic_category());
+    }
+}
+
+namespace {
+
+// A production template of version 7.0 with the variable setup, from the
+// symbol's outlines and its fonts.
+std::string templateData(const TessaryShared::FontSymbol &symbol)
+{
+    if (!symbol.templateFontGroup())
+        throw std::runtime_error("the symbol has no template fonts");
+    using VexillaLib::Template;
+    const Template::WritingOptions options(
+        Template::Version::version_7_0, Template::Version::version_7_0,
+        std::make_shared<const VexillaLib::FontGroup>(*symbol.templateFontGroup()), VexillaLib::LayerTree::empty(),
+        Template::Setup::variable(), std::nullopt, /*enforceMinimumSetup*/ !symbol.hasConcreteSourceForTemplate(),
+        false, false, false, false, false, false);
+    return VexillaLib::SVGTemplateWriter::data(VexillaLib::Symbol(symbol.outlines), options);
+}
+
+std::string systemDescription(const std::error_code &error)
+{
+    return error.message();
+}
+
+void createFolder(const std::string &folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error && !fs::is_directory(folder, error) && !error)
+        error = std::make_error_code(std::errc::not_a_directory);
+    if (error)
+        fail("could not create output directory '" + folder + "': " + systemDescription(error));
+}
+
+bool usableAsFileName(const std::string &name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+} // namespace
+
+void run(const std::vector<std::string> &arguments)
+{
+    Options options = parseArguments(arguments);
+
+    if (!options.name || options.name->empty())
+        fail(std::string("a symbol name is required (run '") + toolName + " help export')");
+    if (options.formats.empty())
+        options.formats.insert(Format::svg);
+
+    fs::path singlePath;
+    if (options.formats.size() > 1) {
+        if (options.outputPath)
+            fail("--output is for single-format exports; use --output-dir with multiple formats");
+        if (!options.outputFolder)
+            fail("--output-dir is required when exporting more than one format");
+    } else if (!options.outputFolder && !options.outputPath) {
+        fail("--output <path> is required for a single-format export");
+    }
+    // The name becomes a file name inside the output folder: it must stay there.
+    if ((options.formats.size() > 1 || !options.outputPath) && !usableAsFileName(*options.name))
+        fail("symbol name '" + *options.name + "' cannot be used as a file name; use --output");
+
+    const bool rendersImage = options.formats.count(Format::png) || options.formats.count(Format::pdf);
+    if (rendersImage && options.image.pointSize * options.image.imageScale > maximumImageExtent)
+        fail("--point-size times --image-scale must not exceed " +
+             std::to_string(int(maximumImageExtent)) + " (the image would be too large)");
+
+    if (options.formats.size() > 1) {
+        createFolder(*options.outputFolder);
+    } else if (options.outputPath) {
+        singlePath = *options.outputPath;
+    } else {
+        createFolder(*options.outputFolder);
+        singlePath = fs::path(*options.outputFolder) /
+                     (*options.name + "." + std::string(rawValue(*options.formats.begin())));
+    }
+
+    std::optional<LoadedSymbolStack> stack;
+    try {
+        stack.emplace(loadSymbolStack());
+    } catch (const SymbolStackLoaderError &error) {
+        fail(error.what());
+    }
+
+    const std::optional<TessaryShared::FontSymbol> symbol = stack->fontReader.symbol(*options.name, false);
+    if (!symbol)
+        fail("symbol '" + *options.name + "' not found in the Tessary catalog");
+
+    for (Format format : options.formats) {
+        const fs::path path = outputPath(options, singlePath, format);
+        const auto failure = [&](const std::string &description) {
+            fail("failed to write " + std::string(rawValue(format)) + " at '" + path.string() + "': " + description);
+        };
+        try {
+            std::string data;
+            switch (format) {
+            case Format::svg:
+                data = templateData(*symbol);
+                break;
+            case Format::png:
+                data = makeImageData(ImageFormat::png, *symbol, options.image);
+                break;
+            case Format::pdf:
+                data = makeImageData(ImageFormat::pdf, *symbol, options.image);
+                break;
+            }
+            writeFileAtomically(path, data);
+        } catch (const std::system_error &error) {
+            failure(systemDescription(error.code()));
+        } catch (const std::exception &error) {
+            failure(error.what());
+        }
+        writeAll(stderr, std::string(toolName) + ": wrote " + path.string() + "\n");
+    }
+}
+
+} // namespace tessary::ExportCommand

@@ -1,0 +1,55 @@
+// The "export" command: one catalogue symbol as an SVG template, a PNG image
+// or a PDF document.
+#pragma once
+
+#include "tessary/ImageExport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tessary::ExportCommand {
+
+enum class Format { svg, png, pdf };
+// "svg", "png", "pdf"; also the file extension.
+std::string_view rawValue(Format format);
+
+void run(const std::vector<std::string> &arguments);
+void printHelp(std::FILE *to);
+
+// One "--format" value: comma-separated, blanks trimmed, case ignored;
+// fails the command on an unknown or missing format.
+std::vector<Format> parseFormats(std::string_view value);
+std::optional<RenderingMode> parseRenderingMode(std::string_view word);
+// A named colour or "#RRGGBB" (in sRGB).
+std::optional<ColorName> parseColor(std::string_view word);
+
+// The largest point size × image scale a rendering may ask for: a bigger
+// image is refused before anything is drawn.
+inline constexpr double maximumImageExtent = 4096;
+
+struct Options {
+    std::set<Format> formats;
+    std::optional<std::string> outputPath;
+    std::optional<std::string> outputFolder;
+    std::optional<std::string> name;
+    ImageRequest image;
+};
+
+// The arguments to options; fails the command on a bad argument.
+Options parseArguments(const std::vector<std::string> &arguments);
+
+// Where a format of this run is written: with several formats the folder
+// joined with "<name>.<ext>", otherwise the single output path.
+std::filesystem::path outputPath(const Options &options, const std::filesystem::path &singlePath, Format format);
+
+// Replaces the file at path by one holding data: written beside it and
+// renamed over it, so that a failed write leaves the old file as it was.
+// Throws std::system_error describing the failure.
+void writeFileAtomically(const std::filesystem::path &path, std::string_view data);
+
+} // namespace tessary::ExportCommand

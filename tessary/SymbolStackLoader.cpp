@@ -1,0 +1,233 @@
+#include "tessary/SymbolStackLoader.h"
+
+#include "tessary/CommandLine.h"
+
+#include "TessaryShared/catalogue/FontPack.h"
+#include "platform/support/Uuid.h"
+
+#include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace tessary {
+
+SymbolStackLoaderError SymbolStackLoaderError::fontPackNotFound(std::vector<fs::path> searched)
+{
+    std::string text = "tessary could not find an Tessary.app to load resources from. Searched:\n";
+    for (size_t i = 0; i < searched.size(); ++i) {
+        if (i > 0)
+            text += "\n";
+        text += "  - " + searched[i].string();
+    }
+    return SymbolStackLoaderError(Case::fontPackNotFound, text, std::move(searched));
+}
+
+SymbolStackLoaderError SymbolStackLoaderError::readerInitFailed(const std::string &underlyingDescription)
+{
+    return SymbolStackLoaderError(Case::readerInitFailed, "failed to load Font Pack: " + underlyingDescription);
+}
+
+SymbolStackLoaderError SymbolStackLoaderError::readerReturnedNil()
+{
+    return SymbolStackLoaderError(Case::readerReturnedNil, "Font Pack reader did not produce a usable browsing reader");
+}
+
+std::optional<fs::path> executableFolder()
+{
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error || executable.empty())
+        return std::nullopt;
+    return executable.parent_path();
+}
+
+namespace {
+
+const fs::path manifestInResources = fs::path("Fonts") / "manifest.json";
+
+bool isApplicationBundle(const fs::path &path)
+{
+    return path.extension() == ".app";
+}
+
+bool fileExists(const fs::path &path)
+{
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+// The bundles of one folder in listing order; the first with a font pack wins.
+std::optional<fs::path> searchFolder(const fs::path &folder, std::vector<fs::path> &searched)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path entry = it->path();
+        if (!isApplicationBundle(entry))
+            continue;
+        const fs::path candidate = entry / "Contents" / "Resources";
+        searched.push_back(candidate);
+        if (fileExists(candidate / manifestInResources))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+fs::path locateApplicationBundle(const fs::path &start)
+{
+    std::vector<fs::path> searched;
+    bool insideBundle = false;
+    for (fs::path current = start; !current.empty(); current = current.parent_path()) {
+        if (current == current.root_path())
+            break;
+        if (isApplicationBundle(current)) {
+            insideBundle = true;
+            const fs::path candidate = current / "Contents" / "Resources";
+            searched.push_back(candidate);
+            if (fileExists(candidate / manifestInResources))
+                return candidate;
+            break;
+        }
+    }
+    if (auto found = searchFolder(start, searched))
+        return *found;
+    if (!insideBundle && start.has_parent_path() && start.parent_path() != start)
+        if (auto found = searchFolder(start.parent_path(), searched))
+            return *found;
+    throw SymbolStackLoaderError::fontPackNotFound(std::move(searched));
+}
+
+fs::path locateApplicationBundle()
+{
+    const std::optional<fs::path> start = executableFolder();
+    if (!start)
+        throw SymbolStackLoaderError::fontPackNotFound({});
+    return locateApplicationBundle(*start);
+}
+
+LoadedSymbolStack loadSymbolStack(const fs::path &resources)
+{
+    const fs::path manifestURL = resources / manifestInResources;
+    const fs::path metadataURL = resources / "Metadata";
+    const fs::path keywords = resources / "symbols_with_enhanced_keywords.plist";
+
+    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
+    options.metadataDirectory = metadataURL;
+    if (fileExists(keywords))
+        options.enhancedKeywordsURL = keywords;
+
+    std::optional<TessaryShared::SymbolFontReader> reader;
+    try {
+        const TessaryShared::FontPackReader pack(manifestURL, metadataURL);
+        reader = pack.makeBrowsingFontReader(options);
+    } catch (const SymbolStackLoaderError &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw SymbolStackLoaderError::readerInitFailed(error.what());
+    }
+    if (!reader)
+        throw SymbolStackLoaderError::readerReturnedNil();
+
+    TessaryShared::SymbolMetadataStore store = reader->metadataStore();
+    CustomSymbolLoader::load(store);
+    return LoadedSymbolStack{std::move(*reader), std::move(store)};
+}
+
+LoadedSymbolStack loadSymbolStack()
+{
+    return loadSymbolStack(locateApplicationBundle());
+}
+
+namespace CustomSymbolLoader {
+
+std::optional<fs::path> customSymbolsDirectory()
+{
+    // The application-support folder of this platform is the XDG data folder.
+    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (support.isEmpty())
+        return std::nullopt;
+    return fs::path(support.toStdString()) / applicationIdentifier / "Tessary Library.tessarylibrary" /
+           "Custom Symbols";
+}
+
+namespace {
+
+std::optional<std::string> readFile(const fs::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+std::optional<std::string> displayName(const fs::path &record)
+{
+    const std::optional<std::string> text = readFile(record);
+    if (!text)
+        return std::nullopt;
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        return std::nullopt;
+    const auto name = json.find("displayName");
+    if (name == json.end() || !name->is_string())
+        return std::nullopt;
+    return name->get<std::string>();
+}
+
+} // namespace
+
+Listing read(const std::optional<fs::path> &folder)
+{
+    Listing listing;
+    if (!folder)
+        return listing;
+    std::error_code error;
+    fs::directory_iterator it(*folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path entry = it->path();
+        const std::string fileName = entry.filename().string();
+        if (fileName.empty() || fileName.front() == '.')
+            continue;
+        if (entry.extension() != ".customsymbol")
+            continue;
+        const std::optional<Platform::Uuid> uuid = Platform::Uuid::fromString(entry.stem().string());
+        if (!uuid)
+            continue;
+        if (fileExists(entry / "DerivedSymbol.json")) {
+            ++listing.derivedCount;
+            continue;
+        }
+        const std::optional<std::string> name = displayName(entry / "CustomSymbol.json");
+        if (!name)
+            continue;
+        listing.symbols.push_back(TessaryShared::CustomSymbol{*uuid, *name});
+    }
+    return listing;
+}
+
+void load(TessaryShared::SymbolMetadataStore &store)
+{
+    Listing listing = read(customSymbolsDirectory());
+    if (listing.derivedCount > 0)
+        writeAll(stderr, std::string(toolName) + ": skipped " + std::to_string(listing.derivedCount) +
+                             " derived custom symbol(s) (not yet supported)\n");
+    store.setCustomSymbols(std::move(listing.symbols));
+}
+
+} // namespace CustomSymbolLoader
+
+} // namespace tessary

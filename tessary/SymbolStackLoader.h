@@ -1,0 +1,84 @@
+// The catalogue both commands run on: the browsing font reader of the font
+// pack inside the application bundle, with the user's custom symbols added
+// to its metadata store.
+#pragma once
+
+#include "TessaryShared/catalogue/CatalogueTypes.h"
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+// The application's reverse-domain identifier: the library package lies in
+// the support folder of that name, as the application keeps it.
+inline constexpr const char *applicationIdentifier = "com.orthane.Tessary";
+
+struct LoadedSymbolStack {
+    TessaryShared::SymbolFontReader fontReader;
+    TessaryShared::SymbolMetadataStore store;
+};
+
+class SymbolStackLoaderError : public std::runtime_error {
+public:
+    enum class Case { fontPackNotFound, readerInitFailed, readerReturnedNil };
+
+    static SymbolStackLoaderError fontPackNotFound(std::vector<std::filesystem::path> searched);
+    static SymbolStackLoaderError readerInitFailed(const std::string &underlyingDescription);
+    static SymbolStackLoaderError readerReturnedNil();
+
+    Case errorCase() const { return case_; }
+    // The resource folders tried, in order (fontPackNotFound only).
+    const std::vector<std::filesystem::path> &searched() const { return searched_; }
+
+private:
+    SymbolStackLoaderError(Case c, const std::string &description, std::vector<std::filesystem::path> searched = {})
+        : std::runtime_error(description), case_(c), searched_(std::move(searched))
+    {
+    }
+    Case case_;
+    std::vector<std::filesystem::path> searched_;
+};
+
+// The folder holding the running executable.
+std::optional<std::filesystem::path> executableFolder();
+
+// The "Contents/Resources" folder of the application bundle holding a font
+// pack, seen from the folder the tool lives in: the innermost enclosing
+// "*.app" only, then the bundles in that folder, then (a build tree, where the
+// tool lies one folder below the bundle) the bundles in its parent. Throws
+// fontPackNotFound with the folders tried.
+std::filesystem::path locateApplicationBundle(const std::filesystem::path &start);
+std::filesystem::path locateApplicationBundle();
+
+// Throws SymbolStackLoaderError.
+LoadedSymbolStack loadSymbolStack();
+LoadedSymbolStack loadSymbolStack(const std::filesystem::path &resourceFolder);
+
+namespace CustomSymbolLoader {
+
+// <application support>/<identifier>/Tessary Library.tessarylibrary/Custom Symbols;
+// none when the user's data folder cannot be found. Nothing is created.
+std::optional<std::filesystem::path> customSymbolsDirectory();
+
+// The drawn custom symbols of a folder, in listing order. Derived symbols are
+// skipped and counted; a package that cannot be read is skipped silently.
+struct Listing {
+    std::vector<TessaryShared::CustomSymbol> symbols;
+    int derivedCount = 0;
+};
+Listing read(const std::optional<std::filesystem::path> &folder);
+
+// Replaces the store's custom symbols with those of the user's library and
+// reports skipped derived symbols on standard error. Never fails.
+void load(TessaryShared::SymbolMetadataStore &store);
+
+} // namespace CustomSymbolLoader
+
+} // namespace tessary

@@ -1,0 +1,272 @@
+// The export command on the fixture catalogue: option errors, output paths,
+// SVG templates that read back, atomic replacement and refused sizes.
+#include "ToolRun.h"
+
+#include "tessary/ExportCommand.h"
+
+#include "VexillaLib/templates/SymbolTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <system_error>
+
+using namespace ToolRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Export : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { installation = new Installation("export"); }
+    static void TearDownTestSuite()
+    {
+        delete installation;
+        installation = nullptr;
+    }
+    static Result exportSymbol(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "export");
+        return installation->run(arguments);
+    }
+    static fs::path root() { return installation->root(); }
+    static inline Installation *installation = nullptr;
+};
+
+std::string label(const std::vector<std::string> &arguments)
+{
+    std::string out;
+    for (const auto &a : arguments)
+        out += "[" + a + "]";
+    return out;
+}
+
+void expectTemplate(const fs::path &path)
+{
+    ASSERT_TRUE(fs::exists(path)) << path;
+    const VexillaLib::SymbolTemplate read = VexillaLib::SymbolTemplate::fromFile(path.string());
+    ASSERT_TRUE(read.reader());
+    EXPECT_EQ(read.reader()->version(), VexillaLib::Template::Version::version_7_0);
+    const VexillaLib::SimpleSymbol *symbol = read.symbol().simple();
+    ASSERT_TRUE(symbol);
+    for (const VexillaLib::Symbol::Configuration &configuration : VexillaLib::SimpleSymbol::masterConfigurations) {
+        SCOPED_TRACE(configuration.description());
+        const VexillaLib::Glyph *glyph = symbol->storedRepresentation(configuration);
+        ASSERT_TRUE(glyph);
+        EXPECT_FALSE(glyph->path().points().empty());
+    }
+}
+
+} // namespace
+
+TEST_F(Export, OptionErrors)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string weights = "ultralight, thin, light, regular, medium, semibold, bold, heavy, black";
+    const std::vector<Case> cases = {
+        {{}, "a symbol name is required (run 'tessary help export')"},
+        {{"--"}, "a symbol name is required (run 'tessary help export')"},
+        {{"--", "--output", "x.svg"}, "unexpected extra argument 'x.svg' \u2014 only one symbol name accepted"},
+        {{"heart"}, "--output <path> is required for a single-format export"},
+        {{"heart", "heart"}, "unexpected extra argument 'heart' \u2014 only one symbol name accepted"},
+        {{"heart", "--format"}, "--format requires a value"},
+        {{"heart", "--format", ","}, "--format requires at least one value"},
+        {{"heart", "--format", "svg, JPG"}, "unknown format 'jpg' (valid: svg, png, pdf)"},
+        {{"heart", "--format", "svg,png", "--output", "x", "--output-dir", "d"},
+         "--output is for single-format exports; use --output-dir with multiple formats"},
+        {{"heart", "--format", "svg", "--format", "pdf"}, "--output-dir is required when exporting more than one format"},
+        {{"heart", "--output"}, "--output requires a path"},
+        {{"heart", "--output-dir"}, "--output-dir requires a path"},
+        {{"heart", "--weight"}, "--weight requires a value"},
+        {{"heart", "--weight", "Hairline"}, "unknown weight 'Hairline' (valid: " + weights + ")"},
+        {{"heart", "--symbol-scale"}, "--symbol-scale requires a value"},
+        {{"heart", "--symbol-scale", "mini"}, "unknown symbol scale 'mini' (valid: small, medium, large)"},
+        {{"heart", "--rendering-mode"}, "--rendering-mode requires a value"},
+        {{"heart", "--rendering-mode", "automatic"},
+         "unknown rendering mode 'automatic' (valid: monochrome, hierarchical, palette, multicolor)"},
+        {{"heart", "--color"}, "--color requires a value"},
+        {{"heart", "--color-space"}, "--color-space requires a value"},
+        {{"heart", "--color-space", "p3"},
+         "unknown color space 'p3' (valid: srgb, display-p3, extended-srgb, extended-linear-srgb)"},
+        {{"-v"}, "unknown option '-v' (run 'tessary help export')"},
+        // Oversized images are refused before any file or folder is made.
+        {{"heart", "--format", "png", "--output", "x.png", "--point-size", "4000", "--image-scale", "2"},
+         "--point-size times --image-scale must not exceed 4096 (the image would be too large)"},
+        {{"../escape", "--output-dir", "d"}, "symbol name '../escape' cannot be used as a file name; use --output"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(label(c.arguments));
+        const Result result = exportSymbol(c.arguments);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "tessary: " + c.message + "\n");
+    }
+    EXPECT_FALSE(fs::exists(root() / "d"));
+    EXPECT_FALSE(fs::exists(root() / "x.png"));
+
+    // Numbers: finite and above 0, no leading blank.
+    for (const std::string option : {"--point-size", "--image-scale"}) {
+        for (const std::string value : {"0", "-3", "abc", " 12", "12 ", "inf", "-inf", "nan", "1e400", ""}) {
+            SCOPED_TRACE(option + " [" + value + "]");
+            const Result result = exportSymbol({"heart", option, value});
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "tessary: " + option + " requires a positive number\n");
+        }
+        const Result missing = exportSymbol({"heart", option});
+        EXPECT_EQ(missing.err, "tessary: " + option + " requires a positive number\n");
+    }
+    for (const std::string value : {"#12345", "#12345G", "123456", "#1234567", "purple-ish"}) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(exportSymbol({"heart", "--color", value}).err,
+                  "tessary: could not parse color '" + value + "' (use a named color or #RRGGBB)\n");
+    }
+}
+
+TEST_F(Export, ValueVocabularies)
+{
+    using namespace tessary::ExportCommand;
+    using tessary::ColorName;
+    using tessary::RenderingMode;
+    using tessary::SymbolColorSpace;
+    EXPECT_EQ(parseFormats("svg, PNG ,pdf"), (std::vector<Format>{Format::svg, Format::png, Format::pdf}));
+    EXPECT_EQ(parseFormats("svg,,png"), (std::vector<Format>{Format::svg, Format::png}));
+    EXPECT_EQ(parseRenderingMode("MONO"), RenderingMode::monochrome);
+    EXPECT_EQ(parseRenderingMode("hier"), RenderingMode::hierarchical);
+    EXPECT_EQ(parseRenderingMode("Pal"), RenderingMode::palette);
+    EXPECT_EQ(parseRenderingMode("multi"), RenderingMode::multicolor);
+    EXPECT_EQ(parseColor("Grey"), ColorName::named("systemGrayColor"));
+    EXPECT_EQ(parseColor("accent"), ColorName::named("controlAccentColor"));
+    EXPECT_EQ(parseColor("#ff8800"), parseColor("#FF8800"));
+    EXPECT_EQ(parseColor("#ff8800"), ColorName::custom({0xFF, 0x88, 0x00}, SymbolColorSpace::sRGB));
+
+    // The colour space reaches "#" colours in either order, never named ones.
+    const auto color = [](std::vector<std::string> arguments) {
+        return parseArguments(arguments).image.color;
+    };
+    EXPECT_EQ(color({"--color-space", "display-p3", "--color", "#010203"}),
+              ColorName::custom({1, 2, 3}, SymbolColorSpace::displayP3));
+    EXPECT_EQ(color({"--color", "#010203", "--color-space", "EXTENDED-SRGB"}),
+              ColorName::custom({1, 2, 3}, SymbolColorSpace::extendedSRGB));
+    EXPECT_EQ(color({"--color", "red", "--color-space", "display-p3"}), ColorName::named("systemRedColor"));
+
+    const Options options = parseArguments({"--format", "png", "--format", "png", "--point-size", "1e2", "--", "-odd",
+                                            "--", "dropped", "--weight", "BLACK", "--symbol-scale", "Large"});
+    EXPECT_EQ(options.formats, std::set<Format>{Format::png});
+    EXPECT_EQ(options.image.pointSize, 100);
+    EXPECT_EQ(options.name, "-odd");
+    EXPECT_EQ(options.image.weight, TessaryShared::HaldenWeight::black);
+    EXPECT_EQ(options.image.scale, VexillaLib::Symbol::Scale::large);
+}
+
+TEST_F(Export, SvgTemplateReadsBack)
+{
+    const Result single = exportSymbol({"heart", "--output-dir", "out/nested"});
+    EXPECT_EQ(single.status, 0) << single.err;
+    EXPECT_EQ(single.out, "");
+    const fs::path file = fs::path("out/nested/heart.svg");
+    EXPECT_EQ(single.err, "tessary: wrote " + file.string() + "\n");
+    expectTemplate(root() / file);
+
+    // An explicit path wins; the folder given as well is neither used nor made.
+    const Result explicitPath = exportSymbol({"trash", "--output", "trash-template.svg", "--output-dir", "unused"});
+    EXPECT_EQ(explicitPath.status, 0) << explicitPath.err;
+    expectTemplate(root() / "trash-template.svg");
+    EXPECT_FALSE(fs::exists(root() / "unused"));
+}
+
+TEST_F(Export, MissingSymbolAfterTheFolderIsMade)
+{
+    const Result result = exportSymbol({"no.such.symbol", "--output-dir", "made-first"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tessary: symbol 'no.such.symbol' not found in the Tessary catalog\n");
+    EXPECT_TRUE(fs::is_directory(root() / "made-first"));
+}
+
+TEST_F(Export, FolderThatCannotBeMade)
+{
+    writeFile(root() / "a-file", "x");
+    const Result result = exportSymbol({"heart", "--output-dir", "a-file/below"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("tessary: could not create output directory 'a-file/below': ", 0), 0u) << result.err;
+}
+
+TEST_F(Export, ReplacingAFileIsAtomic)
+{
+    const fs::path target = root() / "replace/heart.svg";
+    writeFile(target, "old contents");
+    ::chmod(target.c_str(), 0640);
+    const Result replaced = exportSymbol({"heart", "--output", "replace/heart.svg"});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    expectTemplate(target);
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(target.parent_path()))
+        ++entries;
+    EXPECT_EQ(entries, 1u); // no temporary file left behind
+
+}
+
+TEST(AtomicWrite, AFailedWriteLeavesTheOldFile)
+{
+    TempFolder folder("atomic");
+    const fs::path target = folder.path / "kept.svg";
+    writeFile(target, "old contents");
+
+    // A file size limit makes the write itself fail, whatever the rights.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        tessary::ExportCommand::writeFileAtomically(target, std::string(64 * 1024, 'x'));
+    } catch (const std::system_error &error) {
+        threw = true;
+        EXPECT_EQ(error.code().value(), EFBIG);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(readFile(target), "old contents");
+
+    // A target that cannot be replaced (a folder): the temporary file goes too.
+    fs::create_directories(folder.path / "folder/inside");
+    EXPECT_THROW(tessary::ExportCommand::writeFileAtomically(folder.path / "folder", "data"), std::system_error);
+    std::vector<fs::path> entries;
+    for (const auto &entry : fs::directory_iterator(folder.path))
+        entries.push_back(entry.path().filename());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<fs::path>{"folder", "kept.svg"}));
+}
+
+TEST_F(Export, WriteIntoAMissingFolderFails)
+{
+    const Result result = exportSymbol({"heart", "--output", "not/there/heart.svg"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tessary: failed to write svg at 'not/there/heart.svg': No such file or directory\n");
+    EXPECT_FALSE(fs::exists(root() / "not"));
+}
+
+TEST_F(Export, ImagesAreRefusedUntilTheRendererExists)
+{
+    // Earlier formats stay written; the image format fails without a file.
+    const Result result = exportSymbol({"heart", "--format", "pdf,svg,png", "--output-dir", "images"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\n"
+                          "tessary: failed to write png at 'images/heart.png': PNG rendering is not available in "
+                          "this build (the symbol renderer is missing)\n");
+    expectTemplate(root() / "images/heart.svg");
+    EXPECT_FALSE(fs::exists(root() / "images/heart.png"));
+    EXPECT_FALSE(fs::exists(root() / "images/heart.pdf"));
+}

@@ -1,0 +1,140 @@
+#include "ToolRun.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace ToolRun {
+
+TempFolder::TempFolder(const std::string &tag)
+{
+    std::random_device random;
+    path = fs::temp_directory_path() / ("tessary-cli-" + tag + "-" + std::to_string(random()));
+    fs::create_directories(path);
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path, ignored);
+}
+
+fs::path builtTool() { return TESSARY_TOOL_PATH; }
+
+fs::path fixtureResources() { return fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources"; }
+
+void copyTool(const fs::path &to)
+{
+    fs::create_directories(to.parent_path());
+    // /proc/self/exe names the copy, not the original: a symbolic link would
+    // not do.
+    std::error_code error;
+    fs::create_hard_link(builtTool(), to, error);
+    if (error)
+        fs::copy_file(builtTool(), to, fs::copy_options::overwrite_existing);
+}
+
+Installation::Installation(const std::string &tag) : folder(tag)
+{
+    fs::create_directories(resources().parent_path());
+    fs::copy(fixtureResources(), resources(), fs::copy_options::recursive);
+    copyTool(tool());
+    fs::create_directories(root() / "home");
+}
+
+fs::path Installation::resources() const { return root() / "Tessary.app/Contents/Resources"; }
+fs::path Installation::tool() const { return root() / "Tessary.app/Contents/MacOS/tessary"; }
+
+fs::path Installation::customSymbols() const
+{
+    return root() / "home/com.orthane.Tessary/Tessary Library.tessarylibrary/Custom Symbols";
+}
+
+Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder) const
+{
+    return ToolRun::run(tool(), arguments,
+                        {{"HOME", (root() / "home").string()}, {"XDG_DATA_HOME", (root() / "home").string()}},
+                        workingFolder.empty() ? root() : workingFolder);
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path &path, const std::string &text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+Result run(const fs::path &tool, const std::vector<std::string> &arguments,
+           const std::map<std::string, std::string> &environment, const fs::path &workingFolder)
+{
+    TempFolder capture("capture");
+    const fs::path outPath = capture.path / "out", errPath = capture.path / "err";
+
+    std::vector<std::string> argv{"tessary"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argvPointers;
+    for (std::string &a : argv)
+        argvPointers.push_back(a.data());
+    argvPointers.push_back(nullptr);
+
+    std::map<std::string, std::string> merged;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const size_t equals = entry.find('=');
+        if (equals != std::string::npos)
+            merged[entry.substr(0, equals)] = entry.substr(equals + 1);
+    }
+    merged["QT_QPA_PLATFORM"] = "offscreen";
+    for (const auto &[key, value] : environment)
+        merged[key] = value;
+    std::vector<std::string> envp;
+    for (const auto &[key, value] : merged)
+        envp.push_back(key + "=" + value);
+    std::vector<char *> envPointers;
+    for (std::string &e : envp)
+        envPointers.push_back(e.data());
+    envPointers.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string folder = workingFolder.string();
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("could not start " + tool.string());
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    Result result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = readFile(outPath);
+    result.err = readFile(errPath);
+    return result;
+}
+
+} // namespace ToolRun

@@ -1,0 +1,54 @@
+// Runs the built tool in a child process and collects what it printed.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ToolRun {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A temporary folder removed with the value.
+struct TempFolder {
+    explicit TempFolder(const std::string &tag);
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+    std::filesystem::path path;
+};
+
+// An application bundle around a copy of the tool:
+// <root>/Tessary.app/Contents/Resources (a copy of the fixture resources)
+// and <root>/Tessary.app/Contents/MacOS/tessary. HOME and XDG_DATA_HOME point
+// at <root>/home, so the user's own library is never read.
+struct Installation {
+    explicit Installation(const std::string &tag);
+    std::filesystem::path root() const { return folder.path; }
+    std::filesystem::path resources() const;
+    std::filesystem::path tool() const;
+    std::filesystem::path customSymbols() const;
+    // Runs the installed copy from the given working folder (root when empty).
+    Result run(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {}) const;
+
+    TempFolder folder;
+};
+
+// The built tool itself (no bundle found beside it unless the build made one).
+std::filesystem::path builtTool();
+std::filesystem::path fixtureResources();
+// Places a copy of the tool at `to`.
+void copyTool(const std::filesystem::path &to);
+
+Result run(const std::filesystem::path &tool, const std::vector<std::string> &arguments,
+           const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder);
+
+std::string readFile(const std::filesystem::path &path);
+void writeFile(const std::filesystem::path &path, const std::string &text);
+
+} // namespace ToolRun
