@@ -230,9 +230,10 @@ std::optional<Percentage> RenderingInfoDecoder::decodeVariableThreshold() const
         const double d = v->get<double>();
         if (!std::isfinite(d) || d < 0)
             throw RenderingInfoCodingError::dataCorrupted(key.rawValue, "a threshold lies from 0 to 100 %.");
-        const float f = static_cast<float>(d);
-        if (f < 1.0f)
-            return Percentage(f);
+        // Compared before narrowing: 0.9999999 is a fraction even though it
+        // rounds to 1.0f.
+        if (d < 1.0)
+            return Percentage(static_cast<float>(d));
     }
     const auto percent = decodePercentageIfPresent(key);
     if (percent && (percent->floatValue < 0.0f || percent->floatValue > 1.0f))

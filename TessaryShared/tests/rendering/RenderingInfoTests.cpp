@@ -147,6 +147,7 @@ TEST(SharedRenderingInfo, ReadsOldAndNewKeys)
         {R"({"variable":0})", 0, false, 100},
         {R"({"variable":100})", 100, false, 100},
         {R"({"variable":0.335})", 34, false, 100},
+        {R"({"variable":0.9999999})", 100, false, 100},
         {R"({"variable":null})", std::nullopt, false, 100},
         {R"({"clearbehind":true})", std::nullopt, true, 100},
         {R"({"clearbehind":true,"clearBehind":false})", std::nullopt, false, 100},
