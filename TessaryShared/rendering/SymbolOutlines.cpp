@@ -153,6 +153,9 @@ std::size_t SymbolOutlines::hashValue() const
 
 std::optional<SymbolPath> symbolPath(const VexillaLib::SimpleSymbol &symbol, const SymbolRenderingMetrics &metrics)
 {
+    // No finite outline can be drawn at an infinite or NaN size.
+    if (!std::isfinite(metrics.pointSize))
+        return std::nullopt;
     VexillaLib::Symbol::Configuration config(metrics.scale.vxlScale(), metrics.weight.vxlWeight());
     std::optional<VexillaLib::Glyph> glyph = symbol.representation(config, false, 1.0, 0.0);
     if (!glyph)

@@ -150,7 +150,8 @@ private:
 
 // The path of a core symbol at metrics: its glyph at the configuration (not
 // rounded, no scale factor or weight adjustment) flipped to y down, built at
-// 100 with cap height 70.458984375 and scaled to the metrics' size.
+// 100 with cap height 70.458984375 and scaled to the metrics' size. None
+// also for a point size that is not finite.
 std::optional<SymbolPath> symbolPath(const VexillaLib::SimpleSymbol &symbol, const SymbolRenderingMetrics &metrics);
 
 // A core glyph of a symbol path (flipped to y up, margins from the outline's

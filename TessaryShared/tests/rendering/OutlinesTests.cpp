@@ -169,6 +169,14 @@ TEST(SymbolOutlines, PathsWithoutAFiniteSizeFactorAreLeftOut)
     for (const auto &[config, glyph] : glyphs)
         EXPECT_TRUE(std::isfinite(glyph.advance));
     EXPECT_EQ(outlines.symbolPath(at(HaldenWeight::regular, 100)), std::nullopt);
+
+    // Nor is a path drawn at a size that is not finite.
+    for (double size : {INFINITY, -INFINITY, NAN})
+        EXPECT_EQ(outlines.symbolPath(at(HaldenWeight::black, size)), std::nullopt) << size;
+    auto zero = outlines.symbolPath(at(HaldenWeight::black, 0));
+    ASSERT_TRUE(zero.has_value());
+    EXPECT_EQ(zero->advance(), 0);
+    EXPECT_EQ(zero->normalize({0, 0}), std::nullopt);
 }
 
 TEST(SymbolOutlines, CoreGlyphsOfSymbolPaths)
