@@ -125,6 +125,8 @@ class RenderingInfoDecoder {
 public:
     // Throws typeMismatch unless `object` is a JSON object. Keeps a reference.
     explicit RenderingInfoDecoder(const RenderingInfoJson &object);
+    // A temporary (also one converted from another JSON type) would dangle.
+    explicit RenderingInfoDecoder(const RenderingInfoJson &&) = delete;
 
     const RenderingInfoJson &object() const { return *object_; }
 
