@@ -1,5 +1,6 @@
 #include "TessaryShared/rendering/SymbolOutlines.h"
 
+#include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "VexillaLib/symbols/GlyphMutator.h"
 
 #include <cmath>
@@ -166,6 +167,14 @@ std::optional<SymbolPath> symbolPath(const VexillaLib::SimpleSymbol &symbol, con
         return std::nullopt;
     SymbolPath at100({metrics.weight, 100, metrics.scale}, flipped->get(), glyph->xAdvance(), symbolCapHeightAt100);
     return at100.scaledToPointSize(metrics.pointSize);
+}
+
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar)
+{
+    VexillaLib::SimpleSymbol vxlSymbol = reader.outlinesVXLSymbol(privateScalar);
+    const SymbolFontProvider *provider = &reader.symbolFontProvider();
+    return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(privateScalar),
+                                        std::move(vxlSymbol));
 }
 
 std::optional<VexillaLib::Glyph> vxlGlyph(const SymbolPath &path, double pointSize)

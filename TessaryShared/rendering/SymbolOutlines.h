@@ -25,6 +25,8 @@
 
 namespace TessaryShared {
 
+class SymbolFontReader;
+
 // The cap height of every symbol path made from a core symbol, at point size 100 (100 * 1443 / 2048).
 inline constexpr double symbolCapHeightAt100 = 70.458984375;
 
@@ -171,6 +173,11 @@ SymbolOutlines outlines(const Provider &provider, const SymbolID &symbol)
     return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider.id()), SymbolOutlines::ErasedKey(symbol),
                                         std::move(vxlSymbol));
 }
+
+// The symbol font reader as a provider: a private scalar's outlines (the
+// reader's PreparationError propagates), identified by the reader's font
+// provider object, which copies of the reader share, and the scalar.
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar);
 
 } // namespace TessaryShared
 

@@ -1,8 +1,11 @@
+#include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/rendering/SymbolOutlines.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -256,4 +259,38 @@ TEST(SymbolOutlines, IdentityIsTheSourceAlone)
     std::vector<SymbolPath> wider = threeMasters();
     wider[1] = master(HaldenWeight::regular, 21);
     EXPECT_NE(flattened, SymbolOutlines(wider));
+}
+
+// The project's fixture symbol font, read through the symbol font reader.
+TEST(SymbolOutlines, FromTheSymbolFontReader)
+{
+    const std::filesystem::path fonts =
+        std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources/Fonts/HaldenFixtureSymbols.ttf";
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = cryptonFontTableDecryptor;
+    auto makeReader = [&] { return SymbolFontReader(std::make_shared<VariableSymbolFontProvider>(fonts, true), options); };
+    const SymbolFontReader reader = makeReader();
+    const SymbolFontReader copy = reader;
+    const char32_t circle = 0x10004C;
+
+    SymbolOutlines a = outlines(reader, circle);
+    EXPECT_EQ(a, outlines(copy, circle));
+    EXPECT_EQ(a.hashValue(), outlines(copy, circle).hashValue());
+    EXPECT_NE(a, outlines(reader, char32_t(0x100644)));
+    EXPECT_NE(a, outlines(makeReader(), circle));
+    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0)), SymbolFontReader::PreparationError);
+
+    for (HaldenScale scale : HaldenScale::allCases())
+        for (HaldenWeight weight : HaldenWeight::allCases()) {
+            auto path = a.symbolPath({weight, 100, scale});
+            ASSERT_TRUE(path.has_value()) << weight.rawValue() << " " << scale.rawValue();
+            EXPECT_GT(path->advance(), 0);
+            EXPECT_EQ(path->capHeight(), symbolCapHeightAt100);
+            // Flipped to y down: the outline lies above the baseline.
+            GkRect box = GkPathGetBoundingBox(path->path().get());
+            EXPECT_LT(box.origin.y, 0);
+        }
+    auto store = a.interpolatablePathStore(1000);
+    ASSERT_TRUE(store.has_value());
+    EXPECT_EQ(store->regular, *a.symbolPath(SymbolRenderingMetrics::drawRegularConfig));
 }
