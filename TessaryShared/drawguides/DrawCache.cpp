@@ -1,6 +1,7 @@
 #include "TessaryShared/drawguides/DrawCache.h"
 
 #include "TessaryShared/drawguides/DrawGuideHash.h"
+#include "platform/support/Log.h"
 
 namespace TessaryShared {
 
@@ -45,8 +46,12 @@ double DrawCache::progress(const ProgressTieData &data)
     return value;
 }
 
-double DrawCache::computeProgress(const ProgressTieData &) const
+double DrawCache::computeProgress(const ProgressTieData &data) const
 {
+    if (data.ties.empty()) {
+        static const Platform::Logger logger("com.orthane.Tessary", "draw");
+        logger.info("No available start tie while trying to compute progress.");
+    }
     return 0;
 }
 
