@@ -34,7 +34,7 @@ std::string_view rawValue(LayerTreeCodableType type);
 std::optional<LayerTreeCodableType> fromRawValue(std::string_view text);
 } // namespace LayerTreeCodableTypes
 
-// Nesting of node objects below the root, read or written. Real annotations
+// Levels of node objects below the root (its children are level 1), read or written. Real annotations
 // nest a few levels; the bound keeps hostile input from exhausting the stack,
 // and writing refuses what reading would refuse.
 inline constexpr std::size_t maxLayerTreeNestingDepth = 64;
@@ -52,8 +52,6 @@ std::optional<RenderingInfoJson> encodeNode(const LayerTree<Info> &layerTree, co
 template <class Info>
 RenderingInfoJson encodeChildren(const LayerTree<Info> &layerTree, const std::string &id, std::size_t depth)
 {
-    if (depth > maxLayerTreeNestingDepth)
-        throwTooDeep(true);
     RenderingInfoJson array = RenderingInfoJson::array();
     if (const auto *kids = layerTree.tree.findChildren(id))
         for (const std::string &kid : *kids)
@@ -69,6 +67,8 @@ std::optional<RenderingInfoJson> encodeNode(const LayerTree<Info> &layerTree, co
     const typename Tree::Node *node = layerTree.tree.findContent(id);
     if (!node)
         return std::nullopt;
+    if (depth > maxLayerTreeNestingDepth)
+        throwTooDeep(true);
     RenderingInfoJson object = RenderingInfoJson::object();
     RenderingInfoEncoder encoder(object);
     LayerTreeCodableType type;
@@ -96,8 +96,6 @@ std::string insertNode(LayerTree<Info> &layerTree, const RenderingInfoJson &obje
 template <class Info>
 std::vector<std::string> insertChildren(LayerTree<Info> &layerTree, const RenderingInfoJson &array, std::size_t depth)
 {
-    if (depth > maxLayerTreeNestingDepth)
-        throwTooDeep(false);
     std::vector<std::string> ids;
     ids.reserve(array.size());
     for (const RenderingInfoJson &child : array)
@@ -108,6 +106,8 @@ std::vector<std::string> insertChildren(LayerTree<Info> &layerTree, const Render
 template <class Info>
 std::string insertNode(LayerTree<Info> &layerTree, const RenderingInfoJson &object, std::size_t depth)
 {
+    if (depth > maxLayerTreeNestingDepth)
+        throwTooDeep(false);
     const RenderingInfoDecoder decoder(object);
     const std::string id = LayerTree<Info>::newID();
     switch (nodeType(decoder)) {
