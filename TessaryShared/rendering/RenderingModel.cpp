@@ -1,7 +1,5 @@
 #include "TessaryShared/rendering/RenderingModel.h"
 
-#include "TessaryShared/rendering/ColorNameMapper.h"
-
 namespace TessaryShared {
 
 const UserColor RenderingModel::defaultPrimaryColor{ColorName::labelColor, 1, std::nullopt,
@@ -57,6 +55,20 @@ RenderingModel RenderingModel::ignoringVariableColor() const
     copy.isVariableColorEnabled = false;
     copy.variableColorThreshold = Percentage::oneHundred;
     return copy;
+}
+
+UnifiedAnnotationHandler RenderingModel::unifiedAnnotationHandler() const
+{
+    using ControlsMode = UnifiedAnnotationHandler::ControlsMode;
+    ControlsMode controls = ControlsMode::monochrome;
+    switch (mode) {
+    case Mode::hierarchical:
+    case Mode::palette: controls = ControlsMode::hierarchical; break;
+    case Mode::multicolor: controls = ControlsMode::multicolor; break;
+    case Mode::automatic:
+    case Mode::monochrome: break;
+    }
+    return UnifiedAnnotationHandler{controls, selectableSystemColorNames(), ColorNameMapper::sharedPointer(), false, {}};
 }
 
 RenderingModel::Mode RenderingModel::effectiveMode(const RenderableSymbol &symbol) const

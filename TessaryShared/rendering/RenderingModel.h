@@ -4,9 +4,13 @@
 #pragma once
 
 #include "TessaryShared/rendering/ColorDescriptor.h"
+#include "TessaryShared/rendering/ColorNameMapper.h"
 #include "TessaryShared/rendering/ModeRenderers.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace TessaryShared {
 
@@ -29,6 +33,18 @@ struct UserColor {
     std::optional<PlatformColor> effectivePlatformColor() const;
 
     friend bool operator==(const UserColor &, const UserColor &) = default;
+};
+
+// How the annotation editor's layer controls are set up: which mode's
+// controls it shows, the colours it offers and the mapper that draws them.
+struct UnifiedAnnotationHandler {
+    enum class ControlsMode { monochrome, hierarchical, multicolor };
+
+    ControlsMode controlsMode = ControlsMode::monochrome;
+    std::vector<ColorName> selectableColorNames;
+    std::shared_ptr<const ColorNameMapperProtocol> colorNameMapper;
+    bool showAdvancedOptions = false;
+    std::function<void()> resetOverridenTieAction;
 };
 
 class RenderingModel final : public SymbolRendererBase<RenderingModel> {
@@ -57,6 +73,11 @@ public:
 
     // Variable colour off at 100 %; the variable mode stays.
     RenderingModel ignoringVariableColor() const;
+
+    // Monochrome controls for automatic and monochrome, hierarchical for
+    // hierarchical and palette, multicolor for multicolor; the selectable
+    // system colours and the shared mapper; no reset action, no advanced options.
+    UnifiedAnnotationHandler unifiedAnnotationHandler() const;
 
     // The mode that rendering a symbol with this model uses.
     Mode effectiveMode(const RenderableSymbol &symbol) const;

@@ -234,3 +234,25 @@ TEST(UserColor, CopiesAndEffectiveColour)
     EXPECT_FALSE(UserColor(ColorName("noSuchColour"), 1, std::nullopt, ColorName::lightSymbolBackground)
                      .effectivePlatformColor());
 }
+
+TEST(RenderingModel, AnnotationEditorControlsFollowTheMode)
+{
+    using Controls = UnifiedAnnotationHandler::ControlsMode;
+    const std::vector<std::pair<RenderingModel::Mode, Controls>> cases{
+        {RenderingModel::Mode::automatic, Controls::monochrome},
+        {RenderingModel::Mode::monochrome, Controls::monochrome},
+        {RenderingModel::Mode::hierarchical, Controls::hierarchical},
+        {RenderingModel::Mode::palette, Controls::hierarchical},
+        {RenderingModel::Mode::multicolor, Controls::multicolor},
+    };
+    for (const auto &[mode, controls] : cases) {
+        RenderingModel model;
+        model.mode = mode;
+        const auto handler = model.unifiedAnnotationHandler();
+        EXPECT_EQ(handler.controlsMode, controls);
+        EXPECT_EQ(handler.selectableColorNames, selectableSystemColorNames());
+        EXPECT_TRUE(handler.colorNameMapper);
+        EXPECT_FALSE(handler.showAdvancedOptions);
+        EXPECT_FALSE(handler.resetOverridenTieAction);
+    }
+}
