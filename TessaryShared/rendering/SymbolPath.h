@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -155,7 +156,9 @@ struct Subsequence {
 // The maximal runs of consecutive elements with equal keys, in order. A key
 // that comes back after another starts a new run. An exception of groupedBy
 // ends the walk with no result.
+// The slices point into range, so a temporary collection is refused.
 template <std::ranges::forward_range Range, class GroupedBy>
+    requires std::is_lvalue_reference_v<Range> || std::ranges::borrowed_range<Range>
 auto subsequences(Range &&range, GroupedBy &&groupedBy)
 {
     using Iterator = std::ranges::iterator_t<Range>;
