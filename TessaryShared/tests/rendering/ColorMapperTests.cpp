@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGlobal>
+
 #include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace TessaryShared;
 using Mode = SystemAppearance::Mode;
@@ -33,6 +36,17 @@ const SystemAppearance lightVibrant(Mode::light, false, true);
 const SystemAppearance lightContrast(Mode::light, true, false);
 const SystemAppearance darkStandard(Mode::dark, false, false);
 const SystemAppearance darkContrastVibrant(Mode::dark, true, true);
+
+std::vector<std::string> &loggedMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void collectMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages().push_back(message.toStdString());
+}
 
 class FixtureMapper : public ::testing::Test {
 protected:
@@ -70,8 +84,9 @@ TEST(SystemAppearanceTest, EightAppearancesInOrderWithTitles)
         EXPECT_EQ(all[i].isVibrant, i % 2 == 1);
         EXPECT_EQ(all[i].columnTitle(), titles[i]);
         platformNames.insert(all[i].vyAppearanceName());
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(all[i - 1], all[i]);
+        }
     }
     EXPECT_EQ(platformNames.size(), 8u);
 }
@@ -248,8 +263,13 @@ TEST(SystemColorsTable, UnreadableTablesAreReported)
         } catch (const SystemColorsError &error) {
             EXPECT_EQ(error.errorCase(), c.expected);
         }
-        // The mapper keeps working without rows.
+        // The mapper logs the failure and keeps working without rows.
+        loggedMessages().clear();
+        QtMessageHandler previous = qInstallMessageHandler(collectMessage);
         ColorNameMapper mapper(c.csv);
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(loggedMessages().size(), 1u);
+        EXPECT_NE(loggedMessages().front().find("System colours unavailable"), std::string::npos);
         EXPECT_TRUE(mapper.csvRows().empty());
         EXPECT_FALSE(mapper.platformColor(ColorName::systemRedColor, light));
         EXPECT_EQ(mapper.platformColor(ColorName::white, light), PlatformColor::white());

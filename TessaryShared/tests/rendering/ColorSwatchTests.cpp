@@ -56,10 +56,13 @@ TEST(ColorSwatch, FillsTheAreaAndKeepsTheBorderInside)
     EXPECT_EQ(image.pixel(12, 11), qRgb(0, 0, 255));
     // Rounded corners leave the corner pixel partly clear.
     EXPECT_LT(qAlpha(image.pixel(0, 0)), 255);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (x >= 24 || y >= 12)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (x >= 24 || y >= 12) {
                 ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(ColorSwatch, BorderColourIsLookedUpOnce)
