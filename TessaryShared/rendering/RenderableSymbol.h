@@ -53,7 +53,7 @@ public:
     RenderableSymbolSnapshot snapshot() const override { return *this; }
 
     // Field by field; the draw caches by identity.
-    friend bool operator==(const RenderableSymbolSnapshot &, const RenderableSymbolSnapshot &) = default;
+    friend bool operator==(const RenderableSymbolSnapshot &a, const RenderableSymbolSnapshot &b);
 
 private:
     SymbolOutlines outlines_;

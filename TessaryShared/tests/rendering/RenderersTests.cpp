@@ -412,3 +412,33 @@ TEST(ArrayUtilities, SumAndAverage)
     EXPECT_DOUBLE_EQ(average({}), 0);
     EXPECT_DOUBLE_EQ(average({1, 2}), 1.5);
 }
+
+TEST(RenderableSymbol, SnapshotsKeepTheValuesAndShareTheDrawCache)
+{
+    const auto symbol = annotatedSquares(RenderingMode::hierarchical);
+    const RenderableSymbolSnapshot snapshot = symbol.snapshot();
+    EXPECT_EQ(snapshot.drawCache(), symbol.drawCache());
+    EXPECT_EQ(snapshot.outlines(), symbol.outlines());
+    EXPECT_EQ(snapshot.defaultRenderingMode(), RenderingMode::hierarchical);
+    EXPECT_EQ(snapshot.renderingAnnotation()->encode(), symbol.renderingAnnotation()->encode());
+    EXPECT_TRUE(snapshot.snapshot() == snapshot);
+
+    // Another draw cache, mode or annotation makes another snapshot.
+    const auto other = annotatedSquares(RenderingMode::hierarchical).snapshot();
+    EXPECT_FALSE(other == snapshot);
+    const RenderableSymbolSnapshot noMode(snapshot.outlines(), snapshot.renderingAnnotation(), std::nullopt,
+                                          snapshot.drawCache());
+    EXPECT_FALSE(noMode == snapshot);
+    auto anchored = *snapshot.renderingAnnotation();
+    anchored.setNormalizedRotationAnchorPoint(GkPoint{0.25, 0.5}, HaldenWeight::regular);
+    EXPECT_FALSE(RenderableSymbolSnapshot(snapshot.outlines(), anchored, RenderingMode::hierarchical,
+                                          snapshot.drawCache()) == snapshot);
+
+    for (const auto &metrics : {regular100, SymbolRenderingMetrics(HaldenWeight::regular, 50, HaldenScale::small),
+                                SymbolRenderingMetrics(HaldenWeight::bold, 100, HaldenScale::large)})
+        EXPECT_EQ(snapshot.symbolPath(metrics), symbol.outlines().symbolPath(metrics));
+
+    // Rendering a snapshot gives what rendering the symbol gives.
+    const HierarchicalRenderer renderer(named(ColorName::labelColor), std::nullopt, std::nullopt);
+    EXPECT_EQ(drawModes(*renderer.render(snapshot, regular100)), drawModes(*renderer.render(symbol, regular100)));
+}
