@@ -255,8 +255,9 @@ TEST(RailRoadTieStore, MetricsSelectAMasterSectionOnlyAtSmallScale)
             SCOPED_TRACE(std::string(c.weight.rawValue()) + " " + std::string(c.scale.rawValue()));
             const auto section = store.section(metrics);
             ASSERT_EQ(section.has_value(), c.section != nullptr);
-            if (section)
+            if (section) {
                 EXPECT_EQ(*section, *c.section);
+            }
 
             RailRoadTieStore written = store;
             written.setSection(metrics, RailRoadSection{});

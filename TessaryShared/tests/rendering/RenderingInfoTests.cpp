@@ -15,6 +15,20 @@ namespace {
 using namespace TessaryShared;
 using Json = RenderingInfoJson;
 
+SharedRenderingInfo withOpacity(float opacity)
+{
+    SharedRenderingInfo info;
+    info.opacity = Percentage(opacity);
+    return info;
+}
+
+SharedRenderingInfo withThreshold(float threshold)
+{
+    SharedRenderingInfo info;
+    info.variableThreshold = Percentage(threshold);
+    return info;
+}
+
 SharedRenderingInfo readShared(const Json &json)
 {
     return decodeRenderingInfo<SharedRenderingInfo>(json);
@@ -158,8 +172,9 @@ TEST(SharedRenderingInfo, ReadsOldAndNewKeys)
         SCOPED_TRACE(c.json);
         const auto info = readShared(Json::parse(c.json));
         ASSERT_EQ(info.variableThreshold.has_value(), c.threshold.has_value());
-        if (c.threshold)
+        if (c.threshold) {
             EXPECT_EQ(info.variableThreshold->intValue(), *c.threshold);
+        }
         EXPECT_EQ(info.clearBehind, c.clearBehind);
         EXPECT_EQ(info.opacity.intValue(), c.opacity);
     }
@@ -171,7 +186,7 @@ TEST(SharedRenderingInfo, OlderFormsAreWrittenBackInTheNewForm)
     EXPECT_EQ(encodeRenderingInfo(info), Json::parse(R"({"variable":34,"clearBehind":true,"motionGroup":0})"));
 
     // 99.5 % is 100 % and so is not written.
-    EXPECT_EQ(encodeRenderingInfo(SharedRenderingInfo{.opacity = Percentage(0.995f)}),
+    EXPECT_EQ(encodeRenderingInfo(withOpacity(0.995f)),
               Json::parse(R"({"motionGroup":0})"));
 }
 
@@ -212,9 +227,9 @@ TEST(SharedRenderingInfo, NonFiniteThresholdsAreRefusedOnReadAndWrite)
     }
 
     for (const float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-        EXPECT_THROW(encodeRenderingInfo(SharedRenderingInfo{.variableThreshold = Percentage(v)}),
+        EXPECT_THROW(encodeRenderingInfo(withThreshold(v)),
                      RenderingInfoCodingError);
-        EXPECT_THROW(encodeRenderingInfo(SharedRenderingInfo{.opacity = Percentage(v)}), RenderingInfoCodingError);
+        EXPECT_THROW(encodeRenderingInfo(withOpacity(v)), RenderingInfoCodingError);
     }
 }
 
@@ -241,8 +256,11 @@ TEST(SharedRenderingInfo, EmptinessIgnoresTagsTiesRotationDrawAndGradients)
         EXPECT_FALSE(changed.isEmpty()) << n;
     }
 
-    EXPECT_FALSE(SharedRenderingInfo{.clearBehind = true}.isInverted());
-    EXPECT_TRUE((SharedRenderingInfo{.opacity = Percentage(0.004f), .clearBehind = true}.isInverted()));
+    SharedRenderingInfo clearing;
+    clearing.clearBehind = true;
+    EXPECT_FALSE(clearing.isInverted());
+    clearing.opacity = Percentage(0.004f);
+    EXPECT_TRUE(clearing.isInverted());
 }
 
 // MARK: subpath indices
