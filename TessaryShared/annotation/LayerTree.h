@@ -35,7 +35,8 @@ Platform::GkPathPtr pathUsing(const SubpathIndexSet &indices, const SubpathsByIn
 Platform::GkPathPtr pathFromSubpaths(const SubpathIndexSet &indices, std::span<const Platform::GkPathPtr> subpaths);
 
 // Fresh node identifiers: random upper-case UUID text unless a source is
-// installed. Tests install a deterministic one for the lifetime of a Scope.
+// installed. Tests install a deterministic one for the lifetime of a Scope
+// (process-wide, not synchronised: install it before any other thread makes trees).
 class LayerTreeIDSource {
 public:
     static std::string next();
@@ -281,6 +282,13 @@ public:
     bool containsInfo(Pred &&predicate) const
     {
         return firstInfoPointer(rootID_, predicate) != nullptr;
+    }
+
+    // The same walk below a given node.
+    template <class Pred>
+    bool containsInfo(const std::string &id, Pred &&predicate) const
+    {
+        return firstInfoPointer(id, predicate) != nullptr;
     }
 
     template <class Pred>

@@ -132,6 +132,8 @@ TEST(LayerTreeTest, InfoWalks)
     EXPECT_TRUE(t.containsInfo(matching({"S"})));
     EXPECT_FALSE(t.containsInfo(matching({"inner"})));
     EXPECT_FALSE(t.containsInfo(matching({"Root"}))) << "the root itself is never tested";
+    EXPECT_TRUE(t.containsInfo(s, matching({"inner"}))) << "walking below the shape group itself";
+    EXPECT_EQ(t.firstInfo(s, matching({"inner"}))->name, "inner");
 }
 
 TEST(LayerTreeTest, IdentifiedLayersWalkGroupsAndShapeGroupsInOrder)
