@@ -19,7 +19,7 @@ std::vector<InstalledFace> madeUpFaces(const std::string &family)
     std::vector<InstalledFace> faces;
     if (family.size() % 2 == 0)
         for (HaldenWeight weight : HaldenWeight::allCases())
-            faces.push_back({family, haldenWeightRawValue(weight), family + "-" + weight.description(), "", 0});
+            faces.push_back({family, haldenWeightRawValue(weight), family + "-" + weight.vxlWeight().description(), "", 0});
     else
         faces.push_back({family, "Oblique", family + "-Oblique", "", 0});
     return faces;

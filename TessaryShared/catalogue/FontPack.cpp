@@ -200,7 +200,7 @@ std::vector<InstalledFace> fontconfigFaces(const char *object, const std::string
 
 } // namespace
 
-std::string haldenWeightRawValue(HaldenWeight weight) { return lowercased(weight.description()); }
+std::string haldenWeightRawValue(HaldenWeight weight) { return lowercased(weight.vxlWeight().description()); }
 
 std::optional<HaldenWeight> haldenWeight(std::string_view styleName)
 {

@@ -3,6 +3,7 @@
 // styles and installation steps.
 #pragma once
 #include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/rendering/SymbolMetrics.h"
 #include "VexillaLib/symbols/Symbol.h"
 
 #include <compare>
@@ -18,8 +19,7 @@
 
 namespace TessaryShared {
 
-// The nine weights; a weight's raw value is its lower-cased name ("ultralight").
-using HaldenWeight = VexillaLib::Symbol::Weight;
+// A weight's raw value is its lower-cased name ("ultralight").
 std::string haldenWeightRawValue(HaldenWeight weight);
 // The weight whose raw value is the lower-cased text; none for other text.
 std::optional<HaldenWeight> haldenWeight(std::string_view styleName);

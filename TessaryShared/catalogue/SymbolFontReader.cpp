@@ -1,5 +1,7 @@
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 
+#include "TessaryShared/annotation/UnifiedAnnotationCoding.h"
+
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "VexillaLib/fonts/Crypton.h"
@@ -93,41 +95,6 @@ std::optional<char32_t> scalarFromKey(const std::string &key)
     return static_cast<char32_t>(value);
 }
 
-void checkLayerNode(const nlohmann::json &node, const std::string &where)
-{
-    if (!node.is_object())
-        throw std::invalid_argument(where + " is not an object");
-    if (auto it = node.find("hierarchical"); it != node.end()) {
-        if (!it->is_number_integer() || it->get<std::int64_t>() < -1 || it->get<std::int64_t>() > 3)
-            throw std::invalid_argument(where + ".hierarchical is not a level from -1 to 3");
-    }
-    if (auto it = node.find("components"); it != node.end()) {
-        if (!it->is_array())
-            throw std::invalid_argument(where + ".components is not an array");
-        std::int64_t previous = -1;
-        for (const nlohmann::json &index : *it) {
-            if (!index.is_number_integer() || index.get<std::int64_t>() <= previous)
-                throw std::invalid_argument(where + ".components is not ascending subpath indices");
-            previous = index.get<std::int64_t>();
-        }
-    }
-    if (auto it = node.find("multicolor"); it != node.end() && !it->is_null()) {
-        if (!it->is_object() || !it->contains("color") || !(*it)["color"].is_string())
-            throw std::invalid_argument(where + ".multicolor has no colour");
-        if (auto opacity = it->find("opacity"); opacity != it->end() && !opacity->is_number())
-            throw std::invalid_argument(where + ".multicolor.opacity is not a number");
-    }
-    for (const char *key : {"monochrome", "shapeGroupBehavior", "type"})
-        if (auto it = node.find(key); it != node.end() && !(it->is_string() || it->is_object() || it->is_null()))
-            throw std::invalid_argument(where + "." + key + " has the wrong type");
-    if (auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array())
-            throw std::invalid_argument(where + ".children is not an array");
-        for (std::size_t i = 0; i < it->size(); ++i)
-            checkLayerNode((*it)[i], where + ".children[" + std::to_string(i) + "]");
-    }
-}
-
 } // namespace
 
 // --- Providers --------------------------------------------------------------
@@ -145,8 +112,8 @@ VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url
         }
         const std::string postScriptName = lowercased(font->postScriptName());
         for (HaldenWeight weight : HaldenWeight::allCases())
-            if (!descriptors_.contains(weight) && endsWith(postScriptName, "-" + haldenWeightRawValue(weight)))
-                descriptors_.emplace(weight, descriptor);
+            if (!descriptors_.contains(weight.vxlWeight()) && endsWith(postScriptName, "-" + haldenWeightRawValue(weight)))
+                descriptors_.emplace(weight.vxlWeight(), descriptor);
     }
     group_ = makeFontGroup(descriptors_, supportsScales);
 }
@@ -155,7 +122,7 @@ InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::vector<Face>
 {
     for (const Face &face : faces)
         if (auto weight = haldenWeight(face.styleName))
-            descriptors_.try_emplace(*weight, face.descriptor);
+            descriptors_.try_emplace(weight->vxlWeight(), face.descriptor);
     group_ = makeFontGroup(descriptors_, true);
 }
 
@@ -171,32 +138,6 @@ static std::vector<InstalledSymbolFontProvider::Face> installedFaces(const std::
 InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::string &fontFamilyName)
     : InstalledSymbolFontProvider(installedFaces(fontFamilyName))
 {
-}
-
-// --- Annotations ------------------------------------------------------------
-
-UnifiedSymbolAnnotation UnifiedSymbolAnnotation::decode(const nlohmann::json &json)
-{
-    if (!json.is_object())
-        throw std::invalid_argument("the annotation is not an object");
-    UnifiedSymbolAnnotation annotation;
-    auto tree = json.find("layerTree");
-    if (tree == json.end() || !tree->is_array())
-        throw std::invalid_argument("layerTree is missing or not an array");
-    for (std::size_t i = 0; i < tree->size(); ++i)
-        checkLayerNode((*tree)[i], "layerTree[" + std::to_string(i) + "]");
-    auto order = json.find("variableColorOrder");
-    if (order == json.end() || !order->is_string())
-        throw std::invalid_argument("variableColorOrder is missing");
-    if (*order == "frontToBack")
-        annotation.variableColorOrder = VariableColorOrder::frontToBack;
-    else if (*order == "backToFront")
-        annotation.variableColorOrder = VariableColorOrder::backToFront;
-    else
-        throw std::invalid_argument("variableColorOrder is unknown");
-    annotation.layerTree = *tree;
-    annotation.json = json;
-    return annotation;
 }
 
 // --- Reader -----------------------------------------------------------------
@@ -315,28 +256,26 @@ const std::map<char32_t, UnifiedSymbolAnnotation> &SymbolFontReader::annotations
         auto table = fontTable(VexillaLib::fourCharCode("syls"));
         if (!table)
             return;
-        nlohmann::json json = nlohmann::json::parse(table->begin(), table->end(), nullptr, false);
+        const RenderingInfoJson json = RenderingInfoJson::parse(table->begin(), table->end(), nullptr, false);
         if (json.is_discarded() || !json.is_object()) {
             state_->annotationWarnings.push_back("The annotation table is not a JSON object; no annotations.");
             logger().error("Symbol font: the annotation table is not a JSON object; no annotations.");
             return;
         }
-        for (const auto &[key, value] : json.items()) {
-            std::string problem;
-            const std::optional<char32_t> scalar = scalarFromKey(key);
-            if (!scalar) {
-                problem = "the key is no scalar";
-            } else {
-                try {
-                    state_->annotations.insert_or_assign(*scalar, UnifiedSymbolAnnotation::decode(value));
-                    continue;
-                } catch (const std::exception &error) {
-                    problem = error.what();
-                }
-            }
+        // Entry by entry: one bad annotation costs only its own symbol.
+        const AnnotationTable decoded = decodeAnnotationTable(json);
+        auto skip = [this](const std::string &key, const std::string &problem) {
             std::string line = "Annotation " + key.substr(0, 32) + " skipped: " + problem;
             logger().error("Symbol font: %s", line.c_str());
             state_->annotationWarnings.push_back(std::move(line));
+        };
+        for (const AnnotationTable::Failure &failure : decoded.failures)
+            skip(failure.key, failure.message);
+        for (const auto &[key, annotation] : decoded.annotations) {
+            if (const std::optional<char32_t> scalar = scalarFromKey(key))
+                state_->annotations.insert_or_assign(*scalar, annotation);
+            else
+                skip(key, "the key is no scalar");
         }
     });
     return state_->annotations;

@@ -2,13 +2,12 @@
 // outlines. Enciphered tables come through the caller's decryptor, once per
 // tag, and are kept.
 #pragma once
+#include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "VexillaLib/fonts/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/ZtFont.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -66,19 +65,6 @@ public:
 private:
     Descriptors descriptors_;
     std::optional<VexillaLib::FontGroup> group_;
-};
-
-// A symbol's annotation as the font's "syls" table holds it. The layer tree
-// is kept as checked JSON for the annotation model to read.
-struct UnifiedSymbolAnnotation {
-    enum class VariableColorOrder { frontToBack, backToFront };
-    nlohmann::json layerTree = nlohmann::json::array();
-    VariableColorOrder variableColorOrder = VariableColorOrder::frontToBack;
-    // The whole entry, with the optional keys.
-    nlohmann::json json;
-
-    // Throws std::invalid_argument naming what is wrong.
-    static UnifiedSymbolAnnotation decode(const nlohmann::json &json);
 };
 
 struct FontSymbol;

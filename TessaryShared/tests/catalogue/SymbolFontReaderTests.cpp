@@ -86,7 +86,7 @@ TEST(SymbolFontReader, ReadsTheFixtureBundle)
     EXPECT_EQ(annotations.size(), 4u);
     EXPECT_TRUE(reader.annotationWarnings().empty());
     ASSERT_TRUE(annotations.contains(0x100003));
-    EXPECT_EQ(annotations.at(0x100003).layerTree.size(), 2u);
+    EXPECT_EQ(annotations.at(0x100003).layerTree.identifiedLayers().size(), 2u);
 }
 
 TEST(SymbolFontReader, EverySymbolHasOutlinesAtEveryConfiguration)
@@ -229,8 +229,8 @@ TEST(SymbolFontReader, ReaderWithoutDecryptorHasNoRows)
 TEST(UnifiedSymbolAnnotation, RefusesBadEntries)
 {
     const char *good = R"({"layerTree": [{"type": "layer", "hierarchical": 0, "components": [0, 2],
-                          "multicolor": {"color": "red", "opacity": 0.5}}], "variableColorOrder": "backToFront"})";
-    const auto annotation = UnifiedSymbolAnnotation::decode(nlohmann::json::parse(good));
+                          "multicolor": {"color": "red", "opacity": 50}}], "variableColorOrder": "backToFront"})";
+    const auto annotation = UnifiedSymbolAnnotation::decode(RenderingInfoJson::parse(good));
     EXPECT_EQ(annotation.variableColorOrder, UnifiedSymbolAnnotation::VariableColorOrder::backToFront);
 
     const char *bad[] = {
@@ -239,16 +239,17 @@ TEST(UnifiedSymbolAnnotation, RefusesBadEntries)
         R"({"layerTree": [], "variableColorOrder": "sideways"})",
         R"({"layerTree": []})",
         R"({"layerTree": [3], "variableColorOrder": "frontToBack"})",
-        R"({"layerTree": [{"hierarchical": 7}], "variableColorOrder": "frontToBack"})",
-        R"({"layerTree": [{"hierarchical": 1.5}], "variableColorOrder": "frontToBack"})",
+        R"({"layerTree": [{"type": "layer", "hierarchical": 7}], "variableColorOrder": "frontToBack"})",
+        R"({"layerTree": [{"type": "layer", "hierarchical": 1.5}], "variableColorOrder": "frontToBack"})",
         R"({"layerTree": [{"components": [2, 1]}], "variableColorOrder": "frontToBack"})",
-        R"({"layerTree": [{"components": [-1]}], "variableColorOrder": "frontToBack"})",
-        R"({"layerTree": [{"multicolor": {"opacity": 1}}], "variableColorOrder": "frontToBack"})",
-        R"({"layerTree": [{"multicolor": {"color": "red", "opacity": "half"}}], "variableColorOrder": "frontToBack"})",
+        R"({"layerTree": [{"type": "layer", "components": [1, "2"]}], "variableColorOrder": "frontToBack"})",
+        R"({"layerTree": [{"type": "layer", "multicolor": {"opacity": 1}}], "variableColorOrder": "frontToBack"})",
+        R"({"layerTree": [{"type": "layer", "multicolor": {"color": "red", "opacity": "half"}}],
+            "variableColorOrder": "frontToBack"})",
         R"({"layerTree": [{"type": 5}], "variableColorOrder": "frontToBack"})",
     };
     for (const char *text : bad)
-        EXPECT_THROW(UnifiedSymbolAnnotation::decode(nlohmann::json::parse(text)), std::invalid_argument) << text;
+        EXPECT_THROW(UnifiedSymbolAnnotation::decode(RenderingInfoJson::parse(text)), RenderingInfoCodingError) << text;
 }
 
 } // namespace
