@@ -90,6 +90,9 @@ const ColorNameMapper &ColorNameMapper::shared() { return *sharedPointer(); }
 
 std::shared_ptr<const ColorNameMapperProtocol> ColorNameMapper::copy() const
 {
+    // The shared mapper never changes: hand out the one instance.
+    if (this == &shared())
+        return sharedPointer();
     return std::make_shared<ColorNameMapper>(*this);
 }
 

@@ -355,6 +355,9 @@ TEST(FrameworkResourcesTest, ShippedTableCoversEverySystemName)
     // Label colours read on both backgrounds (not white on light).
     EXPECT_EQ(shared.platformColor(ColorName::labelColor, light)->fixedColor()->components, GkColor::black().components);
 
+    // Remapping the shared mapper wraps the one shared instance, not a copy of its table.
+    EXPECT_EQ(shared.copy().get(), ColorNameMapper::sharedPointer().get());
+
     const auto &selectable = selectableSystemColorNames();
     EXPECT_FALSE(selectable.empty());
     EXPECT_EQ(selectable.front(), shared.csvRows().front().brintelName);
