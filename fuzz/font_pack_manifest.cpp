@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const std::filesystem::path fonts = Fuzz::scratchFolder() / "Fonts";
     std::filesystem::create_directories(fonts);
+    // Without the font the reader still runs; a copy that fails is no finding.
+    std::error_code ignored;
     std::filesystem::copy_file(Fuzz::catalogueFixtures() / "Resources/Fonts/HaldenFixtureSymbols.ttf",
-                               fonts / "HaldenFixtureSymbols.ttf");
+                               fonts / "HaldenFixtureSymbols.ttf", ignored);
     const auto manifestURL = Fuzz::writeFile(fonts / "manifest.json", text);
     std::optional<FontPackReader> reader;
     try {

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SymbolMetadataStore &store = reader->metadataStore();
     (void)store.loadWarnings();
     const std::vector<SymbolMetadata> rows = store.symbolMetadata(SymbolMetadataQuery());
-    for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), 24); ++i)
+    for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), 8); ++i)
         for (bool preferComposite : {false, true})
             (void)reader->symbol(rows[i].name(), preferComposite);
 

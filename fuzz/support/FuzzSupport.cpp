@@ -1,15 +1,31 @@
 #include "fuzz/support/FuzzSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
 
 namespace Fuzz {
 
+namespace {
+
+std::filesystem::path scratchFolderPath()
+{
+    return std::filesystem::temp_directory_path() / ("tessary-fuzz-" + std::to_string(::getpid()));
+}
+
+} // namespace
+
 std::filesystem::path scratchFolder()
 {
-    static const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tessary-fuzz-" + std::to_string(::getpid()));
+    static const std::filesystem::path folder = [] {
+        // Removed again when the run ends, so runs leave no folders behind.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolderPath(), ignored);
+        });
+        return scratchFolderPath();
+    }();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     std::filesystem::create_directories(folder);
