@@ -244,9 +244,9 @@ void UnifiedSymbolAnnotation::nestChildren(const std::string &ofID,
                                            const std::optional<UnifiedLayerInfo> &newShapeGroupInfo,
                                            const std::string &newID)
 {
-    if (newID == ofID)
-        return; // a node cannot become its own child
     auto &tree = layerTree.tree;
+    if (newID == ofID || tree.idIsAncestorOfID(newID, ofID))
+        return; // the new node would become its own descendant
 
     // Layers and shape groups take their shape-group behaviour from their
     // monochrome value; erasing, clearing and nested shape groups need the

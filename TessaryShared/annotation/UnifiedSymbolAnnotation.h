@@ -114,7 +114,8 @@ struct UnifiedSymbolAnnotation {
     // shape groups) and that info is given, else a group "nested" that
     // animates together, with adjustingInfo applied to every layer below ofID.
     // Layers and shape groups take their shape-group behaviour from their
-    // monochrome value; those without one keep theirs.
+    // monochrome value; those without one keep theirs. Nothing changes when
+    // newID is ofID or one of its ancestors.
     void nestChildren(const std::string &ofID, const std::function<void(UnifiedLayerInfo &)> &adjustingInfo,
                       const std::optional<UnifiedLayerInfo> &newShapeGroupInfo, const std::string &newID);
 

@@ -436,12 +436,14 @@ TEST(NestChildren, UnknownParentStillGetsTheNewNode)
     EXPECT_EQ(annotation.layerTree.tree.parent("N"), "elsewhere");
     EXPECT_TRUE(annotation.layerTree.identifiedLayers().empty());
 
-    // A node is never made its own child.
+    // A node is never made its own descendant.
     TreeBuilder builder;
-    builder.layer("root", "A", drawing());
-    UnifiedSymbolAnnotation same = builder.annotation();
-    same.nestChildren("root", markPulse, std::nullopt, "root");
-    EXPECT_EQ(same, builder.annotation());
+    builder.group("root", "G").layer("G", "A", drawing());
+    for (const char *newID : {"G", "root"}) {
+        UnifiedSymbolAnnotation same = builder.annotation();
+        same.nestChildren("G", markPulse, std::nullopt, newID);
+        EXPECT_EQ(same, builder.annotation()) << newID;
+    }
 }
 
 } // namespace
