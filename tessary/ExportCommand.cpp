@@ -24,8 +24,11 @@ namespace fs = std::filesystem;
 
 namespace tessary::ExportCommand {
 
+using TessaryShared::ColorName;
+using TessaryShared::HaldenScale;
 using TessaryShared::HaldenWeight;
-using Scale = VexillaLib::Symbol::Scale;
+using TessaryShared::SymbolColorSpace;
+using Mode = RenderingMode;
 
 std::string_view rawValue(Format format)
 {
@@ -105,16 +108,17 @@ std::string joined(const std::vector<std::string> &parts)
     return out;
 }
 
-std::string weightList()
+template <class Value, class Cases>
+std::string rawValueList(const Cases &cases, std::string_view (*raw)(Value))
 {
     std::vector<std::string> names;
-    for (HaldenWeight weight : HaldenWeight::allCases())
-        names.push_back(TessaryShared::haldenWeightRawValue(weight));
+    for (Value value : cases)
+        names.emplace_back(raw(value));
     return joined(names);
 }
 
-const std::pair<const char *, Scale::Case> scaleNames[] = {
-    {"small", Scale::small}, {"medium", Scale::medium}, {"large", Scale::large}};
+std::string_view weightRawValue(HaldenWeight weight) { return weight.rawValue(); }
+std::string_view scaleRawValue(HaldenScale scale) { return scale.rawValue(); }
 
 // Finite, above 0; "inf", "nan" and values beyond double range are refused.
 std::optional<double> positiveNumber(const std::optional<std::string> &text)
@@ -155,17 +159,17 @@ std::vector<Format> parseFormats(std::string_view value)
     return formats;
 }
 
-std::optional<RenderingMode> parseRenderingMode(std::string_view word)
+std::optional<Mode> parseRenderingMode(std::string_view word)
 {
     const std::string lower = lowercased(word);
     if (lower == "monochrome" || lower == "mono")
-        return RenderingMode::monochrome;
+        return Mode::monochrome;
     if (lower == "hierarchical" || lower == "hier")
-        return RenderingMode::hierarchical;
+        return Mode::hierarchical;
     if (lower == "palette" || lower == "pal")
-        return RenderingMode::palette;
+        return Mode::palette;
     if (lower == "multicolor" || lower == "multi")
-        return RenderingMode::multicolor;
+        return Mode::multicolor;
     return std::nullopt;
 }
 
@@ -175,7 +179,7 @@ std::optional<ColorName> parseColor(std::string_view word)
         const std::string_view digits = word.substr(1);
         if (digits.size() != 6)
             return std::nullopt;
-        std::array<std::uint8_t, 3> rgb{};
+        std::uint8_t rgb[3] = {};
         for (size_t i = 0; i < 3; ++i) {
             const int high = Platform::hexDigitValue(digits[2 * i]);
             const int low = Platform::hexDigitValue(digits[2 * i + 1]);
@@ -183,33 +187,33 @@ std::optional<ColorName> parseColor(std::string_view word)
                 return std::nullopt;
             rgb[i] = std::uint8_t(high * 16 + low);
         }
-        return ColorName::custom(rgb, SymbolColorSpace::sRGB);
+        return ColorName(TessaryShared::RGBComponents(rgb[0], rgb[1], rgb[2]), SymbolColorSpace::sRGB);
     }
-    static const std::pair<const char *, const char *> names[] = {
-        {"label", "labelColor"},
-        {"tint", "tintColor"},
-        {"accent", "controlAccentColor"},
-        {"black", "black"},
-        {"white", "white"},
-        {"red", "systemRedColor"},
-        {"orange", "systemOrangeColor"},
-        {"yellow", "systemYellowColor"},
-        {"green", "systemGreenColor"},
-        {"mint", "systemMintColor"},
-        {"teal", "systemTealColor"},
-        {"cyan", "systemCyanColor"},
-        {"blue", "systemBlueColor"},
-        {"indigo", "systemIndigoColor"},
-        {"purple", "systemPurpleColor"},
-        {"pink", "systemPinkColor"},
-        {"brown", "systemBrownColor"},
-        {"gray", "systemGrayColor"},
-        {"grey", "systemGrayColor"},
+    static const std::pair<const char *, const ColorName *> names[] = {
+        {"label", &ColorName::labelColor},
+        {"tint", &ColorName::tintColor},
+        {"accent", &ColorName::controlAccentColor},
+        {"black", &ColorName::black},
+        {"white", &ColorName::white},
+        {"red", &ColorName::systemRedColor},
+        {"orange", &ColorName::systemOrangeColor},
+        {"yellow", &ColorName::systemYellowColor},
+        {"green", &ColorName::systemGreenColor},
+        {"mint", &ColorName::systemMintColor},
+        {"teal", &ColorName::systemTealColor},
+        {"cyan", &ColorName::systemCyanColor},
+        {"blue", &ColorName::systemBlueColor},
+        {"indigo", &ColorName::systemIndigoColor},
+        {"purple", &ColorName::systemPurpleColor},
+        {"pink", &ColorName::systemPinkColor},
+        {"brown", &ColorName::systemBrownColor},
+        {"gray", &ColorName::systemGrayColor},
+        {"grey", &ColorName::systemGrayColor},
     };
     const std::string lower = lowercased(word);
     for (const auto &[key, name] : names)
         if (lower == key)
-            return ColorName::named(name);
+            return *name;
     return std::nullopt;
 }
 
@@ -245,9 +249,10 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--weight requires a value");
-            const std::optional<HaldenWeight> weight = TessaryShared::haldenWeight(*text);
+            const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(lowercased(*text));
             if (!weight)
-                fail("unknown weight '" + *text + "' (valid: " + weightList() + ")");
+                fail("unknown weight '" + *text + "' (valid: " +
+                     rawValueList(HaldenWeight::allCases(), weightRawValue) + ")");
             options.image.weight = *weight;
         } else if (argument == "--point-size") {
             const std::optional<double> number = positiveNumber(value());
@@ -263,17 +268,16 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--symbol-scale requires a value");
-            const std::string lower = lowercased(*text);
-            const auto found = std::find_if(std::begin(scaleNames), std::end(scaleNames),
-                                            [&](const auto &entry) { return lower == entry.first; });
-            if (found == std::end(scaleNames))
-                fail("unknown symbol scale '" + *text + "' (valid: small, medium, large)");
-            options.image.scale = found->second;
+            const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(lowercased(*text));
+            if (!scale)
+                fail("unknown symbol scale '" + *text + "' (valid: " +
+                     rawValueList(HaldenScale::allCases(), scaleRawValue) + ")");
+            options.image.scale = *scale;
         } else if (argument == "--rendering-mode") {
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--rendering-mode requires a value");
-            const std::optional<RenderingMode> mode = parseRenderingMode(*text);
+            const std::optional<Mode> mode = parseRenderingMode(*text);
             if (!mode)
                 fail("unknown rendering mode '" + *text + "' (valid: monochrome, hierarchical, palette, multicolor)");
             options.image.mode = *mode;
@@ -289,16 +293,11 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--color-space requires a value");
-            const std::string lower = lowercased(*text);
-            const auto found = std::find_if(allColorSpaces.begin(), allColorSpaces.end(),
-                                            [&](SymbolColorSpace space) { return rawValue(space) == lower; });
-            if (found == allColorSpaces.end()) {
-                std::vector<std::string> names;
-                for (SymbolColorSpace space : allColorSpaces)
-                    names.emplace_back(rawValue(space));
-                fail("unknown color space '" + *text + "' (valid: " + joined(names) + ")");
-            }
-            colorSpace = *found;
+            colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(lowercased(*text));
+            if (!colorSpace)
+                fail("unknown color space '" + *text + "' (valid: " +
+                     rawValueList(TessaryShared::SymbolColorSpaces::allCases, TessaryShared::SymbolColorSpaces::rawValue) +
+                     ")");
         } else if (argument == "--") {
             const std::optional<std::string> name = value();
             if (name && !options.name)
@@ -311,8 +310,9 @@ Options parseArguments(const std::vector<std::string> &arguments)
             options.name = argument;
         }
     }
-    if (colorSpace && options.image.color.customRGBComponents)
-        options.image.color.colorSpace = *colorSpace;
+    // Made again in the chosen space, whichever option came first.
+    if (const auto components = options.image.color.customRGBComponents())
+        options.image.color = ColorName(*components, colorSpace.value_or(SymbolColorSpace::sRGB));
     return options;
 }
 

@@ -26,7 +26,7 @@ void printHelp(std::FILE *to);
 std::vector<Format> parseFormats(std::string_view value);
 std::optional<RenderingMode> parseRenderingMode(std::string_view word);
 // A named colour or "#RRGGBB" (in sRGB).
-std::optional<ColorName> parseColor(std::string_view word);
+std::optional<TessaryShared::ColorName> parseColor(std::string_view word);
 
 // The largest point size × image scale a rendering may ask for: a bigger
 // image is refused before anything is drawn.

@@ -3,51 +3,31 @@
 // through makeImageData.
 #pragma once
 
-#include "TessaryShared/catalogue/FontPack.h"
-#include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "VexillaLib/symbols/Symbol.h"
+#include "TessaryShared/rendering/ColorName.h"
+#include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/rendering/SymbolMetrics.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+
+namespace TessaryShared {
+struct FontSymbol;
+}
 
 namespace tessary {
 
-// The rendering modes a caller can ask for; automatic is only the default.
-enum class RenderingMode { automatic, monochrome, hierarchical, palette, multicolor };
-
-enum class SymbolColorSpace { sRGB, displayP3, extendedSRGB, extendedLinearSRGB };
-// "srgb", "display-p3", "extended-srgb", "extended-linear-srgb".
-std::string_view rawValue(SymbolColorSpace space);
-inline constexpr std::array<SymbolColorSpace, 4> allColorSpaces = {
-    SymbolColorSpace::sRGB, SymbolColorSpace::displayP3, SymbolColorSpace::extendedSRGB,
-    SymbolColorSpace::extendedLinearSRGB};
-
-// A tint: a named colour of the renderer ("labelColor", "systemRedColor") or
-// custom RGB components in a colour space.
-struct ColorName {
-    std::string name;
-    std::optional<std::array<std::uint8_t, 3>> customRGBComponents;
-    SymbolColorSpace colorSpace = SymbolColorSpace::sRGB;
-
-    static ColorName named(std::string name) { return ColorName{std::move(name), std::nullopt, SymbolColorSpace::sRGB}; }
-    static ColorName custom(std::array<std::uint8_t, 3> rgb, SymbolColorSpace space)
-    {
-        return ColorName{"custom", rgb, space};
-    }
-    friend bool operator==(const ColorName &, const ColorName &) = default;
-};
+using RenderingMode = TessaryShared::RenderingModel::Mode;
 
 struct ImageRequest {
     TessaryShared::HaldenWeight weight = TessaryShared::HaldenWeight::regular;
     double pointSize = 100;
-    VexillaLib::Symbol::Scale scale = VexillaLib::Symbol::Scale::medium;
+    TessaryShared::HaldenScale scale = TessaryShared::HaldenScale::medium;
     double imageScale = 1;
     RenderingMode mode = RenderingMode::automatic;
-    ColorName color = ColorName::named("labelColor");
+    // Custom colours already carry the chosen colour space.
+    TessaryShared::ColorName color = TessaryShared::ColorName::labelColor;
+
+    TessaryShared::SymbolRenderingMetrics metrics() const { return {weight, pointSize, scale}; }
 };
 
 enum class ImageFormat { png, pdf };

@@ -132,29 +132,29 @@ TEST_F(Export, OptionErrors)
 TEST_F(Export, ValueVocabularies)
 {
     using namespace tessary::ExportCommand;
-    using tessary::ColorName;
-    using tessary::RenderingMode;
-    using tessary::SymbolColorSpace;
+    using TessaryShared::ColorName;
+    using TessaryShared::RGBComponents;
+    using TessaryShared::SymbolColorSpace;
+    using Mode = tessary::RenderingMode;
     EXPECT_EQ(parseFormats("svg, PNG ,pdf"), (std::vector<Format>{Format::svg, Format::png, Format::pdf}));
     EXPECT_EQ(parseFormats("svg,,png"), (std::vector<Format>{Format::svg, Format::png}));
-    EXPECT_EQ(parseRenderingMode("MONO"), RenderingMode::monochrome);
-    EXPECT_EQ(parseRenderingMode("hier"), RenderingMode::hierarchical);
-    EXPECT_EQ(parseRenderingMode("Pal"), RenderingMode::palette);
-    EXPECT_EQ(parseRenderingMode("multi"), RenderingMode::multicolor);
-    EXPECT_EQ(parseColor("Grey"), ColorName::named("systemGrayColor"));
-    EXPECT_EQ(parseColor("accent"), ColorName::named("controlAccentColor"));
+    EXPECT_EQ(parseRenderingMode("MONO"), Mode::monochrome);
+    EXPECT_EQ(parseRenderingMode("hier"), Mode::hierarchical);
+    EXPECT_EQ(parseRenderingMode("Pal"), Mode::palette);
+    EXPECT_EQ(parseRenderingMode("multi"), Mode::multicolor);
+    EXPECT_EQ(parseColor("Grey"), ColorName::systemGrayColor);
+    EXPECT_EQ(parseColor("accent"), ColorName::controlAccentColor);
     EXPECT_EQ(parseColor("#ff8800"), parseColor("#FF8800"));
-    EXPECT_EQ(parseColor("#ff8800"), ColorName::custom({0xFF, 0x88, 0x00}, SymbolColorSpace::sRGB));
+    EXPECT_EQ(parseColor("#ff8800"), ColorName(RGBComponents(0xFF, 0x88, 0x00), SymbolColorSpace::sRGB));
 
     // The colour space reaches "#" colours in either order, never named ones.
-    const auto color = [](std::vector<std::string> arguments) {
-        return parseArguments(arguments).image.color;
-    };
+    const auto color = [](std::vector<std::string> arguments) { return parseArguments(arguments).image.color; };
     EXPECT_EQ(color({"--color-space", "display-p3", "--color", "#010203"}),
-              ColorName::custom({1, 2, 3}, SymbolColorSpace::displayP3));
+              ColorName(RGBComponents(1, 2, 3), SymbolColorSpace::displayP3));
     EXPECT_EQ(color({"--color", "#010203", "--color-space", "EXTENDED-SRGB"}),
-              ColorName::custom({1, 2, 3}, SymbolColorSpace::extendedSRGB));
-    EXPECT_EQ(color({"--color", "red", "--color-space", "display-p3"}), ColorName::named("systemRedColor"));
+              ColorName(RGBComponents(1, 2, 3), SymbolColorSpace::extendedSRGB));
+    EXPECT_EQ(color({"--color", "red", "--color-space", "display-p3"}), ColorName::systemRedColor);
+    EXPECT_EQ(color({}), ColorName::labelColor);
 
     const Options options = parseArguments({"--format", "png", "--format", "png", "--point-size", "1e2", "--", "-odd",
                                             "--", "dropped", "--weight", "BLACK", "--symbol-scale", "Large"});
@@ -162,7 +162,7 @@ TEST_F(Export, ValueVocabularies)
     EXPECT_EQ(options.image.pointSize, 100);
     EXPECT_EQ(options.name, "-odd");
     EXPECT_EQ(options.image.weight, TessaryShared::HaldenWeight::black);
-    EXPECT_EQ(options.image.scale, VexillaLib::Symbol::Scale::large);
+    EXPECT_EQ(options.image.scale, TessaryShared::HaldenScale::large);
 }
 
 TEST_F(Export, SvgTemplateReadsBack)
