@@ -152,12 +152,20 @@ GkPoint UnifiedSymbolAnnotation::rotationAnchorPoint(const SymbolPath &symbolPat
         if (metrics.scale == HaldenScale::small && anchorIndex(metrics.weight)) {
             normalized = storedAnchor(rotationAnchorPoints, *anchorIndex(metrics.weight));
         } else {
-            const VexillaLib::Symbol::Configuration configuration(metrics.scale.vxlScale(),
-                                                                  metrics.weight.vxlWeight());
-            normalized = VexillaLib::interpolate(storedAnchor(rotationAnchorPoints, 0),
-                                                 storedAnchor(rotationAnchorPoints, 1),
-                                                 storedAnchor(rotationAnchorPoints, 2), configuration,
-                                                 metrics.pointSize);
+            // Mix the masters for the weight, then scale as the outlines are:
+            // larger scales grow the glyph and its advance by K about the
+            // middle of the cap band while the cap height stays, so in units
+            // of the metrics rectangle x is unchanged and y grows about 0.5.
+            // (The core's own scale step works in glyph points and would put
+            // a normalised anchor several cap heights away.)
+            const VexillaLib::Symbol::Configuration masters(VexillaLib::Symbol::Scale::small,
+                                                            metrics.weight.vxlWeight());
+            const GkPoint mixed = VexillaLib::interpolate(storedAnchor(rotationAnchorPoints, 0),
+                                                          storedAnchor(rotationAnchorPoints, 1),
+                                                          storedAnchor(rotationAnchorPoints, 2), masters,
+                                                          metrics.pointSize);
+            const double k = metrics.scale.vxlScale().continuous();
+            normalized = {mixed.x, k * (mixed.y - 0.5) + 0.5};
         }
     }
     return symbolPath.unnormalize(normalized);

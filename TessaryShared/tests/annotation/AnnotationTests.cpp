@@ -198,28 +198,40 @@ TEST(RotationAnchors, PointsInSymbolPathCoordinates)
 TEST(RotationAnchors, AwayFromTheMastersTheAnchorsAreInterpolated)
 {
     const GkPoint centre{0.5, 0.5};
+    const std::vector<GkPoint> masters{{0.2, 0.3}, {0.4, 0.5}, {0.6, 0.9}};
+    auto weightMix = [](GkPoint u, GkPoint r, GkPoint b, HaldenWeight weight) {
+        return GkPoint(VexillaLib::interpolate(
+            u, r, b, VexillaLib::Symbol::Configuration(VexillaLib::Symbol::Scale::small, weight.vxlWeight()), 100));
+    };
+    const GkPoint boldMix = weightMix(masters[0], masters[1], masters[2], HaldenWeight::bold);
+    const GkPoint semiboldMix = weightMix({0.1, 0.2}, centre, centre, HaldenWeight::semibold);
     const struct {
         const char *name;
         std::vector<GkPoint> stored;
         SymbolRenderingMetrics metrics;
-        GkPoint ultralight, regular, black;
+        GkPoint expected; // normalised
     } cases[] = {
-        {"medium scale", {{0.2, 0.3}, {0.4, 0.5}, {0.6, 0.9}}, {HaldenWeight::regular, 100, HaldenScale::medium},
-         {0.2, 0.3}, {0.4, 0.5}, {0.6, 0.9}},
-        {"bold weight", {{0.2, 0.3}, {0.4, 0.5}, {0.6, 0.9}}, {HaldenWeight::bold, 100, HaldenScale::small},
-         {0.2, 0.3}, {0.4, 0.5}, {0.6, 0.9}},
-        {"one stored point", {{0.1, 0.2}}, {HaldenWeight::semibold, 48, HaldenScale::large}, {0.1, 0.2}, centre,
-         centre},
+        // Larger scales keep x and spread y about the middle of the cap band.
+        {"medium scale", masters, {HaldenWeight::regular, 100, HaldenScale::medium}, {0.4, 0.5}},
+        {"medium scale, off centre", {{0.2, 0.3}, {0.2, 0.3}, {0.2, 0.3}},
+         {HaldenWeight::regular, 100, HaldenScale::medium}, {0.2, 1.276 * (0.3 - 0.5) + 0.5}},
+        {"bold weight", masters, {HaldenWeight::bold, 100, HaldenScale::small}, boldMix},
+        {"one stored point", {{0.1, 0.2}}, {HaldenWeight::semibold, 48, HaldenScale::large},
+         {semiboldMix.x, 1.647 * (semiboldMix.y - 0.5) + 0.5}},
     };
     for (const auto &c : cases) {
         UnifiedSymbolAnnotation annotation;
         annotation.rotationAnchorPoints = c.stored;
         const SymbolPath path = rectanglePath(c.metrics, 80, 70);
-        const VexillaLib::Symbol::Configuration configuration(c.metrics.scale.vxlScale(), c.metrics.weight.vxlWeight());
-        const GkPoint normalized =
-            VexillaLib::interpolate(c.ultralight, c.regular, c.black, configuration, c.metrics.pointSize);
-        EXPECT_TRUE(samePoint(annotation.rotationAnchorPoint(path), path.unnormalize(normalized))) << c.name;
+        const GkPoint anchor = annotation.rotationAnchorPoint(path);
+        EXPECT_TRUE(samePoint(anchor, path.unnormalize(c.expected), 1e-9))
+            << c.name << ": " << anchor.x << ", " << anchor.y;
+        // Always within reach of the symbol.
+        EXPECT_TRUE(anchor.y > -2 * 70 && anchor.y < 70) << c.name;
     }
+    // The weight mix lies between the masters.
+    EXPECT_GT(boldMix.y, 0.5);
+    EXPECT_LT(boldMix.y, 0.9);
     // At a master the stored point is used as it is.
     UnifiedSymbolAnnotation annotation;
     annotation.rotationAnchorPoints = std::vector<GkPoint>{{0.1, 0.2}};
