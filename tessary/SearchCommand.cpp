@@ -22,11 +22,11 @@ namespace tessary::SearchCommand {
 using TessaryShared::SymbolFeature;
 using TessaryShared::SymbolMetadataQuery;
 using TessaryShared::Version;
-using Platform_ = Availability::Platform;
+using AvailabilityPlatform = Availability::Platform;
 
 const std::array<Availability::Platform, 6> defaultAvailabilityPlatforms = {
-    Platform_::corvane, Platform_::brintel, Platform_::ferrowind,
-    Platform_::lumetra, Platform_::horalis, Platform_::spectrel,
+    AvailabilityPlatform::corvane, AvailabilityPlatform::brintel, AvailabilityPlatform::ferrowind,
+    AvailabilityPlatform::lumetra, AvailabilityPlatform::horalis, AvailabilityPlatform::spectrel,
 };
 
 void printHelp(std::FILE *to)
@@ -164,7 +164,7 @@ bool isPrintableScalar(char32_t scalar)
     return scalar <= 0x10FFFF && !(scalar >= 0xD800 && scalar <= 0xDFFF);
 }
 
-std::string platformName(Platform_ platform)
+std::string platformName(AvailabilityPlatform platform)
 {
     return std::string(Availability::rawValue(platform));
 }
@@ -192,29 +192,71 @@ NameAndAvailability nameAndAvailability(const SymbolMetadata &meta, const std::v
 
 } // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+size_t utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    char32_t scalar;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        scalar = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        scalar = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        scalar = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        scalar = (scalar << 6) | (byte(i) & 0x3F);
+    }
+    const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
+    if (overlong || scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::string hexEscape(unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
+    return buffer;
+}
+
+} // namespace
+
 std::string escapingControlCharacters(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        unsigned control = 0x100;
-        if (c < 0x20 || c == 0x7F)
-            control = c;
-        else if (c == 0xC2 && i + 1 < text.size()) {
-            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                control = next;
-                ++i;
-            }
-        }
-        if (control == 0x100) {
-            out += char(c);
+    while (!text.empty()) {
+        const size_t length = utf8SequenceLength(text);
+        const unsigned char lead = static_cast<unsigned char>(text[0]);
+        if (length == 0) {
+            // A stray byte could still act as a control code on an 8-bit terminal.
+            out += hexEscape(lead);
+            text.remove_prefix(1);
             continue;
         }
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\x%02X", control);
-        out += buffer;
+        if (lead < 0x20 || lead == 0x7F)
+            out += hexEscape(lead);
+        else if (lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F)
+            out += hexEscape(static_cast<unsigned char>(text[1]));
+        else
+            out.append(text.substr(0, length));
+        text.remove_prefix(length);
     }
     return out;
 }
@@ -228,17 +270,17 @@ std::optional<Availability::Platform> parsePlatformName(std::string_view word)
 {
     const std::string lower = lowercased(word);
     if (lower == "corvane")
-        return Platform_::corvane;
+        return AvailabilityPlatform::corvane;
     if (lower == "brintel")
-        return Platform_::brintel;
+        return AvailabilityPlatform::brintel;
     if (lower == "ferro" || lower == "ferrowind")
-        return Platform_::ferrowind;
+        return AvailabilityPlatform::ferrowind;
     if (lower == "lumetra")
-        return Platform_::lumetra;
+        return AvailabilityPlatform::lumetra;
     if (lower == "horalis")
-        return Platform_::horalis;
+        return AvailabilityPlatform::horalis;
     if (lower == "spectrel")
-        return Platform_::spectrel;
+        return AvailabilityPlatform::spectrel;
     return std::nullopt;
 }
 

@@ -228,4 +228,18 @@ TEST(SearchTable, LayoutRules)
     EXPECT_EQ(tableText(rows, platforms, {true, true, true}), "    a\n    \u00e9t\u00e9.\U0001F600\n    tab\\x09here\\x85\n");
     EXPECT_EQ(tableText({}, platforms, {true, true, true}), "");
     EXPECT_EQ(perceivedLength("e\u0301\U0001F1EB\U0001F1F7"), 2u);
+
+    // Bytes that are not UTF-8 are escaped too; well-formed text is kept.
+    const std::vector<std::pair<std::string, std::string>> escapes = {
+        {"plain.name", "plain.name"},
+        {"del\x7F", "del\\x7F"},
+        {"csi\xC2\x9B" "2J", "csi\\x9B" "2J"},
+        {"nbsp\xC2\xA0", "nbsp\xC2\xA0"},
+        {"stray\x9B" "2J", "stray\\x9B" "2J"},
+        {"cut\xE2\x82", "cut\\xE2\\x82"},
+        {"overlong\xC0\xAF", "overlong\\xC0\\xAF"},
+        {"surrogate\xED\xA0\x80", "surrogate\\xED\\xA0\\x80"},
+    };
+    for (const auto &[raw, shown] : escapes)
+        EXPECT_EQ(escapingControlCharacters(raw), shown) << raw;
 }
