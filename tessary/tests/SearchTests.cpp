@@ -76,8 +76,10 @@ TEST_F(Search, OptionErrorsStopBeforeTheCatalogueIsRead)
         {{"heart", "--bogus", "--help"}, "unknown option '--bogus' (run 'tessary help search')"},
     };
     // Without a catalogue an accepted argument list would fail differently.
+    // Two levels down: the parent folder is listed too, and it stays empty.
     TempFolder nowhere("nowhere");
-    copyTool(nowhere.path / "tessary");
+    const fs::path tool = nowhere.path / "bin/tessary";
+    copyTool(tool);
     for (const Case &c : cases) {
         std::string label;
         for (const auto &a : c.arguments)
@@ -85,13 +87,13 @@ TEST_F(Search, OptionErrorsStopBeforeTheCatalogueIsRead)
         SCOPED_TRACE(label);
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.begin(), "search");
-        const Result result = run(nowhere.path / "tessary", arguments, {{"XDG_DATA_HOME", nowhere.path.string()}},
+        const Result result = run(tool, arguments, {{"XDG_DATA_HOME", nowhere.path.string()}},
                                   nowhere.path);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, "tessary: " + c.message + "\n");
     }
-    const Result accepted = run(nowhere.path / "tessary", {"search", "--limit", "+7", "--min-platform", "corvane 16.4"},
+    const Result accepted = run(tool, {"search", "--limit", "+7", "--min-platform", "corvane 16.4"},
                                 {{"XDG_DATA_HOME", nowhere.path.string()}}, nowhere.path);
     EXPECT_EQ(accepted.err.rfind("tessary: tessary could not find an Tessary.app", 0), 0u) << accepted.err;
 }
