@@ -1,13 +1,49 @@
 #include "tessary/ImageExport.h"
 
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/rendering/SymbolImages.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 namespace tessary {
 
-std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &, const ImageRequest &)
+namespace {
+
+// Painting needs the window toolkit's application object. The tool never
+// shows a window, so without a choice of its own it needs no display either.
+void ensureGuiApplication()
 {
-    // The framework cannot draw a symbol into an image yet; refuse rather
-    // than write an image that is not the symbol.
-    throw ImageExportError(std::string(format == ImageFormat::png ? "PNG" : "PDF") +
-                           " rendering is not available in this build (the symbol renderer is missing)");
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tessary";
+    static char *argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+} // namespace
+
+std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &symbol, const ImageRequest &request)
+{
+    using namespace TessaryShared;
+    ensureGuiApplication();
+
+    RenderingModel model;
+    model.mode = request.mode;
+    model.primaryColor = UserColor(request.color, 1.0, std::nullopt, ColorName::defaultSymbolBackground);
+    const RenderableSymbolSnapshot snapshot = symbol.snapshot();
+
+    const std::optional<QByteArray> data =
+        format == ImageFormat::png
+            ? SymbolImages::makePNGData(snapshot, model, request.metrics(), request.imageScale)
+            : SymbolImages::makePDFData(snapshot, model, request.metrics(), request.imageScale);
+    if (!data)
+        throw ImageExportError(format == ImageFormat::png ? "PNG rasterization returned no data"
+                                                          : "PDF rasterization returned no data");
+    return std::string(data->constData(), size_t(data->size()));
 }
 
 } // namespace tessary

@@ -1,6 +1,5 @@
 // What a PNG or PDF rendering of a symbol is made from, and the one function
-// that renders it. Everything the export command knows of rendering goes
-// through makeImageData.
+// that renders it.
 #pragma once
 
 #include "TessaryShared/rendering/ColorName.h"
@@ -39,7 +38,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The encoded PNG or PDF of the symbol. Throws ImageExportError.
+// The encoded PNG or PDF of the symbol, drawn by a rendering model with the
+// mode and primary colour of the request. Makes the window toolkit's
+// application object when there is none. Throws ImageExportError.
 std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &symbol, const ImageRequest &request);
 
 } // namespace tessary

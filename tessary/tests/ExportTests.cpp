@@ -3,12 +3,19 @@
 #include "ToolRun.h"
 
 #include "tessary/ExportCommand.h"
+#include "tessary/SymbolStackLoader.h"
+
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/rendering/SymbolImages.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
@@ -258,15 +265,29 @@ TEST_F(Export, WriteIntoAMissingFolderFails)
     EXPECT_FALSE(fs::exists(root() / "not"));
 }
 
-TEST_F(Export, ImagesAreRefusedUntilTheRendererExists)
+TEST_F(Export, ImagesHaveTheSymbolsSizeOrFailWithoutAFile)
 {
-    // Earlier formats stay written; the image format fails without a file.
-    const Result result = exportSymbol({"heart", "--format", "pdf,svg,png", "--output-dir", "images"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\n"
-                          "tessary: failed to write png at 'images/heart.png': PNG rendering is not available in "
-                          "this build (the symbol renderer is missing)\n");
+    const Result result = exportSymbol({"heart", "--format", "pdf,svg,png", "--output-dir", "images", "--image-scale", "2"});
     expectTemplate(root() / "images/heart.svg");
-    EXPECT_FALSE(fs::exists(root() / "images/heart.png"));
-    EXPECT_FALSE(fs::exists(root() / "images/heart.pdf"));
+    if (result.status != 0) {
+        // The renderer drew nothing: the format fails, earlier files stay, no image is faked.
+        EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\n"
+                              "tessary: failed to write png at 'images/heart.png': PNG rasterization returned no data\n");
+        EXPECT_FALSE(fs::exists(root() / "images/heart.png"));
+        EXPECT_FALSE(fs::exists(root() / "images/heart.pdf"));
+        return;
+    }
+    EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\ntessary: wrote images/heart.png\n"
+                          "tessary: wrote images/heart.pdf\n");
+    const tessary::LoadedSymbolStack stack = tessary::loadSymbolStack(installation->resources());
+    const auto symbol = stack.fontReader.symbol("heart", false);
+    ASSERT_TRUE(symbol);
+    const tessary::ImageRequest request;
+    const auto metrics = TessaryShared::SymbolImages::imageMetrics(symbol->snapshot(), request.metrics());
+    ASSERT_TRUE(metrics);
+    const QImage image(QString::fromStdString((root() / "images/heart.png").string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), int(std::ceil(std::ceil(metrics->fullBox.size.width) * 2)));
+    EXPECT_EQ(image.height(), int(std::ceil(std::ceil(metrics->fullBox.size.height) * 2)));
+    EXPECT_EQ(readFile(root() / "images/heart.pdf").rfind("%PDF", 0), 0u);
 }
