@@ -265,29 +265,39 @@ TEST_F(Export, WriteIntoAMissingFolderFails)
     EXPECT_FALSE(fs::exists(root() / "not"));
 }
 
-TEST_F(Export, ImagesHaveTheSymbolsSizeOrFailWithoutAFile)
+TEST_F(Export, ImagesHaveTheSymbolsSize)
 {
-    const Result result = exportSymbol({"heart", "--format", "pdf,svg,png", "--output-dir", "images", "--image-scale", "2"});
-    expectTemplate(root() / "images/heart.svg");
-    if (result.status != 0) {
-        // The renderer drew nothing: the format fails, earlier files stay, no image is faked.
-        EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\n"
-                              "tessary: failed to write png at 'images/heart.png': PNG rasterization returned no data\n");
-        EXPECT_FALSE(fs::exists(root() / "images/heart.png"));
-        EXPECT_FALSE(fs::exists(root() / "images/heart.pdf"));
-        return;
-    }
-    EXPECT_EQ(result.err, "tessary: wrote images/heart.svg\ntessary: wrote images/heart.png\n"
-                          "tessary: wrote images/heart.pdf\n");
+    const Result result = exportSymbol({"circle", "--format", "pdf,svg,png", "--output-dir", "images", "--image-scale",
+                                        "2", "--rendering-mode", "multi", "--color", "#FF0000"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "tessary: wrote images/circle.svg\ntessary: wrote images/circle.png\n"
+                          "tessary: wrote images/circle.pdf\n");
+    expectTemplate(root() / "images/circle.svg");
+
     const tessary::LoadedSymbolStack stack = tessary::loadSymbolStack(installation->resources());
-    const auto symbol = stack.fontReader.symbol("heart", false);
+    const auto symbol = stack.fontReader.symbol("circle", false);
     ASSERT_TRUE(symbol);
-    const tessary::ImageRequest request;
-    const auto metrics = TessaryShared::SymbolImages::imageMetrics(symbol->snapshot(), request.metrics());
+    const auto metrics = TessaryShared::SymbolImages::imageMetrics(symbol->snapshot(), tessary::ImageRequest().metrics());
     ASSERT_TRUE(metrics);
-    const QImage image(QString::fromStdString((root() / "images/heart.png").string()), "PNG");
+    const QImage image(QString::fromStdString((root() / "images/circle.png").string()), "PNG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), int(std::ceil(std::ceil(metrics->fullBox.size.width) * 2)));
     EXPECT_EQ(image.height(), int(std::ceil(std::ceil(metrics->fullBox.size.height) * 2)));
-    EXPECT_EQ(readFile(root() / "images/heart.pdf").rfind("%PDF", 0), 0u);
+    EXPECT_GT(qAlpha(image.pixel(image.width() / 2, 4)), 0); // the ring's top edge is drawn
+    EXPECT_EQ(readFile(root() / "images/circle.pdf").rfind("%PDF", 0), 0u);
+}
+
+TEST_F(Export, ImageThatDrawsNothingFailsWithoutAFile)
+{
+    // The fixture's heart carries no annotation. Should the renderer draw it
+    // one day, the image simply exists.
+    const Result result = exportSymbol({"heart", "--format", "svg,png", "--output-dir", "plain"});
+    expectTemplate(root() / "plain/heart.svg");
+    if (result.status == 0) {
+        EXPECT_FALSE(QImage(QString::fromStdString((root() / "plain/heart.png").string()), "PNG").isNull());
+        return;
+    }
+    EXPECT_EQ(result.err, "tessary: wrote plain/heart.svg\n"
+                          "tessary: failed to write png at 'plain/heart.png': PNG rasterization returned no data\n");
+    EXPECT_FALSE(fs::exists(root() / "plain/heart.png"));
 }
