@@ -334,8 +334,22 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
     const auto &all = annotations();
     if (auto it = all.find(metadata->csvRow()->privateScalar); it != all.end())
         annotation = it->second;
+    SymbolOutlines symbolOutlines = SymbolOutlines::fromProvider(
+        SymbolOutlines::ErasedKey(provider_), SymbolOutlines::ErasedKey(static_cast<std::uint32_t>(scalar)), *drawn);
     return FontSymbol{metadata->name(), scalar, std::move(*drawn), std::move(annotation), std::move(metadata),
-                      provider_->templateFontGroup()};
+                      provider_->templateFontGroup(), std::move(symbolOutlines)};
+}
+
+std::optional<RenderingMode> FontSymbol::defaultRenderingMode() const
+{
+    if (!metadata || !metadata->csvRow())
+        return std::nullopt;
+    return metadata->csvRow()->defaultRenderingMode;
+}
+
+RenderableSymbolSnapshot FontSymbol::snapshot() const
+{
+    return RenderableSymbolSnapshot(symbolOutlines, annotation, defaultRenderingMode(), drawCache);
 }
 
 bool FontSymbol::isRightToLeft() const

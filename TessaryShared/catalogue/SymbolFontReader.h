@@ -5,6 +5,7 @@
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
+#include "TessaryShared/rendering/RenderableSymbol.h"
 #include "VexillaLib/fonts/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/ZtFont.h"
@@ -143,6 +144,17 @@ struct FontSymbol {
     std::optional<UnifiedSymbolAnnotation> annotation;
     std::optional<SymbolMetadata> metadata;
     std::optional<VexillaLib::FontGroup> fontGroup;
+    // The outlines as the renderers take them, identified by the reader's
+    // fonts and the scalar; and the symbol's draw cache, which copies share.
+    SymbolOutlines symbolOutlines;
+    std::shared_ptr<DrawCache> drawCache = std::make_shared<DrawCache>();
+
+    // The catalogue row's default rendering mode; none without metadata or
+    // for a custom symbol.
+    std::optional<RenderingMode> defaultRenderingMode() const;
+    // What the renderers draw from: the outlines, the font annotation, the
+    // default mode and this symbol's draw cache.
+    RenderableSymbolSnapshot snapshot() const;
 
     // True when the catalogue gives the symbol the locale suffix "rtl".
     bool isRightToLeft() const;

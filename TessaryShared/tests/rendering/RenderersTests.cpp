@@ -1,3 +1,6 @@
+#include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/rendering/ModeRenderers.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 
@@ -441,4 +444,57 @@ TEST(RenderableSymbol, SnapshotsKeepTheValuesAndShareTheDrawCache)
     // Rendering a snapshot gives what rendering the symbol gives.
     const HierarchicalRenderer renderer(named(ColorName::labelColor), std::nullopt, std::nullopt);
     EXPECT_EQ(drawModes(*renderer.render(snapshot, regular100)), drawModes(*renderer.render(symbol, regular100)));
+}
+
+TEST(RenderableSymbol, FontSymbolsDrawFromTheirSnapshot)
+{
+    const SymbolOutlines outlines = squaresOutlines(4);
+    FontSymbol symbol{"squares", 0x100000, outlines.vxlSymbol()};
+    symbol.symbolOutlines = outlines;
+    symbol.annotation = annotationFromJSON(annotatedSquaresJSON);
+    // No metadata, and a custom symbol's metadata: no default mode.
+    EXPECT_FALSE(symbol.defaultRenderingMode());
+    symbol.metadata = SymbolMetadata(CustomSymbol{Platform::Uuid(), "custom"});
+    EXPECT_FALSE(symbol.defaultRenderingMode());
+
+    const RenderableSymbolSnapshot snapshot = symbol.snapshot();
+    EXPECT_EQ(snapshot.drawCache(), symbol.drawCache);
+    EXPECT_EQ(snapshot.outlines(), symbol.symbolOutlines);
+    EXPECT_FALSE(snapshot.defaultRenderingMode());
+    EXPECT_TRUE(snapshot.snapshot() == snapshot);
+    // Copies of a font symbol are the same symbol: one draw cache.
+    const FontSymbol copy = symbol;
+    EXPECT_TRUE(copy.snapshot() == snapshot);
+
+    const auto info = LayeredMonochromeRenderer(named(ColorName::labelColor), std::nullopt, std::nullopt)
+                          .render(snapshot, regular100);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->constructedLayerSet().layers.size(), 4u);
+}
+
+TEST(RenderableSymbol, CatalogueSymbolsRenderThroughTheModel)
+{
+    const auto resources = std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources";
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = cryptonFontTableDecryptor;
+    options.metadataDirectory = resources / "Metadata";
+    options.enhancedKeywordsURL = resources / "symbols_with_enhanced_keywords.plist";
+    const auto reader = FontPackReader(resources / "Fonts/manifest.json").makeBrowsingFontReader(options);
+
+    const auto circle = reader->symbol("circle", false);
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->defaultRenderingMode(), RenderingMode::monochrome);
+    const auto snapshot = circle->snapshot();
+    for (const auto &metrics : {regular100, SymbolRenderingMetrics(HaldenWeight::black, 40, HaldenScale::large)})
+        EXPECT_EQ(snapshot.symbolPath(metrics), symbolPath(circle->outlines, metrics));
+    const auto info = RenderingModel().render(snapshot, regular100);
+    ASSERT_TRUE(info);
+    EXPECT_FALSE(info->constructedLayerSet().layers.empty());
+    // The same symbol read again has equal outlines.
+    EXPECT_EQ(reader->symbol("circle", false)->symbolOutlines, circle->symbolOutlines);
+    EXPECT_FALSE(reader->symbol("circle.fill", false)->symbolOutlines == circle->symbolOutlines);
+
+    const auto square = reader->symbol("square", false);
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->defaultRenderingMode(), RenderingMode::palette);
 }
