@@ -300,6 +300,17 @@ TEST(SymbolDrawingTest, ExplodedEraserShowsAPlate)
     EXPECT_EQ(exploded.pixelColor(4, 4).alpha(), 0); // squashed away from the corner
 }
 
+TEST(SymbolDrawingTest, GlowLayersPaintTheGlowWithoutGradientsOn)
+{
+    DrawnLayer glow(operation(DrawMode::fill(ColorDescriptor(ColorName::sentira))),
+                    ConstructedShape::subpathIndices(indices({1})));
+    const QImage image = draw({glow});
+    EXPECT_GT(image.pixelColor(32, 32).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(8, 8).alpha(), 0); // only inside the layer
+    // Not one flat colour across the layer.
+    EXPECT_NE(image.pixelColor(18, 18).rgba(), image.pixelColor(46, 46).rgba());
+}
+
 // Variable draw: keyframes come from the draw guides; layers qualify only with
 // two ties or more in the section of the rendered master.
 TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)

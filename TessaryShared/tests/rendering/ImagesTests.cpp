@@ -137,6 +137,7 @@ TEST(SymbolImageTest, PDFPageGrowsWithScaleOnly)
     auto one = image.makePDFData(1), three = image.makePDFData(3);
     ASSERT_TRUE(one && three);
     EXPECT_TRUE(one->startsWith("%PDF-"));
+    EXPECT_FALSE(one->contains("/Subtype /Image")); // paths, no embedded bitmap
     EXPECT_EQ(mediaBox(*one), std::pair(21.0, 18.0));
     EXPECT_EQ(mediaBox(*three), std::pair(63.0, 54.0));
     EXPECT_EQ(one->count("/Type /Page\n") + one->count("/Type /Page\r") + one->count("/Type /Page "), 1);
