@@ -282,6 +282,34 @@ TEST(SymbolDrawingTest, GradientsRunOverTheLayerAndOptOutStaysFlat)
     EXPECT_EQ(flat.pixelColor(32, 1).rgb(), flat.pixelColor(32, 62).rgb());
 }
 
+TEST(SymbolDrawingTest, MovingLayersKeepTheirGradientUnlessPaintsTransform)
+{
+    // The gradient spans the whole outline; the middle square moves down 16 px.
+    const GkColor grey = GkColor::sRGB(0.5, 0.5, 0.5);
+    SymbolRenderingInfo whole = info({fill(grey, indices({0}))});
+    whole.showGradients = true;
+    const QImage reference = draw(GraphicsContextRenderableSymbol(whole, SystemAppearance::Mode::light));
+    ASSERT_GT(std::abs(reference.pixelColor(32, 44).red() - reference.pixelColor(32, 28).red()), 5);
+
+    for (bool transformPaints : {false, true}) {
+        SymbolRenderingInfo moved = info({fill(grey, indices({1}))});
+        moved.showGradients = true;
+        auto animation = animationAnswering([](const LayerAnimationAdjustments::Request &request) {
+            std::optional<LayerAnimationAdjustments> answer;
+            if (!request.layer.wholeSymbol) {
+                answer.emplace();
+                answer->transform = GkAffineTransformMakeTranslation(0, 16);
+            }
+            return answer;
+        });
+        animation.options.transformPaints = transformPaints;
+        const QImage image = draw(GraphicsContextRenderableSymbol(
+            moved, SystemAppearance::Mode::light, GraphicsContextRenderableSymbol::Animation{animation, {}, 0}));
+        const QColor expected = reference.pixelColor(32, transformPaints ? 28 : 44);
+        EXPECT_TRUE(pixelIs(image, 32, 44, expected)) << transformPaints;
+    }
+}
+
 TEST(SymbolDrawingTest, ExplodedEraserShowsAPlate)
 {
     // Flat, the eraser leaves a hole; exploded it erases at half strength
