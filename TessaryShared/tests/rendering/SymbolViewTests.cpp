@@ -225,6 +225,38 @@ TEST_F(SymbolViewTest, AnimationContextCarriesBothSymbolsAndTheDrawCache)
     EXPECT_FALSE(sliding.record->lastContext->secondInput.has_value());
 }
 
+TEST_F(SymbolViewTest, TheIncomingSymbolDrawsBelowUnlessTheAnimationInvertsTheOrder)
+{
+    // Symbols with a default mode draw green, the others red.
+    SymbolViewEnvironment environment = testEnvironment();
+    const AnySymbolRenderer red = redOnWhite();
+    const AnySymbolRenderer green =
+        AnySymbolRenderer::layeredMonochrome(ColorDescriptor(GkColor::sRGB(0, 1, 0)), std::nullopt, std::nullopt, false)
+            .centered(GkRect{{0, 0}, {viewSide, viewSide}})
+            .eraseToAnySymbolRenderer();
+    environment.symbolRenderer = AnySymbolRenderer(
+        [red, green](const RenderableSymbol &symbol, const SymbolRenderingMetrics &metrics) {
+            return symbol.defaultRenderingMode() ? green.render(symbol, metrics) : red.render(symbol, metrics);
+        });
+    sliding.second = Fixtures::annotatedSquares(RenderingMode::multicolor).snapshot();
+
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert);
+        auto animator = sliding.animator();
+        auto maker = animator.animationMaker;
+        animator.animationMaker = [maker, invert](const SymbolAnimationContext &context) {
+            SymbolAnimation animation = maker(context);
+            animation.options.invertZOrder = invert;
+            return animation;
+        };
+        auto view = makeView(environment);
+        view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(animator)));
+        // Inside square 0 of both symbols, at t = 0.
+        const QColor probe = frame(*view).pixelColor(16, 62);
+        EXPECT_EQ(probe, invert ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    }
+}
+
 TEST_F(SymbolViewTest, WithoutRenderingInformationTheViewIsEmptyAndMakesNoAnimation)
 {
     SymbolViewEnvironment environment = testEnvironment();
