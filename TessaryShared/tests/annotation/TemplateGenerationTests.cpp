@@ -427,6 +427,27 @@ TEST(SVGSymbolFromTemplate, EachSymbolHasItsOwnIdentity)
     EXPECT_FALSE(a->annotation().rotationAnchorPoints);
 }
 
+TEST(SVGSymbolFromTemplate, OlderPerModeSetsBecomeOneLayerEach)
+{
+    // Before 5.0 a template holds per-mode layer sets instead of a tree.
+    TemplateGenerator generator(Intent::production);
+    generator.version = Version::version_4_0;
+    const std::string data = generator.writtenTemplate(TestSymbol(plainBars(), annotatedBars())).data;
+    const auto template_ = VexillaLib::SymbolTemplate::fromData(data);
+    const auto read = template_.getAnnotation();
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->unifiedValue());
+
+    const auto back = SVGSymbol::fromSVGData(data);
+    const auto layers = back->annotation().layerTree.identifiedLayers();
+    ASSERT_EQ(layers.size(), 3u);
+    std::set<std::int64_t> subpaths;
+    for (const auto &[id, layer] : layers)
+        for (SubpathIndex index : layer.subpathIndices)
+            subpaths.insert(index.rawValue);
+    EXPECT_EQ(subpaths, (std::set<std::int64_t>{0, 1, 2}));
+}
+
 TEST(SVGSymbolFromTemplate, UnreadableDataIsRefusedAndLeavesNoStagingFolder)
 {
     auto stagingFolders = [] {
