@@ -219,6 +219,23 @@ TEST(TemplateGeneration, MissingFontsFailForBothIntentsAndWriteNothing)
     }
 }
 
+TEST(TemplateGeneration, FontSymbolsAreWrittenFromTheirFonts)
+{
+    FontSymbol font{"bars", U'\U00100000', plainBars(), annotatedBars(), std::nullopt, std::nullopt,
+                    SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), plainBars())};
+    const TemplateGenerator generator(Intent::production);
+
+    const TemplateWritableFontSymbol withoutFonts(font);
+    EXPECT_FALSE(withoutFonts.isRightToLeft());
+    EXPECT_EQ(withoutFonts.hasConcreteSourceForTemplate(), std::nullopt);
+    EXPECT_THROW(generator.writtenTemplate(withoutFonts), TemplateGenerator::PreparationError);
+
+    font.fontGroup = *TemplateFixtures::fontGroup();
+    const TemplateWritableFontSymbol withFonts(font);
+    EXPECT_EQ(generator.writtenTemplate(withFonts).data,
+              generator.writtenTemplate(TestSymbol(plainBars(), annotatedBars())).data);
+}
+
 TEST(TemplateGeneration, NameIsOnlyTheSuggestedFileName)
 {
     const TestSymbol symbol(plainBars(), std::nullopt);
