@@ -2,11 +2,18 @@
 #include "tessary/CommandLine.h"
 #include "fuzz/support/FuzzSupport.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Exports write relative to the working folder: keep them in a scratch one.
+    static const bool inScratch = [] {
+        std::filesystem::current_path(Fuzz::scratchFolder());
+        return true;
+    }();
+    (void)inScratch;
     std::vector<std::string> arguments;
     std::string_view rest = Fuzz::text(data, size);
     while (!rest.empty()) {

@@ -37,7 +37,7 @@ struct ConstructedShape {
     // The union of some subpaths, or steps applied in order to an empty shape.
     std::variant<SubpathIndexSet, Composite> value;
 
-    static ConstructedShape subpathIndices(SubpathIndexSet indices) { return {std::move(indices)}; }
+    static ConstructedShape subpathIndices(SubpathIndexSet indices);
     static ConstructedShape composite(Composite steps);
 
     bool isComposite() const { return std::holds_alternative<Composite>(value); }
@@ -78,6 +78,9 @@ struct ShapeConstructor {
 
     friend bool operator==(const ShapeConstructor &, const ShapeConstructor &) = default;
 };
+
+// Defined once the step type is complete (the variant's vector needs it).
+inline ConstructedShape ConstructedShape::subpathIndices(SubpathIndexSet indices) { return {std::move(indices)}; }
 
 namespace ShapeConstructorActions {
 std::string_view rawValue(ShapeConstructor::Action action); // "add", "subtract"
