@@ -3,9 +3,7 @@
 #include "tessary/CommandLine.h"
 #include "tessary/SymbolStackLoader.h"
 
-#include "VexillaLib/layers/LayerTree.h"
-#include "VexillaLib/templates/Template.h"
-#include "VexillaLib/templates/TemplateWriter.h"
+#include "TessaryShared/annotation/TemplateGenerator.h"
 #include "platform/support/Numbers.h"
 #include "platform/support/Text.h"
 
@@ -14,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -378,19 +377,20 @@ void writeFileAtomically(const fs::path &path, std::string_view data)
 
 namespace {
 
-// A production template of version 7.0 with the variable setup, from the
-// symbol's outlines and its fonts.
+// The production template (version 7.0, variable setup) with the symbol's
+// annotation, animation defaults, draw data and rotation anchors.
 std::string templateData(const TessaryShared::FontSymbol &symbol)
 {
-    if (!symbol.templateFontGroup())
+    using TessaryShared::TemplateGenerator;
+    try {
+        return TemplateGenerator(TemplateGenerator::Intent::production)
+            .writtenTemplate(TessaryShared::TemplateWritableFontSymbol(symbol))
+            .data;
+    } catch (const TemplateGenerator::PreparationError &) {
         throw std::runtime_error("the symbol has no template fonts");
-    using VexillaLib::Template;
-    const Template::WritingOptions options(
-        Template::Version::version_7_0, Template::Version::version_7_0,
-        std::make_shared<const VexillaLib::FontGroup>(*symbol.templateFontGroup()), VexillaLib::LayerTree::empty(),
-        Template::Setup::variable(), std::nullopt, /*enforceMinimumSetup*/ !symbol.hasConcreteSourceForTemplate(),
-        false, false, false, false, false, false);
-    return VexillaLib::SVGTemplateWriter::data(VexillaLib::Symbol(symbol.outlines), options);
+    } catch (const TessaryShared::TemplateExport::PreparationError &) {
+        throw std::runtime_error("the symbol's outlines could not be prepared");
+    }
 }
 
 std::string systemDescription(const std::error_code &error)

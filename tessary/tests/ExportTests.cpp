@@ -5,6 +5,7 @@
 #include "tessary/ExportCommand.h"
 #include "tessary/SymbolStackLoader.h"
 
+#include "TessaryShared/annotation/SVGSymbol.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/rendering/SymbolImages.h"
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cerrno>
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -186,6 +188,46 @@ TEST_F(Export, SvgTemplateReadsBack)
     EXPECT_EQ(explicitPath.status, 0) << explicitPath.err;
     expectTemplate(root() / "trash-template.svg");
     EXPECT_FALSE(fs::exists(root() / "unused"));
+}
+
+// The exported template is a production template: it carries the catalogue
+// annotation's layers, each with the subpaths the font gives it.
+TEST_F(Export, SvgTemplateCarriesTheAnnotation)
+{
+    using Subpaths = std::set<std::int64_t>;
+    const auto layerSubpaths = [](const TessaryShared::UnifiedSymbolAnnotation &annotation) {
+        std::vector<Subpaths> out;
+        for (const auto &[id, layer] : annotation.layerTree.identifiedLayers()) {
+            Subpaths subpaths;
+            for (TessaryShared::SubpathIndex index : layer.subpathIndices)
+                subpaths.insert(index.rawValue);
+            out.push_back(subpaths);
+        }
+        return out;
+    };
+    const tessary::LoadedSymbolStack stack = tessary::loadSymbolStack(installation->resources());
+    struct Case {
+        std::string name;
+        size_t layers;
+    };
+    for (const Case &c : std::vector<Case>{{"circle", 1}, {"magnifyingglass", 2}, {"trash", 2}, {"heart", 0}}) {
+        SCOPED_TRACE(c.name);
+        const Result result = exportSymbol({c.name, "--output-dir", "annotated"});
+        ASSERT_EQ(result.status, 0) << result.err;
+        const fs::path file = root() / "annotated" / (c.name + ".svg");
+        expectTemplate(file);
+
+        const auto read = TessaryShared::SVGSymbol::fromSVGFile(file);
+        ASSERT_TRUE(read);
+        const std::vector<Subpaths> exported = layerSubpaths(read->annotation());
+        EXPECT_EQ(exported.size(), c.layers);
+
+        const auto symbol = stack.fontReader.symbol(c.name, false);
+        ASSERT_TRUE(symbol);
+        const std::vector<Subpaths> catalogued =
+            symbol->annotation ? layerSubpaths(*symbol->annotation) : std::vector<Subpaths>{};
+        EXPECT_EQ(exported, catalogued);
+    }
 }
 
 TEST_F(Export, MissingSymbolAfterTheFolderIsMade)
