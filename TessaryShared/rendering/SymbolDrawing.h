@@ -7,6 +7,9 @@
 // raster device; vector output goes through SymbolImages' path-based road.
 #pragma once
 
+#include "TessaryShared/animation/LayerAnimationAdjustments.h"
+#include "TessaryShared/animation/SymbolAnimation.h"
+#include "TessaryShared/animation/ValueAnimation.h"
 #include "TessaryShared/drawguides/DrawCache.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 #include "TessaryShared/rendering/SystemColors.h"
@@ -26,76 +29,6 @@
 class QPainter;
 
 namespace TessaryShared {
-
-// --- What the drawing asks of a running animation. Stand-ins shaped as the
-// animation engine's own types; they move there when the engine lands.
-
-template <class T>
-struct ValueAnimationUnmixed {
-    T first;
-    T second;
-    double amount = 0; // the share of `second`
-};
-
-struct LayerAnimationAdjustments {
-    struct SpecialTreatment {
-        enum class Kind { slashMaskTo, slashMaskFrom };
-        Kind kind = Kind::slashMaskTo;
-        GkPoint point{0, 0}; // on the 45° line dividing the symbol
-
-        static SpecialTreatment slashMaskTo(GkPoint point) { return {Kind::slashMaskTo, point}; }
-        static SpecialTreatment slashMaskFrom(GkPoint point) { return {Kind::slashMaskFrom, point}; }
-    };
-
-    struct Request {
-        enum class SymbolKey { first, second };
-        struct LayerKey {
-            bool wholeSymbol = true;
-            std::int64_t motionGroup = 0;
-            std::int64_t zOrder = 0;
-
-            static LayerKey whole() { return {}; }
-            static LayerKey individualLayer(std::int64_t motionGroup, std::int64_t zOrder)
-            {
-                return {false, motionGroup, zOrder};
-            }
-        };
-
-        SymbolKey symbol = SymbolKey::first;
-        LayerKey layer;
-        const SymbolRenderingInfo *renderingInfo = nullptr; // borrowed for the call
-    };
-
-    std::optional<Platform::GkPathPtr> path;
-    std::optional<double> layeredOpacity;
-    std::optional<ValueAnimationUnmixed<SymbolRenderingInfo::Operation::DrawMode>> drawMode;
-    std::optional<GkAffineTransform> transform;
-    std::optional<SpecialTreatment> specialTreatment;
-};
-
-// A value over time for an input; running while the elapsed time does not
-// exceed its duration.
-template <class Input, class Output>
-struct AnyValueAnimation {
-    std::function<Output(const Input &, double)> valueFunction;
-    std::function<double()> durationFunction;
-
-    Output value(const Input &input, double at) const { return valueFunction ? valueFunction(input, at) : Output{}; }
-    double duration() const { return durationFunction ? durationFunction() : 0; }
-};
-
-struct SymbolAnimation {
-    struct Options {
-        bool isolateMultipleSymbols = false;
-        bool invertZOrder = false;
-        bool transformPaints = false;
-    };
-
-    AnyValueAnimation<LayerAnimationAdjustments::Request, std::optional<LayerAnimationAdjustments>> runtime;
-    Options options;
-};
-
-// --- The drawing.
 
 // The clip-stroke keyframes of one variable-draw layer at the rendered
 // weight, or none. Supplied by the draw-guide model; without a supplier every

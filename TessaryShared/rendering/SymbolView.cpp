@@ -1,7 +1,6 @@
 #include "TessaryShared/rendering/SymbolView.h"
 
 #include "TessaryShared/rendering/ModeRenderers.h"
-#include "platform/support/Uuid.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -58,11 +57,6 @@ void drawInTransparencyLayer(QPainter &painter, const std::function<void(QPainte
 }
 
 } // namespace
-
-SymbolAnimationRequest::SymbolAnimationRequest(Action action)
-    : id(Platform::Uuid::random().uuidString()), action(std::move(action))
-{
-}
 
 const AnySymbolRenderer &SymbolViewEnvironment::defaultSymbolRenderer()
 {

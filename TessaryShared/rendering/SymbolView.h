@@ -6,6 +6,9 @@
 // handing the view a request with a new identifier.
 #pragma once
 
+#include "TessaryShared/animation/SymbolAnimation.h"
+#include "TessaryShared/animation/SymbolAnimationRequest.h"
+#include "TessaryShared/animation/SymbolAnimator.h"
 #include "TessaryShared/rendering/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolDrawing.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
@@ -20,61 +23,6 @@
 #include <string>
 
 namespace TessaryShared {
-
-// What an animator gets to build an animation from.
-struct SymbolAnimationContext {
-    SymbolRenderingInfo mainInput;
-    std::optional<SymbolRenderingInfo> secondInput;
-    std::shared_ptr<DrawCache> mainDrawCache;
-    bool disableAnimationCreation = false;
-
-    SymbolAnimationContext(SymbolRenderingInfo mainInput, std::optional<SymbolRenderingInfo> secondInput,
-                           std::shared_ptr<DrawCache> mainDrawCache, bool disableAnimationCreation)
-        : mainInput(std::move(mainInput)), secondInput(std::move(secondInput)),
-          mainDrawCache(std::move(mainDrawCache)), disableAnimationCreation(disableAnimationCreation) {}
-};
-
-// An effect, erased: how to make its animation for a context, and the
-// incoming symbol of a replace effect (none for the others).
-struct AnySymbolAnimator {
-    std::function<SymbolAnimation(const SymbolAnimationContext &)> animationMaker;
-    std::function<std::optional<RenderableSymbolSnapshot>()> secondSymbolGetter;
-
-    SymbolAnimation makeAnimation(const SymbolAnimationContext &in) const
-    {
-        return animationMaker ? animationMaker(in) : SymbolAnimation{};
-    }
-    std::optional<RenderableSymbolSnapshot> secondSymbol() const
-    {
-        return secondSymbolGetter ? secondSymbolGetter() : std::nullopt;
-    }
-};
-
-struct SymbolAnimationRequest {
-    class Action {
-    public:
-        static Action play(AnySymbolAnimator animator) { return Action(std::move(animator)); }
-        static Action stop() { return Action(std::nullopt); }
-
-        bool isStop() const { return !animator_.has_value(); }
-        // The animator of a play action; none for stop.
-        const AnySymbolAnimator *animator() const { return animator_ ? &*animator_ : nullptr; }
-
-    private:
-        explicit Action(std::optional<AnySymbolAnimator> animator) : animator_(std::move(animator)) {}
-        std::optional<AnySymbolAnimator> animator_;
-    };
-
-    std::string id;
-    Action action;
-
-    // A freshly generated identifier.
-    explicit SymbolAnimationRequest(Action action);
-    SymbolAnimationRequest(std::string id, Action action) : id(std::move(id)), action(std::move(action)) {}
-
-    // Empty identifier, stop.
-    static SymbolAnimationRequest defaultValue() { return {std::string(), Action::stop()}; }
-};
 
 // The values a symbol view reads from its surroundings. Copy, change, hand on.
 struct SymbolViewEnvironment {
