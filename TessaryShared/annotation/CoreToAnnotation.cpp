@@ -174,42 +174,48 @@ UnifiedSymbolAnnotation unifiedAnnotation(const VexillaLib::LayerTree &tree)
     return annotation;
 }
 
-void addUnifiedNode(const VexillaLib::LayerTree::Layer &layer, LayerTree<UnifiedLayerInfo> &to,
-                    const std::string &parent)
+namespace {
+
+enum class Placement { first, last };
+
+// A layer node for a backing of subpaths, or a shape group holding the
+// backing's shapes (each added last, in order).
+void addUnifiedBacking(UnifiedLayerInfo info, const VexillaLib::LayerTree::Backing &backing,
+                       LayerTree<UnifiedLayerInfo> &to, const std::string &parent, Placement placement)
 {
     const std::string id = UnifiedTree::newID();
-    UnifiedLayerInfo info = layerInfo(layer);
-    if (const auto *shapes = layer.backing.shapeList()) {
+    const auto place = [&] {
+        if (placement == Placement::first)
+            to.tree.prependID(id, parent);
+        else
+            to.tree.appendID(id, parent);
+    };
+    if (const auto *shapes = backing.shapeList()) {
         to.tree.setContent(ShapeGroup<UnifiedLayerInfo>(std::move(info)), id);
-        to.tree.prependID(id, parent);
+        place();
         for (const VexillaLib::LayerTree::Shape &shape : *shapes)
             addUnifiedNode(shape, to, id);
     } else {
-        const auto *subpaths = layer.backing.subpathList();
+        const auto *subpaths = backing.subpathList();
         to.tree.setContent(Layer<UnifiedLayerInfo>(std::move(info), subpaths ? indicesOf(*subpaths)
                                                                             : SubpathIndexSet{}),
                            id);
-        to.tree.prependID(id, parent);
+        place();
     }
+}
+
+} // namespace
+
+void addUnifiedNode(const VexillaLib::LayerTree::Layer &layer, LayerTree<UnifiedLayerInfo> &to,
+                    const std::string &parent)
+{
+    addUnifiedBacking(layerInfo(layer), layer.backing, to, parent, Placement::first);
 }
 
 void addUnifiedNode(const VexillaLib::LayerTree::Shape &shape, LayerTree<UnifiedLayerInfo> &to,
                     const std::string &parent)
 {
-    const std::string id = UnifiedTree::newID();
-    UnifiedLayerInfo info = shapeInfo(shape);
-    if (const auto *shapes = shape.backing.shapeList()) {
-        to.tree.setContent(ShapeGroup<UnifiedLayerInfo>(std::move(info)), id);
-        to.tree.appendID(id, parent);
-        for (const VexillaLib::LayerTree::Shape &inner : *shapes)
-            addUnifiedNode(inner, to, id);
-    } else {
-        const auto *subpaths = shape.backing.subpathList();
-        to.tree.setContent(Layer<UnifiedLayerInfo>(std::move(info), subpaths ? indicesOf(*subpaths)
-                                                                            : SubpathIndexSet{}),
-                           id);
-        to.tree.appendID(id, parent);
-    }
+    addUnifiedBacking(shapeInfo(shape), shape.backing, to, parent, Placement::last);
 }
 
 LayerSet<LayeredMonochromeRenderingLayerInfo>

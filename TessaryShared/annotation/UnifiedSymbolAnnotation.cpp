@@ -182,32 +182,38 @@ UnifiedSymbolAnnotation::drawRailRoadTiesPerLayer(const SymbolRenderingMetrics &
     return result;
 }
 
-void UnifiedSymbolAnnotation::setDrawRailRoadTies(std::vector<RailRoadTie> ties, const std::string &layerID,
-                                                  const SymbolRenderingMetrics &metrics)
+namespace {
+
+// Edits a layer's draw section at the given metrics in place; a missing layer
+// or section is left alone.
+template <class Edit>
+void editDrawSection(LayerTree<UnifiedLayerInfo> &layerTree, const std::string &layerID,
+                     const SymbolRenderingMetrics &metrics, Edit edit)
 {
-    std::optional<Layer<Info>> layer = layerTree.layer(layerID);
+    std::optional<Layer<UnifiedLayerInfo>> layer = layerTree.layer(layerID);
     if (!layer)
         return;
     std::optional<RailRoadSection> section = layer->info.drawRailRoadTies.section(metrics);
     if (!section)
         return;
-    section->ties = std::move(ties);
+    edit(*section);
     layer->info.drawRailRoadTies.setSection(metrics, std::move(section));
     layerTree.setLayer(layerID, std::move(*layer));
+}
+
+} // namespace
+
+void UnifiedSymbolAnnotation::setDrawRailRoadTies(std::vector<RailRoadTie> ties, const std::string &layerID,
+                                                  const SymbolRenderingMetrics &metrics)
+{
+    editDrawSection(layerTree, layerID, metrics, [&](RailRoadSection &section) { section.ties = std::move(ties); });
 }
 
 void UnifiedSymbolAnnotation::setDrawAttachments(std::vector<DrawAttachment> attachments,
                                                  const std::string &layerID, const SymbolRenderingMetrics &metrics)
 {
-    std::optional<Layer<Info>> layer = layerTree.layer(layerID);
-    if (!layer)
-        return;
-    std::optional<RailRoadSection> section = layer->info.drawRailRoadTies.section(metrics);
-    if (!section)
-        return;
-    section->attachments = std::move(attachments);
-    layer->info.drawRailRoadTies.setSection(metrics, std::move(section));
-    layerTree.setLayer(layerID, std::move(*layer));
+    editDrawSection(layerTree, layerID, metrics,
+                    [&](RailRoadSection &section) { section.attachments = std::move(attachments); });
 }
 
 void UnifiedSymbolAnnotation::clearAllDrawRailRoadTies()

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace TessaryShared {
 
@@ -34,6 +36,15 @@ std::optional<std::int64_t> integerValue(const RenderingInfoJson &value)
             return static_cast<std::int64_t>(d);
     }
     return std::nullopt;
+}
+
+// The value of a required key; a missing one is an error.
+template <class T>
+T required(std::optional<T> value, RenderingInfoCodingKey key)
+{
+    if (value)
+        return std::move(*value);
+    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
 }
 
 } // namespace
@@ -95,9 +106,7 @@ std::optional<bool> RenderingInfoDecoder::decodeBoolIfPresent(RenderingInfoCodin
 
 bool RenderingInfoDecoder::decodeBool(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodeBoolIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodeBoolIfPresent(key), key);
 }
 
 std::optional<std::int64_t> RenderingInfoDecoder::decodeIntIfPresent(RenderingInfoCodingKey key) const
@@ -112,9 +121,7 @@ std::optional<std::int64_t> RenderingInfoDecoder::decodeIntIfPresent(RenderingIn
 
 std::int64_t RenderingInfoDecoder::decodeInt(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodeIntIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodeIntIfPresent(key), key);
 }
 
 std::optional<double> RenderingInfoDecoder::decodeDoubleIfPresent(RenderingInfoCodingKey key) const
@@ -132,9 +139,7 @@ std::optional<double> RenderingInfoDecoder::decodeDoubleIfPresent(RenderingInfoC
 
 double RenderingInfoDecoder::decodeDouble(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodeDoubleIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodeDoubleIfPresent(key), key);
 }
 
 std::optional<std::string> RenderingInfoDecoder::decodeStringIfPresent(RenderingInfoCodingKey key) const
@@ -149,9 +154,7 @@ std::optional<std::string> RenderingInfoDecoder::decodeStringIfPresent(Rendering
 
 std::string RenderingInfoDecoder::decodeString(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodeStringIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodeStringIfPresent(key), key);
 }
 
 std::optional<std::vector<std::string>>
@@ -174,9 +177,7 @@ RenderingInfoDecoder::decodeStringArrayIfPresent(RenderingInfoCodingKey key) con
 
 std::vector<std::string> RenderingInfoDecoder::decodeStringArray(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodeStringArrayIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodeStringArrayIfPresent(key), key);
 }
 
 std::optional<Percentage> RenderingInfoDecoder::decodePercentageIfPresent(RenderingInfoCodingKey key) const
@@ -191,9 +192,7 @@ std::optional<Percentage> RenderingInfoDecoder::decodePercentageIfPresent(Render
 
 Percentage RenderingInfoDecoder::decodePercentage(RenderingInfoCodingKey key) const
 {
-    if (auto v = decodePercentageIfPresent(key))
-        return *v;
-    throw RenderingInfoCodingError::keyNotFound(key.rawValue);
+    return required(decodePercentageIfPresent(key), key);
 }
 
 std::set<SubpathIndex> RenderingInfoDecoder::decodeSubpathIndices() const
