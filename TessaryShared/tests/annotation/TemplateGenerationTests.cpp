@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -467,6 +471,28 @@ TEST(SVGSymbolFromTemplate, OlderPerModeSetsBecomeOneLayerEach)
 
 TEST(SVGSymbolFromTemplate, UnreadableDataIsRefusedAndLeavesNoStagingFolder)
 {
+    // A temporary folder of this test's own: other test programs stage
+    // templates at the same time.
+    std::string own = (fs::temp_directory_path() / "tessary-staging-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(own.data()), nullptr);
+    const char *previous = std::getenv("TMPDIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    ::setenv("TMPDIR", own.c_str(), 1);
+    struct Restore {
+        std::optional<std::string> saved;
+        std::string own;
+        ~Restore()
+        {
+            if (saved)
+                ::setenv("TMPDIR", saved->c_str(), 1);
+            else
+                ::unsetenv("TMPDIR");
+            std::error_code ignored;
+            fs::remove_all(own, ignored);
+        }
+    } restore{saved, own};
+    ASSERT_EQ(fs::temp_directory_path(), fs::path(own));
+
     auto stagingFolders = [] {
         std::set<std::string> names;
         for (const auto &entry : fs::directory_iterator(fs::temp_directory_path()))
