@@ -81,24 +81,6 @@ void printHelp(std::FILE *to)
 
 namespace {
 
-std::string lowercased(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-    });
-    return out;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string joined(const std::vector<std::string> &parts)
 {
     std::string out;
@@ -140,7 +122,7 @@ std::vector<Format> parseFormats(std::string_view value)
         size_t end = value.find(',', at);
         if (end == std::string_view::npos)
             end = value.size();
-        const std::string part = lowercased(trimmed(value.substr(at, end - at)));
+        const std::string part = Platform::asciiLowercased(Platform::trimmed(value.substr(at, end - at)));
         at = end + 1;
         if (part.empty())
             continue;
@@ -160,7 +142,7 @@ std::vector<Format> parseFormats(std::string_view value)
 
 std::optional<Mode> parseRenderingMode(std::string_view word)
 {
-    const std::string lower = lowercased(word);
+    const std::string lower = Platform::asciiLowercased(word);
     if (lower == "monochrome" || lower == "mono")
         return Mode::monochrome;
     if (lower == "hierarchical" || lower == "hier")
@@ -209,7 +191,7 @@ std::optional<ColorName> parseColor(std::string_view word)
         {"gray", &ColorName::systemGrayColor},
         {"grey", &ColorName::systemGrayColor},
     };
-    const std::string lower = lowercased(word);
+    const std::string lower = Platform::asciiLowercased(word);
     for (const auto &[key, name] : names)
         if (lower == key)
             return *name;
@@ -248,7 +230,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--weight requires a value");
-            const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(lowercased(*text));
+            const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(Platform::asciiLowercased(*text));
             if (!weight)
                 fail("unknown weight '" + *text + "' (valid: " +
                      rawValueList(HaldenWeight::allCases(), weightRawValue) + ")");
@@ -267,7 +249,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--symbol-scale requires a value");
-            const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(lowercased(*text));
+            const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(Platform::asciiLowercased(*text));
             if (!scale)
                 fail("unknown symbol scale '" + *text + "' (valid: " +
                      rawValueList(HaldenScale::allCases(), scaleRawValue) + ")");
@@ -292,7 +274,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--color-space requires a value");
-            colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(lowercased(*text));
+            colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(Platform::asciiLowercased(*text));
             if (!colorSpace)
                 fail("unknown color space '" + *text + "' (valid: " +
                      rawValueList(TessaryShared::SymbolColorSpaces::allCases, TessaryShared::SymbolColorSpaces::rawValue) +

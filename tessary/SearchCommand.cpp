@@ -8,6 +8,7 @@
 #include "TessaryShared/catalogue/SymbolMetadataQuery.h"
 #include "TessaryShared/catalogue/Version.h"
 #include "platform/support/Numbers.h"
+#include "platform/support/Text.h"
 
 #include <QString>
 #include <QTextBoundaryFinder>
@@ -84,24 +85,6 @@ void printHelp(std::FILE *to)
 }
 
 namespace {
-
-std::string lowercased(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c);
-    });
-    return out;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
 
 // The grapheme clusters of a text as byte ranges of its UTF-8 form.
 std::vector<std::string> graphemes(std::string_view text)
@@ -268,7 +251,7 @@ size_t perceivedLength(std::string_view text)
 
 std::optional<Availability::Platform> parsePlatformName(std::string_view word)
 {
-    const std::string lower = lowercased(word);
+    const std::string lower = Platform::asciiLowercased(word);
     if (lower == "corvane")
         return AvailabilityPlatform::corvane;
     if (lower == "brintel")
@@ -286,7 +269,7 @@ std::optional<Availability::Platform> parsePlatformName(std::string_view word)
 
 PlatformRequirement parsePlatformSpec(std::string_view value)
 {
-    const std::string text(trimmed(value));
+    const std::string text(Platform::trimmed(value));
     const std::vector<std::string> characters = graphemes(text);
     const auto numeric = std::find_if(characters.begin(), characters.end(), isNumeric);
     if (numeric == characters.end())
@@ -294,8 +277,8 @@ PlatformRequirement parsePlatformSpec(std::string_view value)
     std::string platformText, versionText;
     for (auto it = characters.begin(); it != characters.end(); ++it)
         (it < numeric ? platformText : versionText) += *it;
-    platformText = std::string(trimmed(platformText));
-    versionText = std::string(trimmed(versionText));
+    platformText = std::string(Platform::trimmed(platformText));
+    versionText = std::string(Platform::trimmed(versionText));
     const std::optional<Availability::Platform> platform = parsePlatformName(platformText);
     if (!platform)
         fail("unknown platform '" + platformText + "' (valid: Corvane, Brintel, ferro, Lumetra, Horalis, Spectrel)");
@@ -540,10 +523,10 @@ void run(const std::vector<std::string> &arguments)
             const std::optional<std::string> text = value();
             if (!text)
                 fail("--match-style requires a value (permissive, nameContains, or exactName)");
-            const std::string lower = lowercased(*text);
+            const std::string lower = Platform::asciiLowercased(*text);
             const auto &styles = SymbolMetadataQuery::allMatchStyles;
             const auto style = std::find_if(styles.begin(), styles.end(), [&](SymbolMetadataQuery::MatchStyle s) {
-                return lowercased(SymbolMetadataQuery::rawValue(s)) == lower;
+                return Platform::asciiLowercased(SymbolMetadataQuery::rawValue(s)) == lower;
             });
             if (style == styles.end())
                 fail("unknown match style '" + *text + "' (valid: permissive, nameContains, exactName)");

@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/FontPack.h"
 
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/Text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <nlohmann/json.hpp>
@@ -13,14 +14,6 @@
 namespace TessaryShared {
 
 namespace {
-
-std::string lowercased(std::string_view text)
-{
-    std::string result(text);
-    for (char &c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // --- HaldenFontVersion text -------------------------------------------------
 
@@ -200,11 +193,11 @@ std::vector<InstalledFace> fontconfigFaces(const char *object, const std::string
 
 } // namespace
 
-std::string haldenWeightRawValue(HaldenWeight weight) { return lowercased(weight.vxlWeight().description()); }
+std::string haldenWeightRawValue(HaldenWeight weight) { return Platform::asciiLowercased(weight.vxlWeight().description()); }
 
 std::optional<HaldenWeight> haldenWeight(std::string_view styleName)
 {
-    const std::string lower = lowercased(styleName);
+    const std::string lower = Platform::asciiLowercased(styleName);
     for (HaldenWeight weight : HaldenWeight::allCases())
         if (haldenWeightRawValue(weight) == lower)
             return weight;

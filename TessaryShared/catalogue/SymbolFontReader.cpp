@@ -8,6 +8,7 @@
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
 #include "platform/support/Log.h"
+#include "platform/support/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,14 +35,6 @@ const Platform::Logger &logger()
 // A variable font lists its named instances after the default face; more than
 // this is no symbol font.
 constexpr unsigned maxNamedInstances = 256;
-
-std::string lowercased(std::string_view text)
-{
-    std::string result(text);
-    for (char &c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 bool endsWith(std::string_view text, std::string_view suffix)
 {
@@ -110,7 +103,7 @@ VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url
         } catch (const VexillaLib::FontError &) {
             break; // past the last named instance, or no font at all
         }
-        const std::string postScriptName = lowercased(font->postScriptName());
+        const std::string postScriptName = Platform::asciiLowercased(font->postScriptName());
         for (HaldenWeight weight : HaldenWeight::allCases())
             if (!descriptors_.contains(weight.vxlWeight()) && endsWith(postScriptName, "-" + haldenWeightRawValue(weight)))
                 descriptors_.emplace(weight.vxlWeight(), descriptor);

@@ -3,6 +3,7 @@
 #include "TessaryShared/catalogue/CatalogueData.h"
 #include "TessaryShared/catalogue/SearchLog.h"
 #include "TessaryShared/catalogue/SymbolSearch.h"
+#include "platform/support/Text.h"
 
 #include <unicode/utf8.h>
 
@@ -34,15 +35,7 @@ namespace {
 // A scalar named by the search text outranks every text match.
 constexpr float scalarMatchRelevance = 1000;
 
-std::string_view trimmed(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+constexpr std::string_view whiteSpace = " \t\n\r\f\v";
 
 // "U+10004C", "10004C" or the one character itself.
 std::optional<char32_t> scalarNamedBy(std::string_view text)
@@ -275,7 +268,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     const bool customsAdmitted = variants != Variants::ofBase && query.includeCustomSymbols && !query.limitingCategoryKey;
 
     // The search text, less the words that term filters take.
-    std::string_view original = trimmed(query.searchString ? std::string_view(*query.searchString) : std::string_view());
+    std::string_view original = Platform::trimmed(query.searchString ? std::string_view(*query.searchString) : std::string_view(), whiteSpace);
     std::string text(original);
     std::vector<const SymbolMetadataQuery::MetadataFilter *> termFilters;
     if (!query.termMetadataFilters.empty() && !text.empty()) {
@@ -467,7 +460,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::runLogged(const
 {
     auto started = std::chrono::steady_clock::now();
     std::vector<Candidate> candidates = run(query);
-    if (query.searchString && !trimmed(*query.searchString).empty() && SearchLog::isActive()) {
+    if (query.searchString && !Platform::trimmed(*query.searchString, whiteSpace).empty() && SearchLog::isActive()) {
         auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
         std::vector<SearchLog::Entry> entries;
         for (std::size_t i = 0; i < candidates.size() && i < 100; ++i) {

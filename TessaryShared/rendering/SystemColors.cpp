@@ -3,6 +3,7 @@
 #include "TessaryShared/rendering/ColorNameMapper.h"
 #include "platform/support/Csv.h"
 #include "platform/support/Log.h"
+#include "platform/support/Text.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -38,15 +39,6 @@ GkColor gkColor(const QColor &color)
 {
     QColor rgb = color.toRgb();
     return GkColor::sRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
 }
 
 // An unsigned 8-bit decimal number, or 0.
@@ -196,7 +188,7 @@ std::optional<AppearanceCell> parseAppearanceCell(std::string_view cell)
     std::size_t at = 0;
     while (true) {
         std::size_t comma = cell.find(',', at);
-        parts.push_back(trimmed(cell.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at)));
+        parts.push_back(Platform::trimmed(cell.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at)));
         if (comma == std::string_view::npos)
             break;
         at = comma + 1;

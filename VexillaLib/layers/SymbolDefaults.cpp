@@ -2,6 +2,7 @@
 
 #include "VexillaLib/layers/CSSText.h"
 #include "platform/support/Numbers.h"
+#include "platform/support/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,17 +30,9 @@ constexpr KeyEntry kKeys[] = {
     {SymbolDefaultKey::drawReversesMotionGroups, "draw-reverses-motion-groups"},
 };
 
-std::string lowercased(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return out;
-}
-
 bool templateBool(std::string_view text)
 {
-    std::string lower = lowercased(text);
+    std::string lower = Platform::asciiLowercased(text);
     return lower == "1" || lower == "true" || lower == "yes";
 }
 

@@ -1,6 +1,7 @@
 // Small text helpers shared by the readers of our own text formats.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,25 @@ inline std::vector<std::string_view> splitAtSpaces(std::string_view text)
         at = end + 1;
     }
     return words;
+}
+
+// ASCII letters lowered, every other byte kept: the same in every locale.
+inline std::string asciiLowercased(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The text without the given blanks at either end.
+inline std::string_view trimmed(std::string_view text, std::string_view blanks = " \t")
+{
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 } // namespace Platform
