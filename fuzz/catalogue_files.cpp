@@ -25,12 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const std::filesystem::path resources = Fuzz::catalogueFixtures() / "Resources";
     const std::filesystem::path folder = Fuzz::scratchFolder();
-    std::filesystem::copy(resources / "Metadata", folder / "Metadata");
-    std::filesystem::copy_file(resources / "symbols_with_enhanced_keywords.plist",
-                               folder / "symbols_with_enhanced_keywords.plist");
-    std::filesystem::copy_file(resources / "TessaryShared/category_titles.json", folder / "category_titles.json");
+    // The fixture copies are the harness's own; one that fails is no finding.
+    std::error_code failed;
+    std::filesystem::copy(resources / "Metadata", folder / "Metadata", failed);
+    if (!failed)
+        std::filesystem::copy_file(resources / "symbols_with_enhanced_keywords.plist",
+                                   folder / "symbols_with_enhanced_keywords.plist", failed);
+    if (!failed)
+        std::filesystem::copy_file(resources / "TessaryShared/category_titles.json", folder / "category_titles.json",
+                                   failed);
+    if (failed)
+        return 0;
     const char *chosen = files[data[0] % files.size()];
-    std::filesystem::remove(folder / chosen);
+    std::filesystem::remove(folder / chosen, failed);
     Fuzz::writeFile(folder / chosen, Fuzz::text(data + 1, size - 1));
 
     SymbolMetadataStore::Sources sources;

@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 // The compiled-in resources live in the static component; registering them
 // from here keeps the linker from dropping them.
@@ -148,13 +150,15 @@ GkColor PlatformColor::resolved(const SystemAppearance &appearance) const
 
 PlatformColor PlatformColor::multipliedAlpha(double factor) const
 {
+    // Table opacities outside 0...100 % give an alpha of 0 or 1, never beyond.
+    auto scaled = [factor](double alpha) { return std::isfinite(alpha * factor) ? std::clamp(alpha * factor, 0.0, 1.0) : 0.0; };
     if (const GkColor *fixed = std::get_if<GkColor>(&value_))
-        return PlatformColor(fixed->withAlpha(fixed->alpha * factor));
+        return PlatformColor(fixed->withAlpha(scaled(fixed->alpha)));
     if (const AppearanceColors *colors = std::get_if<AppearanceColors>(&value_)) {
-        AppearanceColors scaled = *colors;
-        for (auto &entry : scaled)
-            entry.second.alpha *= factor;
-        return perAppearance(std::move(scaled));
+        AppearanceColors scaledColors = *colors;
+        for (auto &entry : scaledColors)
+            entry.second.alpha = scaled(entry.second.alpha);
+        return perAppearance(std::move(scaledColors));
     }
     const auto &pair = *std::get<std::shared_ptr<const LightDark>>(value_);
     return lightDark(pair.light.multipliedAlpha(factor), pair.dark.multipliedAlpha(factor));
@@ -198,7 +202,7 @@ std::optional<AppearanceCell> parseAppearanceCell(std::string_view cell)
     AppearanceCell result;
     result.rgb = RGBComponents(byteOrZero(parts[0]), byteOrZero(parts[1]), byteOrZero(parts[2]));
     if (parts.size() >= 4)
-        result.opacity = static_cast<float>(byteOrZero(parts[3])) / 100.0f;
+        result.opacity = static_cast<float>(std::min<unsigned>(byteOrZero(parts[3]), 100)) / 100.0f;
     return result;
 }
 

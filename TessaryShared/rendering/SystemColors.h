@@ -81,7 +81,8 @@ public:
     GkColor resolved(const SystemAppearance &appearance) const;
     GkColor resolvedForCurrentAppearance() const { return resolved(SystemAppearance::current()); }
 
-    // Every colour it can take with its alpha multiplied by `factor`.
+    // Every colour it can take with its alpha multiplied by `factor`, kept
+    // within 0...1.
     PlatformColor multipliedAlpha(double factor) const;
 
     friend bool operator==(const PlatformColor &a, const PlatformColor &b);
@@ -132,7 +133,8 @@ struct SystemColorsCSVRow {
 const std::map<HierarchyLevel, int> &defaultHierarchicalOpacities();
 
 // An appearance cell "r, g, b[, alpha%]": nullopt with fewer than three parts;
-// a part that is not an 8-bit decimal number reads 0.
+// a part that is not an 8-bit decimal number reads 0; an alpha over 100 % reads
+// 100 %.
 struct AppearanceCell {
     RGBComponents rgb;
     std::optional<float> opacity; // alpha 0...1 from the fourth part

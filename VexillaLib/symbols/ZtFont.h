@@ -47,7 +47,9 @@ public:
     static std::shared_ptr<const ZtFont> create(const Descriptor &descriptor, double size);
     static std::shared_ptr<const ZtFont> create(const std::string &path, double size)
     {
-        return create(Descriptor{path}, size);
+        Descriptor descriptor;
+        descriptor.path = path;
+        return create(descriptor, size);
     }
     // The same face at another size.
     std::shared_ptr<const ZtFont> copy(double size) const;

@@ -130,6 +130,7 @@ TEST(AppearanceCellTest, Parts)
         {"NA", std::nullopt, std::nullopt},
         {"-1, 256, 1e2", RGBComponents(0, 0, 0), std::nullopt},
         {" 7 , , 9", RGBComponents(7, 0, 9), std::nullopt},
+        {"0, 0, 0, 255", RGBComponents(0, 0, 0), 1.0f},
     };
     for (const Case &c : table) {
         SCOPED_TRACE(c.cell);
@@ -238,6 +239,19 @@ TEST_F(FixtureMapper, RemappingPassesLevelAndBackgroundOn)
         outlives.emplace(temporary.remappingColorNames([](const ColorName &n) { return n; }));
     }
     EXPECT_EQ(outlives->platformColor(ColorName::systemBlueColor, light), PlatformColor(rgb(0, 122, 255)));
+}
+
+TEST(SystemColorsTable, OpacitiesOutsideAHundredPercentStayWithinAlphaRange)
+{
+    const std::string csv = "Color Name,Tessary App Ready,Brintel Color Name,Light Standard,Dark Standard,"
+                            "Light Secondary,Dark Secondary\n"
+                            "Red,TRUE,systemRedColor,\"255, 0, 0, 250\",\"255, 0, 0\",250,-40\n";
+    const ColorNameMapper mapper(csv);
+    EXPECT_EQ(mapper.platformColor(ColorName::systemRedColor, light), PlatformColor(rgb(255, 0, 0, 1)));
+    EXPECT_EQ(mapper.platformColor(ColorName::systemRedColor, HierarchyLevel::secondary, light),
+              PlatformColor(rgb(255, 0, 0, 1)));
+    EXPECT_EQ(mapper.platformColor(ColorName::systemRedColor, HierarchyLevel::secondary, dark),
+              PlatformColor(rgb(255, 0, 0, 0)));
 }
 
 TEST(SystemColorsTable, UnreadableTablesAreReported)
