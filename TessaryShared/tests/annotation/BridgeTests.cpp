@@ -1,6 +1,8 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/CoreToAnnotation.h"
 
+#include "UnifiedTreeBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,40 +21,10 @@ using CoreLayer = VexillaLib::LayerTree::Layer;
 using CoreBacking = VexillaLib::LayerTree::Backing;
 using VexillaLib::FillAction;
 
-struct TreeBuilder {
-    Tree tree;
-    int next = 0;
-
-    std::string layer(const std::string &parent, Info info, SubpathIndexSet indices = {})
-    {
-        const std::string id = "L" + std::to_string(next++);
-        tree.tree.setContent(Layer<Info>(std::move(info), indices.empty() ? SubpathIndexSet{next} : indices), id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    std::string group(const std::string &parent, bool animateTogether)
-    {
-        const std::string id = "G" + std::to_string(next++);
-        tree.tree.setContent(LayerGroup{id, animateTogether}, id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    std::string shapeGroup(const std::string &parent, Info info)
-    {
-        const std::string id = "S" + std::to_string(next++);
-        tree.tree.setContent(ShapeGroup<Info>(std::move(info)), id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    UnifiedSymbolAnnotation annotation(Order order = Order::frontToBack) const
-    {
-        return UnifiedSymbolAnnotation(tree, order);
-    }
-};
-
-Info drawing() { return Info::defaultValue(); }
-Info with(Info info, const std::function<void(Info &)> &change) { return info.modifying(change); }
-const auto automatic = [](Info &i) { i.useAutovariable = true; };
+using UnifiedTreeTesting::automatic;
+using UnifiedTreeTesting::drawing;
+using UnifiedTreeTesting::TreeBuilder;
+using UnifiedTreeTesting::with;
 const auto variableDraw = [](Info &i) { i.enableVariableDraw = true; };
 
 SymbolPath squarePath(HaldenWeight weight)

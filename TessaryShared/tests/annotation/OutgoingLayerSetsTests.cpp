@@ -1,6 +1,8 @@
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 
+#include "UnifiedTreeBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,43 +12,12 @@ namespace {
 
 using namespace TessaryShared;
 using Info = UnifiedLayerInfo;
-using Tree = LayerTree<Info>;
 using Order = UnifiedSymbolAnnotation::VariableColorOrder;
 
-struct TreeBuilder {
-    Tree tree;
-    int next = 0;
-
-    std::string layer(const std::string &parent, Info info, SubpathIndexSet indices = {})
-    {
-        const std::string id = "L" + std::to_string(next++);
-        tree.tree.setContent(Layer<Info>(std::move(info), indices.empty() ? SubpathIndexSet{next} : indices), id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    std::string group(const std::string &parent, bool animateTogether)
-    {
-        const std::string id = "G" + std::to_string(next++);
-        tree.tree.setContent(LayerGroup{id, animateTogether}, id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    std::string shapeGroup(const std::string &parent, Info info)
-    {
-        const std::string id = "S" + std::to_string(next++);
-        tree.tree.setContent(ShapeGroup<Info>(std::move(info)), id);
-        tree.tree.appendID(id, parent);
-        return id;
-    }
-    UnifiedSymbolAnnotation annotation(Order order = Order::frontToBack) const
-    {
-        return UnifiedSymbolAnnotation(tree, order);
-    }
-};
-
-Info drawing() { return Info::defaultValue(); }
-Info with(Info info, const std::function<void(Info &)> &change) { return info.modifying(change); }
-const auto automatic = [](Info &i) { i.useAutovariable = true; };
+using UnifiedTreeTesting::automatic;
+using UnifiedTreeTesting::drawing;
+using UnifiedTreeTesting::TreeBuilder;
+using UnifiedTreeTesting::with;
 
 std::vector<std::int64_t> thresholds(const ConstructedLayerSet<MulticolorRenderingLayerInfo> &set)
 {
