@@ -2,7 +2,9 @@
 // texts, and the error line every command failure ends with.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,42 @@ struct CommandFailure {
 
 // Ends the running command with an error line; never returns.
 [[noreturn]] void fail(std::string message, int exitCode = exitFailure);
+
+// A command's arguments read front to back; an option's value is the argument
+// after it.
+class ArgumentCursor {
+public:
+    explicit ArgumentCursor(const std::vector<std::string> &arguments) : arguments_(arguments) {}
+
+    // The next argument, or null after the last.
+    const std::string *next() { return position_ < arguments_.size() ? &arguments_[position_++] : nullptr; }
+    // The value of the option just read, consumed; nullopt after the last.
+    std::optional<std::string> value()
+    {
+        if (position_ >= arguments_.size())
+            return std::nullopt;
+        return arguments_[position_++];
+    }
+    // The same, ending the command with `failure` when there is none.
+    std::string requiredValue(const std::string &failure)
+    {
+        std::optional<std::string> text = value();
+        if (!text)
+            fail(failure);
+        return std::move(*text);
+    }
+    // Every argument not read yet, consumed.
+    std::vector<std::string> rest()
+    {
+        std::vector<std::string> remaining(arguments_.begin() + std::ptrdiff_t(position_), arguments_.end());
+        position_ = arguments_.size();
+        return remaining;
+    }
+
+private:
+    const std::vector<std::string> &arguments_;
+    std::size_t position_ = 0;
+};
 
 // Ends the running command successfully (help requested inside a command).
 struct CommandFinished {};

@@ -202,85 +202,65 @@ Options parseArguments(const std::vector<std::string> &arguments)
 {
     Options options;
     std::optional<SymbolColorSpace> colorSpace;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
+    ArgumentCursor cursor(arguments);
+    while (const std::string *next = cursor.next()) {
+        const std::string &argument = *next;
         if (argument == "--help") {
             printHelp(stdout);
             throw CommandFinished{};
         } else if (argument == "--format") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--format requires a value");
-            for (Format format : parseFormats(*text))
+            const std::string text = cursor.requiredValue("--format requires a value");
+            for (Format format : parseFormats(text))
                 options.formats.insert(format);
         } else if (argument == "--output") {
-            options.outputPath = value();
-            if (!options.outputPath)
-                fail("--output requires a path");
+            options.outputPath = cursor.requiredValue("--output requires a path");
         } else if (argument == "--output-dir") {
-            options.outputFolder = value();
-            if (!options.outputFolder)
-                fail("--output-dir requires a path");
+            options.outputFolder = cursor.requiredValue("--output-dir requires a path");
         } else if (argument == "--weight") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--weight requires a value");
-            const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(Platform::asciiLowercased(*text));
+            const std::string text = cursor.requiredValue("--weight requires a value");
+            const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(Platform::asciiLowercased(text));
             if (!weight)
-                fail("unknown weight '" + *text + "' (valid: " +
+                fail("unknown weight '" + text + "' (valid: " +
                      rawValueList(HaldenWeight::allCases(), weightRawValue) + ")");
             options.image.weight = *weight;
         } else if (argument == "--point-size") {
-            const std::optional<double> number = positiveNumber(value());
+            const std::optional<double> number = positiveNumber(cursor.value());
             if (!number)
                 fail("--point-size requires a positive number");
             options.image.pointSize = *number;
         } else if (argument == "--image-scale") {
-            const std::optional<double> number = positiveNumber(value());
+            const std::optional<double> number = positiveNumber(cursor.value());
             if (!number)
                 fail("--image-scale requires a positive number");
             options.image.imageScale = *number;
         } else if (argument == "--symbol-scale") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--symbol-scale requires a value");
-            const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(Platform::asciiLowercased(*text));
+            const std::string text = cursor.requiredValue("--symbol-scale requires a value");
+            const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(Platform::asciiLowercased(text));
             if (!scale)
-                fail("unknown symbol scale '" + *text + "' (valid: " +
+                fail("unknown symbol scale '" + text + "' (valid: " +
                      rawValueList(HaldenScale::allCases(), scaleRawValue) + ")");
             options.image.scale = *scale;
         } else if (argument == "--rendering-mode") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--rendering-mode requires a value");
-            const std::optional<Mode> mode = parseRenderingMode(*text);
+            const std::string text = cursor.requiredValue("--rendering-mode requires a value");
+            const std::optional<Mode> mode = parseRenderingMode(text);
             if (!mode)
-                fail("unknown rendering mode '" + *text + "' (valid: monochrome, hierarchical, palette, multicolor)");
+                fail("unknown rendering mode '" + text + "' (valid: monochrome, hierarchical, palette, multicolor)");
             options.image.mode = *mode;
         } else if (argument == "--color") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--color requires a value");
-            const std::optional<ColorName> color = parseColor(*text);
+            const std::string text = cursor.requiredValue("--color requires a value");
+            const std::optional<ColorName> color = parseColor(text);
             if (!color)
-                fail("could not parse color '" + *text + "' (use a named color or #RRGGBB)");
+                fail("could not parse color '" + text + "' (use a named color or #RRGGBB)");
             options.image.color = *color;
         } else if (argument == "--color-space") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--color-space requires a value");
-            colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(Platform::asciiLowercased(*text));
+            const std::string text = cursor.requiredValue("--color-space requires a value");
+            colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(Platform::asciiLowercased(text));
             if (!colorSpace)
-                fail("unknown color space '" + *text + "' (valid: " +
+                fail("unknown color space '" + text + "' (valid: " +
                      rawValueList(TessaryShared::SymbolColorSpaces::allCases, TessaryShared::SymbolColorSpaces::rawValue) +
                      ")");
         } else if (argument == "--") {
-            const std::optional<std::string> name = value();
+            const std::optional<std::string> name = cursor.value();
             if (name && !options.name)
                 options.name = name;
         } else if (!argument.empty() && argument.front() == '-') {

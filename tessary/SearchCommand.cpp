@@ -488,31 +488,23 @@ void run(const std::vector<std::string> &arguments)
     SymbolMetadataQuery::MatchStyle matchStyle = SymbolMetadataQuery::MatchStyle::permissive;
     std::vector<std::string> words;
 
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++i];
-        };
+    ArgumentCursor cursor(arguments);
+    while (const std::string *next = cursor.next()) {
+        const std::string &argument = *next;
         if (argument == "--help") {
             printHelp(stdout);
             throw CommandFinished{};
         } else if (argument == "--limit") {
-            const std::optional<std::string> text = value();
+            const std::optional<std::string> text = cursor.value();
             const std::optional<long long> number = text ? Platform::parseInteger(*text) : std::nullopt;
             if (!number || *number < 0)
                 fail("--limit requires a non-negative integer");
             limit = *number;
         } else if (argument == "--category-filter") {
-            categoryFilter = value();
-            if (!categoryFilter)
-                fail("--category-filter requires a value");
+            categoryFilter = cursor.requiredValue("--category-filter requires a value");
         } else if (argument == "--min-platform") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--min-platform requires a value (e.g. 'Corvane16')");
-            requirements.push_back(parsePlatformSpec(*text));
+            const std::string text = cursor.requiredValue("--min-platform requires a value (e.g. 'Corvane16')");
+            requirements.push_back(parsePlatformSpec(text));
         } else if (argument == "--show-glyph") {
             table.showGlyph = true;
         } else if (argument == "--show-codepoint") {
@@ -520,21 +512,21 @@ void run(const std::vector<std::string> &arguments)
         } else if (argument == "--show-availability") {
             table.showAvailability = true;
         } else if (argument == "--match-style") {
-            const std::optional<std::string> text = value();
-            if (!text)
-                fail("--match-style requires a value (permissive, nameContains, or exactName)");
-            const std::string lower = Platform::asciiLowercased(*text);
+            const std::string text =
+                cursor.requiredValue("--match-style requires a value (permissive, nameContains, or exactName)");
+            const std::string lower = Platform::asciiLowercased(text);
             const auto &styles = SymbolMetadataQuery::allMatchStyles;
             const auto style = std::find_if(styles.begin(), styles.end(), [&](SymbolMetadataQuery::MatchStyle s) {
                 return Platform::asciiLowercased(SymbolMetadataQuery::rawValue(s)) == lower;
             });
             if (style == styles.end())
-                fail("unknown match style '" + *text + "' (valid: permissive, nameContains, exactName)");
+                fail("unknown match style '" + text + "' (valid: permissive, nameContains, exactName)");
             matchStyle = *style;
         } else if (argument == "--json") {
             json = true;
         } else if (argument == "--") {
-            words.insert(words.end(), arguments.begin() + std::ptrdiff_t(i) + 1, arguments.end());
+            const std::vector<std::string> rest = cursor.rest();
+            words.insert(words.end(), rest.begin(), rest.end());
             break;
         } else if (!argument.empty() && argument.front() == '-') {
             fail("unknown option '" + argument + "' (run '" + toolName + " help search')");
