@@ -41,7 +41,7 @@ public:
         Case kind() const { return case_; }
         const char *what() const noexcept override { return "unexpectedCompoundSymbol"; }
 
-        friend bool operator==(const TemplateError &, const TemplateError &) = default;
+        friend bool operator==(const TemplateError &a, const TemplateError &b) { return a.case_ == b.case_; }
 
     private:
         explicit TemplateError(Case c) : case_(c) {}
