@@ -449,8 +449,8 @@ TEST(RenderableSymbol, SnapshotsKeepTheValuesAndShareTheDrawCache)
 TEST(RenderableSymbol, FontSymbolsDrawFromTheirSnapshot)
 {
     const SymbolOutlines outlines = squaresOutlines(4);
-    FontSymbol symbol{"squares", 0x100000, outlines.vxlSymbol()};
-    symbol.symbolOutlines = outlines;
+    FontSymbol symbol{.name = "squares", .privateScalar = 0x100000, .outlines = outlines.vxlSymbol(),
+                      .symbolOutlines = outlines};
     symbol.annotation = annotationFromJSON(annotatedSquaresJSON);
     // No metadata, and a custom symbol's metadata: no default mode.
     EXPECT_FALSE(symbol.defaultRenderingMode());

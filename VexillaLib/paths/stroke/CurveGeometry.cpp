@@ -23,10 +23,12 @@ GkRect controlBounds(std::initializer_list<Point> points)
 
 constexpr double kTangentEpsilon = 1e-8;
 
-// Beyond this depth a quadratic that is still not flat is huge (|a| > 2·4^18);
-// the chords there are exact to far below a unit, and deeper levels would
-// cost 2^depth calls on hostile coordinates.
-constexpr int kQuadraticWorkDepth = 18;
+// Both halves of a quadratic are equally flat, so measuring to this depth is
+// 2^depth chords. A curve still not flat there is huge (|a| > 2·4^10, far
+// beyond any glyph); its 1024 chords are within a fraction of a thousandth of
+// its length, and deeper levels would cost 2^depth calls per measurement on
+// hostile coordinates (and measuring runs inside bisections).
+constexpr int kQuadraticWorkDepth = 10;
 
 } // namespace
 

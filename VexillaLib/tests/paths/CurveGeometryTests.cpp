@@ -105,6 +105,12 @@ TEST(QuadraticLength, MatchesArcLengthAndIndexBounds)
     double truth = polylineLength(q, 100000);
     EXPECT_NEAR(q.length(0), truth, truth * 1e-3);
 
+    // Far beyond glyph sizes the subdivision stops early but stays close.
+    for (const Quadratic &large : {Quadratic({0, 0}, {5e8, 1e9}, {1e9, 0}), Quadratic({0, 0}, {1e9, 3e8}, {1, 0})}) {
+        const double largeTruth = polylineLength(large, 1000000);
+        EXPECT_NEAR(large.length(0), largeTruth, largeTruth * 1e-3);
+    }
+
     Quadratic flat({0, 0}, {1, 0.5}, {2, 0});
     EXPECT_DOUBLE_EQ(flat.length(0), 2); // flat enough: the chord
 
