@@ -449,8 +449,8 @@ TEST(RenderableSymbol, SnapshotsKeepTheValuesAndShareTheDrawCache)
 TEST(RenderableSymbol, FontSymbolsDrawFromTheirSnapshot)
 {
     const SymbolOutlines outlines = squaresOutlines(4);
-    FontSymbol symbol{.name = "squares", .privateScalar = 0x100000, .outlines = outlines.vxlSymbol(),
-                      .symbolOutlines = outlines};
+    FontSymbol symbol{"squares", 0x100000, outlines.vxlSymbol(), std::nullopt, std::nullopt, std::nullopt, outlines,
+                      std::make_shared<DrawCache>()};
     symbol.annotation = annotationFromJSON(annotatedSquaresJSON);
     // No metadata, and a custom symbol's metadata: no default mode.
     EXPECT_FALSE(symbol.defaultRenderingMode());
