@@ -28,15 +28,15 @@ struct VariableDrawRange {
 };
 
 struct BaseInfo {
-    std::optional<int> variableThreshold; // percent
+    std::optional<int> variableThreshold = {}; // percent
     int motionGroup = 0;
     bool canPulse = false;
     bool canRotate = false;
     bool canBreathe = false;
     bool canWiggle = false;
     bool canBounce = false;
-    std::optional<VariableDrawRange> variableDrawRange;
-    std::vector<ClipStrokeAttachment> drawAttachments;
+    std::optional<VariableDrawRange> variableDrawRange = {};
+    std::vector<ClipStrokeAttachment> drawAttachments = {};
     GradientType gradientType = GradientType::automatic;
     bool gradientSizeToLayer = false;
 

@@ -36,7 +36,7 @@ public:
         std::string path;
         long faceIndex = 0;
         unsigned namedInstance = 0;
-        std::vector<std::pair<std::uint32_t, double>> variations;
+        std::vector<std::pair<std::uint32_t, double>> variations = {};
 
         friend bool operator==(const Descriptor &, const Descriptor &) = default;
     };

@@ -129,8 +129,9 @@ TEST(SearchLog, DefaultLogsFolderFollowsTheStateHome)
     EXPECT_EQ(SearchLog::defaultLogsFolder(), fs::path("/var/tmp/state"));
     ::setenv("XDG_STATE_HOME", "relative/path", 1); // not absolute: ignored
     auto fallback = SearchLog::defaultLogsFolder();
-    if (const char *home = std::getenv("HOME"); home && home[0] == '/')
+    if (const char *home = std::getenv("HOME"); home && home[0] == '/') {
         EXPECT_EQ(fallback, fs::path(home) / ".local/state");
+    }
     if (saved)
         ::setenv("XDG_STATE_HOME", savedValue.c_str(), 1);
     else

@@ -199,8 +199,9 @@ TEST(SymbolFontReader, FailureFixtures)
         EXPECT_EQ(reader.metadataStore().systemSymbolCount(), c.rows);
         EXPECT_EQ(reader.annotations().size(), c.annotations);
         EXPECT_EQ(reader.annotationWarnings().size(), c.warnings);
-        if (c.rows == 0)
+        if (c.rows == 0) {
             EXPECT_FALSE(reader.symbol("circle", false));
+        }
     }
     const SymbolFontReader bad = readerOf(fixtures / "failures/bad-annotation.ttf");
     EXPECT_FALSE(bad.annotations().contains(0x100003));

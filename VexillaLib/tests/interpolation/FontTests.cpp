@@ -109,7 +109,7 @@ TEST(Font, CodepointFromHexName)
     const std::pair<const char *, std::optional<std::uint32_t>> cases[] = {
         {"10004C", 0x10004C}, {"10004c", 0x10004C}, {"00002B", 0x2B},     {"+1004C", 0x1004C},
         {"-00000", 0},        {"-00001", std::nullopt}, {"10004", std::nullopt}, {"10004CD", std::nullopt},
-        {"10004G", std::nullopt}, {" 10004", std::nullopt}, {"++1004", std::nullopt}, {"1\xC3\xA9004", std::nullopt},
+        {"10004G", std::nullopt}, {" 10004", std::nullopt}, {"++1004", std::nullopt}, {"1\xC3\xA9" "004", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto &[text, expected] : cases)

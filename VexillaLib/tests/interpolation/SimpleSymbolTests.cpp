@@ -252,8 +252,9 @@ TEST(SimpleSymbol, NumbersThatAreNotFinite)
     const double nan = std::nan(""), inf = INFINITY;
     for (const auto &[scale, weight] : {std::pair{nan, 0.0}, {1.0, nan}, {inf, 0.0}, {1.0, -inf}}) {
         const std::optional<Glyph> g = s.interpolatedGlyph(scale, weight, 0, 0);
-        if (g)
+        if (g) {
             EXPECT_TRUE(g->bounds()) << scale << " " << weight;
+        }
     }
     EXPECT_FALSE(s.interpolatedGlyph(1.0, 0, nan, 0));
     EXPECT_FALSE(s.representation(regularS, false, nan, 0));
