@@ -44,6 +44,23 @@ bool containsPoint(GkPathRef path, GkPoint point, FillRule rule)
     return q.contains(QPointF(point.x * scale, point.y * scale));
 }
 
+bool intersectsRect(GkPathRef path, GkRect rect, FillRule rule)
+{
+    const GkPoint far{rect.origin.x + rect.size.width, rect.origin.y + rect.size.height};
+    if (!detail::isFinite(rect.origin) || !detail::isFinite(far))
+        return false;
+    std::optional<detail::FiniteExtent> extent = detail::finiteExtent({path});
+    if (!extent)
+        return false;
+    double scale = detail::workingScale(extent->halfSize()) / 2;
+    GkAffineTransform t = GkAffineTransformMakeScale(scale, scale);
+    QPainterPath q = toQPainterPath(path, &t);
+    q.setFillRule(qtRule(rule));
+    const QRectF r = QRectF(QPointF(rect.origin.x * scale, rect.origin.y * scale), QPointF(far.x * scale, far.y * scale))
+                         .normalized();
+    return q.intersects(r);
+}
+
 GkPathPtr unionOf(GkPathRef a, GkPathRef b, FillRule rule)
 {
     return booleanEngine().combine(BooleanOperation::unite, a, b, rule);

@@ -22,6 +22,10 @@ GkPathPtr intersection(GkPathRef a, GkPathRef b, FillRule rule = FillRule::nonZe
 GkPathPtr normalized(GkPathRef path, FillRule rule = FillRule::nonZero);
 // Whether the filled areas of a and b overlap with non-zero area.
 bool intersects(GkPathRef a, GkPathRef b, FillRule rule = FillRule::nonZero);
+// Whether a side of the rectangle crosses the path or the rectangle overlaps
+// the area the path fills (a rectangle of negative size counts as its mirror
+// image). False for a rectangle with a coordinate that is not finite.
+bool intersectsRect(GkPathRef path, GkRect rect, FillRule rule = FillRule::nonZero);
 
 // The filled outline of stroking path with a pen of the given width. miterLimit is
 // the largest ratio of miter length to line width before a miter join is bevelled.

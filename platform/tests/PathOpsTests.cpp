@@ -199,6 +199,36 @@ TEST(PathOps, IntersectsNeedsSharedArea)
     }
 }
 
+TEST(PathOps, RectanglesHitTheAreaOrTheOutline)
+{
+    const GkPathPtr ring = subtracting(square(0, 0, 100).get(), square(20, 20, 60).get());
+    const GkPathPtr empty = emptyPath();
+    GkMutablePathPtr open;
+    open.moveTo(0, 0);
+    open.lineTo(100, 100);
+    struct Case {
+        const char *name;
+        GkPathRef path;
+        GkRect rect;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"outside", ring.get(), {{-10, -10}, {5, 5}}, false},
+        {"inside the hole", ring.get(), {{40, 40}, {20, 20}}, false},
+        {"inside the band", ring.get(), {{5, 5}, {5, 5}}, true},
+        {"across the hole's edge", ring.get(), {{10, 40}, {20, 5}}, true},
+        {"around everything", ring.get(), {{-50, -50}, {300, 300}}, true},
+        {"negative size", ring.get(), {{12, 12}, {-5, -5}}, true},
+        {"a side crossing an open line", open, {{40, 60}, {20, 20}}, true},
+        {"beside an open line", open, {{60, 10}, {20, 20}}, false},
+        {"not finite", ring.get(), {{kNaN, 0}, {5, 5}}, false},
+        {"infinite size", ring.get(), {{0, 0}, {kInf, 5}}, false},
+        {"empty path", empty.get(), {{0, 0}, {5, 5}}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(intersectsRect(c.path, c.rect), c.expected) << c.name;
+}
+
 // The flattening engine (the fallback) keeps its error below 0.01 for
 // outlines of 100 units and more, and shrinks it with smaller outlines.
 TEST(PathOps, FlatteningStaysWithinTolerance)
