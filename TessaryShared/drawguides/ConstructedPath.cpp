@@ -1,74 +1,16 @@
 #include "TessaryShared/drawguides/ConstructedPath.h"
 
 #include "TessaryShared/drawguides/DrawGuideHash.h"
+#include "TessaryShared/drawguides/PointMath.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
-
-namespace {
-
-struct Vec {
-    double x, y;
-};
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-double norm(Vec v) { return std::hypot(v.x, v.y); }
-Vec mid(Vec a, Vec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-
-struct Piece {
-    Vec p0, p1, p2, p3;
-    double firstLeg, lastLeg, span;
-};
-
-} // namespace
-
-extern "C" double cube_length(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
-                              double y3, double tolerance)
-{
-    constexpr int maxPending = 29;
-    constexpr int budget = 1024;
-    const Vec p0{x0, y0}, p1{x1, y1}, p2{x2, y2}, p3{x3, y3};
-    const double firstLeg = norm(p1 - p0), lastLeg = norm(p3 - p2);
-    if (!std::isfinite(firstLeg + lastLeg))
-        return 0.0;
-
-    std::array<Piece, maxPending> pending;
-    int pendingCount = 0;
-    Piece current{p0, p1, p2, p3, firstLeg, lastLeg, 1.0};
-    double length = 0;
-    for (int pass = 0; pass < budget; ++pass) {
-        const double poly = current.firstLeg + norm(current.p2 - current.p1) + current.lastLeg;
-        const double chord = norm(current.p3 - current.p0);
-        if (pendingCount == maxPending || tolerance * current.span >= poly - chord) {
-            length += (poly + chord) / 2;
-            if (pendingCount == 0)
-                return length;
-            current = pending[--pendingCount];
-            continue;
-        }
-        const Vec m01 = mid(current.p0, current.p1), m12 = mid(current.p1, current.p2),
-                  m23 = mid(current.p2, current.p3);
-        const Vec l2 = mid(m01, m12), r1 = mid(m12, m23), m = mid(l2, r1);
-        const double inner = norm(m - l2);
-        const double half = current.span / 2;
-        pending[pendingCount++] = Piece{m, r1, m23, current.p3, inner, current.lastLeg / 2, half};
-        current = Piece{current.p0, m01, l2, m, current.firstLeg / 2, inner, half};
-    }
-    return 1.0;
-}
 
 namespace TessaryShared {
 
-namespace {
-
-GkPoint add(GkPoint a, GkPoint b) { return {a.x + b.x, a.y + b.y}; }
-GkPoint sub(GkPoint a, GkPoint b) { return {a.x - b.x, a.y - b.y}; }
-GkPoint scale(GkPoint a, double s) { return {a.x * s, a.y * s}; }
-GkPoint lerp(GkPoint a, GkPoint b, double t) { return add(a, scale(sub(b, a), t)); }
-double squaredLength(GkPoint v) { return v.x * v.x + v.y * v.y; }
-bool same(GkPoint a, GkPoint b) { return a.x == b.x && a.y == b.y; }
-
-} // namespace
+using namespace PointMath;
 
 CubicSegment::CubicSegment(GkPoint p0, GkPoint p1, GkPoint p2, GkPoint p3, CubicSegmentType type)
     : p0(p0), p1(p1), p2(p2), p3(p3), type(type)
@@ -140,15 +82,16 @@ ConstructedPath::ConstructedPath(GkPathRef path) : gkPath(Platform::GkPathPtr::r
     GkPoint current{0, 0};
     double running = 0;
     auto append = [&](const CubicSegment &curve) {
+        const double measured = curve.length();
         const double start = running;
-        const double end = running + curve.length();
+        const double end = running + measured;
         running += std::abs(end - start);
-        segments.push_back(PathSegment{start, end, curve});
+        segments.push_back(PathSegment{start, end, curve, measured});
     };
     Platform::forEachElement(path, [&](const GkPathElement &e) {
         switch (e.type) {
         case kGkPathElementMoveToPoint:
-            segments.push_back(PathSegment{0, 0, CubicSegment::line(e.points[0], e.points[0])});
+            segments.push_back(PathSegment{0, 0, CubicSegment::line(e.points[0], e.points[0]), 0});
             subpathStart = e.points[0];
             current = e.points[0];
             break;
@@ -174,7 +117,149 @@ ConstructedPath::ConstructedPath(GkPathRef path) : gkPath(Platform::GkPathPtr::r
         }
     });
     for (const auto &segment : segments)
-        length += segment.curve.length();
+        length += segment.length;
+}
+
+// MARK: positions and distances
+
+namespace {
+
+constexpr double farAway = std::numeric_limits<double>::max();
+
+// The squared distance from q to the box around the segment's four points,
+// a little short of it: the curve, and any point computed on it, lies no
+// nearer, so a segment farther than the best so far cannot replace it.
+double squaredDistanceBound(const CubicSegment &s, GkPoint q)
+{
+    const double minX = std::min({s.p0.x, s.p1.x, s.p2.x, s.p3.x}), maxX = std::max({s.p0.x, s.p1.x, s.p2.x, s.p3.x});
+    const double minY = std::min({s.p0.y, s.p1.y, s.p2.y, s.p3.y}), maxY = std::max({s.p0.y, s.p1.y, s.p2.y, s.p3.y});
+    const double slack = 1e-9 * (1 + std::max({std::abs(minX), std::abs(maxX), std::abs(minY), std::abs(maxY)}));
+    const double dx = std::max({minX - q.x, q.x - maxX, 0.0}), dy = std::max({minY - q.y, q.y - maxY, 0.0});
+    const double sx = std::max(dx - slack, 0.0), sy = std::max(dy - slack, 0.0);
+    return sx * sx + sy * sy;
+}
+
+} // namespace
+
+std::optional<NearestPosition> ConstructedPath::nearestPosition(GkPoint to) const
+{
+    std::optional<NearestPosition> best;
+    if (!std::isfinite(to.x) || !std::isfinite(to.y))
+        return best;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const CubicSegment &s = segments[i].curve;
+        if (best && squaredDistanceBound(s, to) > best->squaredDistance)
+            continue;
+        const double t = cubic_bezier_nearest(s.p0.x, s.p0.y, s.p1.x, s.p1.y, s.p2.x, s.p2.y, s.p3.x, s.p3.y, 1.0, &to);
+        const GkPoint point = s.point(t);
+        const double squared = squaredLength(sub(point, to));
+        if (!best || squared < best->squaredDistance)
+            best = NearestPosition{i, t, point, squared};
+    }
+    return best;
+}
+
+double ConstructedPath::lengthBefore(std::size_t segment, double parameter) const
+{
+    return segments[segment].curve.split(parameter).first.length();
+}
+
+double ConstructedPath::forwardDistanceFrom(const NearestPosition &from, std::size_t toSegment, double parameter) const
+{
+    const std::size_t d = from.segment, count = segments.size();
+    const double before = lengthBefore(d, from.parameter);
+    if (toSegment == d) {
+        const double target = lengthBefore(d, parameter);
+        if (before < target)
+            return target - before;
+    }
+    double distance = segments[d].length - before;
+    for (std::size_t step = 1; step <= count; ++step) {
+        const std::size_t j = (d + step) % count;
+        if (j == toSegment)
+            return distance + lengthBefore(j, parameter);
+        distance += segments[j].length;
+    }
+    return distance; // not reached: toSegment is a valid index
+}
+
+double ConstructedPath::forwardDistance(GkPoint from, std::size_t toSegment, double parameter) const
+{
+    if (segments.empty())
+        return 0;
+    const auto position = nearestPosition(from);
+    if (toSegment >= segments.size() || !position)
+        return farAway;
+    return forwardDistanceFrom(*position, toSegment, parameter);
+}
+
+double ConstructedPath::forwardDistance(GkPoint from, GkPoint to) const
+{
+    if (!hasExtent())
+        return farAway;
+    const auto target = nearestPosition(to), position = nearestPosition(from);
+    if (!target || !position)
+        return farAway;
+    return forwardDistanceFrom(*position, target->segment, target->parameter);
+}
+
+double ConstructedPath::backwardDistance(GkPoint from, GkPoint to, double length) const
+{
+    const double forward = forwardDistance(from, to);
+    if (!hasExtent() || forward == farAway)
+        return farAway;
+    return length - forward;
+}
+
+double ConstructedPath::shortestDistance(GkPoint from, GkPoint to, double length) const
+{
+    const double forward = forwardDistance(from, to);
+    if (!hasExtent() || forward == farAway)
+        return farAway;
+    return length - forward < forward ? length - forward : forward;
+}
+
+double ConstructedPath::progress(std::size_t segment, double parameter, double length) const
+{
+    double covered = 0;
+    const std::size_t whole = std::min(segment, segments.size());
+    for (std::size_t i = 0; i < whole; ++i)
+        covered += segments[i].length;
+    if (segment < segments.size())
+        covered += lengthBefore(segment, parameter);
+    const double fraction = covered / length;
+    return std::isfinite(fraction) ? fraction : 0;
+}
+
+std::optional<GkPoint> ConstructedPath::pointAtProgress(double fraction) const
+{
+    if (fraction == 1 && !segments.empty()) {
+        const CubicSegment &last = segments.back().curve;
+        return add(add(add(last.p0, last.a1), last.a2), last.a3);
+    }
+    double s = fraction * length;
+    if (s < 0)
+        s += length;
+    if (s >= length)
+        s -= length;
+    for (const auto &segment : segments) {
+        if (segment.start <= s && s < segment.end) {
+            const CubicSegment &c = segment.curve;
+            return c.point(cube_index(c.p0.x, c.p0.y, c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y, s - segment.start,
+                                      0.25));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<GkPoint> ConstructedPath::pointInSegment(std::size_t segment, double fraction) const
+{
+    if (segment >= segments.size())
+        return std::nullopt;
+    const PathSegment &s = segments[segment];
+    const CubicSegment &c = s.curve;
+    return c.point(cube_index(c.p0.x, c.p0.y, c.p1.x, c.p1.y, c.p2.x, c.p2.y, c.p3.x, c.p3.y,
+                              fraction * std::abs(s.end - s.start), 0.25));
 }
 
 } // namespace TessaryShared
