@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,20 +34,63 @@ struct ProgressTieData {
     friend bool operator==(const ProgressTieData &a, const ProgressTieData &b);
 };
 
+// The hash of a memo's keys. Entries are found by equal keys; the hash only
+// picks the bucket. A plain function pointer, so that a memo can be given
+// another one (tests force collisions with it).
+template <class Key>
+struct MemoHash {
+    static std::size_t standard(const Key &key) { return std::hash<Key>{}(key); }
+    std::size_t (*function)(const Key &) = &standard;
+    std::size_t operator()(const Key &key) const { return function(key); }
+};
+
+// What a list of sorted tie points is computed from.
+struct SortedTiePointsKey {
+    bool forward = true;
+    std::vector<RailRoadTie> ties;
+    PathKey path;
+    double length = 0;
+
+    friend bool operator==(const SortedTiePointsKey &, const SortedTiePointsKey &) = default;
+};
+
+} // namespace TessaryShared
+
+template <>
+struct std::hash<TessaryShared::ProgressTieData> {
+    std::size_t operator()(const TessaryShared::ProgressTieData &data) const noexcept;
+};
+template <>
+struct std::hash<TessaryShared::SortedTiePointsKey> {
+    std::size_t operator()(const TessaryShared::SortedTiePointsKey &key) const noexcept;
+};
+
+namespace TessaryShared {
+
 class DrawCache {
 public:
+    template <class Key, class Value>
+    using Memo = std::unordered_map<Key, Value, MemoHash<Key>>;
+
+    // A tie with its distance along a pair of subpaths from the start tie.
+    struct Distance {
+        RailRoadTie tie;
+        double distance = 0;
+    };
+
     DrawCache() = default;
     DrawCache(const DrawCache &) = delete;
     DrawCache &operator=(const DrawCache &) = delete;
 
-    std::unordered_map<std::string, std::vector<SortableRailRoadTiePoint>> cachedSortedPoints;
-    std::unordered_map<std::int64_t, double> computedProgress;
+    Memo<SortedTiePointsKey, std::vector<SortableRailRoadTiePoint>> cachedSortedPoints;
+    Memo<ProgressTieData, double> computedProgress;
     std::unordered_map<std::int64_t, std::vector<RailRoadTie>> cachedInterpolation;
     std::unordered_map<PathKey, ConstructedPath> cachedConstrucedPaths;
     std::unordered_map<SymbolPath, SymbolPathStore> cachedInterpolatableStore;
 
-    // Built once per outline and then taken from the memo.
-    ConstructedPath constructedPath(GkPathRef path);
+    // Built once per outline and then taken from the memo. The reference
+    // stays valid until the cache is destroyed.
+    const ConstructedPath &constructedPath(GkPathRef path);
 
     // The symbol's ultralight, regular and black outlines at point size 1000,
     // or none when its masters are not interpolatable. A present answer is
@@ -63,20 +107,41 @@ public:
     interpolatableStoreMaking(const SymbolPath &symbolPath,
                               const std::function<std::optional<SymbolPathStore>()> &make);
 
-    // Draw progress of a tie from 0 to 1, memoised by the hash of the data.
+    // Draw progress of a tie from 0 (its subpath's start tie) to 1 (an end
+    // tie), memoised by the data.
     double progress(const ProgressTieData &data);
-    // Not memoised. Until ties are ordered along their outlines every tie
-    // reports 0, the value of a subpath without an end tie.
-    double computeProgress(const ProgressTieData &data) const;
+    // The same, computed afresh (the constructed paths and sorted tie points
+    // it needs still come from the memos).
+    double computeProgress(const ProgressTieData &data);
+
+    // The ends of every tie but the first, ordered along the path from the
+    // first tie's start; memoised per list, direction and path.
+    std::vector<SortableRailRoadTiePoint> sortedTiePoints(std::span<const RailRoadTie> ties, bool forward,
+                                                          const ConstructedPath &path, double length);
 
     // Frees the tie memos; paths, stores and interpolations stay (everything
     // is keyed by content, so nothing outdated is found again anyway).
     void invalidate();
+
+    // The ties other than the first (the start tie) by increasing distance
+    // from the start tie's start, along the direction its pairedPathsInverted
+    // flag selects; equal distances keep list order.
+    static std::vector<RailRoadTie> pairedPathSorted(const ConstructedPath &constructedPath,
+                                                     std::span<const RailRoadTie> ties);
+    // The last of those, the first tie met at the greatest distance; none
+    // when no other tie lies beyond distance 0.
+    static std::optional<RailRoadTie> furthestTie(const ConstructedPath &constructedPath,
+                                                  std::span<const RailRoadTie> ties);
 };
+
+// The tie that ends a walk along sorted tie points: the first of style
+// endPoint, or the first automatic tie whose two ends are neighbours.
+std::optional<Platform::Uuid> endTieID(std::span<const SortableRailRoadTiePoint> in);
+// `appendingTo` with the forward end tie of the subpath and then the backward
+// one, unless it holds that tie already.
+std::vector<RailRoadTie> endTies(std::span<const RailRoadTie> ties, const ConstructedPath &path,
+                                 DrawCache &drawCache, std::vector<RailRoadTie> appendingTo = {});
+// Whichever point lies nearer the outline; a on equal distances.
+GkPoint nearerPoint(GkPoint a, GkPoint b, const ConstructedPath &on);
 
 } // namespace TessaryShared
-
-template <>
-struct std::hash<TessaryShared::ProgressTieData> {
-    std::size_t operator()(const TessaryShared::ProgressTieData &data) const noexcept;
-};
