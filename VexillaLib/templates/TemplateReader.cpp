@@ -114,7 +114,11 @@ std::optional<LayerSet<Info>> toSet(LayerMap<Info> &map)
 
 SVGTemplateReader SVGTemplateReader::fromData(std::string_view data)
 {
-    std::shared_ptr<const SvgDocument> doc = SvgDocument::parse(data);
+    return fromDocument(SvgDocument::parse(data));
+}
+
+SVGTemplateReader SVGTemplateReader::fromDocument(std::shared_ptr<const SvgDocument> doc)
+{
     if (!doc || !doc->root())
         throw TemplateValidationError::errorInvalidSVG();
     std::optional<Template::Version> version = templateVersion(*doc);
@@ -309,13 +313,18 @@ std::optional<Glyph> SVGTemplateReader::glyph(const Symbol::Configuration &confi
     return glyph;
 }
 
+SymbolDefaults SVGTemplateReader::defaults(const SvgDocument &document)
+{
+    if (auto style = document.namedStyle(".defaults"))
+        return SymbolDefaults::fromAttributes(SVGAttributeReader::declarations(*style));
+    return SymbolDefaults::empty();
+}
+
 Symbol SVGTemplateReader::symbol() const
 {
     const std::string name = descriptiveName();
     const SvgNode *root = doc_->root();
-    SymbolDefaults defaults = SymbolDefaults::empty();
-    if (auto style = doc_->namedStyle(".defaults"))
-        defaults = SymbolDefaults::fromAttributes(SVGAttributeReader::declarations(*style));
+    SymbolDefaults defaults = SVGTemplateReader::defaults(*doc_);
     if (root && root->findIdentifier("CompoundSymbol")) {
         CompoundSymbol compound(name);
         compound.defaults = std::move(defaults);
