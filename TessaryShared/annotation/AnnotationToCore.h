@@ -17,8 +17,8 @@
 #include "VexillaLib/layers/SymbolDefaults.h"
 #include "VexillaLib/paths/ClipStrokeAttachment.h"
 #include "VexillaLib/paths/KeyframeSource.h"
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 
 #include <cstdint>
 #include <map>

@@ -11,7 +11,7 @@
 #include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/rendering/SymbolOutlines.h"
 
-#include "VexillaLib/fonts/FontGroup.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/Template.h"

@@ -6,7 +6,7 @@
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/rendering/RenderableSymbol.h"
-#include "VexillaLib/fonts/FontGroup.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/ZtFont.h"
 

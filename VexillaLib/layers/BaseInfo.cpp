@@ -1,6 +1,6 @@
 #include "VexillaLib/layers/BaseInfo.h"
 
-#include "VexillaLib/layers/CompactDecimal.h"
+#include "VexillaLib/paths/CompactDecimal.h"
 #include "VexillaLib/layers/LayerStyleText.h"
 
 #include <limits>

@@ -7,7 +7,7 @@
 #include "VexillaLib/layers/BaseInfo.h"
 #include "VexillaLib/layers/GradientType.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
+#include "VexillaLib/layers/CSSClassType.h"
 
 #include <map>
 #include <optional>

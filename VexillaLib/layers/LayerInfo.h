@@ -12,7 +12,7 @@
 #include "VexillaLib/layers/Colors.h"
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/StyleDeclarations.h"
-#include "VexillaLib/templates/CSSClassType.h"
+#include "VexillaLib/layers/CSSClassType.h"
 
 #include <functional>
 #include <optional>

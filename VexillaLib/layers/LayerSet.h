@@ -7,7 +7,7 @@
 #include "VexillaLib/layers/LayerInfo.h"
 #include "VexillaLib/layers/LayerJSON.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
+#include "VexillaLib/layers/CSSClassType.h"
 
 #include <algorithm>
 #include <functional>

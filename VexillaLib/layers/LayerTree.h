@@ -11,7 +11,7 @@
 #include "VexillaLib/layers/LayerJSON.h"
 #include "VexillaLib/paths/Path.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
+#include "VexillaLib/layers/CSSClassType.h"
 
 #include <functional>
 #include <map>

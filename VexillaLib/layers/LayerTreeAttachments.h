@@ -4,7 +4,7 @@
 
 #include "VexillaLib/layers/LayerTree.h"
 #include "VexillaLib/paths/TimedAttachment.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 
 #include <optional>
 #include <set>

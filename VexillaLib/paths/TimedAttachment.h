@@ -5,7 +5,7 @@
 
 #include "VexillaLib/paths/ClipStrokeAttachment.h"
 #include "VexillaLib/paths/PathClipping.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 
 #include <functional>
 #include <span>

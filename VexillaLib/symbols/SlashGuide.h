@@ -3,7 +3,7 @@
 #pragma once
 
 #include "VexillaLib/symbols/Symbol.h"
-#include "VexillaLib/symbols/SymbolCoding.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 
 #include "VexillaLib/paths/stroke/CurveGeometry.h"
 #include "platform/geometry/GkPathPtr.h"

@@ -7,7 +7,7 @@
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
 #include "VexillaLib/symbols/CompoundSymbol.h"
-#include "VexillaLib/templates/CSSClassType.h"
+#include "VexillaLib/layers/CSSClassType.h"
 #include "platform/geometry/GkPath.h"
 
 #include <optional>

@@ -7,7 +7,7 @@
 #include "VexillaLib/layers/LayerInfo.h"
 #include "VexillaLib/layers/StyleDeclarations.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "platform/svg/SvgDocument.h"
 
 #include <functional>

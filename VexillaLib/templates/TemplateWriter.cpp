@@ -1,6 +1,6 @@
 #include "VexillaLib/templates/TemplateWriter.h"
 
-#include "VexillaLib/fonts/FontGroup.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/layers/LayerSet.h"
 #include "VexillaLib/templates/CSSClasses.h"
 #include "VexillaLib/templates/LayerTreeTemplateGroup.h"

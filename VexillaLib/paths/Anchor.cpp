@@ -1,4 +1,4 @@
-#include "VexillaLib/symbols/Anchor.h"
+#include "VexillaLib/paths/Anchor.h"
 
 #include <cmath>
 

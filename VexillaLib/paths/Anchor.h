@@ -2,7 +2,7 @@
 // per-master anchors, and the composition anchors that place one glyph on another.
 #pragma once
 
-#include "VexillaLib/symbols/SymbolCoding.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 
 #include "VexillaLib/paths/stroke/CurveGeometry.h"
 #include "platform/geometry/GkPath.h"

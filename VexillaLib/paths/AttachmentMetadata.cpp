@@ -1,6 +1,6 @@
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 
-#include "VexillaLib/layers/CompactDecimal.h"
+#include "VexillaLib/paths/CompactDecimal.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // animation, described by two progress values and an anchor point.
 #pragma once
 
-#include "VexillaLib/symbols/Anchor.h"
+#include "VexillaLib/paths/Anchor.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/LayerSet.h"
-#include "VexillaLib/layers/LegacyPreview.h"
+#include "VexillaLib/symbols/LegacyPreview.h"
 #include "VexillaLib/symbols/Glyph.h"
 #include "VexillaLib/symbols/GlyphContourRelationships.h"
 #include "VexillaLib/templates/SVGNode.h"

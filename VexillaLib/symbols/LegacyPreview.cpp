@@ -1,4 +1,4 @@
-#include "VexillaLib/layers/LegacyPreview.h"
+#include "VexillaLib/symbols/LegacyPreview.h"
 
 #include "VexillaLib/layers/Colors.h"
 #include "VexillaLib/symbols/Glyph.h"

@@ -1,4 +1,4 @@
-#include "VexillaLib/symbols/SymbolCoding.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 
 #include <cmath>
 #include <limits>
