@@ -9,8 +9,8 @@
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/rendering/SymbolMetrics.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 
 #include "VexillaLib/layers/AnnotationStore.h"
 #include "VexillaLib/layers/LayerTree.h"

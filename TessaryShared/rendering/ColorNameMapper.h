@@ -5,8 +5,8 @@
 // colours come back dynamic.
 #pragma once
 
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 #include "TessaryShared/rendering/SystemColors.h"
 
 #include <QByteArray>

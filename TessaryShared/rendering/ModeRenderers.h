@@ -5,7 +5,7 @@
 // colour name.
 #pragma once
 
-#include "TessaryShared/rendering/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 
 #include <functional>
