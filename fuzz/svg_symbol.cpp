@@ -4,10 +4,10 @@
 // export writes.
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
+#include "TessaryShared/drawing/SymbolImages.h"
+#include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
-#include "TessaryShared/rendering/RenderingModel.h"
-#include "TessaryShared/drawing/SymbolImages.h"
 #include "VexillaLib/templates/Template.h"
 #include "fuzz/support/FuzzSupport.h"
 

@@ -2,9 +2,9 @@
 // fonts' composition tables carry them.
 #include "VexillaLib/paths/Anchor.h"
 #include "VexillaLib/paths/AttachmentMetadata.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 #include "VexillaLib/symbols/CompositionStore.h"
 #include "VexillaLib/symbols/RawGlyph.h"
-#include "VexillaLib/paths/SymbolCoding.h"
 #include "fuzz/support/FuzzSupport.h"
 
 namespace {

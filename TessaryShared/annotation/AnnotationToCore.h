@@ -15,10 +15,10 @@
 #include "VexillaLib/layers/AnnotationStore.h"
 #include "VexillaLib/layers/LayerTree.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
-#include "VexillaLib/paths/ClipStrokeAttachment.h"
-#include "VexillaLib/paths/KeyframeSource.h"
 #include "VexillaLib/paths/Anchor.h"
 #include "VexillaLib/paths/AttachmentMetadata.h"
+#include "VexillaLib/paths/ClipStrokeAttachment.h"
+#include "VexillaLib/paths/KeyframeSource.h"
 
 #include <cstdint>
 #include <map>

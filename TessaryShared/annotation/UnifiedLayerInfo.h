@@ -4,9 +4,9 @@
 // the node's own keys.
 #pragma once
 
-#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/renderinginfo/Percentage.h"
 #include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 

@@ -4,8 +4,8 @@
 // its snapshots share it); no locking, use from one thread at a time.
 #pragma once
 
-#include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/geometry/SendablePath.h"
 #include "TessaryShared/geometry/SymbolPath.h"
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
-#include "TessaryShared/renderinginfo/RenderingMode.h"
 #include "TessaryShared/drawguides/DrawCache.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 #include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/renderinginfo/RenderingMode.h"
 
 #include <memory>
 #include <optional>

@@ -4,13 +4,13 @@
 
 #include "TessaryShared/animationvalues/PropertyAnimationRecipe.h"
 #include "TessaryShared/annotation/ConstructedShape.h"
-#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 #include "TessaryShared/rendering/ColorDescriptor.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/renderinginfo/Percentage.h"
 #include "TessaryShared/renderinginfo/SharedRenderingInfo.h"
-#include "TessaryShared/geometry/SymbolPath.h"
 #include "platform/geometry/GkPath.h"
 
 #include <cstdint>

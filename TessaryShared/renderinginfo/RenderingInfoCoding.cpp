@@ -1,8 +1,8 @@
 #include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
-#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
 #include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
 
 #include <cmath>
 #include <limits>

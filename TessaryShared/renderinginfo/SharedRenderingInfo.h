@@ -1,8 +1,8 @@
 // The per-layer rendering properties common to every rendering mode.
 #pragma once
 
-#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
 #include "TessaryShared/renderinginfo/Percentage.h"
 #include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 

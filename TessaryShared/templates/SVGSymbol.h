@@ -5,8 +5,8 @@
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/DrawCache.h"
-#include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 
 #include "VexillaLib/layers/LayerTree.h"
 #include "VexillaLib/paths/ClipStrokeAttachment.h"

@@ -7,9 +7,9 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/geometry/SymbolOutlines.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/RenderingModel.h"
-#include "TessaryShared/geometry/SymbolOutlines.h"
 
 #include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"

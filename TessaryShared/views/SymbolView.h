@@ -9,8 +9,8 @@
 #include "TessaryShared/animation/SymbolAnimation.h"
 #include "TessaryShared/animation/SymbolAnimationRequest.h"
 #include "TessaryShared/animation/SymbolAnimator.h"
-#include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 

@@ -14,8 +14,8 @@
 #include "VexillaLib/symbols/SlashGuide.h"
 #include "VexillaLib/symbols/Symbol.h"
 
-#include "VexillaLib/paths/Path.h"
 #include "VexillaLib/layers/CSSClassType.h"
+#include "VexillaLib/paths/Path.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/LayerSet.h"
-#include "VexillaLib/symbols/LegacyPreview.h"
 #include "VexillaLib/symbols/Glyph.h"
 #include "VexillaLib/symbols/GlyphContourRelationships.h"
+#include "VexillaLib/symbols/LegacyPreview.h"
 #include "VexillaLib/templates/SVGNode.h"
 
 #include <concepts>

@@ -1,6 +1,6 @@
-#include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/drawguides/DrawCache.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/geometry/SendablePath.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
+#include "TessaryShared/geometry/SymbolPath.h"
 #include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 #include "TessaryShared/renderinginfo/Percentage.h"
 #include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 #include "TessaryShared/renderinginfo/SharedRenderingInfo.h"
-#include "TessaryShared/geometry/SymbolPath.h"
 
 #include <gtest/gtest.h>
 
