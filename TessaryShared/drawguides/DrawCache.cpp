@@ -1,6 +1,6 @@
 #include "TessaryShared/drawguides/DrawCache.h"
 
-#include "TessaryShared/drawguides/DrawGuideHash.h"
+#include "TessaryShared/geometry/DrawGuideHash.h"
 #include "platform/support/Log.h"
 
 namespace TessaryShared {

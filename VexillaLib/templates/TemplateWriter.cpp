@@ -1,7 +1,7 @@
 #include "VexillaLib/templates/TemplateWriter.h"
 
-#include "VexillaLib/fonts/FontGroup.h"
 #include "VexillaLib/layers/LayerSet.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/templates/CSSClasses.h"
 #include "VexillaLib/templates/LayerTreeTemplateGroup.h"
 #include "VexillaLib/templates/SVGNode.h"

@@ -1,5 +1,5 @@
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/symbols/CompositionStore.h"
 #include "platform/tests/DecimalCommaLocale.h"
 
