@@ -2,7 +2,7 @@
 // measuring a 500-segment outline, and the draw progress of all 200 ties of a
 // twelve-layer symbol, on a fresh draw cache (cold) and on one that has seen
 // them before (warm: memo hits). Geometry at the 1000 pt of draw guides.
-#include "TessaryShared/drawguides/ConstructedPath.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/drawguides/DrawCache.h"
 
 #include "platform/geometry/GkPathPtr.h"

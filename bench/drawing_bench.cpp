@@ -2,8 +2,8 @@
 // 128 px image: the time column is one frame, in milliseconds. And SVG data of a
 // symbol with 5, 20 and 50 full erasers over one base shape (each eraser is
 // subtracted from every path below it).
-#include "TessaryShared/rendering/SymbolDrawing.h"
-#include "TessaryShared/rendering/SymbolImages.h"
+#include "TessaryShared/drawing/SymbolDrawing.h"
+#include "TessaryShared/drawing/SymbolImages.h"
 
 #include "platform/geometry/GkPathPtr.h"
 

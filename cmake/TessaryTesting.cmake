@@ -13,9 +13,21 @@ function(tessary_add_tests name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TESSARY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES LABELS ${first_label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  # Discovery splits a list of labels into words, so further labels are set
+  # on the discovered tests (the list ${name}_TESTS) by a file read after them.
+  list(LENGTH T_LABELS label_count)
+  if(label_count GREATER 1)
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}"
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${T_LABELS}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
+  endif()
 endfunction()
 
 # tessary_component(<name> SOURCES <file>... LIBS <target>...)
@@ -49,8 +61,8 @@ endfunction()
 # tessary_area(<parts-var> <component> DIR <folder>... DEPS <component>... LIBS <target>...)
 # Subsystem folders of a deliverable: a component of the folders' *.c/*.cpp
 # (globbed, linking the platform layer), appended to <parts-var> in the caller's scope.
-# Subsystems that call each other both ways share one component. A component
-# without sources yet is skipped, and so are dependencies that do not exist yet.
+# A component without sources yet is skipped, and so are dependencies that do
+# not exist yet.
 function(tessary_area parts_var name)
   cmake_parse_arguments(A "" "" "DIR;DEPS;LIBS" ${ARGN})
   set(sources "")
@@ -71,10 +83,11 @@ function(tessary_area parts_var name)
   set(${parts_var} ${${parts_var}} ${name} PARENT_SCOPE)
 endfunction()
 
-# tessary_area_tests(<prefix> <label> LIBS <component>...): tests/<label>/*.c/*.cpp
-# of the current folder as one test program labelled <label>.
+# tessary_area_tests(<prefix> <label> LIBS <component>... [LABELS <label>...]):
+# tests/<label>/*.c/*.cpp of the current folder as one test program labelled
+# <label> and LABELS.
 function(tessary_area_tests prefix label)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.c)
   set(libs "")
   foreach(l IN LISTS T_LIBS)
@@ -83,6 +96,6 @@ function(tessary_area_tests prefix label)
     endif()
   endforeach()
   if(sources AND libs)
-    tessary_add_tests(${prefix}_${label}_tests LABELS ${label} SOURCES ${sources} LIBS ${libs})
+    tessary_add_tests(${prefix}_${label}_tests LABELS ${label} ${T_LABELS} SOURCES ${sources} LIBS ${libs})
   endif()
 endfunction()

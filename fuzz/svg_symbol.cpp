@@ -4,10 +4,10 @@
 // export writes.
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
-#include "TessaryShared/annotation/SVGSymbol.h"
-#include "TessaryShared/annotation/TemplateGenerator.h"
+#include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/rendering/RenderingModel.h"
-#include "TessaryShared/rendering/SymbolImages.h"
+#include "TessaryShared/templates/SVGSymbol.h"
+#include "TessaryShared/templates/TemplateGenerator.h"
 #include "VexillaLib/templates/Template.h"
 #include "fuzz/support/FuzzSupport.h"
 

@@ -1,10 +1,10 @@
 // Glyph, anchor, attachment and composition JSON, as glyph files and the
 // fonts' composition tables carry them.
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 #include "VexillaLib/symbols/CompositionStore.h"
 #include "VexillaLib/symbols/RawGlyph.h"
-#include "VexillaLib/symbols/SymbolCoding.h"
 #include "fuzz/support/FuzzSupport.h"
 
 namespace {

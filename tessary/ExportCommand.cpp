@@ -3,7 +3,7 @@
 #include "tessary/CommandLine.h"
 #include "tessary/SymbolStackLoader.h"
 
-#include "TessaryShared/annotation/TemplateGenerator.h"
+#include "TessaryShared/templates/TemplateGenerator.h"
 #include "platform/support/Numbers.h"
 #include "platform/support/Text.h"
 

@@ -1,7 +1,7 @@
 #include "tessary/ImageExport.h"
 
 #include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "TessaryShared/rendering/SymbolImages.h"
+#include "TessaryShared/drawing/SymbolImages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

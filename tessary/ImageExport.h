@@ -2,9 +2,9 @@
 // that renders it.
 #pragma once
 
-#include "TessaryShared/rendering/ColorName.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/rendering/RenderingModel.h"
-#include "TessaryShared/rendering/SymbolMetrics.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,7 @@
 // time, and the question that asks for it.
 #pragma once
 
-#include "TessaryShared/animation/ValueAnimation.h"
+#include "TessaryShared/animationvalues/ValueAnimation.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 #include "platform/geometry/GkPathPtr.h"
 

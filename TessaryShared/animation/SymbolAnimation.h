@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TessaryShared/animation/LayerAnimationAdjustments.h"
-#include "TessaryShared/animation/ValueAnimation.h"
+#include "TessaryShared/animationvalues/ValueAnimation.h"
 
 #include <optional>
 

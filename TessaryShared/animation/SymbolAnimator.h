@@ -3,7 +3,7 @@
 
 #include "TessaryShared/animation/SymbolAnimation.h"
 #include "TessaryShared/drawguides/DrawCache.h"
-#include "TessaryShared/rendering/RenderableSymbol.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 
 #include <functional>

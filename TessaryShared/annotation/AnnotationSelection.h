@@ -6,7 +6,7 @@
 
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
 
-#include "TessaryShared/rendering/ColorName.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
 
 #include <algorithm>
 #include <array>

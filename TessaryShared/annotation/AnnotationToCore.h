@@ -9,16 +9,16 @@
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/rendering/SymbolMetrics.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 
 #include "VexillaLib/layers/AnnotationStore.h"
 #include "VexillaLib/layers/LayerTree.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/paths/ClipStrokeAttachment.h"
 #include "VexillaLib/paths/KeyframeSource.h"
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/LayerTree.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "TessaryShared/annotation/CoreToAnnotation.h"
 
-#include "TessaryShared/rendering/LayerSetMerge.h"
-#include "TessaryShared/rendering/Percentage.h"
+#include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/renderinginfo/Percentage.h"
 
 #include <set>
 #include <utility>

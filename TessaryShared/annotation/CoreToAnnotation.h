@@ -10,8 +10,8 @@
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 
 #include "VexillaLib/layers/Colors.h"
 #include "VexillaLib/layers/LayerInfo.h"

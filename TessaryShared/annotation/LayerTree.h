@@ -5,8 +5,8 @@
 
 #include "TessaryShared/annotation/Tree.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "TessaryShared/annotation/LayerTree.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
 #include <optional>
 #include <string>

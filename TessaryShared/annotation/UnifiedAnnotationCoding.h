@@ -5,7 +5,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
 #include <string>
 #include <utility>

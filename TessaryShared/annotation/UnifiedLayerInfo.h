@@ -4,11 +4,11 @@
 // the node's own keys.
 #pragma once
 
-#include "TessaryShared/annotation/GradientInfo.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/Percentage.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
+#include "TessaryShared/renderinginfo/Percentage.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
 #include <array>
 #include <cstdint>

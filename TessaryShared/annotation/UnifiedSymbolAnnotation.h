@@ -9,11 +9,11 @@
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
-#include "TessaryShared/rendering/SharedRenderingInfo.h"
-#include "TessaryShared/rendering/SymbolMetrics.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
+#include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/SharedRenderingInfo.h"
 
 #include "platform/geometry/GkPath.h"
 

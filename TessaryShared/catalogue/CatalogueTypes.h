@@ -3,6 +3,7 @@
 // error type.
 #pragma once
 
+#include "TessaryShared/renderinginfo/RenderingMode.h"
 #include "platform/support/Uuid.h"
 
 #include <array>
@@ -20,10 +21,6 @@ enum class AccessLevel { public_, publicNonModifiable, private_, confidential, p
 // "public", "publicNonModifiable", "private", "confidential", "placeholder".
 std::string_view rawValue(AccessLevel level);
 std::optional<AccessLevel> accessLevelFromRawValue(std::string_view text);
-
-enum class RenderingMode { monochrome, hierarchical, multicolor, palette };
-std::string_view rawValue(RenderingMode mode);
-std::optional<RenderingMode> renderingModeFromRawValue(std::string_view text);
 
 // A user symbol as the catalogue sees it.
 struct CustomSymbol {

@@ -3,7 +3,7 @@
 // styles and installation steps.
 #pragma once
 #include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "TessaryShared/rendering/SymbolMetrics.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
 #include "VexillaLib/symbols/Symbol.h"
 
 #include <compare>

@@ -355,4 +355,12 @@ std::optional<FontTable> cryptonFontTableDecryptor(const VexillaLib::ZtFont &fon
     return VexillaLib::Crypton::decryptObfuscatedFontTable(tag, font);
 }
 
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar)
+{
+    VexillaLib::SimpleSymbol vxlSymbol = reader.outlinesVXLSymbol(privateScalar);
+    const SymbolFontProvider *provider = &reader.symbolFontProvider();
+    return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(privateScalar),
+                                        std::move(vxlSymbol));
+}
+
 } // namespace TessaryShared

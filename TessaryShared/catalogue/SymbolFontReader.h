@@ -5,8 +5,8 @@
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
-#include "TessaryShared/rendering/RenderableSymbol.h"
-#include "VexillaLib/fonts/FontGroup.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/ZtFont.h"
 
@@ -162,6 +162,11 @@ struct FontSymbol {
     // Font symbols are always written from their fonts.
     std::optional<std::filesystem::path> hasConcreteSourceForTemplate() const { return std::nullopt; }
 };
+
+// The symbol font reader as a provider: a private scalar's outlines (the
+// reader's PreparationError propagates), identified by the reader's font
+// provider object, which copies of the reader share, and the scalar.
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar);
 
 // The decryptor that opens the core library's sealed tables.
 std::optional<FontTable> cryptonFontTableDecryptor(const VexillaLib::ZtFont &font, std::uint32_t tag);

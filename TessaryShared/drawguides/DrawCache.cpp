@@ -1,8 +1,8 @@
 #include "TessaryShared/drawguides/DrawCache.h"
 
-#include "TessaryShared/drawguides/DrawGuideHash.h"
-#include "TessaryShared/drawguides/DrawLog.h"
-#include "TessaryShared/drawguides/PointMath.h"
+#include "TessaryShared/geometry/DrawGuideHash.h"
+#include "TessaryShared/geometry/DrawLog.h"
+#include "TessaryShared/geometry/PointMath.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // its snapshots share it); no locking, use from one thread at a time.
 #pragma once
 
-#include "TessaryShared/drawguides/ConstructedPath.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/drawguides/SendablePath.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
+#include "TessaryShared/geometry/SendablePath.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
 
-#include "TessaryShared/drawguides/DrawGuideHash.h"
+#include "TessaryShared/geometry/DrawGuideHash.h"
 #include "platform/support/Numbers.h"
 
 #include <cmath>

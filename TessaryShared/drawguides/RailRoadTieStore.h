@@ -5,7 +5,7 @@
 // of the baseline.
 #pragma once
 
-#include "TessaryShared/rendering/SymbolMetrics.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
 #include "platform/geometry/GkPath.h"
 #include "platform/support/Uuid.h"
 

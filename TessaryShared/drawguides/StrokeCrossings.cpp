@@ -1,8 +1,8 @@
 // Crossing a stroke and ordering tie ends along an outline.
-#include "TessaryShared/drawguides/ConstructedPath.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
 
-#include "TessaryShared/drawguides/Curves.h"
-#include "TessaryShared/drawguides/PointMath.h"
+#include "TessaryShared/geometry/Curves.h"
+#include "TessaryShared/geometry/PointMath.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
 #include "platform/geometry/PathOps.h"
 

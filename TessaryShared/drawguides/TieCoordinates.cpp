@@ -1,7 +1,6 @@
 #include "TessaryShared/drawguides/TieCoordinates.h"
 
-#include "TessaryShared/rendering/RenderableSymbol.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 
 #include <cmath>
 
@@ -37,20 +36,6 @@ std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbol
     if (!hasArea(symbolPath))
         return std::nullopt;
     return finite(symbolPath.unnormalize(point));
-}
-
-std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolRenderingMetrics &metrics,
-                                       const RenderableSymbol &renderableSymbol)
-{
-    const auto symbolPath = renderableSymbol.symbolPath(metrics);
-    return symbolPath ? normalizedPoint(point, *symbolPath) : finite(point);
-}
-
-std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolRenderingMetrics &metrics,
-                                         const RenderableSymbol &renderableSymbol)
-{
-    const auto symbolPath = renderableSymbol.symbolPath(metrics);
-    return symbolPath ? denormalizedPoint(point, *symbolPath) : finite(point);
 }
 
 } // namespace TessaryShared

@@ -3,10 +3,10 @@
 // appearance mode. It becomes a graphics colour only when drawn.
 #pragma once
 
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
-#include "TessaryShared/rendering/Percentage.h"
 #include "TessaryShared/rendering/SystemColors.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/Percentage.h"
 
 #include <optional>
 #include <variant>

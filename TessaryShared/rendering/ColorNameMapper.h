@@ -5,9 +5,9 @@
 // colours come back dynamic.
 #pragma once
 
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
 #include "TessaryShared/rendering/SystemColors.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 
 #include <QByteArray>
 

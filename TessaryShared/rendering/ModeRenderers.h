@@ -5,8 +5,8 @@
 // colour name.
 #pragma once
 
-#include "TessaryShared/rendering/ModeLayerInfos.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 
 #include <functional>
 #include <numeric>

@@ -3,7 +3,7 @@
 // keep nothing between calls.
 #pragma once
 
-#include "TessaryShared/rendering/RenderableSymbol.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 #include "platform/geometry/GkPath.h"
 

@@ -2,15 +2,15 @@
 // with one paint operation each, and how to place and back them.
 #pragma once
 
-#include "TessaryShared/animation/PropertyAnimationRecipe.h"
+#include "TessaryShared/animationvalues/PropertyAnimationRecipe.h"
 #include "TessaryShared/annotation/ConstructedShape.h"
-#include "TessaryShared/annotation/GradientInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 #include "TessaryShared/rendering/ColorDescriptor.h"
-#include "TessaryShared/rendering/Percentage.h"
-#include "TessaryShared/rendering/SharedRenderingInfo.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/renderinginfo/GradientInfo.h"
+#include "TessaryShared/renderinginfo/Percentage.h"
+#include "TessaryShared/renderinginfo/SharedRenderingInfo.h"
 #include "platform/geometry/GkPath.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // system-colour table, and the framework's own colour and image resources.
 #pragma once
 
-#include "TessaryShared/rendering/ColorName.h"
-#include "TessaryShared/rendering/ModeLayerInfos.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+#include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 
 #include <QByteArray>
 #include <QImage>

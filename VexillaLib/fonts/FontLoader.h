@@ -1,7 +1,7 @@
 // Font groups read from font files.
 #pragma once
 
-#include "VexillaLib/fonts/FontGroup.h"
+#include "VexillaLib/symbols/FontGroup.h"
 
 #include <string>
 #include <vector>

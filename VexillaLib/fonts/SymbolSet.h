@@ -2,8 +2,8 @@
 // "Contents.json" and its SVG template.
 #pragma once
 
-#include "VexillaLib/fonts/FontGroup.h"
 #include "VexillaLib/layers/AnnotationStore.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/Template.h"
 

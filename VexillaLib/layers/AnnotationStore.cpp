@@ -1,7 +1,7 @@
 #include "VexillaLib/layers/AnnotationStore.h"
 
 #include "VexillaLib/paths/ClipStrokeKeyframe.h"
-#include "VexillaLib/symbols/SymbolCoding.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 
 #include <mutex>
 

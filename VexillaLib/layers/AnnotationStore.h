@@ -6,9 +6,9 @@
 #include "VexillaLib/layers/LayerJSON.h"
 #include "VexillaLib/layers/LayerTree.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/paths/KeyframeSource.h"
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "VexillaLib/layers/BaseInfo.h"
 
-#include "VexillaLib/layers/CompactDecimal.h"
 #include "VexillaLib/layers/LayerStyleText.h"
+#include "VexillaLib/paths/CompactDecimal.h"
 
 #include <limits>
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "VexillaLib/layers/BaseInfo.h"
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/layers/GradientType.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
 
 #include <map>
 #include <optional>

@@ -9,10 +9,10 @@
 #pragma once
 
 #include "VexillaLib/layers/BaseInfo.h"
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/layers/Colors.h"
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/StyleDeclarations.h"
-#include "VexillaLib/templates/CSSClassType.h"
 
 #include <functional>
 #include <optional>

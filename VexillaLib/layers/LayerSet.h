@@ -3,11 +3,11 @@
 // class and the number draw attachments of that mode refer to it by.
 #pragma once
 
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/LayerInfo.h"
 #include "VexillaLib/layers/LayerJSON.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
 
 #include <algorithm>
 #include <functional>

@@ -6,12 +6,12 @@
 // contour order): a subpath index outside that list contributes nothing.
 #pragma once
 
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/LayerInfo.h"
 #include "VexillaLib/layers/LayerJSON.h"
 #include "VexillaLib/paths/Path.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/templates/CSSClassType.h"
 
 #include <functional>
 #include <map>

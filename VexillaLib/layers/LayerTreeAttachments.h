@@ -3,8 +3,8 @@
 #pragma once
 
 #include "VexillaLib/layers/LayerTree.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/paths/TimedAttachment.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
 
 #include <optional>
 #include <set>

@@ -3,9 +3,9 @@
 // in or out along a timing curve inside their timing window.
 #pragma once
 
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/paths/ClipStrokeAttachment.h"
 #include "VexillaLib/paths/PathClipping.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
 
 #include <functional>
 #include <span>

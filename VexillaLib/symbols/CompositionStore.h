@@ -2,7 +2,7 @@
 // parts and, per master, how each part is placed.
 #pragma once
 
-#include "VexillaLib/symbols/Anchor.h"
+#include "VexillaLib/paths/Anchor.h"
 
 #include <initializer_list>
 #include <map>

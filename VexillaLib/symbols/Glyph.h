@@ -8,14 +8,14 @@
 // 2048 units at pointSize.
 #pragma once
 
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/symbols/RawGlyph.h"
 #include "VexillaLib/symbols/SlashGuide.h"
 #include "VexillaLib/symbols/Symbol.h"
 
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/paths/Path.h"
-#include "VexillaLib/templates/CSSClassType.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <cstdint>

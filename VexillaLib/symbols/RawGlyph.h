@@ -1,8 +1,8 @@
 // The flat, serialisable form of a glyph; a glyph is coded as this.
 #pragma once
 
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/symbols/SlashGuide.h"
 
 #include "VexillaLib/paths/RawPath.h"

@@ -2,8 +2,8 @@
 // around it: a wide one for bar plus gap, a narrow one for the bar.
 #pragma once
 
+#include "VexillaLib/paths/SymbolCoding.h"
 #include "VexillaLib/symbols/Symbol.h"
-#include "VexillaLib/symbols/SymbolCoding.h"
 
 #include "VexillaLib/paths/stroke/CurveGeometry.h"
 #include "platform/geometry/GkPathPtr.h"

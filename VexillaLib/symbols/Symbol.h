@@ -6,7 +6,7 @@
 // (assembled from other symbols by name); its members live in Symbol.cpp.
 #pragma once
 
-#include "VexillaLib/symbols/SymbolCoding.h"
+#include "VexillaLib/paths/SymbolCoding.h"
 
 #include <array>
 #include <compare>

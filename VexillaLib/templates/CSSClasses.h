@@ -4,10 +4,10 @@
 // type that holds any of them, and the patterns that recognise class names.
 #pragma once
 
+#include "VexillaLib/layers/CSSClassType.h"
 #include "VexillaLib/layers/LayerClass.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
 #include "VexillaLib/symbols/CompoundSymbol.h"
-#include "VexillaLib/templates/CSSClassType.h"
 #include "platform/geometry/GkPath.h"
 
 #include <optional>

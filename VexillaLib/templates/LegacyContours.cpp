@@ -4,8 +4,8 @@
 // links below the glyph model, so the analysis is joined in at this level).
 #include "VexillaLib/templates/TemplateAnnotation.h"
 
-#include "VexillaLib/layers/LegacyPreview.h"
 #include "VexillaLib/symbols/GlyphContourRelationships.h"
+#include "VexillaLib/symbols/LegacyPreview.h"
 
 #include <memory>
 

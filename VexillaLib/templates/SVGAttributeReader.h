@@ -6,8 +6,8 @@
 #include "VexillaLib/layers/GradientType.h"
 #include "VexillaLib/layers/LayerInfo.h"
 #include "VexillaLib/layers/StyleDeclarations.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/paths/SubpathInfo.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
 #include "platform/svg/SvgDocument.h"
 
 #include <functional>

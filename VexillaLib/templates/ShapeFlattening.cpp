@@ -1,6 +1,6 @@
 #include "VexillaLib/templates/ShapeFlattening.h"
 
-#include "VexillaLib/symbols/Anchor.h"
+#include "VexillaLib/paths/Anchor.h"
 #include "platform/geometry/PathOps.h"
 
 #include <algorithm>

@@ -44,12 +44,24 @@ std::optional<std::string> readFile(const std::string &path)
 
 // MARK: - Making
 
-SymbolTemplate SymbolTemplate::fromReader(SVGTemplateReader reader)
+SymbolTemplate SymbolTemplate::read(const std::function<std::shared_ptr<const TemplateDecoder>()> &makeReader)
 {
-    TemplateValidationResult result = reader.validate();
+    std::shared_ptr<const TemplateDecoder> reader;
+    try {
+        reader = makeReader();
+    } catch (const TemplateValidationError &error) {
+        throw Template::Error::couldNotDecode(TemplateValidationResult{Status::fail, {}, {error}, {}});
+    } catch (const Template::Error &) {
+        throw;
+    } catch (const std::exception &error) {
+        throw Template::Error::unrecognizedDecoderError(std::current_exception(), error.what());
+    } catch (...) {
+        throw Template::Error::unrecognizedDecoderError(std::current_exception(), "unknown error");
+    }
+    TemplateValidationResult result = reader->validate();
     if (result.returnStatus == Status::fail)
         throw Template::Error::couldNotDecode(result);
-    SymbolTemplate t(reader.symbol());
+    SymbolTemplate t(reader->symbol());
     t.reader_ = std::move(reader);
     result += t.validateSymbol();
     t.validationResults_ = result;
@@ -58,28 +70,17 @@ SymbolTemplate SymbolTemplate::fromReader(SVGTemplateReader reader)
     return t;
 }
 
-SymbolTemplate SymbolTemplate::fromData(std::string_view data)
-{
-    std::optional<SVGTemplateReader> reader;
-    try {
-        reader = SVGTemplateReader::fromData(data);
-    } catch (const TemplateValidationError &error) {
-        throw Template::Error::couldNotDecode(TemplateValidationResult{Status::fail, {}, {error}, {}});
-    } catch (const Template::Error &) {
-        throw;
-    } catch (const std::exception &error) {
-        throw Template::Error::unrecognizedDecoderError(std::current_exception(), error.what());
-    }
-    return fromReader(std::move(*reader));
-}
-
-SymbolTemplate SymbolTemplate::fromFile(const std::string &path)
+std::string SymbolTemplate::fileData(const std::string &path)
 {
     std::optional<std::string> data = readFile(path);
     if (!data)
         throw Template::Error::couldNotDecode(failing());
-    return fromData(*data);
+    return std::move(*data);
 }
+
+SymbolTemplate SymbolTemplate::fromData(std::string_view data) { return fromData<SVGTemplateReader>(data); }
+
+SymbolTemplate SymbolTemplate::fromFile(const std::string &path) { return fromFile<SVGTemplateReader>(path); }
 
 SymbolTemplate SymbolTemplate::fromSymbol(Symbol symbol)
 {
@@ -111,13 +112,13 @@ std::optional<Template::Annotation> SymbolTemplate::getAnnotation() const
 
 std::string SymbolTemplate::encode(const Template::WritingOptions &options, const SymbolProvider *provider) const
 {
-    return SVGTemplateWriter::data(symbol_, options, provider);
+    return encode<SVGTemplateWriter>(options, provider);
 }
 
 bool SymbolTemplate::write(const std::string &path, const Template::WritingOptions &options,
                            const SymbolProvider *provider) const
 {
-    return writeFileAtomically(path, encode(options, provider));
+    return write<SVGTemplateWriter>(path, options, provider);
 }
 
 bool writeFileAtomically(const std::string &path, std::string_view data)

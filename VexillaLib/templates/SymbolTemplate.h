@@ -7,9 +7,11 @@
 #include "VexillaLib/symbols/CompoundSymbol.h"
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/Template.h"
+#include "VexillaLib/templates/TemplateDecoder.h"
 #include "VexillaLib/templates/TemplateReader.h"
 #include "VexillaLib/templates/TemplateValidationResult.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,15 +21,28 @@ namespace VexillaLib {
 
 class SymbolTemplate {
 public:
-    // Throw Template::Error: couldNotDecode (reader errors, failed node checks,
-    // unreadable file), unrecognizedDecoderError, invalidSymbol.
+    // Read with the SVG template reader, or with another reader type. Throw
+    // Template::Error: couldNotDecode (reader errors, failed node checks,
+    // unreadable file), unrecognizedDecoderError, invalidSymbol. A file is
+    // read into data first: its name does not name the symbol.
     static SymbolTemplate fromData(std::string_view data);
     static SymbolTemplate fromFile(const std::string &path);
+    template <TemplateDecoderType Reader>
+    static SymbolTemplate fromData(std::string_view data)
+    {
+        return read([data] { return std::make_shared<const Reader>(Reader::fromData(data)); });
+    }
+    template <TemplateDecoderType Reader>
+    static SymbolTemplate fromFile(const std::string &path)
+    {
+        return fromData<Reader>(fileData(path));
+    }
     // Runs the symbol checks at once; a failing result is thrown as invalidSymbol.
     static SymbolTemplate fromSymbol(Symbol symbol);
 
     const Symbol &symbol() const { return symbol_; }
-    const SVGTemplateReader *reader() const { return reader_ ? &*reader_ : nullptr; }
+    // The reader the template was read with; none for one made from a symbol.
+    const TemplateDecoder *reader() const { return reader_.get(); }
     const std::optional<TemplateValidationResult> &validationResults() const { return validationResults_; }
 
     bool canInterpolate(const SymbolProvider &provider) const;
@@ -41,6 +56,18 @@ public:
     // earlier file as it was and answers false. Encoding errors are thrown.
     bool write(const std::string &path, const Template::WritingOptions &options,
                const SymbolProvider *provider = nullptr) const;
+    // The same through another writer type.
+    template <TemplateEncoder Writer>
+    std::string encode(const Template::WritingOptions &options, const SymbolProvider *provider = nullptr) const
+    {
+        return Writer::encode(*this, options, provider);
+    }
+    template <TemplateEncoder Writer>
+    bool write(const std::string &path, const Template::WritingOptions &options,
+               const SymbolProvider *provider = nullptr) const
+    {
+        return Writer::write(*this, path, options, provider);
+    }
 
     TemplateValidationResult validateSymbol() const;
     TemplateValidationResult validateMargins() const;
@@ -51,10 +78,13 @@ public:
 
 private:
     explicit SymbolTemplate(Symbol symbol) : symbol_(std::move(symbol)) {}
-    static SymbolTemplate fromReader(SVGTemplateReader reader);
+    // The reading steps over a reader that makeReader creates.
+    static SymbolTemplate read(const std::function<std::shared_ptr<const TemplateDecoder>()> &makeReader);
+    // The file's bytes; an unreadable file throws couldNotDecode with an empty failing result.
+    static std::string fileData(const std::string &path);
 
     Symbol symbol_;
-    std::optional<SVGTemplateReader> reader_;
+    std::shared_ptr<const TemplateDecoder> reader_;
     std::optional<TemplateValidationResult> validationResults_;
 };
 

@@ -42,6 +42,14 @@ std::optional<GkRect> box(const SvgNode &node)
     return r;
 }
 
+// Elements that draw but give the reader no outline (text, and the graphics
+// elements that place a reference or a picture): a glyph leaves them out.
+bool drawsWithoutOutline(const SvgNode &node)
+{
+    return node.primitive() == Platform::SvgShapePrimitive::text || node.elementName() == "use" ||
+        node.elementName() == "image";
+}
+
 double midX(const GkRect &r) { return r.origin.x + r.size.width / 2; }
 double midY(const GkRect &r) { return r.origin.y + r.size.height / 2; }
 
@@ -106,7 +114,11 @@ std::optional<LayerSet<Info>> toSet(LayerMap<Info> &map)
 
 SVGTemplateReader SVGTemplateReader::fromData(std::string_view data)
 {
-    std::shared_ptr<const SvgDocument> doc = SvgDocument::parse(data);
+    return fromDocument(SvgDocument::parse(data));
+}
+
+SVGTemplateReader SVGTemplateReader::fromDocument(std::shared_ptr<const SvgDocument> doc)
+{
     if (!doc || !doc->root())
         throw TemplateValidationError::errorInvalidSVG();
     std::optional<Template::Version> version = templateVersion(*doc);
@@ -301,13 +313,18 @@ std::optional<Glyph> SVGTemplateReader::glyph(const Symbol::Configuration &confi
     return glyph;
 }
 
+SymbolDefaults SVGTemplateReader::defaults(const SvgDocument &document)
+{
+    if (auto style = document.namedStyle(".defaults"))
+        return SymbolDefaults::fromAttributes(SVGAttributeReader::declarations(*style));
+    return SymbolDefaults::empty();
+}
+
 Symbol SVGTemplateReader::symbol() const
 {
     const std::string name = descriptiveName();
     const SvgNode *root = doc_->root();
-    SymbolDefaults defaults = SymbolDefaults::empty();
-    if (auto style = doc_->namedStyle(".defaults"))
-        defaults = SymbolDefaults::fromAttributes(SVGAttributeReader::declarations(*style));
+    SymbolDefaults defaults = SVGTemplateReader::defaults(*doc_);
     if (root && root->findIdentifier("CompoundSymbol")) {
         CompoundSymbol compound(name);
         compound.defaults = std::move(defaults);
@@ -494,6 +511,7 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
     if (!doc_->root())
         return result;
     std::vector<Symbol::Configuration> zeroSize, empty;
+    bool leftOut = false;
     auto addOnce = [](std::vector<Symbol::Configuration> &list, const Symbol::Configuration &c) {
         if (std::find(list.begin(), list.end(), c) == list.end())
             list.push_back(c);
@@ -504,6 +522,7 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
             continue;
         if (node->kind() != Platform::SvgNodeKind::group) {
             result.errors.push_back(TemplateValidationError::errorUnsupportedSymbolNodeType(configuration));
+            leftOut = leftOut || drawsWithoutOutline(*node);
             continue;
         }
         if (node->childCount() == 0) {
@@ -525,6 +544,7 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
                     result.errors.push_back(TemplateValidationError::errorUnsupportedTextNode(configuration));
                 else if (child->kind() == Platform::SvgNodeKind::other)
                     result.errors.push_back(TemplateValidationError::errorUnsupportedSymbolNodeType(configuration));
+                leftOut = leftOut || drawsWithoutOutline(*child);
             }
         };
         examine(*node);
@@ -533,19 +553,16 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
         result.warnings.push_back(TemplateValidationWarning::warningZeroSizeConfigurations(zeroSize));
     if (!empty.empty())
         result.warnings.push_back(TemplateValidationWarning::warningEmptyConfigurations(empty));
-    if (!result.warnings.empty())
+    // The errors leave the status as the warnings made it, except where drawn
+    // content is left out of the glyph: that never reads as a clean pass.
+    if (!result.warnings.empty() || leftOut)
         result.returnStatus = TemplateValidationResult::ReturnStatus::warn;
     return result;
 }
 
 TemplateValidationResult SVGTemplateReader::validate() const
 {
-    TemplateValidationResult result = validateGuides() + validateLegacyMargins() + validateSymbolNodes();
-    // Listed errors mean content the reader leaves out (text without outline,
-    // unsupported nodes) or guides it cannot use: never report that as a clean pass.
-    if (!result.errors.empty() && result.returnStatus == TemplateValidationResult::ReturnStatus::pass)
-        result.returnStatus = TemplateValidationResult::ReturnStatus::warn;
-    return result;
+    return validateGuides() + validateLegacyMargins() + validateSymbolNodes();
 }
 
 } // namespace VexillaLib

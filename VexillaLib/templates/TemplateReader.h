@@ -8,6 +8,7 @@
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/Template.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
+#include "VexillaLib/templates/TemplateDecoder.h"
 #include "VexillaLib/templates/TemplateValidationResult.h"
 #include "platform/svg/SvgDocument.h"
 
@@ -19,29 +20,31 @@
 
 namespace VexillaLib {
 
-class SVGTemplateReader {
+class SVGTemplateReader : public TemplateDecoder {
 public:
-    // Both throw TemplateValidationError: errorInvalidSVG (unreadable file, no
+    // All throw TemplateValidationError: errorInvalidSVG (unreadable file, no
     // SVG, no root), errorMissingTemplateVersion, errorTemplateVersionNotANumber,
     // errorInvalidTemplateVersion.
     static SVGTemplateReader fromData(std::string_view data);
     // The file name (without extension) becomes the symbol's name.
     static SVGTemplateReader fromFile(const std::string &path);
+    // Over a document parsed already (shared, not copied).
+    static SVGTemplateReader fromDocument(std::shared_ptr<const Platform::SvgDocument> document);
 
-    Template::Version version() const { return version_; }
-    double pointSize() const { return pointSize_; }
+    Template::Version version() const override { return version_; }
+    double pointSize() const override { return pointSize_; }
     const Platform::SvgDocument &document() const { return *doc_; }
 
     // The file's base name when read from a file, else the "descriptive-name"
     // text ("untitled" without it). Outside input: never a path by itself.
-    std::string descriptiveName() const;
-    Symbol symbol() const;
-    std::optional<Template::Annotation> annotation() const;
+    std::string descriptiveName() const override;
+    Symbol symbol() const override;
+    std::optional<Template::Annotation> annotation() const override;
     std::optional<Glyph> glyph(const Symbol::Configuration &configuration) const;
     std::optional<SimpleSymbol::MarginPair> margins(const Symbol::Configuration &configuration) const;
 
     // Node checks: guides, legacy margin names, symbol nodes, merged in that order.
-    TemplateValidationResult validate() const;
+    TemplateValidationResult validate() const override;
     TemplateValidationResult validateGuides() const;
     TemplateValidationResult validateLegacyMargins() const;
     TemplateValidationResult validateSymbolNodes() const;
@@ -55,6 +58,8 @@ public:
     // Throws TemplateValidationError; none when the number is no version.
     static std::optional<Template::Version> templateVersion(const Platform::SvgDocument &document);
     static double pointSize(const Platform::SvgDocument &document);
+    // From the ".defaults" rule of the style sheet; empty without one.
+    static SymbolDefaults defaults(const Platform::SvgDocument &document);
     // The outline of a node's shapes in document space, flipped about the baseline (y up).
     static std::optional<Path> path(const Platform::SvgNode &node, double baseline);
 

@@ -1,10 +1,11 @@
 #include "VexillaLib/templates/TemplateWriter.h"
 
-#include "VexillaLib/fonts/FontGroup.h"
 #include "VexillaLib/layers/LayerSet.h"
+#include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/templates/CSSClasses.h"
 #include "VexillaLib/templates/LayerTreeTemplateGroup.h"
 #include "VexillaLib/templates/SVGNode.h"
+#include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
 #include "VexillaLib/templates/WindingCorrection.h"
 #include "platform/support/Numbers.h"
@@ -662,6 +663,18 @@ std::string SVGTemplateWriter::data(const Symbol &symbol, const Template::Writin
     const EmptyProvider empty;
     Writer writer(symbol, options, provider ? *provider : empty);
     return writer.assemble();
+}
+
+std::string SVGTemplateWriter::encode(const SymbolTemplate &symbolTemplate, const Template::WritingOptions &options,
+                                      const SymbolProvider *provider)
+{
+    return data(symbolTemplate.symbol(), options, provider);
+}
+
+bool SVGTemplateWriter::write(const SymbolTemplate &symbolTemplate, const std::string &path,
+                              const Template::WritingOptions &options, const SymbolProvider *provider)
+{
+    return writeFileAtomically(path, encode(symbolTemplate, options, provider));
 }
 
 // MARK: - Subpath order

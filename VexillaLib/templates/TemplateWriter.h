@@ -15,6 +15,8 @@
 
 namespace VexillaLib {
 
+class SymbolTemplate;
+
 class SVGTemplateWriter {
 public:
     // A provider over a fixed dictionary; answers interpolation and annotation
@@ -38,6 +40,14 @@ public:
     // version that can no longer be written.
     static std::string data(const Symbol &symbol, const Template::WritingOptions &options,
                             const SymbolProvider *provider = nullptr);
+
+    // The template encoder's two operations over a template's symbol: its
+    // data, and that data written to a file atomically (false when the file
+    // could not be written; encoding errors are thrown).
+    static std::string encode(const SymbolTemplate &symbolTemplate, const Template::WritingOptions &options,
+                              const SymbolProvider *provider = nullptr);
+    static bool write(const SymbolTemplate &symbolTemplate, const std::string &path,
+                      const Template::WritingOptions &options, const SymbolProvider *provider = nullptr);
 };
 
 // The glyph grid of templates.

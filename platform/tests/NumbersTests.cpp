@@ -1,9 +1,10 @@
 #include "platform/support/Numbers.h"
+#include "platform/tests/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <sstream>
 
 using namespace Platform;
 
@@ -31,14 +32,17 @@ TEST(Numbers, ParsesWholeTextOnly)
 
 TEST(Numbers, IgnoresTheProcessLocale)
 {
-    // A decimal-comma locale must not change file text; skip where none is installed.
-    const char *old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
+    // A decimal-comma locale must not change file text.
+    TestSupport::DecimalCommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
+    // The locale is in force for both the C and the C++ library.
+    ASSERT_EQ((std::ostringstream() << 0.5).str(), "0,5");
     EXPECT_EQ(formatDouble(0.5), "0.5");
+    EXPECT_EQ(formatFloat(-1234.25f), "-1234.25");
     EXPECT_EQ(parseDouble("0.5"), 0.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(parseFloat("2.75"), 2.75f);
+    EXPECT_EQ(parseDouble("0,5"), std::nullopt);
 }
 
 TEST(Numbers, Integers)

@@ -5,9 +5,9 @@
 #include "tessary/ExportCommand.h"
 #include "tessary/SymbolStackLoader.h"
 
-#include "TessaryShared/annotation/SVGSymbol.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "TessaryShared/rendering/SymbolImages.h"
+#include "TessaryShared/drawing/SymbolImages.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/LayerTree.h"
-#include "TessaryShared/rendering/RenderingInfoCoding.h"
+#include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 
 #include <cstdio>
 #include <string>

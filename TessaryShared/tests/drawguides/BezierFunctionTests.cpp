@@ -1,4 +1,4 @@
-#include "TessaryShared/drawguides/BezierFunctions.h"
+#include "TessaryShared/geometry/BezierFunctions.h"
 
 #include "DrawGuideFixtures.h"
 

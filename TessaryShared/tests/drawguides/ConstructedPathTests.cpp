@@ -1,4 +1,4 @@
-#include "TessaryShared/drawguides/ConstructedPath.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
 
 #include "platform/geometry/GkPathPtr.h"
 

@@ -1,4 +1,4 @@
-#include "TessaryShared/drawguides/Curves.h"
+#include "TessaryShared/geometry/Curves.h"
 
 #include <gtest/gtest.h>
 

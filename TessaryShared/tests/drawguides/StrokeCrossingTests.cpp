@@ -1,5 +1,5 @@
-#include "TessaryShared/drawguides/ConstructedPath.h"
-#include "TessaryShared/drawguides/Curves.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
+#include "TessaryShared/geometry/Curves.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
 
 #include "platform/geometry/GkPathPtr.h"

@@ -1,7 +1,7 @@
-#include "TessaryShared/drawguides/ConstructedPath.h"
 #include "TessaryShared/drawguides/DrawCache.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
-#include "TessaryShared/drawguides/SendablePath.h"
+#include "TessaryShared/geometry/ConstructedPath.h"
+#include "TessaryShared/geometry/SendablePath.h"
 
 #include <gtest/gtest.h>
 

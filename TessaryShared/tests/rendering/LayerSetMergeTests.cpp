@@ -1,4 +1,4 @@
-#include "TessaryShared/rendering/LayerSetMerge.h"
+#include "TessaryShared/annotation/LayerSetMerge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "TessaryShared/rendering/SymbolOutlines.h"
+#include "TessaryShared/geometry/SymbolOutlines.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the regular outline at 100 pt, with an annotation given as JSON.
 #pragma once
 
-#include "TessaryShared/rendering/RenderableSymbol.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 
 #include "platform/geometry/GkPathPtr.h"
 

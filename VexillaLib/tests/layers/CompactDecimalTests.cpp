@@ -1,4 +1,4 @@
-#include "VexillaLib/layers/CompactDecimal.h"
+#include "VexillaLib/paths/CompactDecimal.h"
 
 #include "platform/support/Numbers.h"
 

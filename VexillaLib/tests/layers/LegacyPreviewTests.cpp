@@ -1,5 +1,5 @@
-#include "VexillaLib/layers/LegacyPreview.h"
 #include "VexillaLib/symbols/Glyph.h"
+#include "VexillaLib/symbols/LegacyPreview.h"
 
 #include <gtest/gtest.h>
 

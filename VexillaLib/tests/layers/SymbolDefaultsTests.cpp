@@ -1,10 +1,10 @@
 #include "VexillaLib/layers/CSSText.h"
 #include "VexillaLib/layers/SymbolDefaults.h"
 #include "platform/svg/SvgDocument.h"
+#include "platform/tests/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 
 using namespace VexillaLib;
 
@@ -71,17 +71,14 @@ TEST(SymbolDefaults, DeclarationsText)
 
 TEST(SymbolDefaults, AngleTextIgnoresTheUserLocale)
 {
-    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+    TestSupport::DecimalCommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
     SymbolDefaults angle;
     angle.wiggleAngle = -12.5;
-    std::string text = angle.defaultsDeclarations();
-    auto read = SymbolDefaults::fromAttributes(decls({{"-tessary-wiggle-angle", "7.5"}}));
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(text, "-tessary-wiggle-angle:-12.5");
-    EXPECT_EQ(read.wiggleAngle, 7.5);
+    EXPECT_EQ(angle.defaultsDeclarations(), "-tessary-wiggle-angle:-12.5");
+    EXPECT_EQ(SymbolDefaults::fromAttributes(decls({{"-tessary-wiggle-angle", "7.5"}})).wiggleAngle, 7.5);
+    EXPECT_EQ(SymbolDefaults::fromAttributes(decls({{"-tessary-wiggle-angle", "7,5"}})).wiggleAngle, std::nullopt);
 }
 
 TEST(SymbolDefaults, ReadingDeclarations)

@@ -1,11 +1,9 @@
 #include "VexillaLib/paths/Path.h"
+#include "platform/tests/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using namespace VexillaLib;
@@ -257,50 +255,11 @@ TEST(KeyframeStoreCoding, RoundTripWithoutNormalising)
         EXPECT_THROW(nlohmann::json::parse(text).get<Store>(), PathCodingError) << text;
 }
 
-namespace {
-
-// A decimal-comma numeric locale, generated into a temporary folder when the
-// system has none installed.
-class CommaLocale {
-public:
-    CommaLocale()
-    {
-        const char *old = std::setlocale(LC_NUMERIC, nullptr);
-        saved_ = old ? old : "C";
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            return;
-        auto dir = std::filesystem::temp_directory_path() / ("tessary-locale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) == 0) {
-            ::setenv("LOCPATH", dir.c_str(), 1);
-            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-        }
-        dir_ = dir;
-    }
-    ~CommaLocale()
-    {
-        std::setlocale(LC_NUMERIC, saved_.c_str());
-        if (!dir_.empty()) {
-            ::unsetenv("LOCPATH");
-            std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
-        }
-    }
-    bool active() const { return std::string(std::localeconv()->decimal_point) == ","; }
-
-private:
-    std::string saved_;
-    std::filesystem::path dir_;
-};
-
-} // namespace
-
 TEST(KeyframeText, IgnoresTheProcessLocale)
 {
-    CommaLocale locale;
-    if (!locale.active())
-        GTEST_SKIP() << "no decimal-comma locale available";
+    TestSupport::DecimalCommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
     Store s{{kf(1.25, 1.75, 0.5f, 2)}};
     EXPECT_EQ(s.attributeString(), "0 2 0.5 1.25 1.75");
     auto back = Store::fromAttributeString("0 2 0.5 1.25 1.75");

@@ -1,10 +1,9 @@
-#include "VexillaLib/symbols/Anchor.h"
-#include "VexillaLib/symbols/AttachmentMetadata.h"
+#include "VexillaLib/paths/Anchor.h"
+#include "VexillaLib/paths/AttachmentMetadata.h"
 #include "VexillaLib/symbols/CompositionStore.h"
+#include "platform/tests/DecimalCommaLocale.h"
 
 #include <gtest/gtest.h>
-
-#include <clocale>
 
 using namespace VexillaLib;
 using Json = Coding::Json;
@@ -221,11 +220,9 @@ TEST(DrawAttachments, TextForm)
 
 TEST(DrawAttachments, TextFormIgnoresTheProcessLocale)
 {
-    const char *old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no decimal-comma locale installed";
-    const std::string text = AttachmentMetadata::svgStrings({{0.5f, 0.0f, Anchor(12.25, 0.5)}});
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(text, "0 0.5 0 12.25 0.5");
+    TestSupport::DecimalCommaLocale comma;
+    if (!comma.unavailable().empty())
+        GTEST_SKIP() << comma.unavailable();
+    EXPECT_EQ(AttachmentMetadata::svgStrings({{0.5f, 0.0f, Anchor(12.25, 0.5)}, {1.0f, 0.25f, Anchor(-1e-7, 1234567.0)}}),
+              "0 0.5 0 12.25 0.5 1 0.25 -1e-07 1.23457e+06");
 }

@@ -2,7 +2,7 @@
 
 #include "VexillaLib/layers/LayerSet.h"
 #include "VexillaLib/layers/LayerTree.h"
-#include "VexillaLib/symbols/GlyphLayers.h"
+#include "VexillaLib/templates/GlyphLayers.h"
 
 #include <gtest/gtest.h>
 

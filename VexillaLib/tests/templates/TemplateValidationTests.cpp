@@ -31,13 +31,29 @@ struct Case {
     std::vector<W> warnings;
 };
 
+// The good template with guide lines replaced (each up to its newline).
+std::string replacingGuides(std::initializer_list<std::pair<std::string, std::string>> replacements)
+{
+    std::string s = handMade("Template v.7.0", goodBody());
+    for (const auto &[id, by] : replacements) {
+        const size_t at = s.find("<line id=\"" + id + "\"");
+        s.replace(at, s.find('\n', at) - at, by);
+    }
+    return s;
+}
+
+std::string withRegularM(const std::string &extra)
+{
+    return handMade("Template v.7.0", squareGroup("Regular-M", 1126, extra) + marginLines("-Regular-M", 1126));
+}
+
 TEST(TemplateValidation, DefectiveTemplates)
 {
-    const std::string noCaplineL = [] {
-        std::string s = handMade("Template v.7.0", goodBody());
-        const size_t at = s.find("<line id=\"Capline-L\"");
-        return s.erase(at, s.find('\n', at) - at);
-    }();
+    const std::string noCaplineL = replacingGuides({{"Capline-L", ""}});
+    // A guide of the wrong kind ends the guide check: the missing Capline-L goes unlisted.
+    const std::string groupedBaselineM = replacingGuides(
+        {{"Baseline-M", "<g id=\"Baseline-M\"><line x1=\"0\" y1=\"1126\" x2=\"3300\" y2=\"1126\"/></g>"},
+         {"Capline-L", ""}});
     const Case cases[] = {
         {"good", handMade("Template v.7.0", goodBody()), Status::pass, {}, {}},
         {"no svg", "not a template", Status::fail, {E::errorInvalidSVG()}, {}},
@@ -46,11 +62,23 @@ TEST(TemplateValidation, DefectiveTemplates)
          {E::errorTemplateVersionNotANumber()}, {}},
         {"unknown version", handMade("Template v.2.5", goodBody()), Status::fail, {E::errorInvalidTemplateVersion()},
          {}},
-        // Guides the reader cannot use and text it leaves out are listed, and never pass.
-        {"missing guide", noCaplineL, Status::warn, {E::errorMissingGuideNode("Capline-L")}, {}},
-        {"text in symbol", handMade("Template v.7.0", squareGroup("Regular-M", 1126, "<text>A</text>") +
-                                                          marginLines("-Regular-M", 1126)),
-         Status::warn, {E::errorUnsupportedTextNode(regularM)}, {}},
+        // Findings of the node checks are listed without changing the status...
+        {"missing guide", noCaplineL, Status::pass, {E::errorMissingGuideNode("Capline-L")}, {}},
+        {"guide in a group", groupedBaselineM, Status::pass, {E::errorUnsupportedGuideNodeType("Baseline-M")}, {}},
+        {"title in symbol", withRegularM("<title>Bolt</title>"), Status::pass,
+         {E::errorUnsupportedSymbolNodeType(regularM)}, {}},
+        {"symbol node is a shape",
+         handMade("Template v.7.0", "<rect id=\"Regular-M\" x=\"100\" y=\"1086\" width=\"40\" height=\"40\"/>" +
+                                        marginLines("-Regular-M", 1126)),
+         Status::pass, {E::errorUnsupportedSymbolNodeType(regularM)}, {}},
+        // ...except where drawn content is left out of the glyph: never a clean pass.
+        {"text in symbol", withRegularM("<text>A</text>"), Status::warn, {E::errorUnsupportedTextNode(regularM)}, {}},
+        {"nested text", withRegularM("<g><g><text>A</text></g></g>"), Status::warn,
+         {E::errorUnsupportedTextNode(regularM)}, {}},
+        {"picture in symbol", withRegularM("<image href=\"bolt.png\" width=\"9\" height=\"9\"/>"), Status::warn,
+         {E::errorUnsupportedSymbolNodeType(regularM)}, {}},
+        {"reference in symbol", withRegularM("<use href=\"#Capline-M\"/>"), Status::warn,
+         {E::errorUnsupportedSymbolNodeType(regularM)}, {}},
         {"legacy margin names", handMade("Template v.4.0", squareGroup("Regular-M", 1126) + marginLines("", 1126)),
          Status::warn, {}, {W::warningLegacyMarginNamesPresent()}},
         {"legacy margin names in 2.0", handMade("Template v.2.0", squareGroup("Regular-M", 1126) + marginLines("", 1126)),

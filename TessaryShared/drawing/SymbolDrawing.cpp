@@ -1,0 +1,473 @@
+#include "TessaryShared/drawing/SymbolDrawing.h"
+
+#include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
+#include "VexillaLib/paths/Path.h"
+#include "VexillaLib/paths/PathClipping.h"
+#include "platform/geometry/PathOps.h"
+#include "platform/geometry/QtPath.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace TessaryShared {
+
+using Platform::GkPathPtr;
+using Operation = SymbolRenderingInfo::Operation;
+using DrawMode = Operation::DrawMode;
+using DrawnLayer = ConstructedLayer<Operation>;
+using Request = LayerAnimationAdjustments::Request;
+
+QTransform SymbolDrawing::qTransform(const GkAffineTransform &t)
+{
+    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+
+LayerPaint SymbolDrawing::resolvePaint(const DrawMode &mode, SystemAppearance::Mode defaultSystemAppearanceMode)
+{
+    if (auto amount = mode.eraseAmount())
+        return {LayerPaint::Erase{*amount}};
+    const ColorDescriptor &descriptor = *mode.fillColor();
+    if (const ColorName *name = descriptor.colorName(); name && *name == ColorName::sentira)
+        return {LayerPaint::Glow{}};
+    return {LayerPaint::Color{descriptor.gkColor(defaultSystemAppearanceMode)}};
+}
+
+LayerPaint SymbolDrawing::resolvePaint(const ValueAnimationUnmixed<DrawMode> &mix,
+                                       SystemAppearance::Mode defaultSystemAppearanceMode)
+{
+    const double t = mix.amount;
+    auto first = mix.first.eraseAmount(), second = mix.second.eraseAmount();
+    if (first && second)
+        return {LayerPaint::Erase{*first + (*second - *first) * t}};
+    if (mix.first.isFill() && mix.second.isFill()) {
+        auto a = mix.first.fillColor()->gkColor(defaultSystemAppearanceMode).convertedToSRGB();
+        auto b = mix.second.fillColor()->gkColor(defaultSystemAppearanceMode).convertedToSRGB();
+        if (a && b) {
+            const std::array<double, 4> ca{a->components[0], a->components[1], a->components[2], a->alpha};
+            const std::array<double, 4> cb{b->components[0], b->components[1], b->components[2], b->alpha};
+            std::array<double, 4> mixed{};
+            for (std::size_t i = 0; i < 4; ++i)
+                mixed[i] = ca[i] + (cb[i] - ca[i]) * t;
+            return {LayerPaint::Color{GkColor::sRGB(mixed[0], mixed[1], mixed[2], mixed[3])}};
+        }
+    }
+    return SymbolDrawing::resolvePaint(mix.second, defaultSystemAppearanceMode);
+}
+
+GkPathPtr SymbolDrawing::slashMaskTriangle(GkRect box, GkPoint point)
+{
+    const double s = point.x + point.y;
+    const double minX = box.origin.x, minY = box.origin.y;
+    Platform::GkMutablePathPtr path;
+    path.moveTo(minX, s - minX);
+    path.lineTo(s - minY, minY);
+    path.lineTo(minX, minY);
+    path.close();
+    return path.snapshot();
+}
+
+std::pair<GkPoint, GkPoint> SymbolDrawing::gradientEndPoints(GkRect rect, std::int64_t angleDegrees)
+{
+    const double radians = std::numbers::pi / 180.0;
+    const UnitPoint p = unitPoint(static_cast<double>(angleDegrees + 90) * radians);
+    const UnitPoint q = unitPoint(static_cast<double>(angleDegrees - 90) * radians);
+    const double minX = rect.origin.x, minY = rect.origin.y, w = rect.size.width, h = rect.size.height;
+    return {GkPoint{minX + p.x * w, minY + p.y * h}, GkPoint{minX + q.x * w, minY + q.y * h}};
+}
+
+namespace {
+
+// Offscreen images share the target device's pixel grid, so one world
+// transform serves them all.
+struct Grid {
+    QSize pixels;
+    qreal ratio = 1;
+
+    QImage blank() const
+    {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
+    }
+};
+
+QPainterPath qPath(GkPathRef path)
+{
+    return Platform::toQPainterPath(path); // winding fill
+}
+
+void fillCoverage(QImage &target, const QTransform &transform, GkPathRef path, QPainter::CompositionMode mode)
+{
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(mode);
+    painter.setTransform(transform);
+    painter.fillPath(qPath(path), Qt::black);
+}
+
+void drawImage(QImage &target, const QImage &source, QPainter::CompositionMode mode, double opacity = 1)
+{
+    QPainter painter(&target);
+    painter.setCompositionMode(mode);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), source);
+}
+
+// The coverage of a shape: its subpaths filled, or the steps of a composite
+// applied in order (subtract removes), nested composites in their own layers.
+QImage shapeCoverage(const Grid &grid, const QTransform &transform, const ConstructedShape &shape,
+                     const std::vector<GkPathPtr> &subpaths)
+{
+    QImage image = grid.blank();
+    if (auto path = shape.resolvePath(subpaths)) {
+        fillCoverage(image, transform, path->get(), QPainter::CompositionMode_SourceOver);
+        return image;
+    }
+    for (const ShapeConstructor &step : *shape.stepsIfAny()) {
+        const auto mode = step.action == ShapeConstructor::Action::subtract ? QPainter::CompositionMode_DestinationOut
+                                                                            : QPainter::CompositionMode_SourceOver;
+        if (auto path = step.source.resolvePath(subpaths))
+            fillCoverage(image, transform, path->get(), mode);
+        else
+            drawImage(image, shapeCoverage(grid, transform, step.source, subpaths), mode);
+    }
+    return image;
+}
+
+std::optional<LayerAnimationAdjustments> ask(const std::optional<GraphicsContextRenderableSymbol::Animation> &animation,
+                                             const SymbolRenderingInfo &info, Request::LayerKey layer)
+{
+    if (!animation)
+        return std::nullopt;
+    Request request{animation->symbol, layer, &info};
+    return animation->animation.runtime.value(request, animation->time);
+}
+
+bool isVariableDrawCandidate(const Operation &info, MainWeight weight)
+{
+    return info.drawRailRoadTies && info.enableVariableDraw && (*info.drawRailRoadTies)[weight].ties.size() >= 2;
+}
+
+struct LayerContext {
+    const GraphicsContextRenderableSymbol &symbol;
+    const SymbolRenderingInfo &info;
+    const Grid &grid;
+    const std::vector<GkPathPtr> &subpaths;
+    GkRect symbolBox; // tight
+    std::shared_ptr<DrawCache> drawCache;
+};
+
+// The layer's coverage: the whole shape, or its drawn part over the whole at
+// 30 % when the layer draws variably.
+QImage layerMask(const LayerContext &context, const DrawnLayer &layer, std::size_t index,
+                 const std::optional<LayerAnimationAdjustments> &adjustments, const QTransform &transform)
+{
+    const SymbolRenderingInfo &info = context.info;
+    auto fullShape = [&] {
+        if (adjustments && adjustments->path) {
+            QImage image = context.grid.blank();
+            fillCoverage(image, transform, adjustments->path->get(), QPainter::CompositionMode_SourceOver);
+            return image;
+        }
+        return shapeCoverage(context.grid, transform, layer.shape, context.subpaths);
+    };
+
+    const MainWeight weight = MainWeight::fromMetrics(info.symbolPath.metrics()).value_or(MainWeight::regular);
+    const auto &layers = info.constructedLayerSet().layers;
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (isVariableDrawCandidate(layers[i].info, weight))
+            candidates.push_back(i);
+    if (candidates.empty())
+        return fullShape();
+
+    auto found = std::find(candidates.begin(), candidates.end(), index);
+    const auto position = found == candidates.end() ? 0 : static_cast<std::int64_t>(found - candidates.begin());
+    if (auto answer = ask(context.symbol.animation, info,
+                          Request::LayerKey::individualLayer(layer.info.motionGroup, position));
+        answer && answer->path)
+        return fullShape();
+
+    std::optional<VariableMode> mode = layer.info.variableMode;
+    if (mode == VariableMode::default_ && info.annotation.defaultVariableRendering)
+        mode = info.annotation.defaultVariableRendering;
+    const SubpathIndexSet *indices = layer.shape.subpathIndicesIfAny();
+    if (mode != VariableMode::draw || !layer.info.variableDrawAmount || !indices || !context.symbol.clipStrokeKeyframes)
+        return fullShape();
+
+    GkPathPtr layerPath = *layer.shape.resolvePath(context.subpaths);
+    DrawCache *cache = context.drawCache.get();
+    std::shared_ptr<DrawCache> ownCache;
+    if (!cache) {
+        ownCache = std::make_shared<DrawCache>();
+        cache = ownCache.get();
+    }
+    ClipStrokeKeyframesQuery query;
+    query.layer = &layer;
+    query.layerPath = layerPath.get();
+    query.renderingInfo = &info;
+    query.metrics = info.symbolPath.metrics();
+    query.metricsRect = info.symbolPath.metricsRect();
+    query.motionGroup = layer.info.motionGroup;
+    for (std::size_t candidate : candidates)
+        query.variableDrawMotionGroups.push_back(layers[candidate].info.motionGroup);
+    query.variableColorOrder = info.annotation.variableColorOrder;
+    query.drawCache = cache;
+    auto keyframes = context.symbol.clipStrokeKeyframes(query);
+    if (!keyframes || keyframes->empty())
+        return fullShape();
+
+    const VexillaLib::Path::ClipStrokeKeyframeStore store{*keyframes};
+    const VexillaLib::Path core = VexillaLib::Path::from(layerPath.get(), store);
+    const float amount = std::clamp(layer.info.variableDrawAmount->floatValue, 0.0f, 1.0f);
+    const VexillaLib::Path drawn =
+        VexillaLib::clipped(core, amount, 0, Platform::LineCap::round, false, VexillaLib::Path::RawClipStrokeFlags{});
+
+    QImage mask = context.grid.blank();
+    drawImage(mask, fullShape(), QPainter::CompositionMode_SourceOver, 0.3);
+    fillCoverage(mask, transform, drawn.gkPath().get(), QPainter::CompositionMode_SourceOver);
+    return mask;
+}
+
+// Keeps (slashMaskTo) or removes (slashMaskFrom) the triangle of the slash.
+void applySlashMask(QImage &mask, const QTransform &transform, const LayerAnimationAdjustments::SpecialTreatment &slash,
+                    GkRect box)
+{
+    GkPathPtr triangle = SymbolDrawing::slashMaskTriangle(box, slash.point);
+    QPainterPath cut = transform.map(qPath(triangle.get()));
+    if (slash.kind == LayerAnimationAdjustments::SpecialTreatment::Kind::slashMaskTo) {
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), QSizeF(mask.size()) / mask.devicePixelRatio()).adjusted(-1, -1, 1, 1));
+        cut = outside.subtracted(cut);
+    }
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    painter.fillPath(cut, Qt::black);
+}
+
+// The glow tile: the framework's glow image scaled into the symbol's box,
+// centred on a square of the box's diagonal.
+std::optional<QImage> glowTile(double w, double h, double d)
+{
+    const int side = static_cast<int>(std::ceil(d));
+    if (side <= 0 || side > 16384)
+        return std::nullopt;
+    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    if (auto resource = FrameworkResources::image("sentira-gradient"); resource && !resource->isNull()) {
+        QPainter painter(&tile);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(std::abs(d - w) / 2, std::abs(d - h) / 2, w, h), *resource);
+    }
+    return tile;
+}
+
+// Fills the mask's coverage with the shading (SourceIn keeps coverage as alpha).
+void shade(QImage &coverage, const QTransform &transform, const QBrush &brush,
+           const std::optional<QPolygonF> &band = std::nullopt)
+{
+    QPainter painter(&coverage);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (band) {
+        // A gradient without extension paints nothing beyond its ends.
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), QSizeF(coverage.size()) / coverage.devicePixelRatio()).adjusted(-1, -1, 1, 1));
+        QPainterPath inside;
+        inside.addPolygon(transform.map(*band));
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        painter.fillPath(outside.subtracted(inside), Qt::black);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.setTransform(transform);
+    painter.setBrushOrigin(0, 0);
+    const QRectF everywhere = transform.inverted().mapRect(
+        QRectF(QPointF(0, 0), QSizeF(coverage.size()) / coverage.devicePixelRatio()).adjusted(-2, -2, 2, 2));
+    painter.fillRect(everywhere, brush);
+}
+
+QPolygonF gradientBand(QPointF start, QPointF end)
+{
+    const QPointF along = end - start;
+    const double length = std::hypot(along.x(), along.y());
+    if (length <= 0 || !std::isfinite(length))
+        return {};
+    const QPointF across = QPointF(-along.y(), along.x()) / length * 1e6;
+    return QPolygonF({start + across, end + across, end - across, start - across});
+}
+
+void drawLayer(const LayerContext &context, QImage &symbolLayer, const DrawnLayer &layer, std::size_t index,
+               double explodeRatio, const QTransform &base, const std::optional<LayerAnimationAdjustments> &whole)
+{
+    const GraphicsContextRenderableSymbol &symbol = context.symbol;
+    const SymbolRenderingInfo &info = context.info;
+    auto adjustments = ask(symbol.animation, info,
+                           Request::LayerKey::individualLayer(layer.info.motionGroup, static_cast<std::int64_t>(index)));
+
+    QTransform transform = base;
+    if (explodeRatio > 0) {
+        const double e = explodeRatio;
+        const double c = 1.0 - static_cast<double>(index);
+        const SymbolPath &path = info.symbolPath;
+        const double advance = path.advance(), capHeight = path.capHeight();
+        transform.translate(0, c * path.metrics().pointSize / 10 * e);
+        transform.translate(advance / 2, -capHeight / 2);
+        transform.scale(1, 1 - e / 2);
+        transform.rotate(45 * e);
+        transform.translate(-advance / 2, capHeight / 2);
+    }
+    if (adjustments && adjustments->transform)
+        transform = SymbolDrawing::qTransform(*adjustments->transform) * transform;
+    const QTransform slashTransform = transform;
+
+    LayerPaint paint = adjustments && adjustments->drawMode
+                           ? SymbolDrawing::resolvePaint(*adjustments->drawMode, symbol.defaultSystemAppearanceMode)
+                           : SymbolDrawing::resolvePaint(layer.info.drawMode, symbol.defaultSystemAppearanceMode);
+
+    QImage mask = layerMask(context, layer, index, adjustments, transform);
+    if (adjustments && adjustments->specialTreatment)
+        applySlashMask(mask, slashTransform, *adjustments->specialTreatment, context.symbolBox);
+
+    const std::optional<double> layered = adjustments ? adjustments->layeredOpacity : std::nullopt;
+    double opacity = 1;
+    if (std::holds_alternative<LayerPaint::Color>(paint.value) && layered)
+        opacity *= *layered;
+
+    QTransform paintTransform = transform;
+    if (symbol.animation && !symbol.animation->animation.options.transformPaints) {
+        if (adjustments && adjustments->transform)
+            paintTransform = SymbolDrawing::qTransform(GkAffineTransformInvert(*adjustments->transform)) * paintTransform;
+        if (whole && whole->transform)
+            paintTransform = SymbolDrawing::qTransform(GkAffineTransformInvert(*whole->transform)) * paintTransform;
+    }
+    const double opacityBeforeBlend = opacity;
+
+    QImage painted = mask;
+    bool copy = layer.info.clearBehind;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    double eraseAmount = 0;
+    if (auto *color = std::get_if<LayerPaint::Color>(&paint.value)) {
+        if (info.showGradients && !layer.info.gradientInfo.optOut) {
+            GkRect rect = context.symbolBox;
+            if (const SubpathIndexSet *indices = layer.shape.subpathIndicesIfAny();
+                indices && layer.info.gradientInfo.alignToLayer)
+                rect = GkPathGetBoundingBox(layer.shape.resolvePath(context.subpaths)->get());
+            auto [start, end] = SymbolDrawing::gradientEndPoints(rect, layer.info.gradientInfo.angle);
+            const QPointF qStart(start.x, start.y), qEnd(end.x, end.y);
+            std::vector<GkColor> colors = AutomaticGradient::gradientColorForColor(color->color);
+            QLinearGradient gradient(qStart, qEnd);
+            const double alphaFactor = layered.value_or(1);
+            for (std::size_t i = 0; i < colors.size(); ++i) {
+                const double offset = colors.size() == 1 ? 0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
+                gradient.setColorAt(offset, colors[i].withAlpha(colors[i].alpha * alphaFactor).qColor());
+            }
+            if (colors.size() == 1)
+                gradient.setColorAt(1, colors[0].withAlpha(colors[0].alpha * alphaFactor).qColor());
+            QPolygonF band = gradientBand(qStart, qEnd);
+            if (colors.empty() || band.isEmpty())
+                painted.fill(Qt::transparent);
+            else
+                shade(painted, paintTransform, QBrush(gradient), band);
+        } else {
+            shade(painted, paintTransform, QBrush(color->color.qColor()));
+        }
+    } else if (auto *erase = std::get_if<LayerPaint::Erase>(&paint.value)) {
+        copy = false;
+        mode = QPainter::CompositionMode_DestinationOut;
+        eraseAmount = erase->amount;
+        shade(painted, paintTransform, QBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(std::clamp(eraseAmount, 0.0, 1.0)))));
+        if (explodeRatio > 0)
+            opacity *= 1 - explodeRatio / 2;
+    } else {
+        const SymbolPath &path = info.symbolPath;
+        const GkRect box = GkPathGetPathBoundingBox(path.path().get());
+        const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
+        const double d = std::hypot(w, h);
+        auto tile = GkRectIsNull(box) || !std::isfinite(d) ? std::nullopt : glowTile(w, h, d);
+        if (tile) {
+            QBrush brush(*tile);
+            brush.setTransform(QTransform::fromTranslate(x - (d - w) / 2, y - (d - h) / 2));
+            shade(painted, paintTransform, brush);
+        } else {
+            painted.fill(Qt::transparent);
+        }
+        if (layered)
+            opacity = *layered;
+    }
+
+    if (copy) {
+        // Copy blending inside the mask: what lies beneath goes, the paint takes its place.
+        drawImage(symbolLayer, mask, QPainter::CompositionMode_DestinationOut);
+        drawImage(symbolLayer, painted, QPainter::CompositionMode_Plus, opacity);
+    } else {
+        drawImage(symbolLayer, painted, mode, opacity);
+    }
+
+    if (std::holds_alternative<LayerPaint::Erase>(paint.value) && explodeRatio > 0) {
+        QImage plate = mask;
+        shade(plate, paintTransform, QBrush(PlatformColor::accentColor().resolvedForCurrentAppearance().qColor()));
+        drawImage(symbolLayer, plate, QPainter::CompositionMode_SourceOver, opacityBeforeBlend * explodeRatio / 2);
+    }
+}
+
+} // namespace
+
+void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio,
+                                             std::shared_ptr<DrawCache> drawCache) const
+{
+    QPaintDevice *device = into.device();
+    if (!device)
+        return;
+    Grid grid;
+    grid.ratio = device->devicePixelRatioF();
+    grid.pixels = QSize(static_cast<int>(std::ceil(device->width() * grid.ratio)),
+                        static_cast<int>(std::ceil(device->height() * grid.ratio)));
+    if (grid.pixels.isEmpty())
+        return;
+    if (!std::isfinite(explodeRatio))
+        explodeRatio = 0;
+
+    QTransform base = SymbolDrawing::qTransform(renderingInfo.transform) * into.worldTransform();
+    const GkPathPtr &symbolPath = renderingInfo.symbolPath.path();
+    const GkRect symbolBox = GkPathGetBoundingBox(symbolPath.get());
+    const std::vector<GkPathPtr> subpathList = subpaths(symbolPath.get());
+
+    auto whole = ask(animation, renderingInfo, Request::LayerKey::whole());
+    double opacity = into.opacity();
+    if (whole) {
+        if (whole->transform)
+            base = SymbolDrawing::qTransform(*whole->transform) * base;
+        if (whole->layeredOpacity) {
+            if (*whole->layeredOpacity == 0)
+                return;
+            opacity = *whole->layeredOpacity;
+        }
+    }
+
+    LayerContext context{*this, renderingInfo, grid, subpathList, symbolBox, std::move(drawCache)};
+    QImage symbolLayer = grid.blank();
+    const auto &layers = renderingInfo.constructedLayerSet().layers;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        drawLayer(context, symbolLayer, layers[i], i, explodeRatio, base, whole);
+
+    into.save();
+    into.resetTransform();
+    into.setOpacity(opacity);
+    into.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    into.drawImage(QPointF(0, 0), symbolLayer);
+    into.restore();
+}
+
+} // namespace TessaryShared

@@ -1,0 +1,105 @@
+// Drawing rendering information into a painter: fills, erasers and
+// clear-behind layers, automatic gradients, the glow, animation adjustments,
+// slash masks, partial outlines for variable draw and the exploded view.
+//
+// Layers are composited through antialiased offscreen coverage masks (Qt's
+// clip paths are aliased on raster devices), so the painter should wrap a
+// raster device; vector output goes through SymbolImages' path-based road.
+#pragma once
+
+#include "TessaryShared/animation/LayerAnimationAdjustments.h"
+#include "TessaryShared/animation/SymbolAnimation.h"
+#include "TessaryShared/animationvalues/ValueAnimation.h"
+#include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/rendering/SymbolRenderingInfo.h"
+#include "TessaryShared/rendering/SystemColors.h"
+#include "VexillaLib/paths/ClipStrokeKeyframe.h"
+#include "platform/geometry/GkPathPtr.h"
+
+#include <QColor>
+#include <QTransform>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QPainter;
+
+namespace TessaryShared {
+
+// The clip-stroke keyframes of one variable-draw layer at the rendered
+// weight, or none. Supplied by the draw-guide model; without a supplier every
+// layer is drawn whole.
+struct ClipStrokeKeyframesQuery {
+    const ConstructedLayer<SymbolRenderingInfo::Operation> *layer = nullptr;
+    GkPathRef layerPath = nullptr;
+    const SymbolRenderingInfo *renderingInfo = nullptr;
+    SymbolRenderingMetrics metrics;
+    GkRect metricsRect{};
+    std::int64_t motionGroup = 0;
+    std::vector<std::int64_t> variableDrawMotionGroups;
+    UnifiedSymbolAnnotation::VariableColorOrder variableColorOrder = UnifiedSymbolAnnotation::VariableColorOrder::frontToBack;
+    DrawCache *drawCache = nullptr;
+};
+using ClipStrokeKeyframesFunction =
+    std::function<std::optional<std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>>(const ClipStrokeKeyframesQuery &)>;
+
+struct GraphicsContextRenderableSymbol {
+    struct Animation {
+        SymbolAnimation animation;
+        LayerAnimationAdjustments::Request::SymbolKey symbol = LayerAnimationAdjustments::Request::SymbolKey::first;
+        double time = 0;
+    };
+
+    SymbolRenderingInfo renderingInfo;
+    SystemAppearance::Mode defaultSystemAppearanceMode = SystemAppearance::Mode::light;
+    std::optional<Animation> animation;
+    ClipStrokeKeyframesFunction clipStrokeKeyframes;
+
+    GraphicsContextRenderableSymbol(SymbolRenderingInfo renderingInfo, SystemAppearance::Mode defaultSystemAppearanceMode,
+                                    std::optional<Animation> animation = std::nullopt)
+        : renderingInfo(std::move(renderingInfo)), defaultSystemAppearanceMode(defaultSystemAppearanceMode),
+          animation(std::move(animation))
+    {
+    }
+
+    // Draws with the painter's current transform and opacity; leaves the
+    // painter's state as it found it. explodeRatio 0 draws the symbol flat.
+    // Without a draw cache each layer that needs one makes its own.
+    void render(QPainter &into, double explodeRatio = 0, std::shared_ptr<DrawCache> drawCache = nullptr) const;
+};
+
+// A resolved paint: plain colour, eraser amount, or the glow.
+struct LayerPaint {
+    struct Color {
+        GkColor color;
+    };
+    struct Erase {
+        double amount = 1;
+    };
+    struct Glow {};
+    std::variant<Color, Erase, Glow> value;
+};
+
+namespace SymbolDrawing {
+// The paint of a layer's draw mode, or of an animation's mix of two.
+LayerPaint resolvePaint(const SymbolRenderingInfo::Operation::DrawMode &mode,
+                        SystemAppearance::Mode defaultSystemAppearanceMode);
+LayerPaint resolvePaint(const ValueAnimationUnmixed<SymbolRenderingInfo::Operation::DrawMode> &mix,
+                        SystemAppearance::Mode defaultSystemAppearanceMode);
+
+// The triangle cut off the bounding box's low corner by the 45° line
+// x + y = point.x + point.y.
+Platform::GkPathPtr slashMaskTriangle(GkRect box, GkPoint point);
+
+// The start and end of a layer's automatic gradient over rect for an angle in
+// whole degrees (0 runs top to bottom).
+std::pair<GkPoint, GkPoint> gradientEndPoints(GkRect rect, std::int64_t angleDegrees);
+
+QTransform qTransform(const GkAffineTransform &t);
+} // namespace SymbolDrawing
+
+} // namespace TessaryShared

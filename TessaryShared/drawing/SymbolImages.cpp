@@ -1,0 +1,411 @@
+#include "TessaryShared/drawing/SymbolImages.h"
+
+#include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/drawing/SymbolDrawing.h"
+#include "platform/geometry/PathOps.h"
+#include "platform/geometry/QtPath.h"
+
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace TessaryShared {
+
+using Platform::GkPathPtr;
+
+std::optional<SymbolImageMetrics> SymbolImages::imageMetrics(const RenderableSymbol &symbol,
+                                                             const SymbolRenderingMetrics &metrics)
+{
+    std::optional<SymbolPath> path = symbol.symbolPath(metrics);
+    if (!path || !path->path())
+        return std::nullopt;
+    const GkAffineTransform mirror = GkAffineTransformMakeScale(1, -1);
+    Platform::GkMutablePathPtr mirrored = Platform::GkMutablePathPtr::copyOf(path->path().get(), &mirror);
+    if (!mirrored.get())
+        return std::nullopt;
+    const GkRect box = GkPathGetBoundingBox(mirrored);
+    if (GkRectIsNull(box) || (box.size.width <= 0 && box.size.height <= 0))
+        return std::nullopt;
+
+    SymbolImageMetrics result;
+    result.boundingBox = box;
+    result.advance = path->advance();
+    result.capHeight = path->capHeight();
+    result.verticalCenterAboveBaseline = result.capHeight / 2;
+    const double minY = box.origin.y, maxY = box.origin.y + box.size.height;
+    const double minX = box.origin.x, maxX = box.origin.x + box.size.width;
+    result.maxDistance = std::max(std::abs(result.capHeight / 2 - minY), std::abs(result.capHeight / 2 - maxY));
+    const double dx = std::max(std::abs(result.advance / 2 - minX), std::abs(result.advance / 2 - maxX));
+    const double dy = result.maxDistance;
+    result.fullBox = GkRect{{result.advance / 2 - dx, result.capHeight / 2 - dy}, {2 * dx, 2 * dy}};
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return std::nullopt;
+    return result;
+}
+
+namespace {
+
+double midX(GkRect r) { return r.origin.x + r.size.width / 2; }
+double midY(GkRect r) { return r.origin.y + r.size.height / 2; }
+
+// The canvas of the bitmap and PDF outputs, in points.
+QSizeF canvasSize(const SymbolImageMetrics &m)
+{
+    return QSizeF(std::ceil(m.fullBox.size.width), std::ceil(m.fullBox.size.height));
+}
+
+// Symbol coordinates to canvas coordinates: the middle of the metrics
+// rectangle in the middle of the full box.
+GkAffineTransform canvasTransform(const SymbolRenderingInfo &info, const SymbolImageMetrics &m)
+{
+    const GkRect box = m.fullBox;
+    const GkAffineTransform placed = GkAffineTransformConcat(
+        info.transform, GkAffineTransformMakeTranslation(midX(box) - info.symbolPath.advance() / 2,
+                                                         midY(box) + info.symbolPath.capHeight() / 2));
+    return GkAffineTransformConcat(placed, GkAffineTransformMakeTranslation(-box.origin.x, -box.origin.y));
+}
+
+bool usableScale(double scale) { return std::isfinite(scale) && scale > 0; }
+
+bool withinLimits(QSizeF size)
+{
+    return size.width() <= SymbolImages::maximumImageSide && size.height() <= SymbolImages::maximumImageSide;
+}
+
+// --- Vector outputs: the layers as filled paths, erasing and clearing done
+// by subtracting from the paths below.
+
+struct Gradient {
+    std::string identifier;
+    std::vector<GkColor> colors; // every stop, alpha kept
+    GkPoint start{}, end{};      // the layer's own direction, document coordinates
+};
+
+struct ColorPath {
+    std::variant<GkColor, Gradient> paint;
+    GkPathPtr path;
+};
+
+struct VectorContent {
+    std::vector<ColorPath> paths;
+    GkRect outlineBox{}; // the whole outline under the document transform
+};
+
+GkPathPtr transformed(GkPathRef path, const GkAffineTransform &t)
+{
+    return Platform::GkMutablePathPtr::copyOf(path, &t).snapshot();
+}
+
+void subtractFromAll(std::vector<ColorPath> &paths, GkPathRef cut)
+{
+    for (ColorPath &colorPath : paths)
+        colorPath.path = Platform::subtracting(colorPath.path.get(), cut);
+}
+
+bool isFullErase(double amount)
+{
+    return std::round(amount * 100) == 100; // half away from zero
+}
+
+VectorContent vectorContent(const SymbolRenderingInfo &info, const GkAffineTransform &document)
+{
+    VectorContent content;
+    const GkPathRef symbolPath = info.symbolPath.path().get();
+    if (GkPathPtr whole = transformed(symbolPath, document))
+        content.outlineBox = GkPathGetBoundingBox(whole.get());
+    if (GkRectIsNull(content.outlineBox))
+        content.outlineBox = GkRect{{0, 0}, {0, 0}};
+    const auto byIndex = subpathsByIndex(symbolPath);
+    const std::vector<GkPathPtr> subpathList = subpaths(symbolPath);
+    const GkRect symbolBox = GkPathGetBoundingBox(symbolPath);
+    int counter = 1;
+
+    for (const auto &layer : info.constructedLayerSet().layers) {
+        GkPathPtr layerPath = layer.shape.resolvePath(byIndex);
+        if (!layerPath)
+            continue;
+        GkPathPtr path = transformed(layerPath.get(), document);
+        if (!path)
+            continue;
+        const auto &mode = layer.info.drawMode;
+        if (auto amount = mode.eraseAmount()) {
+            if (isFullErase(*amount)) {
+                subtractFromAll(content.paths, path.get());
+            } else {
+                GkColor background = info.backgroundColor.gkColor(SystemAppearance::Mode::light);
+                background.alpha *= *amount;
+                content.paths.push_back({background, path});
+            }
+            continue;
+        }
+        if (layer.info.clearBehind)
+            subtractFromAll(content.paths, path.get());
+        const GkColor color = mode.fillColor()->gkColor(SystemAppearance::Mode::light);
+        if (info.showGradients && !layer.info.gradientInfo.optOut) {
+            std::vector<GkColor> colors = AutomaticGradient::gradientColorForColor(color);
+            if (colors.size() >= 2 && colors[0].convertedToSRGB() && colors[1].convertedToSRGB()) {
+                Gradient gradient;
+                gradient.identifier = "gradient" + std::to_string(counter++);
+                gradient.colors = colors;
+                GkRect rect = symbolBox;
+                if (const SubpathIndexSet *indices = layer.shape.subpathIndicesIfAny();
+                    indices && layer.info.gradientInfo.alignToLayer)
+                    rect = GkPathGetBoundingBox(layer.shape.resolvePath(subpathList)->get());
+                auto [start, end] = SymbolDrawing::gradientEndPoints(rect, layer.info.gradientInfo.angle);
+                gradient.start = GkPointApplyAffineTransform(start, document);
+                gradient.end = GkPointApplyAffineTransform(end, document);
+                content.paths.push_back({std::move(gradient), path});
+                continue;
+            }
+        }
+        content.paths.push_back({color, path});
+    }
+    return content;
+}
+
+// --- SVG text.
+
+void appendNumber(std::string &out, double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    if (value == 0)
+        value = 0; // no "-0"
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0')
+            text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    if (text == "-0")
+        text = "0";
+    out += text;
+}
+
+std::string number(double value)
+{
+    std::string out;
+    appendNumber(out, value);
+    return out;
+}
+
+std::string pathData(GkPathRef path)
+{
+    std::string d;
+    auto point = [&](GkPoint p) {
+        d += ' ';
+        appendNumber(d, p.x);
+        d += ' ';
+        appendNumber(d, p.y);
+    };
+    Platform::forEachElement(path, [&](const GkPathElement &e) {
+        if (!d.empty())
+            d += ' ';
+        switch (e.type) {
+        case kGkPathElementMoveToPoint: d += 'M'; point(e.points[0]); break;
+        case kGkPathElementAddLineToPoint: d += 'L'; point(e.points[0]); break;
+        case kGkPathElementAddQuadCurveToPoint: d += 'Q'; point(e.points[0]); point(e.points[1]); break;
+        case kGkPathElementAddCurveToPoint:
+            d += 'C';
+            point(e.points[0]);
+            point(e.points[1]);
+            point(e.points[2]);
+            break;
+        default: d += 'Z'; break;
+        }
+    });
+    return d;
+}
+
+int channel(double value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+std::string hexColor(const GkColor &srgb)
+{
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (double component : srgb.components) {
+        const int v = channel(component);
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
+std::optional<QByteArray> svgDocument(const SymbolImageMetrics &m, const SymbolRenderingInfo &info)
+{
+    const GkRect box = m.fullBox;
+    const double width = box.size.width, height = box.size.height;
+    const GkAffineTransform document = GkAffineTransformConcat(
+        GkAffineTransformMakeTranslation(-box.origin.x, m.verticalCenterAboveBaseline + height / 2), info.transform);
+    const VectorContent content = vectorContent(info, document);
+    const double minY = content.outlineBox.origin.y, maxY = minY + content.outlineBox.size.height;
+
+    std::string defs;
+    std::string shapes;
+    for (const ColorPath &colorPath : content.paths) {
+        const std::string d = pathData(colorPath.path.get());
+        if (const auto *gradient = std::get_if<Gradient>(&colorPath.paint)) {
+            defs += "<linearGradient id=\"" + gradient->identifier + "\" x1=\"5\" y1=\"" + number(minY) +
+                    "\" x2=\"5\" y2=\"" + number(maxY) + "\" gradientUnits=\"userSpaceOnUse\">";
+            for (std::size_t i = 0; i < 2; ++i) {
+                const GkColor &stop = gradient->colors[i];
+                auto srgb = stop.convertedToSRGB();
+                defs += "<stop offset=\"" + std::string(i == 0 ? "0" : "1") + "\" stop-color=\"" + hexColor(*srgb) + "\"";
+                if (stop.alpha < 1)
+                    defs += " stop-opacity=\"" + number(std::max(stop.alpha, 0.0)) + "\"";
+                defs += "/>";
+            }
+            defs += "</linearGradient>";
+            shapes += "<path d=\"" + d + "\" fill=\"url(#" + gradient->identifier + ")\"/>";
+        } else {
+            const GkColor &color = std::get<GkColor>(colorPath.paint);
+            auto srgb = color.withAlpha(1).convertedToSRGB();
+            if (!srgb)
+                continue;
+            shapes += "<path d=\"" + d + "\" fill=\"" + hexColor(*srgb) + "\"";
+            if (color.alpha < 1)
+                shapes += " fill-opacity=\"" + number(std::max(color.alpha, 0.0)) + "\"";
+            shapes += "/>";
+        }
+    }
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" + number(height) +
+           "\" viewBox=\"0 0 " + number(width) + " " + number(height) + "\">";
+    if (!defs.empty())
+        svg += "<defs>" + defs + "</defs>";
+    svg += "<g><rect x=\"0\" y=\"0\" width=\"" + number(width) + "\" height=\"" + number(height) +
+           "\" opacity=\"0\"/>" + shapes + "</g></svg>\n";
+    return QByteArray(svg.data(), static_cast<qsizetype>(svg.size()));
+}
+
+} // namespace
+
+std::optional<QImage> SymbolImages::makeImage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                                              const SymbolRenderingMetrics &metrics, double scale)
+{
+    if (!usableScale(scale))
+        return std::nullopt;
+    auto m = imageMetrics(symbol, metrics);
+    if (!m)
+        return std::nullopt;
+    const QSizeF canvas = canvasSize(*m);
+    const QSizeF pixels(std::ceil(canvas.width() * scale), std::ceil(canvas.height() * scale));
+    if (!withinLimits(pixels) || pixels.isEmpty())
+        return std::nullopt;
+    // Nothing to draw is a failure, not a blank image.
+    std::optional<SymbolRenderingInfo> info = renderer.render(symbol, metrics);
+    if (!info)
+        return std::nullopt;
+
+    QImage image(pixels.toSize(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return std::nullopt;
+    image.fill(Qt::transparent);
+    info->transform = canvasTransform(*info, *m);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(scale, scale);
+        GraphicsContextRenderableSymbol(std::move(*info), SystemAppearance::Mode::light).render(painter);
+    }
+    return image;
+}
+
+std::optional<QByteArray> SymbolImages::makePNGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                                                    const SymbolRenderingMetrics &metrics, double scale)
+{
+    std::optional<QImage> image = makeImage(symbol, renderer, metrics, scale);
+    if (!image)
+        return std::nullopt;
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG"))
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QByteArray> SymbolImages::makePDFData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                                                    const SymbolRenderingMetrics &metrics, double scale)
+{
+    if (!usableScale(scale))
+        return std::nullopt;
+    auto m = imageMetrics(symbol, metrics);
+    if (!m)
+        return std::nullopt;
+    const QSizeF canvas = canvasSize(*m);
+    const QSizeF page = canvas * scale;
+    if (!withinLimits(page) || page.isEmpty())
+        return std::nullopt;
+    std::optional<SymbolRenderingInfo> info = renderer.render(symbol, metrics);
+    if (!info)
+        return std::nullopt;
+
+    const VectorContent content = vectorContent(*info, canvasTransform(*info, *m));
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::WriteOnly))
+            return std::nullopt;
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72); // one unit per point
+        writer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return std::nullopt;
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The canvas keeps its size in points, at the page's lower left.
+        painter.translate(0, page.height() - canvas.height());
+        for (const ColorPath &colorPath : content.paths) {
+            const QPainterPath path = Platform::toQPainterPath(colorPath.path.get());
+            if (const auto *gradient = std::get_if<Gradient>(&colorPath.paint)) {
+                QLinearGradient linear(QPointF(gradient->start.x, gradient->start.y),
+                                       QPointF(gradient->end.x, gradient->end.y));
+                const auto count = gradient->colors.size();
+                for (std::size_t i = 0; i < count; ++i)
+                    linear.setColorAt(static_cast<double>(i) / static_cast<double>(count - 1),
+                                      gradient->colors[i].qColor());
+                painter.fillPath(path, QBrush(linear));
+            } else {
+                painter.fillPath(path, std::get<GkColor>(colorPath.paint).qColor());
+            }
+        }
+        if (!painter.end())
+            return std::nullopt;
+    }
+    if (data.isEmpty())
+        return std::nullopt;
+    return data;
+}
+
+std::optional<QByteArray> SymbolImages::makeSVGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                                                    const SymbolRenderingMetrics &metrics)
+{
+    auto m = imageMetrics(symbol, metrics);
+    if (!m)
+        return std::nullopt;
+    std::optional<SymbolRenderingInfo> info = renderer.render(symbol, metrics);
+    if (!info)
+        return std::nullopt;
+    return svgDocument(*m, *info);
+}
+
+} // namespace TessaryShared

@@ -1,0 +1,386 @@
+// Drawing rendering information into a painter: pixel probes on a 64 px image.
+
+#include "TessaryShared/drawing/SymbolDrawing.h"
+
+#include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace TessaryShared {
+namespace {
+
+using DrawMode = SymbolRenderingInfo::Operation::DrawMode;
+using Operation = SymbolRenderingInfo::Operation;
+using DrawnLayer = ConstructedLayer<Operation>;
+
+// Symbol coordinates equal pixels: subpath 0 covers the image, 1 its middle
+// half (16…48), 2 the middle quarter (24…40), 3 a strip 0…10.5 wide.
+SymbolPath probePath(double dy = 0)
+{
+    Platform::GkMutablePathPtr path;
+    auto rect = [&](double x0, double y0, double x1, double y1) {
+        y0 += dy;
+        y1 += dy;
+        path.moveTo(x0, y0);
+        path.lineTo(x1, y0);
+        path.lineTo(x1, y1);
+        path.lineTo(x0, y1);
+        path.close();
+    };
+    rect(0, 0, 64, 64);
+    rect(16, 16, 48, 48);
+    rect(24, 24, 40, 40);
+    rect(0, 0, 10.5, 64);
+    return SymbolPath(SymbolRenderingMetrics(), path, 64, 64);
+}
+
+const GkColor red = GkColor::sRGB(1, 0, 0);
+const GkColor green = GkColor::sRGB(0, 1, 0);
+
+Operation operation(DrawMode mode, bool clearBehind = false)
+{
+    return Operation(std::move(mode), 0, false, false, {}, std::nullopt, false, clearBehind, GradientInfo{});
+}
+
+DrawnLayer fill(GkColor color, SubpathIndexSet subpaths, bool clearBehind = false)
+{
+    return DrawnLayer(operation(DrawMode::fill(ColorDescriptor(color)), clearBehind),
+                      ConstructedShape::subpathIndices(std::move(subpaths)));
+}
+
+DrawnLayer erase(double amount, SubpathIndexSet subpaths)
+{
+    return DrawnLayer(operation(DrawMode::erase(amount)), ConstructedShape::subpathIndices(std::move(subpaths)));
+}
+
+SubpathIndexSet indices(std::initializer_list<std::int64_t> values)
+{
+    SubpathIndexSet set;
+    for (auto v : values)
+        set.insert(SubpathIndex(v));
+    return set;
+}
+
+// With dy −64 the outline sits above the baseline as symbols do, and the
+// info's transform moves it back into the image.
+SymbolRenderingInfo info(std::vector<DrawnLayer> layers, double dy = 0)
+{
+    auto annotation = Fixtures::annotationFromJSON(R"({"layerTree": [], "variableColorOrder": "frontToBack"})");
+    SymbolRenderingInfo result(annotation, probePath(dy), std::nullopt,
+                               SymbolRenderingInfo::LayerSet(std::move(layers)), std::nullopt);
+    result.transform = GkAffineTransformMakeTranslation(0, -dy);
+    return result;
+}
+
+QImage draw(const GraphicsContextRenderableSymbol &symbol, QColor background = Qt::transparent, double explode = 0)
+{
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    symbol.render(painter, explode);
+    return image;
+}
+
+QImage draw(std::vector<DrawnLayer> layers, QColor background = Qt::transparent)
+{
+    return draw(GraphicsContextRenderableSymbol(info(std::move(layers)), SystemAppearance::Mode::light), background);
+}
+
+// Channels within 2 of the expected 8-bit values (blending rounds).
+::testing::AssertionResult pixelIs(const QImage &image, int x, int y, QColor expected)
+{
+    const QColor got = image.pixelColor(x, y);
+    const int tolerance = 2;
+    if (std::abs(got.red() - expected.red()) <= tolerance && std::abs(got.green() - expected.green()) <= tolerance &&
+        std::abs(got.blue() - expected.blue()) <= tolerance && std::abs(got.alpha() - expected.alpha()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is rgba(" << got.red() << ", "
+                                         << got.green() << ", " << got.blue() << ", " << got.alpha()
+                                         << "), expected rgba(" << expected.red() << ", " << expected.green() << ", "
+                                         << expected.blue() << ", " << expected.alpha() << ")";
+}
+
+TEST(SymbolDrawingTest, EraseCutsThroughTheSymbolOnly)
+{
+    // The eraser removes the red beneath it, but never the blue page under the symbol.
+    const QImage image = draw({fill(red, indices({0})), erase(1, indices({1}))}, Qt::blue);
+    EXPECT_TRUE(pixelIs(image, 32, 32, Qt::blue));
+    EXPECT_TRUE(pixelIs(image, 8, 8, Qt::red));
+
+    const QImage half = draw({fill(red, indices({0})), erase(0.5, indices({1}))});
+    EXPECT_TRUE(pixelIs(half, 32, 32, QColor(255, 0, 0, 128)));
+
+    // An eraser below a later fill erases nothing of that fill.
+    const QImage refilled = draw({fill(red, indices({0})), erase(1, indices({1})), fill(green, indices({2}))});
+    EXPECT_TRUE(pixelIs(refilled, 32, 32, Qt::green));
+    EXPECT_TRUE(pixelIs(refilled, 20, 20, QColor(0, 0, 0, 0)));
+}
+
+TEST(SymbolDrawingTest, ClearBehindReplacesWhatLiesBeneath)
+{
+    const GkColor halfGreen = GkColor::sRGB(0, 1, 0, 0.5);
+    const QImage cleared = draw({fill(red, indices({0})), fill(halfGreen, indices({1}), true)});
+    EXPECT_TRUE(pixelIs(cleared, 32, 32, QColor(0, 255, 0, 128)));
+    EXPECT_TRUE(pixelIs(cleared, 8, 8, Qt::red));
+
+    // Without it the layer covers: half green over red.
+    const QImage covered = draw({fill(red, indices({0})), fill(halfGreen, indices({1}))});
+    EXPECT_TRUE(pixelIs(covered, 32, 32, QColor(128, 128, 0, 255)));
+}
+
+TEST(SymbolDrawingTest, MasksAreAntialiased)
+{
+    // The strip ends half way through pixel column 10.
+    const QImage image = draw({fill(red, indices({3}))});
+    EXPECT_TRUE(pixelIs(image, 9, 5, Qt::red));
+    EXPECT_NEAR(image.pixelColor(10, 5).alpha(), 128, 3);
+    EXPECT_EQ(image.pixelColor(11, 5).alpha(), 0);
+}
+
+TEST(SymbolDrawingTest, CompositeShapesAddAndSubtractInOrder)
+{
+    // (whole − middle) + (quarter − nothing), the nested step in its own layer.
+    ConstructedShape::Composite nested{ShapeConstructor(ConstructedShape::subpathIndices(indices({2})),
+                                                        ShapeConstructorAction::add)};
+    ConstructedShape::Composite steps{
+        ShapeConstructor(ConstructedShape::subpathIndices(indices({0})), ShapeConstructorAction::add),
+        ShapeConstructor(ConstructedShape::subpathIndices(indices({1})), ShapeConstructorAction::subtract),
+        ShapeConstructor(ConstructedShape::composite(nested), ShapeConstructorAction::add)};
+    DrawnLayer layer(operation(DrawMode::fill(ColorDescriptor(red))), ConstructedShape::composite(steps));
+    const QImage image = draw({layer});
+    EXPECT_TRUE(pixelIs(image, 8, 8, Qt::red));
+    EXPECT_TRUE(pixelIs(image, 20, 20, QColor(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelIs(image, 32, 32, Qt::red));
+}
+
+SymbolAnimation animationAnswering(std::function<std::optional<LayerAnimationAdjustments>(
+                                       const LayerAnimationAdjustments::Request &)> answer)
+{
+    SymbolAnimation animation;
+    animation.runtime.valueFunction = [answer](const LayerAnimationAdjustments::Request &request, double) {
+        return answer(request);
+    };
+    animation.runtime.durationFunction = [] { return 1.0; };
+    return animation;
+}
+
+GraphicsContextRenderableSymbol animated(std::vector<DrawnLayer> layers, SymbolAnimation animation)
+{
+    return GraphicsContextRenderableSymbol(info(std::move(layers)), SystemAppearance::Mode::light,
+                                           GraphicsContextRenderableSymbol::Animation{std::move(animation), {}, 0.5});
+}
+
+TEST(SymbolDrawingTest, WholeSymbolOpacityIsSetAndZeroDrawsNothing)
+{
+    struct Case {
+        double opacity;
+        int alpha;
+    };
+    for (const Case &c : {Case{0, 0}, Case{0.5, 128}}) {
+        auto animation = animationAnswering([&](const LayerAnimationAdjustments::Request &request) {
+            std::optional<LayerAnimationAdjustments> none;
+            if (!request.layer.wholeSymbol)
+                return none;
+            LayerAnimationAdjustments adjustments;
+            adjustments.layeredOpacity = c.opacity;
+            return std::optional(adjustments);
+        });
+        const QImage image = draw(animated({fill(red, indices({0}))}, animation), QColor(0, 0, 255, 0));
+        EXPECT_NEAR(image.pixelColor(32, 32).alpha(), c.alpha, 2) << c.opacity;
+    }
+}
+
+TEST(SymbolDrawingTest, LayerAdjustmentsReplaceOutlineMoveAndSlash)
+{
+    // Layer 0 moves 16 px right; layer 1 takes subpath 2's outline; layer 2
+    // keeps only the slash triangle's corner at the top left.
+    auto animation = animationAnswering([](const LayerAnimationAdjustments::Request &request) {
+        std::optional<LayerAnimationAdjustments> answer;
+        if (request.layer.wholeSymbol)
+            return answer;
+        LayerAnimationAdjustments adjustments;
+        const auto z = request.layer.zOrder;
+        if (z == 0)
+            adjustments.transform = GkAffineTransformMakeTranslation(16, 0);
+        if (z == 1)
+            adjustments.path = subpaths(probePath().path().get())[2];
+        if (z == 2)
+            adjustments.specialTreatment = LayerAnimationAdjustments::SpecialTreatment::slashMaskTo({32, 0});
+        return std::optional(adjustments);
+    });
+    const QImage image = draw(animated({fill(red, indices({3})), fill(green, indices({1})),
+                                        fill(GkColor::sRGB(0, 0, 1), indices({0}))},
+                                       animation));
+    EXPECT_TRUE(pixelIs(image, 20, 60, Qt::red));   // the strip, moved
+    EXPECT_TRUE(pixelIs(image, 4, 60, QColor(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelIs(image, 32, 32, Qt::green)); // the replacement outline
+    EXPECT_TRUE(pixelIs(image, 44, 18, QColor(0, 0, 0, 0)));
+    EXPECT_TRUE(pixelIs(image, 4, 4, Qt::blue));    // inside x + y < 32
+    EXPECT_TRUE(pixelIs(image, 40, 40, QColor(0, 0, 0, 0)));
+}
+
+TEST(SymbolDrawingTest, PaintResolutionMixesOnlyLikeKinds)
+{
+    const auto light = SystemAppearance::Mode::light;
+    auto paint = [&](DrawMode a, DrawMode b, double t) {
+        return SymbolDrawing::resolvePaint(ValueAnimationUnmixed<DrawMode>{a, b, t}, light);
+    };
+    auto erased = paint(DrawMode::erase(0.2), DrawMode::erase(1), 0.5);
+    ASSERT_TRUE(std::holds_alternative<LayerPaint::Erase>(erased.value));
+    EXPECT_DOUBLE_EQ(std::get<LayerPaint::Erase>(erased.value).amount, 0.6);
+
+    auto mixed = paint(DrawMode::fill(ColorDescriptor(red)), DrawMode::fill(ColorDescriptor(green)), 0.25);
+    ASSERT_TRUE(std::holds_alternative<LayerPaint::Color>(mixed.value));
+    const GkColor c = std::get<LayerPaint::Color>(mixed.value).color;
+    EXPECT_NEAR(c.components[0], 0.75, 1e-9);
+    EXPECT_NEAR(c.components[1], 0.25, 1e-9);
+    EXPECT_NEAR(c.alpha, 1, 1e-9);
+
+    // Fill to erase jumps to the second at once.
+    auto jumped = paint(DrawMode::fill(ColorDescriptor(red)), DrawMode::erase(0.7), 0.1);
+    ASSERT_TRUE(std::holds_alternative<LayerPaint::Erase>(jumped.value));
+    EXPECT_DOUBLE_EQ(std::get<LayerPaint::Erase>(jumped.value).amount, 0.7);
+
+    auto glow = SymbolDrawing::resolvePaint(DrawMode::fill(ColorDescriptor(ColorName::sentira)), light);
+    EXPECT_TRUE(std::holds_alternative<LayerPaint::Glow>(glow.value));
+}
+
+TEST(SymbolDrawingTest, GradientEndPointsFollowTheAngle)
+{
+    const GkRect rect{{10, 20}, {100, 50}};
+    struct Case {
+        std::int64_t angle;
+        GkPoint start, end;
+    };
+    for (const Case &c : {Case{0, {60, 20}, {60, 70}}, Case{90, {10, 45}, {110, 45}}, Case{180, {60, 70}, {60, 20}}}) {
+        auto [start, end] = SymbolDrawing::gradientEndPoints(rect, c.angle);
+        EXPECT_NEAR(start.x, c.start.x, 1e-9) << c.angle;
+        EXPECT_NEAR(start.y, c.start.y, 1e-9) << c.angle;
+        EXPECT_NEAR(end.x, c.end.x, 1e-9) << c.angle;
+        EXPECT_NEAR(end.y, c.end.y, 1e-9) << c.angle;
+    }
+}
+
+TEST(SymbolDrawingTest, GradientsRunOverTheLayerAndOptOutStaysFlat)
+{
+    auto grey = GkColor::sRGB(0.5, 0.5, 0.5);
+    auto drawGrey = [&](bool optOut) {
+        SymbolRenderingInfo rendering = info({fill(grey, indices({0}))});
+        rendering.showGradients = true;
+        rendering.modifyConstructedLayerSet([&](auto &set) { set.layers[0].info.gradientInfo.optOut = optOut; });
+        return draw(GraphicsContextRenderableSymbol(rendering, SystemAppearance::Mode::light));
+    };
+    const QImage graded = drawGrey(false);
+    EXPECT_NE(graded.pixelColor(32, 1).rgb(), graded.pixelColor(32, 62).rgb());
+    EXPECT_EQ(graded.pixelColor(2, 30).rgb(), graded.pixelColor(60, 30).rgb()); // vertical only
+    const QImage flat = drawGrey(true);
+    EXPECT_EQ(flat.pixelColor(32, 1).rgb(), flat.pixelColor(32, 62).rgb());
+}
+
+TEST(SymbolDrawingTest, MovingLayersKeepTheirGradientUnlessPaintsTransform)
+{
+    // The gradient spans the whole outline; the middle square moves down 16 px.
+    const GkColor grey = GkColor::sRGB(0.5, 0.5, 0.5);
+    SymbolRenderingInfo whole = info({fill(grey, indices({0}))});
+    whole.showGradients = true;
+    const QImage reference = draw(GraphicsContextRenderableSymbol(whole, SystemAppearance::Mode::light));
+    ASSERT_GT(std::abs(reference.pixelColor(32, 44).red() - reference.pixelColor(32, 28).red()), 5);
+
+    for (bool transformPaints : {false, true}) {
+        SymbolRenderingInfo moved = info({fill(grey, indices({1}))});
+        moved.showGradients = true;
+        auto animation = animationAnswering([](const LayerAnimationAdjustments::Request &request) {
+            std::optional<LayerAnimationAdjustments> answer;
+            if (!request.layer.wholeSymbol) {
+                answer.emplace();
+                answer->transform = GkAffineTransformMakeTranslation(0, 16);
+            }
+            return answer;
+        });
+        animation.options.transformPaints = transformPaints;
+        const QImage image = draw(GraphicsContextRenderableSymbol(
+            moved, SystemAppearance::Mode::light, GraphicsContextRenderableSymbol::Animation{animation, {}, 0}));
+        const QColor expected = reference.pixelColor(32, transformPaints ? 28 : 44);
+        EXPECT_TRUE(pixelIs(image, 32, 44, expected)) << transformPaints;
+    }
+}
+
+TEST(SymbolDrawingTest, ExplodedEraserShowsAPlate)
+{
+    // Flat, the eraser leaves a hole; exploded it erases at half strength
+    // and shows an accent plate.
+    // The second layer turns about the middle of the metrics rectangle,
+    // (32, 32) in the image; the first moves down by a tenth of 100 pt, its
+    // squashed diamond still covering the middle.
+    GraphicsContextRenderableSymbol symbol(info({fill(red, indices({0})), erase(1, indices({2}))}, -64),
+                                           SystemAppearance::Mode::light);
+    EXPECT_EQ(draw(symbol).pixelColor(32, 32).alpha(), 0);
+    EXPECT_TRUE(pixelIs(draw(symbol), 8, 8, Qt::red));
+    const QImage exploded = draw(symbol, Qt::transparent, 1);
+    EXPECT_GT(exploded.pixelColor(32, 32).alpha(), 0);
+    EXPECT_NE(exploded.pixelColor(32, 32), QColor(Qt::red));
+    EXPECT_TRUE(pixelIs(exploded, 32, 60, Qt::red));
+    EXPECT_EQ(exploded.pixelColor(4, 4).alpha(), 0); // squashed away from the corner
+}
+
+TEST(SymbolDrawingTest, GlowLayersPaintTheGlowWithoutGradientsOn)
+{
+    DrawnLayer glow(operation(DrawMode::fill(ColorDescriptor(ColorName::sentira))),
+                    ConstructedShape::subpathIndices(indices({1})));
+    const QImage image = draw({glow});
+    EXPECT_GT(image.pixelColor(32, 32).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(8, 8).alpha(), 0); // only inside the layer
+    // Not one flat colour across the layer.
+    EXPECT_NE(image.pixelColor(18, 18).rgba(), image.pixelColor(46, 46).rgba());
+}
+
+// Variable draw: keyframes come from the draw guides; layers qualify only with
+// two ties or more in the section of the rendered master.
+TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
+{
+    auto withTies = [](int tieCount) {
+        DrawnLayer layer = fill(red, indices({1}));
+        RailRoadTieStore store;
+        for (int i = 0; i < tieCount; ++i)
+            store.regular.ties.push_back(RailRoadTie(GkPoint{0.1 * i, 0}, GkPoint{0.1 * i, 1}));
+        layer.info.drawRailRoadTies = store;
+        layer.info.enableVariableDraw = true;
+        layer.info.variableMode = VariableMode::draw;
+        layer.info.variableDrawAmount = Percentage(0.0f);
+        layer.info.motionGroup = 7;
+        return layer;
+    };
+    for (int ties : {1, 2}) {
+        GraphicsContextRenderableSymbol symbol(info({withTies(ties)}), SystemAppearance::Mode::light);
+        int calls = 0;
+        std::vector<std::int64_t> groups;
+        symbol.clipStrokeKeyframes = [&](const ClipStrokeKeyframesQuery &query) {
+            ++calls;
+            groups = query.variableDrawMotionGroups;
+            // Nothing drawn yet: subpath 0 from 0 to 0.
+            VexillaLib::PathTypes::RawClipStrokeKeyframe keyframe;
+            keyframe.progress = 0;
+            keyframe.distance0 = VexillaLib::PathTypes::KeyframeDistance(0, 0.0);
+            keyframe.distance1 = VexillaLib::PathTypes::KeyframeDistance(0, 0.5);
+            return std::optional(std::vector{keyframe});
+        };
+        const QImage image = draw(symbol);
+        if (ties == 1) {
+            EXPECT_EQ(calls, 0);
+            EXPECT_TRUE(pixelIs(image, 32, 32, Qt::red)); // drawn whole
+        } else {
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(groups, std::vector<std::int64_t>{7});
+            // The undrawn part shows at 30 %.
+            EXPECT_NEAR(image.pixelColor(32, 32).alpha(), 77, 3);
+        }
+    }
+}
+
+} // namespace
+} // namespace TessaryShared

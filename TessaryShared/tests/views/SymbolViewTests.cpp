@@ -1,0 +1,431 @@
+#include "TessaryShared/views/RenderingModePreview.h"
+#include "TessaryShared/views/SymbolView.h"
+
+#include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+using namespace TessaryShared;
+
+namespace {
+
+// Widgets want a widget application; made before any test of the program
+// runs, so the other tests' GUI helpers find it and reuse it.
+class WidgetApplication : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "symbol-view-tests";
+        static char *argv[] = {name, nullptr};
+        static QApplication *application = new QApplication(argc, argv);
+        (void)application;
+    }
+};
+[[maybe_unused]] const auto *const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+constexpr int viewSide = 64;
+constexpr double duration = 1;
+
+AnySymbolRenderer redOnWhite()
+{
+    return AnySymbolRenderer::layeredMonochrome(ColorDescriptor(GkColor::sRGB(1, 0, 0)), std::nullopt, std::nullopt,
+                                                false)
+        .centered(GkRect{{0, 0}, {viewSide, viewSide}})
+        .backgroundColor(ColorDescriptor(GkColor::white()))
+        .eraseToAnySymbolRenderer();
+}
+
+SymbolViewEnvironment testEnvironment()
+{
+    SymbolViewEnvironment environment;
+    environment.symbolRenderer = redOnWhite();
+    environment.symbolRenderingMetrics = SymbolRenderingMetrics(HaldenWeight::regular, 100, HaldenScale::small);
+    environment.colorScheme = SystemAppearance::Mode::light;
+    return environment;
+}
+
+// Slides the whole symbol right by 20 pt per second for one second.
+struct SlidingAnimator {
+    struct Record {
+        int made = 0;
+        std::optional<SymbolAnimationContext> lastContext;
+    };
+    std::shared_ptr<Record> record = std::make_shared<Record>();
+    std::optional<RenderableSymbolSnapshot> second;
+
+    AnySymbolAnimator animator() const
+    {
+        AnySymbolAnimator result;
+        result.animationMaker = [record = record](const SymbolAnimationContext &context) {
+            ++record->made;
+            record->lastContext = context;
+            SymbolAnimation animation;
+            animation.runtime.valueFunction = [](const LayerAnimationAdjustments::Request &request,
+                                                 double t) -> std::optional<LayerAnimationAdjustments> {
+                if (!request.layer.wholeSymbol)
+                    return std::nullopt;
+                LayerAnimationAdjustments adjustments;
+                adjustments.transform = GkAffineTransformMakeTranslation(20 * t, 0);
+                return adjustments;
+            };
+            animation.runtime.durationFunction = [] { return duration; };
+            animation.options.isolateMultipleSymbols = true;
+            return animation;
+        };
+        result.secondSymbolGetter = [second = second] { return second; };
+        return result;
+    }
+};
+
+struct ManualClock {
+    std::shared_ptr<double> seconds = std::make_shared<double>(100);
+    SymbolView::Clock clock() const
+    {
+        return [seconds = seconds] { return *seconds; };
+    }
+    void set(double value) const { *seconds = value; }
+};
+
+QImage frame(SymbolView &view)
+{
+    return view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+struct ViewFixture : ::testing::Test {
+    RenderableSymbolSnapshot snapshot = Fixtures::annotatedSquares().snapshot();
+    ManualClock clock;
+    SlidingAnimator sliding;
+
+    std::unique_ptr<SymbolView> makeView(SymbolViewEnvironment environment = testEnvironment())
+    {
+        auto view = std::make_unique<SymbolView>(snapshot, std::move(environment));
+        view->setClock(clock.clock());
+        view->resize(viewSide, viewSide);
+        view->show();
+        return view;
+    }
+};
+
+using SymbolViewTest = ViewFixture;
+
+TEST_F(SymbolViewTest, PlaysWhileRunningThenStaysStillAndRestartsOnANewIdentifier)
+{
+    auto view = makeView();
+    const QImage still = frame(*view);
+    ASSERT_FALSE(view->isOuterTimelineRunning());
+    ASSERT_FALSE(view->isInnerTimelineRunning());
+
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+    EXPECT_EQ(view->animationStartTime(), 100);
+    EXPECT_TRUE(view->isOuterTimelineRunning());
+    EXPECT_TRUE(view->isInnerTimelineRunning());
+    EXPECT_EQ(frame(*view), still) << "t = 0 is the still symbol";
+
+    clock.set(100.25);
+    const QImage quarter = frame(*view);
+    clock.set(100.5);
+    const QImage half = frame(*view);
+    EXPECT_NE(quarter, still);
+    EXPECT_NE(half, quarter);
+    clock.set(101);
+    EXPECT_NE(frame(*view), half) << "the end of the duration still animates";
+
+    // After the end the frames draw still, and the next outer tick pauses
+    // the inner timeline while the outer one keeps going.
+    clock.set(101.2);
+    EXPECT_EQ(frame(*view), still);
+    EXPECT_TRUE(view->isInnerTimelineRunning());
+    view->outerTick();
+    EXPECT_FALSE(view->isInnerTimelineRunning());
+    EXPECT_TRUE(view->isOuterTimelineRunning());
+    clock.set(105);
+    EXPECT_EQ(frame(*view), still);
+
+    // A new identifier restarts at 0; the same one does not.
+    const SymbolAnimationRequest again(SymbolAnimationRequest::Action::play(sliding.animator()));
+    view->setSymbolAnimationRequest(again);
+    EXPECT_EQ(view->animationStartTime(), 105);
+    EXPECT_TRUE(view->isInnerTimelineRunning());
+    clock.set(105.5);
+    EXPECT_EQ(frame(*view), half);
+    view->setSymbolAnimationRequest(again);
+    EXPECT_EQ(view->animationStartTime(), 105);
+    EXPECT_EQ(frame(*view), half);
+}
+
+TEST_F(SymbolViewTest, StopRequestsRestartTheClockButDrawStill)
+{
+    auto view = makeView();
+    const QImage still = frame(*view);
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+    clock.set(100.5);
+    ASSERT_NE(frame(*view), still);
+
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::stop()));
+    EXPECT_EQ(view->animationStartTime(), 100.5);
+    EXPECT_FALSE(view->isOuterTimelineRunning());
+    EXPECT_FALSE(view->isInnerTimelineRunning());
+    EXPECT_EQ(frame(*view), still);
+
+    // A play request with an empty identifier never runs the timelines.
+    view->setSymbolAnimationRequest(
+        SymbolAnimationRequest(std::string(), SymbolAnimationRequest::Action::play(sliding.animator())));
+    EXPECT_FALSE(view->isOuterTimelineRunning());
+}
+
+TEST_F(SymbolViewTest, AnInitialRequestPlaysOnlyWhenAllowedOnComingOnScreen)
+{
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        SymbolViewEnvironment environment = testEnvironment().withSymbolAnimationRequest(
+            SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+        environment.allowSymbolAnimationOnAppear = allow;
+        clock.set(200);
+        auto view = makeView(environment);
+        EXPECT_EQ(view->animationStartTime().has_value(), allow);
+        EXPECT_EQ(view->isInnerTimelineRunning(), allow);
+        auto stillView = makeView();
+        clock.set(200.5);
+        EXPECT_EQ(frame(*view) == frame(*stillView), !allow);
+    }
+}
+
+TEST_F(SymbolViewTest, AnimationContextCarriesBothSymbolsAndTheDrawCache)
+{
+    sliding.second = Fixtures::annotatedSquares(RenderingMode::multicolor).snapshot();
+    auto view = makeView();
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+    ASSERT_GE(sliding.record->made, 1);
+    const auto &context = *sliding.record->lastContext;
+    EXPECT_EQ(context.mainDrawCache, snapshot.drawCache());
+    EXPECT_FALSE(context.disableAnimationCreation);
+    ASSERT_TRUE(context.secondInput.has_value());
+
+    // A second symbol the renderer cannot draw is left out.
+    AnySymbolRenderer withoutDefaultModeOnly([base = redOnWhite()](const RenderableSymbol &symbol,
+                                                                  const SymbolRenderingMetrics &metrics) {
+        return symbol.defaultRenderingMode() ? std::nullopt : base.render(symbol, metrics);
+    });
+    sliding.record->lastContext.reset();
+    view->setSymbolRenderer(withoutDefaultModeOnly);
+    ASSERT_TRUE(view->renderingInfo().has_value());
+    ASSERT_TRUE(sliding.record->lastContext.has_value());
+    EXPECT_FALSE(sliding.record->lastContext->secondInput.has_value());
+}
+
+TEST_F(SymbolViewTest, TheIncomingSymbolDrawsBelowUnlessTheAnimationInvertsTheOrder)
+{
+    // Symbols with a default mode draw green, the others red.
+    SymbolViewEnvironment environment = testEnvironment();
+    const AnySymbolRenderer red = redOnWhite();
+    const AnySymbolRenderer green =
+        AnySymbolRenderer::layeredMonochrome(ColorDescriptor(GkColor::sRGB(0, 1, 0)), std::nullopt, std::nullopt, false)
+            .centered(GkRect{{0, 0}, {viewSide, viewSide}})
+            .eraseToAnySymbolRenderer();
+    environment.symbolRenderer = AnySymbolRenderer(
+        [red, green](const RenderableSymbol &symbol, const SymbolRenderingMetrics &metrics) {
+            return symbol.defaultRenderingMode() ? green.render(symbol, metrics) : red.render(symbol, metrics);
+        });
+    sliding.second = Fixtures::annotatedSquares(RenderingMode::multicolor).snapshot();
+
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert);
+        auto animator = sliding.animator();
+        auto maker = animator.animationMaker;
+        animator.animationMaker = [maker, invert](const SymbolAnimationContext &context) {
+            SymbolAnimation animation = maker(context);
+            animation.options.invertZOrder = invert;
+            return animation;
+        };
+        auto view = makeView(environment);
+        view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(animator)));
+        // Inside square 0 of both symbols, at t = 0.
+        const QColor probe = frame(*view).pixelColor(16, 62);
+        EXPECT_EQ(probe, invert ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    }
+}
+
+TEST_F(SymbolViewTest, WithoutRenderingInformationTheViewIsEmptyAndMakesNoAnimation)
+{
+    SymbolViewEnvironment environment = testEnvironment();
+    environment.symbolRenderer = AnySymbolRenderer(
+        [](const RenderableSymbol &, const SymbolRenderingMetrics &) { return std::optional<SymbolRenderingInfo>(); });
+    auto view = makeView(environment);
+    std::vector<bool> reported;
+    view->onRenderingInfoChange = [&](const std::optional<SymbolRenderingInfo> &info) {
+        reported.push_back(info.has_value());
+    };
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+    EXPECT_FALSE(view->renderingInfo().has_value());
+    EXPECT_EQ(sliding.record->made, 0);
+    EXPECT_FALSE(view->isInnerTimelineRunning());
+    QImage image(viewSide, viewSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        view->drawFrame(painter, 100.5);
+    }
+    EXPECT_EQ(image.pixel(32, 32), qRgba(0, 0, 0, 0));
+
+    view->setSymbolRenderer(redOnWhite());
+    EXPECT_EQ(reported, std::vector<bool>{true});
+}
+
+TEST(SymbolViewEnvironmentTest, ModifiersReplaceOneMetricsFieldAndKeepTheOthers)
+{
+    const SymbolViewEnvironment base =
+        SymbolViewEnvironment().withSymbolRenderingMetrics({HaldenWeight::bold, 30, HaldenScale::large});
+    struct Case {
+        SymbolViewEnvironment changed;
+        SymbolRenderingMetrics expected;
+    };
+    const Case cases[] = {
+        {base.withSymbolRenderingPointSize(45), {HaldenWeight::bold, 45, HaldenScale::large}},
+        {base.withSymbolRenderingWeight(HaldenWeight::thin), {HaldenWeight::thin, 30, HaldenScale::large}},
+        {base.withSymbolRenderingScale(HaldenScale::small), {HaldenWeight::bold, 30, HaldenScale::small}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.changed.symbolRenderingMetrics.weight, c.expected.weight);
+        EXPECT_EQ(c.changed.symbolRenderingMetrics.pointSize, c.expected.pointSize);
+        EXPECT_EQ(c.changed.symbolRenderingMetrics.scale, c.expected.scale);
+    }
+
+    const auto &defaults = SymbolViewEnvironment::defaultSymbolRenderingMetrics();
+    EXPECT_EQ(defaults.weight, HaldenWeight::regular);
+    EXPECT_EQ(defaults.scale, HaldenScale::medium);
+    EXPECT_GT(defaults.pointSize, 0);
+    const auto request = SymbolAnimationRequest::defaultValue();
+    EXPECT_TRUE(request.id.empty());
+    EXPECT_TRUE(request.action.isStop());
+    EXPECT_NE(SymbolAnimationRequest(SymbolAnimationRequest::Action::stop()).id,
+              SymbolAnimationRequest(SymbolAnimationRequest::Action::stop()).id);
+}
+
+TEST(SymbolViewEnvironmentTest, RenderingInfoPreferenceKeepsTheLastPresentValue)
+{
+    const auto info = Fixtures::annotatedSquares().snapshot();
+    const auto rendered = redOnWhite().render(info, SymbolRenderingMetrics());
+    ASSERT_TRUE(rendered.has_value());
+    SymbolRenderingInfoPreferenceKey::Value value = SymbolRenderingInfoPreferenceKey::defaultValue();
+    SymbolRenderingInfoPreferenceKey::reduce(value, std::nullopt);
+    EXPECT_FALSE(value.has_value());
+    SymbolRenderingInfoPreferenceKey::reduce(value, rendered);
+    ASSERT_TRUE(value.has_value());
+    SymbolRenderingInfoPreferenceKey::reduce(value, std::nullopt);
+    EXPECT_TRUE(value.has_value()) << "an absent value leaves the accumulated one";
+}
+
+// --- The rendering-mode strip.
+
+using Mode = RenderingModel::Mode;
+using Mark = AllRenderingModePreviewSelectionView::Mark;
+
+TEST(RenderingModePreviewTest, SelectionDotFollowsTheModelAndTheSymbolsDefault)
+{
+    struct Case {
+        Mode modelMode;
+        std::optional<RenderingMode> defaultMode;
+        Mode markedCell;
+        Mark mark;
+    };
+    const Case cases[] = {
+        {Mode::automatic, RenderingMode::palette, Mode::monochrome, Mark::ring},
+        {Mode::automatic, std::nullopt, Mode::monochrome, Mark::ring},
+        {Mode::automatic, RenderingMode::hierarchical, Mode::hierarchical, Mark::ring},
+        {Mode::automatic, RenderingMode::multicolor, Mode::multicolor, Mark::ring},
+        {Mode::palette, RenderingMode::multicolor, Mode::palette, Mark::filled},
+        {Mode::monochrome, std::nullopt, Mode::monochrome, Mark::filled},
+    };
+    for (const auto &c : cases) {
+        RenderingModel model;
+        model.mode = c.modelMode;
+        for (Mode cell : AllRenderingModePreview::cellModes) {
+            SCOPED_TRACE(::testing::Message() << "model " << int(c.modelMode) << " cell " << int(cell));
+            const AllRenderingModePreviewSelectionView view{model, cell, c.defaultMode};
+            EXPECT_EQ(view.mark(), cell == c.markedCell ? c.mark : Mark::none);
+        }
+    }
+}
+
+struct RenderingModePreviewFixture : ::testing::Test {
+    Fixtures::TestSymbol symbol = Fixtures::annotatedSquares(RenderingMode::palette);
+
+    std::unique_ptr<AllRenderingModePreview> makeStrip(RenderingModel model = RenderingModel())
+    {
+        auto strip = std::make_unique<AllRenderingModePreview>(symbol.snapshot(), std::move(model));
+        strip->resize(300, AllRenderingModePreview::stripHeight);
+        strip->show();
+        return strip;
+    }
+};
+
+using RenderingModePreviewStripTest = RenderingModePreviewFixture;
+
+TEST_F(RenderingModePreviewStripTest, TapOnACellSetsTheModelsModeAndFillsItsDot)
+{
+    auto strip = makeStrip();
+    std::vector<Mode> changes;
+    strip->onRenderingModelChange = [&](const RenderingModel &model) { changes.push_back(model.mode); };
+    ASSERT_EQ(strip->selectionView(0).mark(), Mark::ring);
+
+    // The tap lands on the symbol view inside the hierarchical cell.
+    SymbolView &target = strip->symbolView(1);
+    const QPointF inside(target.width() / 2.0, target.height() / 2.0);
+    const QPointF global = target.mapToGlobal(inside);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+
+    EXPECT_EQ(strip->renderingModel().mode, Mode::hierarchical);
+    EXPECT_EQ(changes, std::vector<Mode>{Mode::hierarchical});
+    EXPECT_EQ(strip->selectionView(1).mark(), Mark::filled);
+    EXPECT_EQ(strip->selectionView(0).mark(), Mark::none);
+    EXPECT_EQ(strip->renderingModel().primaryColor, RenderingModel().primaryColor);
+}
+
+TEST_F(RenderingModePreviewStripTest, CellsDrawAtFortyFivePointsSmallInTheSurroundingWeight)
+{
+    auto strip = makeStrip();
+    // The fixture has a regular outline only: heavy cells draw nothing, but
+    // carry the weight.
+    strip->setEnvironment(
+        SymbolViewEnvironment().withSymbolRenderingMetrics({HaldenWeight::heavy, 12, HaldenScale::large}));
+    for (std::size_t i = 0; i < AllRenderingModePreview::cellModes.size(); ++i)
+        EXPECT_EQ(strip->symbolView(i).environment().symbolRenderingMetrics.weight, HaldenWeight::heavy);
+    strip->setEnvironment(
+        SymbolViewEnvironment().withSymbolRenderingMetrics({HaldenWeight::regular, 12, HaldenScale::large}));
+    for (std::size_t i = 0; i < AllRenderingModePreview::cellModes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SymbolView &view = strip->symbolView(i);
+        const auto &metrics = view.environment().symbolRenderingMetrics;
+        EXPECT_EQ(metrics.pointSize, AllRenderingModePreview::cellPointSize);
+        EXPECT_EQ(metrics.scale, HaldenScale::small);
+        EXPECT_EQ(metrics.weight, HaldenWeight::regular);
+        ASSERT_TRUE(view.renderingInfo().has_value());
+        // Centred in the cell's symbol area.
+        const auto &info = *view.renderingInfo();
+        const GkRect box = info.symbolPath.metricsRect();
+        const GkPoint centre = GkPointApplyAffineTransform(
+            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}, info.transform);
+        EXPECT_NEAR(centre.x, view.width() / 2.0, 1e-6);
+        EXPECT_NEAR(centre.y, view.height() / 2.0, 1e-6);
+    }
+    // Each cell renders in its own mode: the palette and monochrome cells
+    // differ from the multicolor one.
+    EXPECT_NE(strip->symbolView(3).grab().toImage(), strip->symbolView(0).grab().toImage());
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+#include "TessaryShared/views/SymbolView.h"
+
+#include "TessaryShared/rendering/ModeRenderers.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace TessaryShared {
+
+namespace {
+
+constexpr int outerIntervalMilliseconds = 1000;
+// About one display frame.
+constexpr int innerIntervalMilliseconds = 16;
+// Where no application font says otherwise.
+constexpr double fallbackSystemFontSize = 13;
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Draws into its own transparent layer, then composites the layer: erasers
+// inside reach only what the same drawing put down.
+void drawInTransparencyLayer(QPainter &painter, const std::function<void(QPainter &)> &draw)
+{
+    QPaintDevice *device = painter.device();
+    if (!device)
+        return;
+    const double ratio = device->devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
+                       static_cast<int>(std::ceil(device->height() * ratio)));
+    if (pixels.isEmpty())
+        return;
+    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        layerPainter.setRenderHint(QPainter::Antialiasing);
+        layerPainter.setTransform(painter.transform());
+        layerPainter.setOpacity(painter.opacity());
+        draw(layerPainter);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(1);
+    painter.drawImage(QPointF(0, 0), layer);
+    painter.restore();
+}
+
+} // namespace
+
+const AnySymbolRenderer &SymbolViewEnvironment::defaultSymbolRenderer()
+{
+    static const AnySymbolRenderer renderer = [] {
+        ColorDescriptor base(ColorName::labelColor);
+        return AnySymbolRenderer(LayeredMonochromeRenderer(base, std::nullopt, VariableMode::default_));
+    }();
+    return renderer;
+}
+
+const SymbolRenderingMetrics &SymbolViewEnvironment::defaultSymbolRenderingMetrics()
+{
+    static const SymbolRenderingMetrics metrics = [] {
+        double pointSize = fallbackSystemFontSize;
+        if (QGuiApplication::instance()) {
+            const double fontSize = QGuiApplication::font().pointSizeF();
+            if (std::isfinite(fontSize) && fontSize > 0)
+                pointSize = fontSize;
+        }
+        return SymbolRenderingMetrics(HaldenWeight::regular, pointSize, HaldenScale::medium);
+    }();
+    return metrics;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolRenderer(const SymbolRenderer &renderer) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolRenderer = renderer.eraseToAnySymbolRenderer();
+    return copy;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolRenderingMetrics(SymbolRenderingMetrics metrics) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolRenderingMetrics = metrics;
+    return copy;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolRenderingPointSize(double pointSize) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolRenderingMetrics.pointSize = pointSize;
+    return copy;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolRenderingWeight(HaldenWeight weight) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolRenderingMetrics.weight = weight;
+    return copy;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolRenderingScale(HaldenScale scale) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolRenderingMetrics.scale = scale;
+    return copy;
+}
+
+SymbolViewEnvironment SymbolViewEnvironment::withSymbolAnimationRequest(SymbolAnimationRequest request) const
+{
+    SymbolViewEnvironment copy = *this;
+    copy.symbolAnimationRequest = std::move(request);
+    return copy;
+}
+
+SystemAppearance::Mode SymbolViewEnvironment::effectiveColorScheme() const
+{
+    return colorScheme ? *colorScheme : SystemAppearance::current().mode;
+}
+
+SymbolView::SymbolView(RenderableSymbolSnapshot snapshot, QWidget *parent)
+    : SymbolView(std::move(snapshot), SymbolViewEnvironment(), parent)
+{
+}
+
+SymbolView::SymbolView(RenderableSymbolSnapshot snapshot, SymbolViewEnvironment environment, QWidget *parent)
+    : QWidget(parent), snapshot_(std::move(snapshot)), environment_(std::move(environment)), clock_(steadySeconds)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    outerTimer_.setInterval(outerIntervalMilliseconds);
+    innerTimer_.setInterval(innerIntervalMilliseconds);
+    QObject::connect(&outerTimer_, &QTimer::timeout, this, [this] { outerTick(); });
+    QObject::connect(&innerTimer_, &QTimer::timeout, this, [this] { update(); });
+    rerender();
+}
+
+SymbolView::~SymbolView() = default;
+
+void SymbolView::setSnapshot(RenderableSymbolSnapshot snapshot)
+{
+    snapshot_ = std::move(snapshot);
+    rerender();
+}
+
+void SymbolView::setEnvironment(SymbolViewEnvironment environment)
+{
+    const bool newRequest = environment.symbolAnimationRequest.id != environment_.symbolAnimationRequest.id;
+    environment_ = std::move(environment);
+    rerender();
+    if (newRequest)
+        restartAt(now());
+    else
+        updateOuterTimeline();
+}
+
+void SymbolView::setSymbolRenderer(const SymbolRenderer &renderer)
+{
+    setEnvironment(environment_.withSymbolRenderer(renderer));
+}
+
+void SymbolView::setSymbolRenderingMetrics(SymbolRenderingMetrics metrics)
+{
+    setEnvironment(environment_.withSymbolRenderingMetrics(metrics));
+}
+
+void SymbolView::setSymbolAnimationRequest(SymbolAnimationRequest request)
+{
+    const bool newRequest = request.id != environment_.symbolAnimationRequest.id;
+    environment_.symbolAnimationRequest = std::move(request);
+    makeAnimation();
+    if (newRequest)
+        restartAt(now());
+    else
+        updateOuterTimeline();
+    update();
+}
+
+void SymbolView::setExplodeSymbols(bool explode)
+{
+    environment_.explodeSymbols = explode;
+    update();
+}
+
+void SymbolView::setAllowSymbolAnimationOnAppear(bool allow)
+{
+    environment_.allowSymbolAnimationOnAppear = allow;
+}
+
+void SymbolView::setClock(Clock clock)
+{
+    clock_ = clock ? std::move(clock) : Clock(steadySeconds);
+}
+
+void SymbolView::rerender()
+{
+    renderingInfo_ = environment_.symbolRenderer.render(snapshot_, environment_.symbolRenderingMetrics);
+    makeAnimation();
+    if (onRenderingInfoChange)
+        onRenderingInfoChange(renderingInfo_);
+    update();
+}
+
+void SymbolView::makeAnimation()
+{
+    playback_.reset();
+    if (!renderingInfo_)
+        return;
+    const AnySymbolAnimator *animator = environment_.symbolAnimationRequest.action.animator();
+    if (!animator)
+        return;
+    std::optional<SymbolRenderingInfo> secondInfo;
+    // A second symbol that cannot be rendered is left out.
+    if (auto second = animator->secondSymbol())
+        secondInfo = environment_.symbolRenderer.render(*second, environment_.symbolRenderingMetrics);
+    SymbolAnimationContext context(*renderingInfo_, secondInfo, snapshot_.drawCache(), false);
+    playback_ = Playback{animator->makeAnimation(context), std::move(secondInfo)};
+}
+
+void SymbolView::restartAt(double time)
+{
+    animationStartTime_ = time;
+    updateOuterTimeline();
+    update();
+}
+
+void SymbolView::updateOuterTimeline()
+{
+    const auto &request = environment_.symbolAnimationRequest;
+    if (request.id.empty() || request.action.isStop() || !isVisible()) {
+        outerTimer_.stop();
+        innerTimer_.stop();
+        return;
+    }
+    if (!outerTimer_.isActive())
+        outerTimer_.start();
+    // A timeline that starts evaluates its content at once.
+    outerTick();
+}
+
+bool SymbolView::animationRunsAt(double time) const
+{
+    if (!playback_ || !animationStartTime_)
+        return false;
+    const double duration = playback_->animation.runtime.duration();
+    const double elapsed = time - *animationStartTime_;
+    return std::isfinite(elapsed) && elapsed <= duration;
+}
+
+void SymbolView::outerTick()
+{
+    if (animationRunsAt(now())) {
+        if (!innerTimer_.isActive())
+            innerTimer_.start();
+    } else {
+        // One more still frame for the frames the inner timer would have
+        // drawn after the end.
+        innerTimer_.stop();
+    }
+    update();
+}
+
+void SymbolView::drawFrame(QPainter &painter, double at) const
+{
+    if (!renderingInfo_)
+        return;
+    const SystemAppearance::Mode scheme = environment_.effectiveColorScheme();
+    painter.fillRect(rect(), renderingInfo_->backgroundColor.gkColor(scheme).qColor());
+
+    const double t = animationStartTime_ ? at - *animationStartTime_ : 0;
+    const bool keep = animationRunsAt(at);
+    using SymbolKey = LayerAnimationAdjustments::Request::SymbolKey;
+
+    std::vector<GraphicsContextRenderableSymbol> symbols;
+    auto add = [&](const SymbolRenderingInfo &info, SymbolKey key) {
+        std::optional<GraphicsContextRenderableSymbol::Animation> animation;
+        if (keep)
+            animation = GraphicsContextRenderableSymbol::Animation{playback_->animation, key, t};
+        symbols.emplace_back(info, scheme, std::move(animation));
+    };
+    if (keep && playback_->secondRenderingInfo)
+        add(*playback_->secondRenderingInfo, SymbolKey::second);
+    add(*renderingInfo_, SymbolKey::first);
+    if (keep && playback_->animation.options.invertZOrder)
+        std::reverse(symbols.begin(), symbols.end());
+
+    const double explodeRatio = environment_.explodeSymbols ? 1 : 0;
+    const bool isolate = !keep || playback_->animation.options.isolateMultipleSymbols;
+    const auto drawCache = snapshot_.drawCache();
+    for (const auto &symbol : symbols) {
+        if (isolate)
+            drawInTransparencyLayer(painter, [&](QPainter &layer) { symbol.render(layer, explodeRatio, drawCache); });
+        else
+            symbol.render(painter, explodeRatio, drawCache);
+    }
+}
+
+void SymbolView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawFrame(painter, now());
+}
+
+void SymbolView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (environment_.allowSymbolAnimationOnAppear)
+        animationStartTime_ = now();
+    updateOuterTimeline();
+}
+
+void SymbolView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    outerTimer_.stop();
+    innerTimer_.stop();
+}
+
+} // namespace TessaryShared
