@@ -95,7 +95,9 @@ class _Edges:
                  else None for s, e in zip(spans, spans[1:])]
         pairs = []
         for i, j in itertools.combinations(range(len(self.sizes)), 2):
-            if boxes[i] is None or boxes[j] is None:
+            if boxes[i] is None or boxes[j] is None \
+                    or np.any(boxes[i][1] < boxes[j][0]) \
+                    or np.any(boxes[j][1] < boxes[i][0]):
                 continue
             # Only edges that reach into the other contour's bounds can meet it.
             near_i = np.arange(spans[i], spans[i + 1])
@@ -138,9 +140,11 @@ class _Edges:
 
     def probe(self, contour):
         """A point on a contour: the middle of its longest edge."""
-        k = np.nonzero(self.contour == contour)[0]
-        longest = k[int(np.argmax(np.hypot(*(self.b[k] - self.a[k]).T)))]
-        return tuple((self.a[longest] + self.b[longest]) / 2)
+        start = sum(self.sizes[:contour])
+        a = self.a[start:start + self.sizes[contour]]
+        b = self.b[start:start + self.sizes[contour]]
+        longest = int(np.argmax(np.hypot(*(b - a).T)))
+        return tuple((a[longest] + b[longest]) / 2)
 
 
 def _orient(o, s, t):

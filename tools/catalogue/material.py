@@ -140,8 +140,12 @@ def _parts(masters):
     """The contours grouped into parts that can be filled one by one in every
     glyph of the symbol, largest part (by its bounds in the regular master)
     first."""
-    parts = layers.joined([layers.partition(o) for o in
-                           scaled_masters(masters).values()])
+    parts = None
+    for outline in scaled_masters(masters).values():
+        found = layers.partition(outline)
+        parts = found if parts is None else layers.joined([parts, found])
+        if len(parts) < 2:
+            break
     polys = layers.polygons(masters["regular"])
 
     def size(part):
