@@ -223,6 +223,8 @@ def generate(sources, profile):
         seen.add(name)
         plan.append((name, glyph))
 
+    placeholder = src.masters("help") or next(
+        m for m in (src.masters(g) for _, g in plan) if m is not None)
     next_scalar = 0x100000
     symbols, skipped, annotations = [], [], {}
     mirrors = 0
@@ -252,7 +254,11 @@ def generate(sources, profile):
         elif h % 500 == 2:
             kw["access_level"] = "confidential"
         elif h % 700 == 3:
+            # The readers draw such a symbol with the placeholder glyph: its
+            # layers are that glyph's.
             kw["access_level"] = "placeholder"
+            annotation, mode = _annotation(name, placeholder)
+            kw.update(annotation=annotation, rendering_mode=mode)
         if h % 150 == 4:
             kw["ready"] = False
         kw["mirror_rtl"] = any(w in name for w in MIRROR_WORDS)
@@ -287,7 +293,6 @@ def generate(sources, profile):
             seen.add(rtl_name)
 
     names = FontNames(FAMILY, PS_FAMILY, FONT_VERSION, NOTE)
-    placeholder = src.masters("help") or symbols[0].masters
     a_source = src.masters("format_color_text") or symbols[0].masters
     font = bundle.build_font(
         symbols, [("confidential.placeholder", placeholder), ("A", a_source)],

@@ -31,8 +31,8 @@ def load(path=FONT):
     return TTFont(path)
 
 
-def symp_rows(font):
-    text = key.open_table("symp", font["symp"].data, key.DEFAULT_KEY_SEED)
+def symp_rows(font, seed=key.DEFAULT_KEY_SEED):
+    text = key.open_table("symp", font["symp"].data, seed)
     return list(csv.DictReader(io.StringIO(text.decode("utf-8"))))
 
 
@@ -355,15 +355,18 @@ def layer_coverage_faults(resources, seed):
         font_file = json.load(f)["browsingFontFile"]
     font = load(os.path.join(resources, "Fonts", font_file))
     table = json.loads(key.open_table("syls", font["syls"].data, seed))
+    # Placeholder symbols are drawn with the placeholder glyph.
+    placeholders = {int(row["privateScalar"], 16) for row in symp_rows(font, seed)
+                    if row["accessLevel"] == "placeholder"}
     cmap, glyf = font.getBestCmap(), font["glyf"]
     checked, faults = 0, []
     for scalar, annotation in table.items():
-        medium = cmap[int(scalar, 16)]
-        base = medium[:-len(".medium")]
+        base = cmap[int(scalar, 16)][:-len(".medium")]
         parts = [node["components"] for node in annotation["layerTree"]
                  if node.get("monochrome", "draw") == "draw"]
         for scale in fontbuild.SCALE_NAMES:
-            glyph = glyf[f"{base}.{scale}"]
+            glyph = glyf["confidential.placeholder" if int(scalar, 16) in placeholders
+                         else f"{base}.{scale}"]
             outline = Outline(list(glyph.coordinates), glyph.flags,
                               glyph.endPtsOfContours, 0)
             different, outside = layers.mismatch(outline, parts)
