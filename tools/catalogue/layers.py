@@ -23,7 +23,9 @@ CURVE_STEPS = 8
 
 def polygons(outline):
     """The outline's contours as closed polygons: numpy arrays of (x, y)
-    points, curves flattened."""
+    points, curves flattened. The points depend linearly on the outline's:
+    outlines with the same flags give polygons of the same size, and mixing
+    the outlines mixes the polygons alike."""
     out, start = [], 0
     for end in outline.end_pts:
         pts = outline.coords[start:end + 1]
@@ -59,8 +61,6 @@ def _flattened(pts, on):
         end = p if is_on else ((control[0] + p[0]) / 2, (control[1] + p[1]) / 2)
         out.extend(_quadratic(out[-1], control, end))
         control = None if is_on else p
-    if out[-1] == out[0]:
-        out.pop()
     return out
 
 
@@ -93,11 +93,14 @@ class _Edges:
         spans = np.cumsum([0] + self.sizes)
         boxes = [(low[s:e].min(axis=0), high[s:e].max(axis=0)) if e > s
                  else None for s, e in zip(spans, spans[1:])]
+        # The same bounds as plain numbers, for a quick look at each pair.
+        plain = [None if box is None else (*box[0].tolist(), *box[1].tolist())
+                 for box in boxes]
         pairs = []
         for i, j in itertools.combinations(range(len(self.sizes)), 2):
-            if boxes[i] is None or boxes[j] is None \
-                    or np.any(boxes[i][1] < boxes[j][0]) \
-                    or np.any(boxes[j][1] < boxes[i][0]):
+            p, q = plain[i], plain[j]
+            if p is None or q is None or p[2] < q[0] or q[2] < p[0] \
+                    or p[3] < q[1] or q[3] < p[1]:
                 continue
             # Only edges that reach into the other contour's bounds can meet it.
             near_i = np.arange(spans[i], spans[i + 1])
@@ -171,10 +174,9 @@ def _groups(count, pairs):
     return list(groups.values())
 
 
-def partition(outline):
-    """The outline's contours grouped into parts (lists of contour indices,
-    ascending; parts in order of their first contour)."""
-    polys = polygons(outline)
+def partition(polys):
+    """A glyph's contours (as polygons) grouped into parts: lists of contour
+    indices, ascending; parts in order of their first contour."""
     count = len(polys)
     edges = _Edges(polys)
     # Contours that cross or touch make one unit; contours without area (no

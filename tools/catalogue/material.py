@@ -21,7 +21,8 @@ import bundle
 import layers
 import tables
 from catalogue_model import CatalogueSymbol
-from fontbuild import MASTER_WEIGHTS, FontNames, Outline, scaled_masters
+from fontbuild import (MASTER_FACTORS, MASTER_WEIGHTS, SCALE_NAMES, FontNames,
+                       Outline, mixed)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT_PACKAGE = "@fontsource-variable/material-symbols-outlined"
@@ -140,13 +141,18 @@ def _parts(masters):
     """The contours grouped into parts that can be filled one by one in every
     glyph of the symbol, largest part (by its bounds in the regular master)
     first."""
+    u, r, b = (layers.polygons(masters[w]) for w in MASTER_WEIGHTS)
     parts = None
-    for outline in scaled_masters(masters).values():
-        found = layers.partition(outline)
+    # Each glyph of the symbol mixes the masters by the table's factors, then
+    # scales the result evenly, which keeps its parts.
+    for light, bold in (f for scale in SCALE_NAMES
+                        for f in MASTER_FACTORS[scale].values()):
+        found = layers.partition([mixed(uc, rc, bc, light, bold)
+                                  for uc, rc, bc in zip(u, r, b)])
         parts = found if parts is None else layers.joined([parts, found])
         if len(parts) < 2:
             break
-    polys = layers.polygons(masters["regular"])
+    polys = r
 
     def size(part):
         x0, y0, x1, y1 = layers.bounds([polys[i] for i in part])

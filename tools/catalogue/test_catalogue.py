@@ -318,7 +318,7 @@ class LayerSplitTest(unittest.TestCase):
         for name, contours, parts in self.CASES:
             with self.subTest(name):
                 outline = _outline(*contours)
-                self.assertEqual(layers.partition(outline), parts)
+                self.assertEqual(layers.partition(layers.polygons(outline)), parts)
                 self.assertEqual(layers.mismatch(outline, parts), (0.0, 0.0))
                 # Every part alone stays inside the glyph.
                 for part in parts:
@@ -331,7 +331,7 @@ class LayerSplitTest(unittest.TestCase):
             shapes._circle(pen, 500, 500, 150)
             shapes._circle(pen, 500, 500, 100, clockwise=False)
         outline = Outline.draw(draw)
-        self.assertEqual(layers.partition(outline), [[0, 1], [2, 3]])
+        self.assertEqual(layers.partition(layers.polygons(outline)), [[0, 1], [2, 3]])
 
     def test_a_split_that_fills_a_hole_is_caught(self):
         outline = _outline(_square(0, 0, 100, 100), _square(20, 20, 80, 80, False),
