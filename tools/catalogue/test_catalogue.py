@@ -350,7 +350,7 @@ def layer_coverage_faults(resources, seed):
     """For every annotated symbol of a Resources folder: each scale's glyph at
     the regular instance (the font's default) against its annotation's layers
     filled one by one. Returns (symbols checked, [(glyph, agreement, ink
-    outside)] where they differ)."""
+    outside)] where they differ, or (glyph, "no such contours", indices))."""
     with open(os.path.join(resources, "Fonts", "manifest.json")) as f:
         font_file = json.load(f)["browsingFontFile"]
     font = load(os.path.join(resources, "Fonts", font_file))
@@ -369,6 +369,11 @@ def layer_coverage_faults(resources, seed):
                          else f"{base}.{scale}"]
             outline = Outline(list(glyph.coordinates), glyph.flags,
                               glyph.endPtsOfContours, 0)
+            missing = sorted({i for part in parts for i in part
+                              if i >= len(outline.end_pts)})
+            if missing:
+                faults.append((f"{base}.{scale}", "no such contours", missing))
+                continue
             different, outside = layers.mismatch(outline, parts)
             if different > 0.01 or outside > 0.002:
                 faults.append((f"{base}.{scale}", round(1 - different, 4),
