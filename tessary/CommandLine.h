@@ -25,6 +25,10 @@ inline constexpr int exitUsage = 64;
 int runCommandLine(const std::vector<std::string> &arguments);
 void printUsage(std::FILE *to);
 
+// Control characters (C0, DEL, C1) and bytes that are not UTF-8 as "\xHH",
+// so that a name, a path or an argument cannot drive the terminal.
+std::string escapingControlCharacters(std::string_view text);
+
 // Writes the text in one write and flushes.
 void writeAll(std::FILE *to, std::string_view text);
 

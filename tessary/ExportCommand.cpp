@@ -1,6 +1,7 @@
 #include "tessary/ExportCommand.h"
 
 #include "tessary/CommandLine.h"
+#include "tessary/OutputFile.h"
 #include "tessary/SymbolStackLoader.h"
 
 #include "TessaryShared/templates/TemplateGenerator.h"
@@ -8,16 +9,9 @@
 #include "platform/support/Text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <stdexcept>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -133,7 +127,7 @@ std::vector<Format> parseFormats(std::string_view value)
         else if (part == "pdf")
             formats.push_back(Format::pdf);
         else
-            fail("unknown format '" + part + "' (valid: svg, png, pdf)");
+            fail("unknown format '" + escapingControlCharacters(part) + "' (valid: svg, png, pdf)");
     }
     if (formats.empty())
         fail("--format requires at least one value");
@@ -220,7 +214,7 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::string text = cursor.requiredValue("--weight requires a value");
             const std::optional<HaldenWeight> weight = HaldenWeight::fromRawValue(Platform::asciiLowercased(text));
             if (!weight)
-                fail("unknown weight '" + text + "' (valid: " +
+                fail("unknown weight '" + escapingControlCharacters(text) + "' (valid: " +
                      rawValueList(HaldenWeight::allCases(), weightRawValue) + ")");
             options.image.weight = *weight;
         } else if (argument == "--point-size") {
@@ -237,26 +231,27 @@ Options parseArguments(const std::vector<std::string> &arguments)
             const std::string text = cursor.requiredValue("--symbol-scale requires a value");
             const std::optional<HaldenScale> scale = HaldenScale::fromRawValue(Platform::asciiLowercased(text));
             if (!scale)
-                fail("unknown symbol scale '" + text + "' (valid: " +
+                fail("unknown symbol scale '" + escapingControlCharacters(text) + "' (valid: " +
                      rawValueList(HaldenScale::allCases(), scaleRawValue) + ")");
             options.image.scale = *scale;
         } else if (argument == "--rendering-mode") {
             const std::string text = cursor.requiredValue("--rendering-mode requires a value");
             const std::optional<Mode> mode = parseRenderingMode(text);
             if (!mode)
-                fail("unknown rendering mode '" + text + "' (valid: monochrome, hierarchical, palette, multicolor)");
+                fail("unknown rendering mode '" + escapingControlCharacters(text) +
+                     "' (valid: monochrome, hierarchical, palette, multicolor)");
             options.image.mode = *mode;
         } else if (argument == "--color") {
             const std::string text = cursor.requiredValue("--color requires a value");
             const std::optional<ColorName> color = parseColor(text);
             if (!color)
-                fail("could not parse color '" + text + "' (use a named color or #RRGGBB)");
+                fail("could not parse color '" + escapingControlCharacters(text) + "' (use a named color or #RRGGBB)");
             options.image.color = *color;
         } else if (argument == "--color-space") {
             const std::string text = cursor.requiredValue("--color-space requires a value");
             colorSpace = TessaryShared::SymbolColorSpaces::fromRawValue(Platform::asciiLowercased(text));
             if (!colorSpace)
-                fail("unknown color space '" + text + "' (valid: " +
+                fail("unknown color space '" + escapingControlCharacters(text) + "' (valid: " +
                      rawValueList(TessaryShared::SymbolColorSpaces::allCases, TessaryShared::SymbolColorSpaces::rawValue) +
                      ")");
         } else if (argument == "--") {
@@ -264,9 +259,10 @@ Options parseArguments(const std::vector<std::string> &arguments)
             if (name && !options.name)
                 options.name = name;
         } else if (!argument.empty() && argument.front() == '-') {
-            fail("unknown option '" + argument + "' (run '" + toolName + " help export')");
+            fail("unknown option '" + escapingControlCharacters(argument) + "' (run '" + toolName + " help export')");
         } else if (options.name) {
-            fail("unexpected extra argument '" + argument + "' \u2014 only one symbol name accepted");
+            fail("unexpected extra argument '" + escapingControlCharacters(argument) +
+                 "' \u2014 only one symbol name accepted");
         } else {
             options.name = argument;
         }
@@ -282,59 +278,6 @@ fs::path outputPath(const Options &options, const fs::path &singlePath, Format f
     if (options.formats.size() > 1)
         return fs::path(*options.outputFolder) / (*options.name + "." + std::string(rawValue(format)));
     return singlePath;
-}
-
-void writeFileAtomically(const fs::path &path, std::string_view data)
-{
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    std::string temporaryName = "." + path.filename().string() + ".XXXXXX";
-    if (temporaryName.size() > 255)
-        temporaryName = ".tessary-export.XXXXXX";
-    std::string temporary = (folder / temporaryName).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category());
-
-    // A new file gets the permissions a plain write would give it; a replaced
-    // one keeps its own.
-    struct stat existing {};
-    mode_t mode;
-    if (::stat(path.c_str(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    const auto abandon = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw std::system_error(error, std::generic_category());
-    };
-    if (::fchmod(fd, mode) != 0)
-        abandon(errno);
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            abandon(errno);
-        }
-        written += size_t(n);
-    }
-    if (::fsync(fd) != 0)
-        abandon(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw std::system_error(error, std::generic_category());
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw std::system_error(error, std::generic_category());
-    }
 }
 
 namespace {
@@ -367,7 +310,8 @@ void createFolder(const std::string &folder)
     if (!error && !fs::is_directory(folder, error) && !error)
         error = std::make_error_code(std::errc::not_a_directory);
     if (error)
-        fail("could not create output directory '" + folder + "': " + systemDescription(error));
+        fail("could not create output directory '" + escapingControlCharacters(folder) +
+             "': " + systemDescription(error));
 }
 
 bool usableAsFileName(const std::string &name)
@@ -398,7 +342,7 @@ void run(const std::vector<std::string> &arguments)
     }
     // The name becomes a file name inside the output folder: it must stay there.
     if ((options.formats.size() > 1 || !options.outputPath) && !usableAsFileName(*options.name))
-        fail("symbol name '" + *options.name + "' cannot be used as a file name; use --output");
+        fail("symbol name '" + escapingControlCharacters(*options.name) + "' cannot be used as a file name; use --output");
 
     const bool rendersImage = options.formats.count(Format::png) || options.formats.count(Format::pdf);
     if (rendersImage && options.image.pointSize * options.image.imageScale > maximumImageExtent)
@@ -424,12 +368,18 @@ void run(const std::vector<std::string> &arguments)
 
     const std::optional<TessaryShared::FontSymbol> symbol = stack->fontReader.symbol(*options.name, false);
     if (!symbol)
-        fail("symbol '" + *options.name + "' not found in the Tessary catalog");
+        fail("symbol '" + escapingControlCharacters(*options.name) + "' not found in the Tessary catalog");
+    if (rendersImage) {
+        const std::optional<double> extent = drawingExtent(*symbol, options.image);
+        if (extent && !(*extent >= 1))
+            fail("--point-size times --image-scale is too small (the image would be less than one pixel across)");
+    }
 
     for (Format format : options.formats) {
         const fs::path path = outputPath(options, singlePath, format);
         const auto failure = [&](const std::string &description) {
-            fail("failed to write " + std::string(rawValue(format)) + " at '" + path.string() + "': " + description);
+            fail("failed to write " + std::string(rawValue(format)) + " at '" +
+                 escapingControlCharacters(path.string()) + "': " + description);
         };
         try {
             std::string data;
@@ -444,13 +394,13 @@ void run(const std::vector<std::string> &arguments)
                 data = makeImageData(ImageFormat::pdf, *symbol, options.image);
                 break;
             }
-            writeFileAtomically(path, data);
+            writeOutputFile(path, data);
         } catch (const std::system_error &error) {
             failure(systemDescription(error.code()));
         } catch (const std::exception &error) {
             failure(error.what());
         }
-        writeAll(stderr, std::string(toolName) + ": wrote " + path.string() + "\n");
+        writeAll(stderr, std::string(toolName) + ": wrote " + escapingControlCharacters(path.string()) + "\n");
     }
 }
 

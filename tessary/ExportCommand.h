@@ -47,9 +47,4 @@ Options parseArguments(const std::vector<std::string> &arguments);
 // joined with "<name>.<ext>", otherwise the single output path.
 std::filesystem::path outputPath(const Options &options, const std::filesystem::path &singlePath, Format format);
 
-// Replaces the file at path by one holding data: written beside it and
-// renamed over it, so that a failed write leaves the old file as it was.
-// Throws std::system_error describing the failure.
-void writeFileAtomically(const std::filesystem::path &path, std::string_view data);
-
 } // namespace tessary::ExportCommand

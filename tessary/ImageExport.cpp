@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace tessary {
 
 namespace {
@@ -25,6 +27,20 @@ void ensureGuiApplication()
 }
 
 } // namespace
+
+std::optional<double> drawingExtent(const TessaryShared::FontSymbol &symbol, const ImageRequest &request)
+{
+    using namespace TessaryShared;
+    // Measured at the standard size and scaled: the outline grows with the
+    // point size, and a vanishing size could leave nothing to measure.
+    constexpr double standardSize = 100;
+    const auto metrics = SymbolImages::imageMetrics(
+        symbol.snapshot(), SymbolRenderingMetrics(request.weight, standardSize, request.scale));
+    if (!metrics)
+        return std::nullopt;
+    const double side = std::max(metrics->fullBox.size.width, metrics->fullBox.size.height);
+    return side * (request.pointSize / standardSize) * request.imageScale;
+}
 
 std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &symbol, const ImageRequest &request)
 {

@@ -6,6 +6,7 @@
 #include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,12 @@ class ImageExportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The larger side of the symbol's drawing in the image, in pixels (in points
+// for a PDF): its image box at the request's weight and symbol scale, sized
+// for the point size, times the image scale. None when the symbol has no
+// outline to measure.
+std::optional<double> drawingExtent(const TessaryShared::FontSymbol &symbol, const ImageRequest &request);
 
 // The encoded PNG or PDF of the symbol, drawn by a rendering model with the
 // mode and primary colour of the request. Makes the window toolkit's

@@ -175,75 +175,6 @@ NameAndAvailability nameAndAvailability(const SymbolMetadata &meta, const std::v
 
 } // namespace
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of text, or 0.
-size_t utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    size_t length;
-    char32_t scalar;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        scalar = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        scalar = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        scalar = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        scalar = (scalar << 6) | (byte(i) & 0x3F);
-    }
-    const bool overlong = (length == 3 && scalar < 0x800) || (length == 4 && scalar < 0x10000);
-    if (overlong || scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
-        return 0;
-    return length;
-}
-
-std::string hexEscape(unsigned value)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\x%02X", value);
-    return buffer;
-}
-
-} // namespace
-
-std::string escapingControlCharacters(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const size_t length = utf8SequenceLength(text);
-        const unsigned char lead = static_cast<unsigned char>(text[0]);
-        if (length == 0) {
-            // A stray byte could still act as a control code on an 8-bit terminal.
-            out += hexEscape(lead);
-            text.remove_prefix(1);
-            continue;
-        }
-        if (lead < 0x20 || lead == 0x7F)
-            out += hexEscape(lead);
-        else if (lead == 0xC2 && static_cast<unsigned char>(text[1]) <= 0x9F)
-            out += hexEscape(static_cast<unsigned char>(text[1]));
-        else
-            out.append(text.substr(0, length));
-        text.remove_prefix(length);
-    }
-    return out;
-}
-
 size_t perceivedLength(std::string_view text)
 {
     return graphemes(text).size();
@@ -273,7 +204,7 @@ PlatformRequirement parsePlatformSpec(std::string_view value)
     const std::vector<std::string> characters = graphemes(text);
     const auto numeric = std::find_if(characters.begin(), characters.end(), isNumeric);
     if (numeric == characters.end())
-        fail("--min-platform expects PLATFORMVERSION, got '" + text + "' (e.g. 'Corvane16')");
+        fail("--min-platform expects PLATFORMVERSION, got '" + escapingControlCharacters(text) + "' (e.g. 'Corvane16')");
     std::string platformText, versionText;
     for (auto it = characters.begin(); it != characters.end(); ++it)
         (it < numeric ? platformText : versionText) += *it;
@@ -281,10 +212,12 @@ PlatformRequirement parsePlatformSpec(std::string_view value)
     versionText = std::string(Platform::trimmed(versionText));
     const std::optional<Availability::Platform> platform = parsePlatformName(platformText);
     if (!platform)
-        fail("unknown platform '" + platformText + "' (valid: Corvane, Brintel, ferro, Lumetra, Horalis, Spectrel)");
+        fail("unknown platform '" + escapingControlCharacters(platformText) +
+             "' (valid: Corvane, Brintel, ferro, Lumetra, Horalis, Spectrel)");
     const std::optional<Version> version = Version::fromString(versionText);
     if (!version)
-        fail("could not parse version '" + versionText + "' for " + platformText);
+        fail("could not parse version '" + escapingControlCharacters(versionText) + "' for " +
+             escapingControlCharacters(platformText));
     return {*platform, *version};
 }
 
@@ -520,7 +453,8 @@ void run(const std::vector<std::string> &arguments)
                 return Platform::asciiLowercased(SymbolMetadataQuery::rawValue(s)) == lower;
             });
             if (style == styles.end())
-                fail("unknown match style '" + text + "' (valid: permissive, nameContains, exactName)");
+                fail("unknown match style '" + escapingControlCharacters(text) +
+                     "' (valid: permissive, nameContains, exactName)");
             matchStyle = *style;
         } else if (argument == "--json") {
             json = true;
@@ -529,7 +463,7 @@ void run(const std::vector<std::string> &arguments)
             words.insert(words.end(), rest.begin(), rest.end());
             break;
         } else if (!argument.empty() && argument.front() == '-') {
-            fail("unknown option '" + argument + "' (run '" + toolName + " help search')");
+            fail("unknown option '" + escapingControlCharacters(argument) + "' (run '" + toolName + " help search')");
         } else {
             words.push_back(argument);
         }

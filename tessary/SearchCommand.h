@@ -77,9 +77,6 @@ void printTable(const std::vector<Row> &rows, const std::vector<Availability::Pl
 void printJSON(const std::vector<SymbolMetadata> &results, const std::vector<PlatformRequirement> &requirements,
                const std::vector<Availability::Platform> &platforms, bool includeGlyph);
 
-// Control characters (C0, DEL, C1) and bytes that are not UTF-8 as "\xHH",
-// so that a name cannot drive the terminal.
-std::string escapingControlCharacters(std::string_view text);
 // The number of user-perceived characters.
 size_t perceivedLength(std::string_view text);
 

@@ -1,8 +1,10 @@
 // The export command on the fixture catalogue: option errors, output paths,
-// SVG templates that read back, atomic replacement and refused sizes.
+// SVG templates that read back, atomic replacement, links, devices and FIFOs
+// as outputs, escaped messages and refused sizes.
 #include "ToolRun.h"
 
 #include "tessary/ExportCommand.h"
+#include "tessary/OutputFile.h"
 #include "tessary/SymbolStackLoader.h"
 
 #include "TessaryShared/catalogue/SymbolFontReader.h"
@@ -20,9 +22,13 @@
 #include <cerrno>
 #include <csignal>
 #include <set>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
+#include <thread>
+#include <unistd.h>
 
 using namespace ToolRun;
 namespace fs = std::filesystem;
@@ -279,19 +285,31 @@ TEST(AtomicWrite, AFailedWriteLeavesTheOldFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     bool threw = false;
     try {
-        tessary::ExportCommand::writeFileAtomically(target, std::string(64 * 1024, 'x'));
+        tessary::writeOutputFile(target, std::string(64 * 1024, 'x'));
     } catch (const std::system_error &error) {
         threw = true;
+        EXPECT_EQ(error.code().value(), EFBIG);
+    }
+    // A hard-linked file is rewritten in place; its space is reserved first.
+    const fs::path linked = folder.path / "linked.svg";
+    fs::create_hard_link(target, linked);
+    bool linkedThrew = false;
+    try {
+        tessary::writeOutputFile(linked, std::string(64 * 1024, 'x'));
+    } catch (const std::system_error &error) {
+        linkedThrew = true;
         EXPECT_EQ(error.code().value(), EFBIG);
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(threw);
+    EXPECT_TRUE(linkedThrew);
     EXPECT_EQ(readFile(target), "old contents");
+    fs::remove(linked);
 
     // A target that cannot be replaced (a folder): the temporary file goes too.
     fs::create_directories(folder.path / "folder/inside");
-    EXPECT_THROW(tessary::ExportCommand::writeFileAtomically(folder.path / "folder", "data"), std::system_error);
+    EXPECT_THROW(tessary::writeOutputFile(folder.path / "folder", "data"), std::system_error);
     std::vector<fs::path> entries;
     for (const auto &entry : fs::directory_iterator(folder.path))
         entries.push_back(entry.path().filename());
@@ -342,4 +360,211 @@ TEST_F(Export, ImageThatDrawsNothingFailsWithoutAFile)
     EXPECT_EQ(result.err, "tessary: wrote plain/heart.svg\n"
                           "tessary: failed to write png at 'plain/heart.png': PNG rasterization returned no data\n");
     EXPECT_FALSE(fs::exists(root() / "plain/heart.png"));
+}
+
+TEST_F(Export, SymbolicLinksStayAndTheirTargetsAreWritten)
+{
+    struct Case {
+        std::string link;
+        std::string pointsTo;
+        std::string target; // what the link ends at, from the root
+        bool targetExists;
+    };
+    fs::create_directories(root() / "links/inner");
+    const std::vector<Case> cases = {
+        {"links/plain.svg", "real.svg", "links/real.svg", true},
+        {"links/chain.svg", "plain.svg", "links/real.svg", true},
+        {"links/inner/up.svg", "../up-target.svg", "links/up-target.svg", true},
+        {"links/absolute.svg", (root() / "links/absolute-target.svg").string(), "links/absolute-target.svg", true},
+        {"links/dangling.svg", "made-through-link.svg", "links/made-through-link.svg", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.link);
+        const fs::path target = root() / c.target;
+        if (c.targetExists) {
+            writeFile(target, "old contents");
+            ::chmod(target.c_str(), 0640);
+        }
+        fs::create_symlink(c.pointsTo, root() / c.link);
+        const Result result = exportSymbol({"heart", "--output", c.link});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "tessary: wrote " + c.link + "\n");
+        ASSERT_TRUE(fs::is_symlink(root() / c.link));
+        EXPECT_EQ(fs::read_symlink(root() / c.link), fs::path(c.pointsTo));
+        expectTemplate(target);
+        struct stat info {};
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        if (c.targetExists) {
+            EXPECT_EQ(info.st_mode & 0777, 0640u);
+        }
+    }
+    // Nothing left beside the targets.
+    for (const auto &entry : fs::recursive_directory_iterator(root() / "links"))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+TEST_F(Export, HardLinkedFilesChangeForEveryName)
+{
+    const fs::path first = root() / "hard/first.svg", second = root() / "hard/second.svg";
+    writeFile(first, "old contents, longer than nothing");
+    fs::create_hard_link(first, second);
+    const Result result = exportSymbol({"heart", "--output", "hard/second.svg"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::equivalent(first, second));
+    expectTemplate(first);
+    EXPECT_EQ(readFile(first), readFile(second));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(root() / "hard"))
+        ++entries;
+    EXPECT_EQ(entries, 2u);
+}
+
+TEST_F(Export, FifosAreWrittenAsTheirReaderReads)
+{
+    const fs::path fifo = root() / "pipe.svg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Held open while the tool runs, so the reader sees the end of the data
+    // only once the tool is done, and never waits for a writer that fails.
+    const int keeper = ::open(fifo.c_str(), O_RDWR);
+    ASSERT_GE(keeper, 0);
+    std::string received;
+    std::thread reader([&] {
+        const int fd = ::open(fifo.c_str(), O_RDONLY);
+        if (fd < 0)
+            return;
+        char buffer[1 << 16];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            received.append(buffer, size_t(n));
+        ::close(fd);
+    });
+    const Result result = exportSymbol({"magnifyingglass", "--output", "pipe.svg"});
+    ::close(keeper);
+    reader.join();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    writeFile(root() / "from-pipe.svg", received);
+    expectTemplate(root() / "from-pipe.svg");
+}
+
+TEST_F(Export, DevicesAreWrittenStraightInto)
+{
+    // Root could replace the system's null device should writing into
+    // devices ever break: it gets a null device of the test's own.
+    fs::path device = "/dev/null";
+    if (::geteuid() == 0) {
+        device = root() / "null-device";
+        if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            GTEST_SKIP() << "no device node can be made here";
+        const int fd = ::open(device.c_str(), O_WRONLY);
+        if (fd < 0)
+            GTEST_SKIP() << "device nodes cannot be opened here";
+        ::close(fd);
+    }
+    for (const std::string format : {"svg", "png", "pdf"}) {
+        SCOPED_TRACE(format);
+        const Result result = exportSymbol({"circle", "--format", format, "--output", device.string()});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "tessary: wrote " + device.string() + "\n");
+        struct stat info {};
+        ASSERT_EQ(::stat(device.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+
+    // Standard output through its descriptor's link (here a file the test
+    // reads back). The link in /proc, unlike /dev/stdout, cannot be replaced
+    // should this ever break.
+    const Result result = exportSymbol({"circle", "--output", "/proc/self/fd/1"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    writeFile(root() / "from-stdout.svg", result.out);
+    expectTemplate(root() / "from-stdout.svg");
+}
+
+// Names, paths and arguments in messages cannot drive the terminal.
+TEST_F(Export, ControlCharactersInMessagesAreEscaped)
+{
+    const std::string weights = "ultralight, thin, light, regular, medium, semibold, bold, heavy, black";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"export", "star\x1B[31m.red", "--output", "x.svg"},
+         "symbol 'star\\x1B[31m.red' not found in the Tessary catalog"},
+        {{"export", "two\nlines", "--output", "x.svg"}, "symbol 'two\\x0Alines' not found in the Tessary catalog"},
+        {{"export", "heart", "--weight", "bold\r"}, "unknown weight 'bold\\x0D' (valid: " + weights + ")"},
+        {{"export", "-\xC2\x9B" "2J"}, "unknown option '-\\x9B2J' (run 'tessary help export')"},
+        {{"export", "heart", "--output", "x.svg", "caf\xE9"},
+         "unexpected extra argument 'caf\\xE9' \u2014 only one symbol name accepted"},
+        {{"search", "--match-style", "exact\x1B[2J"},
+         "unknown match style 'exact\\x1B[2J' (valid: permissive, nameContains, exactName)"},
+        {{"\x1B]0;title\x07"}, "unknown command '\\x1B]0;title\\x07'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(label(c.arguments));
+        const Result result = installation->run(c.arguments);
+        EXPECT_NE(result.status, 0);
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), "tessary: " + c.message + "\n");
+    }
+
+    const Result odd = exportSymbol({"heart", "--output", "odd\nname.svg"});
+    EXPECT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(odd.err, "tessary: wrote odd\\x0Aname.svg\n");
+    expectTemplate(root() / "odd\nname.svg");
+}
+
+TEST_F(Export, ImagesLessThanAPixelAcrossAreRefused)
+{
+    const tessary::LoadedSymbolStack stack = tessary::loadSymbolStack(installation->resources());
+    const auto symbol = stack.fontReader.symbol("circle", false);
+    ASSERT_TRUE(symbol);
+    // The extent follows the point size.
+    tessary::ImageRequest request;
+    request.pointSize = 37;
+    request.imageScale = 2;
+    const auto direct = TessaryShared::SymbolImages::imageMetrics(symbol->snapshot(), request.metrics());
+    ASSERT_TRUE(direct);
+    const std::optional<double> extent = tessary::drawingExtent(*symbol, request);
+    ASSERT_TRUE(extent);
+    EXPECT_NEAR(*extent, 2 * std::max(direct->fullBox.size.width, direct->fullBox.size.height), 1e-6);
+    const double onePixelPointSize = 37 * 2 / *extent; // at image scale 1
+
+    const std::string refused =
+        "tessary: --point-size times --image-scale is too small (the image would be less than one pixel across)\n";
+    const auto text = [](double value) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.17g", value);
+        return std::string(buffer);
+    };
+    const std::vector<std::vector<std::string>> tooSmall = {
+        {"--point-size", "1e-300"},
+        {"--image-scale", "4.9e-324"},
+        {"--point-size", "1e-300", "--image-scale", "1e-300"},
+        {"--point-size", text(onePixelPointSize * 0.9)},
+        {"--point-size", text(onePixelPointSize * 9), "--image-scale", "0.1"},
+    };
+    for (const auto &size : tooSmall) {
+        for (const std::string format : {"png", "pdf"}) {
+            std::vector<std::string> arguments = {"circle", "--format", format, "--output", "tiny." + format};
+            arguments.insert(arguments.end(), size.begin(), size.end());
+            SCOPED_TRACE(label(arguments));
+            const Result result = exportSymbol(arguments);
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, refused);
+            EXPECT_FALSE(fs::exists(root() / ("tiny." + format)));
+        }
+    }
+
+    // A template has no size; an image just over a pixel across is drawn.
+    EXPECT_EQ(exportSymbol({"circle", "--point-size", "1e-300", "--output", "tiny.svg"}).status, 0);
+    const Result small = exportSymbol(
+        {"circle", "--format", "png", "--output", "small.png", "--point-size", text(onePixelPointSize * 1.5)});
+    ASSERT_EQ(small.status, 0) << small.err;
+    const QImage image(QString::fromStdString((root() / "small.png").string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(image.pixel(x, y));
+    EXPECT_GT(ink, 0);
 }

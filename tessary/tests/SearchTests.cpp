@@ -2,6 +2,7 @@
 // the JSON records.
 #include "ToolRun.h"
 
+#include "tessary/CommandLine.h"
 #include "tessary/SearchCommand.h"
 
 #include <gtest/gtest.h>
@@ -243,5 +244,5 @@ TEST(SearchTable, LayoutRules)
         {"surrogate\xED\xA0\x80", "surrogate\\xED\\xA0\\x80"},
     };
     for (const auto &[raw, shown] : escapes)
-        EXPECT_EQ(escapingControlCharacters(raw), shown) << raw;
+        EXPECT_EQ(tessary::escapingControlCharacters(raw), shown) << raw;
 }

@@ -138,6 +138,12 @@ def _empty_program():
     return p
 
 
+def mixed(u, r, b, light, bold):
+    """A coordinate (or array of them) of the regular master moved towards
+    the ultralight and black ones by the table's factors."""
+    return r + light * (u - r) + bold * (b - r)
+
+
 def scaled_masters(masters):
     """The nine (weight, scale) outlines of the three font masters.
 
@@ -161,8 +167,8 @@ def scaled_masters(masters):
             light, bold = MASTER_FACTORS[scale][weight]
             pts = []
             for (ux, uy), (rx, ry), (bx, by) in zip(u.coords, r.coords, b.coords):
-                x = rx + light * (ux - rx) + bold * (bx - rx)
-                y = ry + light * (uy - ry) + bold * (by - ry)
+                x = mixed(ux, rx, bx, light, bold)
+                y = mixed(uy, ry, by, light, bold)
                 pts.append((s * x, s * y + (1.0 - s) * PIVOT_Y))
             out = Outline(pts, r.flags, r.end_pts, 0)
             x_min, x_max = out.x_bounds()

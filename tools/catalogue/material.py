@@ -18,9 +18,11 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
 import bundle
+import layers
 import tables
 from catalogue_model import CatalogueSymbol
-from fontbuild import MASTER_WEIGHTS, FontNames, Outline
+from fontbuild import (MASTER_FACTORS, MASTER_WEIGHTS, SCALE_NAMES, FontNames,
+                       Outline, mixed)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT_PACKAGE = "@fontsource-variable/material-symbols-outlined"
@@ -135,40 +137,35 @@ class Source:
         return out
 
 
-def _parts(outline):
-    """Groups contours into parts: each clockwise (outer) contour with the
-    holes whose bounds it contains. Returns lists of contour indices."""
-    contours, start = [], 0
-    for end in outline.end_pts:
-        pts = outline.coords[start:end + 1]
-        area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1)
-                   in zip(pts, pts[1:] + pts[:1])) / 2
-        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
-        contours.append((area, (min(xs), min(ys), max(xs), max(ys))))
-        start = end + 1
-    parts = {}
-    outers = [i for i, (a, _) in enumerate(contours) if a <= 0]
+def _parts(masters):
+    """The contours grouped into parts that can be filled one by one in every
+    glyph of the symbol, largest part (by its bounds in the regular master)
+    first."""
+    u, r, b = (layers.polygons(masters[w]) for w in MASTER_WEIGHTS)
+    parts = None
+    # Each glyph of the symbol mixes the masters by the table's factors, then
+    # scales the result evenly, which keeps its parts.
+    for light, bold in (f for scale in SCALE_NAMES
+                        for f in MASTER_FACTORS[scale].values()):
+        found = layers.partition([mixed(uc, rc, bc, light, bold)
+                                  for uc, rc, bc in zip(u, r, b)])
+        parts = found if parts is None else layers.joined([parts, found])
+        if len(parts) < 2:
+            break
+    polys = r
 
-    def size(b):
-        return (b[2] - b[0]) * (b[3] - b[1])
+    def size(part):
+        x0, y0, x1, y1 = layers.bounds([polys[i] for i in part])
+        return (x1 - x0) * (y1 - y0)
 
-    for i, (area, box) in enumerate(contours):
-        if area <= 0:
-            parts.setdefault(i, []).append(i)
-            continue
-        hosts = [o for o in outers if contours[o][1][0] <= box[0]
-                 and contours[o][1][1] <= box[1] and contours[o][1][2] >= box[2]
-                 and contours[o][1][3] >= box[3]]
-        host = min(hosts, key=lambda o: size(contours[o][1])) if hosts else i
-        parts.setdefault(host, []).append(i)
-    return sorted(parts.values(), key=lambda p: -size(contours[p[0]][1]))
+    return sorted(parts, key=lambda p: -size(p))
 
 
-def _annotation(name, outline):
+def _annotation(name, masters):
     L, A = tables.layer, tables.annotation
-    parts = _parts(outline)
+    parts = _parts(masters)
     if len(parts) < 2:
-        return A([L(range(len(outline.end_pts)))]), None
+        return A([L(range(len(masters["regular"].end_pts)))]), None
     primary, rest = parts[0], [i for p in parts[1:] for i in p]
     if _hash(name) % 40 == 0:
         return A([L(primary, color="tintColor", level=0),
@@ -232,6 +229,8 @@ def generate(sources, profile):
         seen.add(name)
         plan.append((name, glyph))
 
+    placeholder = src.masters("help") or next(
+        m for m in (src.masters(g) for _, g in plan) if m is not None)
     next_scalar = 0x100000
     symbols, skipped, annotations = [], [], {}
     mirrors = 0
@@ -252,7 +251,7 @@ def generate(sources, profile):
         h = _hash(name)
         base_source = glyph[:-5] if glyph.endswith(".fill") else glyph
         cats = source_categories.get(base_source, [])
-        annotation, mode = _annotation(name, masters["regular"])
+        annotation, mode = _annotation(name, masters)
         kw = dict(categories=cats, annotation=annotation, rendering_mode=mode)
         if h % 200 == 0:
             kw.update(access_level="publicNonModifiable", restriction=RESTRICTION)
@@ -261,7 +260,11 @@ def generate(sources, profile):
         elif h % 500 == 2:
             kw["access_level"] = "confidential"
         elif h % 700 == 3:
+            # The readers draw such a symbol with the placeholder glyph: its
+            # layers are that glyph's.
             kw["access_level"] = "placeholder"
+            annotation, mode = _annotation(name, placeholder)
+            kw.update(annotation=annotation, rendering_mode=mode)
         if h % 150 == 4:
             kw["ready"] = False
         kw["mirror_rtl"] = any(w in name for w in MIRROR_WORDS)
@@ -296,7 +299,6 @@ def generate(sources, profile):
             seen.add(rtl_name)
 
     names = FontNames(FAMILY, PS_FAMILY, FONT_VERSION, NOTE)
-    placeholder = src.masters("help") or symbols[0].masters
     a_source = src.masters("format_color_text") or symbols[0].masters
     font = bundle.build_font(
         symbols, [("confidential.placeholder", placeholder), ("A", a_source)],

@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Checks of the generator's output: the cipher, the font layout the readers
-rely on, the tables and the failure fixtures. Runs on the committed fixtures."""
+rely on, the tables, the failure fixtures and the split of glyphs into
+layers. Runs on the committed fixtures, and on the sample catalogue named by
+$TESSARY_CATALOGUE_RESOURCES when the build made one."""
 
 import csv
 import io
@@ -18,6 +20,9 @@ from fontTools.varLib import instancer  # noqa: E402
 
 import fontbuild  # noqa: E402
 import key  # noqa: E402
+import layers  # noqa: E402
+import shapes  # noqa: E402
+from fontbuild import Outline  # noqa: E402
 
 FONT = os.path.join(FIX, "Resources", "Fonts", "HaldenFixtureSymbols.ttf")
 
@@ -26,8 +31,8 @@ def load(path=FONT):
     return TTFont(path)
 
 
-def symp_rows(font):
-    text = key.open_table("symp", font["symp"].data, key.DEFAULT_KEY_SEED)
+def symp_rows(font, seed=key.DEFAULT_KEY_SEED):
+    text = key.open_table("symp", font["symp"].data, seed)
     return list(csv.DictReader(io.StringIO(text.decode("utf-8"))))
 
 
@@ -246,6 +251,154 @@ class FailureFixturesTest(unittest.TestCase):
         with open(os.path.join(base, "manifests", "malformed.json")) as f:
             with self.assertRaises(json.JSONDecodeError):
                 json.load(f)
+
+
+def _square(x0, y0, x1, y1, clockwise=True):
+    points = [(x0, y0), (x0, y1), (x1, y1), (x1, y0)]
+    return points if clockwise else points[::-1]
+
+
+def _outline(*contours):
+    """An outline of contours given as (points, on-curve flags) or as points
+    all on the curve."""
+    coords, flags, ends = [], [], []
+    for contour in contours:
+        points, on = contour if isinstance(contour[1], list) else (contour, [1] * len(contour))
+        coords += points
+        flags += on
+        ends.append(len(coords) - 1)
+    return Outline(coords, flags, ends, 1000)
+
+
+class LayerSplitTest(unittest.TestCase):
+    """Contours go together where filling them one by one would differ from
+    filling the glyph whole."""
+
+    # An L-shaped hole of the outer square, with an L-shaped island in it
+    # whose bounds hold a second, separate hole of the outer square.
+    L_HOLE = [(10, 10), (90, 10), (90, 40), (40, 40), (40, 90), (10, 90)]
+    L_ISLAND = [(15, 15), (15, 85), (35, 85), (35, 35), (85, 35), (85, 15)]
+    # A circle of off-curve points only.
+    ROUND = ([(60, 50), (50, 60), (40, 50), (50, 40)], [0, 0, 0, 0])
+
+    CASES = [
+        ("square with a hole",
+         [_square(0, 0, 100, 100), _square(20, 20, 80, 80, False)], [[0, 1]]),
+        ("disc inside a ring's hole",
+         [_square(0, 0, 100, 100), _square(20, 20, 80, 80, False),
+          _square(35, 35, 65, 65)], [[0, 1], [2]]),
+        ("the same drawn the other way round",
+         [_square(0, 0, 100, 100, False), _square(20, 20, 80, 80),
+          _square(35, 35, 65, 65, False)], [[0, 1], [2]]),
+        ("a disc drawn like the hole around it",
+         [_square(0, 0, 100, 100), _square(20, 20, 80, 80, False),
+          _square(35, 35, 65, 65, False)], [[0, 1], [2]]),
+        ("inner contour running with the outer is no hole",
+         [_square(0, 0, 100, 100), _square(20, 20, 80, 80)], [[0, 1]]),
+        ("two rings, contours interleaved",
+         [_square(0, 0, 100, 100), _square(200, 0, 300, 100),
+          _square(220, 20, 280, 80, False), _square(20, 20, 80, 80, False)],
+         [[0, 3], [1, 2]]),
+        ("rings nested twice",
+         [_square(0, 0, 100, 100), _square(10, 10, 90, 90, False),
+          _square(20, 20, 80, 80), _square(30, 30, 70, 70, False)],
+         [[0, 1], [2, 3]]),
+        ("a notch cut across the outer's edge",
+         [_square(0, 0, 100, 100), _square(80, 40, 120, 60, False),
+          _square(200, 0, 250, 50)], [[0, 1], [2]]),
+        ("hole inside the bounds of an island it does not belong to",
+         [_square(0, 0, 100, 100), L_HOLE, _square(60, 60, 80, 80, False),
+          L_ISLAND], [[0, 1, 2], [3]]),
+        ("curves of off-curve points only",
+         [_square(0, 0, 100, 100), _square(20, 20, 80, 80, False), ROUND],
+         [[0, 1], [2]]),
+    ]
+
+    def test_parts_fill_what_the_glyph_fills(self):
+        for name, contours, parts in self.CASES:
+            with self.subTest(name):
+                outline = _outline(*contours)
+                self.assertEqual(layers.partition(layers.polygons(outline)), parts)
+                self.assertEqual(layers.mismatch(outline, parts), (0.0, 0.0))
+                # Every part alone stays inside the glyph.
+                for part in parts:
+                    self.assertEqual(layers.mismatch(outline, [part])[1], 0.0)
+
+    def test_curved_rings(self):
+        def draw(pen):
+            shapes._circle(pen, 500, 500, 400)
+            shapes._circle(pen, 500, 500, 300, clockwise=False)
+            shapes._circle(pen, 500, 500, 150)
+            shapes._circle(pen, 500, 500, 100, clockwise=False)
+        outline = Outline.draw(draw)
+        self.assertEqual(layers.partition(layers.polygons(outline)), [[0, 1], [2, 3]])
+
+    def test_a_split_that_fills_a_hole_is_caught(self):
+        outline = _outline(_square(0, 0, 100, 100), _square(20, 20, 80, 80, False),
+                           _square(35, 35, 65, 65))
+        together, outside = layers.mismatch(outline, [[0], [1, 2]])
+        self.assertGreater(together, 0.2)
+        self.assertGreater(outside, 0.3)
+        self.assertGreater(layers.mismatch(outline, [[0, 1]])[0], 0.1)
+
+    def test_partitions_join_across_masters(self):
+        self.assertEqual(layers.joined([[[0, 1], [2], [3]], [[0], [1], [2, 3]]]),
+                         [[0, 1], [2, 3]])
+
+
+def layer_coverage_faults(resources, seed):
+    """For every annotated symbol of a Resources folder: each scale's glyph at
+    the regular instance (the font's default) against its annotation's layers
+    filled one by one. Returns (symbols checked, [(glyph, agreement, ink
+    outside)] where they differ, or (glyph, "no such contours", indices))."""
+    with open(os.path.join(resources, "Fonts", "manifest.json")) as f:
+        font_file = json.load(f)["browsingFontFile"]
+    font = load(os.path.join(resources, "Fonts", font_file))
+    table = json.loads(key.open_table("syls", font["syls"].data, seed))
+    # Placeholder symbols are drawn with the placeholder glyph.
+    placeholders = {int(row["privateScalar"], 16) for row in symp_rows(font, seed)
+                    if row["accessLevel"] == "placeholder"}
+    cmap, glyf = font.getBestCmap(), font["glyf"]
+    checked, faults = 0, []
+    for scalar, annotation in table.items():
+        base = cmap[int(scalar, 16)][:-len(".medium")]
+        parts = [node["components"] for node in annotation["layerTree"]
+                 if node.get("monochrome", "draw") == "draw"]
+        for scale in fontbuild.SCALE_NAMES:
+            glyph = glyf["confidential.placeholder" if int(scalar, 16) in placeholders
+                         else f"{base}.{scale}"]
+            outline = Outline(list(glyph.coordinates), glyph.flags,
+                              glyph.endPtsOfContours, 0)
+            missing = sorted({i for part in parts for i in part
+                              if i >= len(outline.end_pts)})
+            if missing:
+                faults.append((f"{base}.{scale}", "no such contours", missing))
+                continue
+            different, outside = layers.mismatch(outline, parts)
+            if different > 0.01 or outside > 0.002:
+                faults.append((f"{base}.{scale}", round(1 - different, 4),
+                               round(outside, 4)))
+        checked += 1
+    return checked, faults
+
+
+class LayerCoverageTest(unittest.TestCase):
+    """The union of a symbol's layers covers its glyph, and no layer adds
+    ink outside it."""
+
+    def test_fixture_catalogue(self):
+        checked, faults = layer_coverage_faults(os.path.join(FIX, "Resources"),
+                                                key.DEFAULT_KEY_SEED)
+        self.assertGreater(checked, 0)
+        self.assertEqual(faults, [])
+
+    def test_built_catalogue(self):
+        resources = os.environ.get("TESSARY_CATALOGUE_RESOURCES")
+        if not resources or not os.path.exists(os.path.join(resources, "Fonts", "manifest.json")):
+            self.skipTest("no sample catalogue in this build")
+        checked, faults = layer_coverage_faults(resources, key.key_seed())
+        self.assertGreater(checked, 0)
+        self.assertEqual(faults, [], f"{len(faults)} of {checked} symbols")
 
 
 if __name__ == "__main__":
