@@ -8,7 +8,7 @@
 #include "tessary/SymbolStackLoader.h"
 
 #include "TessaryShared/catalogue/SymbolFontReader.h"
-#include "TessaryShared/rendering/SymbolPath.h"
+#include "TessaryShared/geometry/SymbolPath.h"
 #include "platform/support/Csv.h"
 
 #include <gtest/gtest.h>
