@@ -35,6 +35,20 @@ inline std::vector<std::string_view> splitAtSpaces(std::string_view text)
     return words;
 }
 
+// The parts of text between every separator, empty parts kept: "a..b" gives
+// "a", "", "b"; the empty text gives one empty part.
+inline std::vector<std::string> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (size_t end = text.find(separator); end != std::string_view::npos; end = text.find(separator, at)) {
+        parts.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    parts.emplace_back(text.substr(at));
+    return parts;
+}
+
 // ASCII letters lowered, every other byte kept: the same in every locale.
 inline std::string asciiLowercased(std::string_view text)
 {
