@@ -380,11 +380,13 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 if (alive.empty())
                     break;
             }
+            const std::vector<std::uint32_t> termHolders = index.symbolsWithTerm(words.phrase);
             for (std::uint32_t s : alive) {
                 auto row = static_cast<std::int32_t>(s);
                 if (!systemAdmitted(row))
                     continue;
-                float relevance = space.total[s] + SymbolSearch::bonus(words, catalogue.searchText(row));
+                const bool wholeTerm = std::binary_search(termHolders.begin(), termHolders.end(), s);
+                float relevance = space.total[s] + SymbolSearch::bonus(words, catalogue.searchText(row), wholeTerm);
                 matches.push_back({row, -1, relevance});
             }
             if (customsAdmitted) {

@@ -38,12 +38,19 @@ constexpr std::size_t shortestInnerMatch = 3;
 
 constexpr float wholeNameBonus = 200;
 constexpr float wholeAliasBonus = 120;
+// A search term that is the whole query says what the symbol shows: above
+// symbols that merely hold the word among other name parts, below the symbol
+// whose name is the query.
+constexpr float wholeTermBonus = 50;
+// The query is the symbol's core, or the last word of a longer core (the
+// thing a compound name shows: a pedal bike is a bike).
+constexpr float coreBonus = 20;
+constexpr float headWordBonus = 30;
+// A filled form follows its outline form and the other close matches.
+constexpr float filledFormPenalty = 15;
 constexpr float leadingWordBonus = 20;
 constexpr float inOrderBonus = 10;
 constexpr float perComponentPenalty = 2;
-// A first query word scoring this much on the first name word matched it
-// exactly, as a prefix or through a lemma (never just inside it).
-constexpr float leadingMatchThreshold = lemmaPrefixScore;
 
 float coverage(std::size_t part, std::size_t whole)
 {
@@ -68,6 +75,20 @@ float rawScore(const QueryWord &word, std::string_view term)
         && term.find(text, 1) != std::string_view::npos)
         best = substringScore + coverage(text.size(), term.size());
     return best;
+}
+
+// The word is the term or one of its lemmas; with `orStart`, also the start
+// of the term (a match exactly, as a prefix or through a lemma, never just
+// inside it). The bonuses for where a word stands in a name use these.
+bool namesWord(const QueryWord &word, std::string_view term, bool orStart)
+{
+    if (term == word.text || (orStart && term.starts_with(word.text)))
+        return true;
+    for (const std::string &lemma : word.lemmas) {
+        if (term == lemma || (orStart && lemma.size() >= shortestInnerMatch && term.starts_with(lemma)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -114,10 +135,104 @@ std::vector<std::string> words(std::string_view text)
     return result;
 }
 
+namespace {
+
+std::string joined(const std::vector<std::string> &list)
+{
+    std::string out;
+    for (const std::string &word : list) {
+        if (!out.empty())
+            out.push_back(' ');
+        out += word;
+    }
+    return out;
+}
+
+// Uses that make a last name word a badge.
+constexpr int badgeUses = 3;
+
+bool isNumber(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+CatalogueNames::CatalogueNames(std::vector<std::string> names) : names_(std::move(names))
+{
+    std::sort(names_.begin(), names_.end());
+    std::unordered_map<std::string, int> uses;
+    for (const std::string &name : names_) {
+        std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0 && isSymbolName(std::string_view(name).substr(0, dot)))
+            ++uses[name.substr(dot + 1)];
+    }
+    for (const auto &[word, count] : uses) {
+        if (count >= badgeUses)
+            badges_.push_back(word);
+    }
+    std::sort(badges_.begin(), badges_.end());
+}
+
+bool CatalogueNames::isSymbolName(std::string_view name) const
+{
+    return std::binary_search(names_.begin(), names_.end(), name, std::less<>());
+}
+
+bool CatalogueNames::isBadgeWord(std::string_view word) const
+{
+    return std::binary_search(badges_.begin(), badges_.end(), word, std::less<>());
+}
+
+NameParts CatalogueNames::parts(std::string_view name) const
+{
+    NameParts parts;
+    std::string_view core = name;
+    for (std::size_t dot = core.rfind('.'); dot != std::string_view::npos && dot > 0; dot = core.rfind('.')) {
+        std::string_view last = core.substr(dot + 1);
+        if (!isNumber(last) && !isBadgeWord(last) && !isSymbolName(core.substr(0, dot)))
+            break;
+        core = core.substr(0, dot);
+    }
+    if (core.size() != name.size())
+        parts.coreSize = words(core).size();
+    constexpr std::string_view filled = ".fill";
+    parts.filledForm = name.size() > filled.size() && name.ends_with(filled)
+        && isSymbolName(name.substr(0, name.size() - filled.size()));
+    return parts;
+}
+
+SymbolText symbolText(std::string_view name, const std::vector<std::string> &olderNames,
+                      const std::vector<std::string> &terms, NameParts parts)
+{
+    SymbolText text;
+    text.nameWords = words(name);
+    text.parts = parts;
+    if (text.parts.coreSize >= text.nameWords.size())
+        text.parts.coreSize = 0;
+    for (const std::string &alias : olderNames)
+        text.aliasWords.push_back(words(alias));
+    for (const std::string &term : terms) {
+        std::vector<std::string> termWords = words(term);
+        if (termWords.empty())
+            continue;
+        text.termPhrases.push_back(joined(termWords));
+        for (std::string &word : termWords) {
+            if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
+                text.tagWords.push_back(std::move(word));
+        }
+    }
+    std::sort(text.termPhrases.begin(), text.termPhrases.end());
+    text.termPhrases.erase(std::unique(text.termPhrases.begin(), text.termPhrases.end()), text.termPhrases.end());
+    return text;
+}
+
 Query makeQuery(std::string_view text, bool useLemmas)
 {
     Query query;
-    for (std::string &w : words(text)) {
+    std::vector<std::string> list = words(text);
+    query.phrase = joined(list);
+    for (std::string &w : list) {
         QueryWord word{std::move(w), {}};
         if (useLemmas)
             word.lemmas = Lemmatizer::english().lemmas(word.text);
@@ -133,6 +248,11 @@ float wordScore(const QueryWord &word, std::string_view term, Field field)
 
 float bonus(const Query &query, const SymbolText &symbol)
 {
+    return bonus(query, symbol, std::binary_search(symbol.termPhrases.begin(), symbol.termPhrases.end(), query.phrase));
+}
+
+float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
+{
     float total = 0;
     const auto &name = symbol.nameWords;
     auto sameWords = [&query](const std::vector<std::string> &candidate) {
@@ -146,16 +266,24 @@ float bonus(const Query &query, const SymbolText &symbol)
     };
     if (sameWords(name)) {
         total += wholeNameBonus;
-    } else {
-        for (const auto &alias : symbol.aliasWords) {
-            if (sameWords(alias)) {
-                total += wholeAliasBonus;
-                break;
-            }
-        }
+    } else if (std::any_of(symbol.aliasWords.begin(), symbol.aliasWords.end(), sameWords)) {
+        total += wholeAliasBonus;
+    } else if (wholeTerm) {
+        total += wholeTermBonus;
     }
+    const std::size_t core = symbol.parts.coreSize > 0 ? symbol.parts.coreSize : name.size();
+    if (core == query.words.size()) {
+        // Each query word matches its word of the core, as a prefix or a lemma too.
+        bool isCore = true;
+        for (std::size_t i = 0; i < core && isCore; ++i)
+            isCore = namesWord(query.words[i], name[i], true);
+        if (isCore)
+            total += coreBonus;
+    }
+    if (core > 1 && !query.words.empty() && namesWord(query.words.back(), name[core - 1], false))
+        total += headWordBonus;
     if (!name.empty() && !query.words.empty()) {
-        if (wordScore(query.words.front(), name.front(), Field::name) >= leadingMatchThreshold)
+        if (namesWord(query.words.front(), name.front(), true))
             total += leadingWordBonus;
         if (query.words.size() > 1) {
             // Each query word found in the name after the previous one.
@@ -163,7 +291,7 @@ float bonus(const Query &query, const SymbolText &symbol)
             bool inOrder = true;
             for (const QueryWord &word : query.words) {
                 std::size_t at = next;
-                while (at < name.size() && wordScore(word, name[at], Field::name) < leadingMatchThreshold)
+                while (at < name.size() && !namesWord(word, name[at], true))
                     ++at;
                 if (at == name.size()) {
                     inOrder = false;
@@ -176,6 +304,8 @@ float bonus(const Query &query, const SymbolText &symbol)
         }
         total -= perComponentPenalty * static_cast<float>(name.size() - 1);
     }
+    if (symbol.parts.filledForm)
+        total -= filledFormPenalty;
     return total;
 }
 
@@ -226,7 +356,10 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         }
         for (const auto &w : symbols[s].tagWords)
             add(w, s, Field::tag);
+        for (const auto &phrase : symbols[s].termPhrases)
+            termPhrases_.emplace_back(phrase, s);
     }
+    std::sort(termPhrases_.begin(), termPhrases_.end());
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -269,6 +402,16 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         blob_.push_back('\n');
     }
     blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
+}
+
+std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
+{
+    auto first = std::lower_bound(termPhrases_.begin(), termPhrases_.end(), phrase,
+                                  [](const auto &entry, std::string_view p) { return std::string_view(entry.first) < p; });
+    std::vector<std::uint32_t> found;
+    for (auto it = first; it != termPhrases_.end() && it->first == phrase; ++it)
+        found.push_back(it->second);
+    return found;
 }
 
 std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const

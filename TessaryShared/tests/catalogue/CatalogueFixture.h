@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,5 +55,17 @@ inline std::vector<std::string> namesOf(const TessaryShared::SymbolMetadataStore
 }
 
 inline TessaryShared::SymbolKey key(const char *name) { return *store().symbolKey(name); }
+
+// A folder of its own below the temporary folder, removed at the end.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const char *name)
+        : path(std::filesystem::temp_directory_path() / (std::string("tessary-") + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
 
 } // namespace CatalogueFixture
