@@ -271,15 +271,21 @@ class Matcher:
                     break
         return found
 
-    def scored_terms(self, name_words, known=()):
+    def scored_terms(self, name_words, known=(), other_names=()):
         """[(term, weight)] of the symbol from outside data, strongest first,
-        without words the symbol's name or its known terms already have."""
+        without words the symbol's name or its known terms already have.
+        other_names: further names of the same picture (older names, the
+        name of the source glyph), matched like the name."""
         have = set(name_words) | {w for t in known for w in words(t)}
+        found = self.matches(name_words)
+        for other in other_names:
+            for i, strength in self.matches(words(other)).items():
+                found[i] = max(found.get(i, 0), strength)
         # A term weighs what its strongest match gives it, less the further
         # down the entry's tags it comes (lists start with the best words),
         # plus a little for each further entry that gives it.
         best, support = defaultdict(float), Counter()
-        for i, strength in sorted(self.matches(name_words).items()):
+        for i, strength in sorted(found.items()):
             e = self.entries[i]
             offered = ([" ".join(e.name)] if strength in IS_A else []) + e.tags
             for position, t in enumerate(offered):
@@ -299,10 +305,12 @@ class Matcher:
         return chosen
 
 
-def search_terms(matcher, names, known, holders=TERM_HOLDERS):
+def search_terms(matcher, names, known, other_names=None, holders=TERM_HOLDERS):
     """{name: [terms]} for the names in catalogue order; known: {name: terms
-    the symbol already has}. A term goes to the few symbols it fits best; a
-    filled form has the terms of its outline form."""
+    the symbol already has}; other_names: {name: further names of its
+    picture}. A term goes to the few symbols it fits best; a filled form has
+    the terms of its outline form."""
+    other_names = other_names or {}
     present = set(names)
     outline = {n: n[:-len(".fill")] for n in names
                if n.endswith(".fill") and n[:-len(".fill")] in present}
@@ -311,7 +319,8 @@ def search_terms(matcher, names, known, holders=TERM_HOLDERS):
     for rank, name in enumerate(names):
         if name in outline:
             continue
-        offers[name] = matcher.scored_terms(words(name), known.get(name, ()))
+        offers[name] = matcher.scored_terms(words(name), known.get(name, ()),
+                                            other_names.get(name, ()))
         for t, w in offers[name]:
             by_term[t].append((-w, len(words(name)), rank, name))
     keep = set()

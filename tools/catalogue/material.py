@@ -212,14 +212,15 @@ def _categories(sources):
     return titles, by_name, renamed
 
 
-def _add_search_terms(symbols, sources):
+def _add_search_terms(symbols, sources, other_names):
     """Adds the terms of the open keyword data to every symbol that is not a
-    localised variant."""
+    localised variant; other_names: {name: further names of its picture}."""
     matcher = keywords.Matcher(keywords.load(sources), [s.name for s in symbols],
                                keywords.read_pictures())
     searchable = [s for s in symbols if not s.locale_suffix]
     extra = keywords.search_terms(matcher, [s.name for s in searchable],
-                                  {s.name: s.search_terms for s in searchable})
+                                  {s.name: s.search_terms for s in searchable},
+                                  other_names)
     for s in searchable:
         s.search_terms = sorted(set(s.search_terms) | set(extra[s.name]))
 
@@ -251,6 +252,7 @@ def generate(sources, profile):
     symbols, skipped, annotations = [], [], {}
     mirrors = 0
     old_names = {}
+    other_names = {}  # name -> older names and the source glyph's name
     for old, new in renamed.items():
         old_names.setdefault(_name(new), []).append(_name(old))
     for name, glyph in plan:
@@ -291,6 +293,7 @@ def generate(sources, profile):
         kw["aliases"] = [(o, {"name": str(int(year) - 1)}) for o in olds]
         # The name's own words match anyway; terms add what it does not say.
         kw["search_terms"] = [titles[c].lower() for c in cats] + olds
+        other_names[name] = sorted({_name(glyph)} - {name}) + olds
         if name in composite:
             kw["composite_scalar"] = composite[name]
             kw["composite_masters"] = masters
@@ -309,7 +312,7 @@ def generate(sources, profile):
             symbols.append(rtl)
             seen.add(rtl_name)
 
-    _add_search_terms(symbols, sources)
+    _add_search_terms(symbols, sources, other_names)
 
     names = FontNames(FAMILY, PS_FAMILY, FONT_VERSION, NOTE)
     placeholder = src.masters("help") or symbols[0].masters

@@ -295,6 +295,13 @@ class KeywordsTest(unittest.TestCase):
             with self.subTest(name=name, term=term):
                 self.assertEqual(term in self.terms(name), expected)
 
+    def test_other_names_of_the_picture_match_too(self):
+        # A symbol drawn from another glyph, or with an older name, matches by that name as well.
+        matcher = self.matcher()
+        self.assertEqual(matcher.scored_terms(keywords.words("postbox")), [])
+        terms = [t for t, _ in matcher.scored_terms(keywords.words("postbox"), (), ["mail"])]
+        self.assertIn("envelope", terms)
+
     def test_terms_leave_out_the_names_words(self):
         self.assertNotIn("bike", self.terms("bike.lane"))
         self.assertNotIn("bike lane", self.terms("bike.lane"))

@@ -16,7 +16,7 @@ using namespace TessaryShared;
 
 struct EverydayWord {
     std::string word;
-    std::vector<std::string> right; // names; "x.*" is x and every name below it
+    std::vector<std::string> right; // names, the one meant first; "x.*" is x and every name below it
 };
 
 std::vector<EverydayWord> everydayWords()
@@ -80,8 +80,10 @@ TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
     std::size_t evaluated = 0, hits = 0;
     std::ostringstream misses;
     for (const EverydayWord &entry : words) {
-        // Words whose symbols this catalogue lacks (the small profile) are left out.
-        if (std::none_of(names.begin(), names.end(), [&](const std::string &n) { return counts(entry, n); }))
+        // A word counts where the catalogue holds the symbol meant, the one
+        // listed first (the small profile lacks many).
+        const EverydayWord meant{entry.word, {entry.right.front()}};
+        if (std::none_of(names.begin(), names.end(), [&](const std::string &n) { return counts(meant, n); }))
             continue;
         ++evaluated;
         SymbolMetadataQuery query;
