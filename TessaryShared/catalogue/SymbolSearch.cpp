@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <unordered_map>
 
 namespace TessaryShared::SymbolSearch {
@@ -35,6 +34,14 @@ constexpr float lemmaPrefixScore = 50;
 constexpr float substringScore = 25;
 constexpr float coverageScore = 20;
 constexpr std::size_t shortestInnerMatch = 3;
+static_assert(shortestInnerMatch >= 3, "inner matches are found through three-byte pieces");
+
+std::uint32_t trigram(const char *bytes)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 16
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 8
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2]));
+}
 
 constexpr float wholeNameBonus = 200;
 constexpr float wholeAliasBonus = 120;
@@ -91,7 +98,19 @@ bool namesWord(const QueryWord &word, std::string_view term, bool orStart)
     return false;
 }
 
+// False only when the word and its lemmas surely differ from the head word
+// (the head word's text is not read: it seldom shares a cache line).
+bool mayBeHead(const QueryWord &word, std::uint32_t headHash)
+{
+    return word.hashes.empty() || std::find(word.hashes.begin(), word.hashes.end(), headHash) != word.hashes.end();
+}
+
 } // namespace
+
+std::uint32_t wordHash(std::string_view word)
+{
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(word));
+}
 
 std::string fold(std::string_view text)
 {
@@ -210,6 +229,9 @@ SymbolText symbolText(std::string_view name, const std::vector<std::string> &old
     text.parts = parts;
     if (text.parts.coreSize >= text.nameWords.size())
         text.parts.coreSize = 0;
+    const std::size_t core = text.parts.coreSize > 0 ? text.parts.coreSize : text.nameWords.size();
+    if (core > 1)
+        text.headHash = wordHash(text.nameWords[core - 1]);
     for (const std::string &alias : olderNames)
         text.aliasWords.push_back(words(alias));
     for (const std::string &term : terms) {
@@ -233,9 +255,12 @@ Query makeQuery(std::string_view text, bool useLemmas)
     std::vector<std::string> list = words(text);
     query.phrase = joined(list);
     for (std::string &w : list) {
-        QueryWord word{std::move(w), {}};
+        QueryWord word{std::move(w), {}, {}};
         if (useLemmas)
             word.lemmas = Lemmatizer::english().lemmas(word.text);
+        word.hashes.push_back(wordHash(word.text));
+        for (const std::string &lemma : word.lemmas)
+            word.hashes.push_back(wordHash(lemma));
         query.words.push_back(std::move(word));
     }
     return query;
@@ -280,7 +305,8 @@ float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
         if (isCore)
             total += coreBonus;
     }
-    if (core > 1 && !query.words.empty() && namesWord(query.words.back(), name[core - 1], false))
+    if (core > 1 && !query.words.empty() && mayBeHead(query.words.back(), symbol.headHash)
+        && namesWord(query.words.back(), name[core - 1], false))
         total += headWordBonus;
     if (!name.empty() && !query.words.empty()) {
         if (namesWord(query.words.front(), name.front(), true))
@@ -394,14 +420,13 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
     for (std::size_t t = 0; t < vocabulary_.size(); ++t)
         postingStart_[t + 1] += postingStart_[t];
 
-    blob_.push_back('\n');
-    blobOffsets_.reserve(vocabulary_.size() + 1);
-    for (const std::string &word : vocabulary_) {
-        blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
-        blob_ += word;
-        blob_.push_back('\n');
+    for (std::uint32_t t = 0; t < vocabulary_.size(); ++t) {
+        const std::string &word = vocabulary_[t];
+        for (std::size_t i = 0; i + 3 <= word.size(); ++i)
+            trigrams_.emplace_back(trigram(word.data() + i), t);
     }
-    blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
+    std::sort(trigrams_.begin(), trigrams_.end());
+    trigrams_.erase(std::unique(trigrams_.begin(), trigrams_.end()), trigrams_.end());
 }
 
 std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
@@ -464,20 +489,24 @@ void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vect
 
     if (word.text.size() < shortestInnerMatch)
         return;
-    // Inside words: search the joined vocabulary; a hit at a word's start is
-    // a prefix and was handled above.
-    const char *base = blob_.data();
-    std::size_t position = 0;
-    while (position < blob_.size()) {
-        const void *hit = memmem(base + position, blob_.size() - position, word.text.data(), word.text.size());
-        if (!hit)
-            break;
-        auto at = static_cast<std::uint32_t>(static_cast<const char *>(hit) - base);
-        auto next = std::upper_bound(blobOffsets_.begin(), blobOffsets_.end(), at);
-        std::uint32_t term = static_cast<std::uint32_t>(next - blobOffsets_.begin()) - 1;
-        if (blobOffsets_[term] != at)
+    // Inside words: the words that hold the query word's rarest three bytes,
+    // checked; a word starting with the query word is a prefix match, handled
+    // above.
+    using Trigrams = decltype(trigrams_);
+    auto holding = [this](std::uint32_t key) {
+        return std::equal_range(trigrams_.begin(), trigrams_.end(), std::pair<std::uint32_t, std::uint32_t>(key, 0),
+                                [](const auto &a, const auto &b) { return a.first < b.first; });
+    };
+    std::pair<Trigrams::const_iterator, Trigrams::const_iterator> rarest = holding(trigram(word.text.data()));
+    for (std::size_t i = 1; i + 3 <= word.text.size() && rarest.first != rarest.second; ++i) {
+        auto range = holding(trigram(word.text.data() + i));
+        if (range.second - range.first < rarest.second - rarest.first)
+            rarest = range;
+    }
+    for (auto it = rarest.first; it != rarest.second; ++it) {
+        const std::uint32_t term = it->second;
+        if ((term < first || term >= last) && vocabulary_[term].find(word.text, 1) != std::string::npos)
             apply(term, word, best, touched);
-        position = blobOffsets_[term + 1];
     }
 }
 

@@ -47,6 +47,7 @@ struct SymbolText {
     std::vector<std::string> tagWords;                // each word of the search terms once
     std::vector<std::string> termPhrases;             // each search term's words joined by spaces, sorted
     NameParts parts;
+    std::uint32_t headHash = 0;                       // wordHash of the core's last word, when it has two or more
 };
 
 // Names and badge words of a catalogue. A badge word is a last name word that
@@ -70,8 +71,12 @@ SymbolText symbolText(std::string_view name, const std::vector<std::string> &old
 
 struct QueryWord {
     std::string text;
-    std::vector<std::string> lemmas; // other than the text itself
+    std::vector<std::string> lemmas;   // other than the text itself
+    std::vector<std::uint32_t> hashes; // wordHash of the text and of each lemma
 };
+
+// A quick check for equal words before comparing them.
+std::uint32_t wordHash(std::string_view word);
 
 struct Query {
     std::vector<QueryWord> words;
@@ -121,8 +126,9 @@ private:
 
     std::size_t symbolCount_ = 0;
     std::vector<std::string> vocabulary_;          // sorted, unique
-    std::string blob_;                             // "\n" + each word + "\n" ...
-    std::vector<std::uint32_t> blobOffsets_;       // start of each word in blob_
+    // (three bytes of a word, the word), sorted: the words that hold a few
+    // letters, to find a query word inside words.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams_;
     std::vector<std::uint32_t> postingStart_;      // size vocabulary + 1
     std::vector<Posting> postings_;
     std::vector<std::pair<std::string, std::uint32_t>> termPhrases_; // (phrase, symbol), sorted
