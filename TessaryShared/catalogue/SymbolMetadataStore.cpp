@@ -389,7 +389,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 auto row = static_cast<std::int32_t>(s);
                 if (!systemAdmitted(row))
                     continue;
-                float relevance = space.total[s] + SymbolSearch::bonus(words, catalogue.searchText(row), space.termHolder[s] != 0);
+                const SymbolSearch::SymbolText &text = catalogue.searchText(row);
+                const bool wholeTerm = space.termHolder[s] != 0 && SymbolSearch::hasTerm(text, words.phrase);
+                float relevance = space.total[s] + SymbolSearch::bonus(words, text, wholeTerm);
                 matches.push_back({row, -1, relevance});
             }
             for (std::uint32_t s : termHolders)

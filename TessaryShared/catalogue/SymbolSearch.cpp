@@ -238,14 +238,12 @@ SymbolText symbolText(std::string_view name, const std::vector<std::string> &old
         std::vector<std::string> termWords = words(term);
         if (termWords.empty())
             continue;
-        text.termPhrases.push_back(joined(termWords));
+        text.termPhrases.push_back(termWords.size() == 1 ? termWords.front() : joined(termWords));
         for (std::string &word : termWords) {
             if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
                 text.tagWords.push_back(std::move(word));
         }
     }
-    std::sort(text.termPhrases.begin(), text.termPhrases.end());
-    text.termPhrases.erase(std::unique(text.termPhrases.begin(), text.termPhrases.end()), text.termPhrases.end());
     return text;
 }
 
@@ -271,9 +269,14 @@ float wordScore(const QueryWord &word, std::string_view term, Field field)
     return rawScore(word, term) * fieldFactor[static_cast<int>(field)];
 }
 
+bool hasTerm(const SymbolText &symbol, std::string_view phrase)
+{
+    return std::find(symbol.termPhrases.begin(), symbol.termPhrases.end(), phrase) != symbol.termPhrases.end();
+}
+
 float bonus(const Query &query, const SymbolText &symbol)
 {
-    return bonus(query, symbol, std::binary_search(symbol.termPhrases.begin(), symbol.termPhrases.end(), query.phrase));
+    return bonus(query, symbol, hasTerm(symbol, query.phrase));
 }
 
 float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
@@ -362,9 +365,17 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         std::uint32_t symbol;
         Field field;
     };
+    std::size_t wordCount = 0;
+    for (const SymbolText &symbol : symbols) {
+        wordCount += symbol.nameWords.size() + symbol.tagWords.size();
+        for (const auto &alias : symbol.aliasWords)
+            wordCount += alias.size();
+    }
     std::unordered_map<std::string, std::uint32_t> ids;
+    ids.reserve(wordCount / 4);
     std::vector<std::string> words;
     std::vector<Entry> entries;
+    entries.reserve(wordCount);
     auto add = [&](const std::string &word, std::uint32_t symbol, Field field) {
         if (word.empty())
             return;
@@ -383,9 +394,10 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         for (const auto &w : symbols[s].tagWords)
             add(w, s, Field::tag);
         for (const auto &phrase : symbols[s].termPhrases)
-            termPhrases_.emplace_back(phrase, s);
+            termPhrases_.emplace_back(std::hash<std::string>{}(phrase), s);
     }
     std::sort(termPhrases_.begin(), termPhrases_.end());
+    termPhrases_.erase(std::unique(termPhrases_.begin(), termPhrases_.end()), termPhrases_.end());
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -431,10 +443,10 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
 
 std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
 {
-    auto first = std::lower_bound(termPhrases_.begin(), termPhrases_.end(), phrase,
-                                  [](const auto &entry, std::string_view p) { return std::string_view(entry.first) < p; });
+    const std::size_t hash = std::hash<std::string_view>{}(phrase);
+    auto first = std::lower_bound(termPhrases_.begin(), termPhrases_.end(), std::pair<std::size_t, std::uint32_t>(hash, 0));
     std::vector<std::uint32_t> found;
-    for (auto it = first; it != termPhrases_.end() && it->first == phrase; ++it)
+    for (auto it = first; it != termPhrases_.end() && it->first == hash; ++it)
         found.push_back(it->second);
     return found;
 }

@@ -45,7 +45,7 @@ struct SymbolText {
     std::vector<std::string> nameWords;
     std::vector<std::vector<std::string>> aliasWords; // one list per older name
     std::vector<std::string> tagWords;                // each word of the search terms once
-    std::vector<std::string> termPhrases;             // each search term's words joined by spaces, sorted
+    std::vector<std::string> termPhrases;             // each search term's words joined by spaces
     NameParts parts;
     std::uint32_t headHash = 0;                       // wordHash of the core's last word, when it has two or more
 };
@@ -94,6 +94,8 @@ float wordScore(const QueryWord &word, std::string_view term, Field field);
 // `wholeTerm`: one of the symbol's search terms is the query.
 float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm);
 float bonus(const Query &query, const SymbolText &symbol);
+// Whether one of the symbol's search terms has the words of the phrase.
+bool hasTerm(const SymbolText &symbol, std::string_view phrase);
 
 // Relevance of one symbol matched directly (used for custom symbols); none
 // when some query word does not match.
@@ -112,7 +114,8 @@ public:
     // `best[symbol]` (max), listing each newly touched symbol once in `touched`.
     void scoreWord(const QueryWord &word, std::vector<float> &best, std::vector<std::uint32_t> &touched) const;
 
-    // The symbols, ascending, that have a search term whose words are the phrase.
+    // The symbols, ascending, that may have a search term whose words are the
+    // phrase (a term of the same hash): check their termPhrases.
     std::vector<std::uint32_t> symbolsWithTerm(std::string_view phrase) const;
 
 private:
@@ -131,7 +134,7 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams_;
     std::vector<std::uint32_t> postingStart_;      // size vocabulary + 1
     std::vector<Posting> postings_;
-    std::vector<std::pair<std::string, std::uint32_t>> termPhrases_; // (phrase, symbol), sorted
+    std::vector<std::pair<std::size_t, std::uint32_t>> termPhrases_; // (hash of a search term, symbol), sorted
 };
 
 } // namespace TessaryShared::SymbolSearch
