@@ -1,6 +1,6 @@
 // Opening a font pack: the manifest, the browsing font's nine instances and
 // template font group, the deciphered catalogue table and the metadata store
-// with its side files, then the annotation table.
+// with its side files, then the first search, then the annotation table.
 //
 // The resources folder is $TESSARY_BENCH_CATALOGUE, else
 // "Tessary.app/Contents/Resources" of the build tree, else the committed
@@ -61,6 +61,28 @@ void BM_OpenFontPackAndBuildStore(benchmark::State &state)
     state.SetLabel(folder.string());
 }
 BENCHMARK(BM_OpenFontPackAndBuildStore)->Unit(benchmark::kMillisecond);
+
+// Everything before the first search result: the store as above, then the
+// search index of every symbol's name, older names and search terms.
+void BM_OpenFontPackAndSearchOnce(benchmark::State &state)
+{
+    const fs::path folder = resources();
+    std::size_t results = 0;
+    for (auto _ : state) {
+        const FontPackReader pack(folder / "Fonts/manifest.json");
+        const std::optional<SymbolFontReader> reader = pack.makeBrowsingFontReader(options(folder));
+        if (!reader) {
+            state.SkipWithError("the manifest names no browsing font");
+            return;
+        }
+        SymbolMetadataQuery query;
+        query.searchString = "envelope";
+        results = reader->metadataStore().symbolKeys(query).size();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["results"] = static_cast<double>(results);
+}
+BENCHMARK(BM_OpenFontPackAndSearchOnce)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAnnotations(benchmark::State &state)
 {

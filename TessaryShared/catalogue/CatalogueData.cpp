@@ -10,28 +10,24 @@ namespace {
 constexpr int longestAliasChain = 64;
 } // namespace
 
-SymbolSearch::SymbolText Catalogue::makeSearchText(std::int32_t row) const
+SymbolSearch::SymbolText Catalogue::makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const
 {
     const Row &r = rows[static_cast<std::size_t>(row)];
-    SymbolSearch::SymbolText text;
-    text.nameWords = SymbolSearch::words(r.csv.name);
-    for (const std::string &alias : r.aliases)
-        text.aliasWords.push_back(SymbolSearch::words(alias));
-    for (const std::string &tag : r.tags) {
-        for (std::string &word : SymbolSearch::words(tag)) {
-            if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
-                text.tagWords.push_back(std::move(word));
-        }
-    }
-    return text;
+    return SymbolSearch::symbolText(r.csv.name, r.aliases, std::vector<std::string>(r.tags.begin(), r.tags.end()),
+                                    names.parts(r.csv.name));
 }
 
 void Catalogue::buildSearchData() const
 {
     std::call_once(indexOnce_, [this] {
+        std::vector<std::string> allNames;
+        allNames.reserve(rows.size());
+        for (const Row &row : rows)
+            allNames.push_back(row.csv.name);
+        const SymbolSearch::CatalogueNames names(std::move(allNames));
         texts_.reserve(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            texts_.push_back(makeSearchText(static_cast<std::int32_t>(i)));
+            texts_.push_back(makeSearchText(static_cast<std::int32_t>(i), names));
         index_ = std::make_unique<SymbolSearch::Index>(texts_);
         nameStarts_.reserve(rows.size() + 1);
         for (const Row &row : rows) {

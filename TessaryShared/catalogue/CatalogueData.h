@@ -55,7 +55,7 @@ struct Catalogue {
 
 private:
     void buildSearchData() const;
-    SymbolSearch::SymbolText makeSearchText(std::int32_t row) const;
+    SymbolSearch::SymbolText makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const;
 
     mutable std::once_flag indexOnce_;
     mutable std::unique_ptr<SymbolSearch::Index> index_;

@@ -84,6 +84,7 @@ struct ScratchSpace {
     std::vector<float> best;
     std::vector<float> total;
     std::vector<std::uint32_t> touched;
+    std::vector<std::uint8_t> termHolder; // has a search term that is the query
 };
 
 ScratchSpace &scratch(std::size_t size)
@@ -92,6 +93,7 @@ ScratchSpace &scratch(std::size_t size)
     if (space.best.size() < size) {
         space.best.assign(size, 0);
         space.total.assign(size, 0);
+        space.termHolder.assign(size, 0);
     }
     return space;
 }
@@ -380,13 +382,20 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 if (alive.empty())
                     break;
             }
+            const std::vector<std::uint32_t> termHolders = index.symbolsWithTerm(words.phrase);
+            for (std::uint32_t s : termHolders)
+                space.termHolder[s] = 1;
             for (std::uint32_t s : alive) {
                 auto row = static_cast<std::int32_t>(s);
                 if (!systemAdmitted(row))
                     continue;
-                float relevance = space.total[s] + SymbolSearch::bonus(words, catalogue.searchText(row));
+                const SymbolSearch::SymbolText &text = catalogue.searchText(row);
+                const bool wholeTerm = space.termHolder[s] != 0 && SymbolSearch::hasTerm(text, words.phrase);
+                float relevance = space.total[s] + SymbolSearch::bonus(words, text, wholeTerm);
                 matches.push_back({row, -1, relevance});
             }
+            for (std::uint32_t s : termHolders)
+                space.termHolder[s] = 0;
             if (customsAdmitted) {
                 for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
                     SymbolSearch::SymbolText symbolText;

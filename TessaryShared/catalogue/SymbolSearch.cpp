@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <unordered_map>
 
 namespace TessaryShared::SymbolSearch {
@@ -35,15 +34,30 @@ constexpr float lemmaPrefixScore = 50;
 constexpr float substringScore = 25;
 constexpr float coverageScore = 20;
 constexpr std::size_t shortestInnerMatch = 3;
+static_assert(shortestInnerMatch >= 3, "inner matches are found through three-byte pieces");
+
+std::uint32_t trigram(const char *bytes)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) << 16
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 8
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[2]));
+}
 
 constexpr float wholeNameBonus = 200;
 constexpr float wholeAliasBonus = 120;
+// A search term that is the whole query says what the symbol shows: above
+// symbols that merely hold the word among other name parts, below the symbol
+// whose name is the query.
+constexpr float wholeTermBonus = 50;
+// The query is the symbol's core, or the last word of a longer core (the
+// thing a compound name shows: a pedal bike is a bike).
+constexpr float coreBonus = 20;
+constexpr float headWordBonus = 30;
+// A filled form follows its outline form and the other close matches.
+constexpr float filledFormPenalty = 15;
 constexpr float leadingWordBonus = 20;
 constexpr float inOrderBonus = 10;
 constexpr float perComponentPenalty = 2;
-// A first query word scoring this much on the first name word matched it
-// exactly, as a prefix or through a lemma (never just inside it).
-constexpr float leadingMatchThreshold = lemmaPrefixScore;
 
 float coverage(std::size_t part, std::size_t whole)
 {
@@ -70,7 +84,33 @@ float rawScore(const QueryWord &word, std::string_view term)
     return best;
 }
 
+// The word is the term or one of its lemmas; with `orStart`, also the start
+// of the term (a match exactly, as a prefix or through a lemma, never just
+// inside it). The bonuses for where a word stands in a name use these.
+bool namesWord(const QueryWord &word, std::string_view term, bool orStart)
+{
+    if (term == word.text || (orStart && term.starts_with(word.text)))
+        return true;
+    for (const std::string &lemma : word.lemmas) {
+        if (term == lemma || (orStart && lemma.size() >= shortestInnerMatch && term.starts_with(lemma)))
+            return true;
+    }
+    return false;
+}
+
+// False only when the word and its lemmas surely differ from the head word
+// (the head word's text is not read: it seldom shares a cache line).
+bool mayBeHead(const QueryWord &word, std::uint32_t headHash)
+{
+    return word.hashes.empty() || std::find(word.hashes.begin(), word.hashes.end(), headHash) != word.hashes.end();
+}
+
 } // namespace
+
+std::uint32_t wordHash(std::string_view word)
+{
+    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(word));
+}
 
 std::string fold(std::string_view text)
 {
@@ -114,13 +154,111 @@ std::vector<std::string> words(std::string_view text)
     return result;
 }
 
+namespace {
+
+std::string joined(const std::vector<std::string> &list)
+{
+    std::string out;
+    for (const std::string &word : list) {
+        if (!out.empty())
+            out.push_back(' ');
+        out += word;
+    }
+    return out;
+}
+
+// Uses that make a last name word a badge.
+constexpr int badgeUses = 3;
+
+bool isNumber(std::string_view word)
+{
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+CatalogueNames::CatalogueNames(std::vector<std::string> names) : names_(std::move(names))
+{
+    std::sort(names_.begin(), names_.end());
+    std::unordered_map<std::string, int> uses;
+    for (const std::string &name : names_) {
+        std::size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0 && isSymbolName(std::string_view(name).substr(0, dot)))
+            ++uses[name.substr(dot + 1)];
+    }
+    for (const auto &[word, count] : uses) {
+        if (count >= badgeUses)
+            badges_.push_back(word);
+    }
+    std::sort(badges_.begin(), badges_.end());
+}
+
+bool CatalogueNames::isSymbolName(std::string_view name) const
+{
+    return std::binary_search(names_.begin(), names_.end(), name, std::less<>());
+}
+
+bool CatalogueNames::isBadgeWord(std::string_view word) const
+{
+    return std::binary_search(badges_.begin(), badges_.end(), word, std::less<>());
+}
+
+NameParts CatalogueNames::parts(std::string_view name) const
+{
+    NameParts parts;
+    std::string_view core = name;
+    for (std::size_t dot = core.rfind('.'); dot != std::string_view::npos && dot > 0; dot = core.rfind('.')) {
+        std::string_view last = core.substr(dot + 1);
+        if (!isNumber(last) && !isBadgeWord(last) && !isSymbolName(core.substr(0, dot)))
+            break;
+        core = core.substr(0, dot);
+    }
+    if (core.size() != name.size())
+        parts.coreSize = words(core).size();
+    constexpr std::string_view filled = ".fill";
+    parts.filledForm = name.size() > filled.size() && name.ends_with(filled)
+        && isSymbolName(name.substr(0, name.size() - filled.size()));
+    return parts;
+}
+
+SymbolText symbolText(std::string_view name, const std::vector<std::string> &olderNames,
+                      const std::vector<std::string> &terms, NameParts parts)
+{
+    SymbolText text;
+    text.nameWords = words(name);
+    text.parts = parts;
+    if (text.parts.coreSize >= text.nameWords.size())
+        text.parts.coreSize = 0;
+    const std::size_t core = text.parts.coreSize > 0 ? text.parts.coreSize : text.nameWords.size();
+    if (core > 1)
+        text.headHash = wordHash(text.nameWords[core - 1]);
+    for (const std::string &alias : olderNames)
+        text.aliasWords.push_back(words(alias));
+    for (const std::string &term : terms) {
+        std::vector<std::string> termWords = words(term);
+        if (termWords.empty())
+            continue;
+        text.termPhrases.push_back(termWords.size() == 1 ? termWords.front() : joined(termWords));
+        for (std::string &word : termWords) {
+            if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
+                text.tagWords.push_back(std::move(word));
+        }
+    }
+    return text;
+}
+
 Query makeQuery(std::string_view text, bool useLemmas)
 {
     Query query;
-    for (std::string &w : words(text)) {
-        QueryWord word{std::move(w), {}};
+    std::vector<std::string> list = words(text);
+    query.phrase = joined(list);
+    for (std::string &w : list) {
+        QueryWord word{std::move(w), {}, {}};
         if (useLemmas)
             word.lemmas = Lemmatizer::english().lemmas(word.text);
+        word.hashes.push_back(wordHash(word.text));
+        for (const std::string &lemma : word.lemmas)
+            word.hashes.push_back(wordHash(lemma));
         query.words.push_back(std::move(word));
     }
     return query;
@@ -131,7 +269,17 @@ float wordScore(const QueryWord &word, std::string_view term, Field field)
     return rawScore(word, term) * fieldFactor[static_cast<int>(field)];
 }
 
+bool hasTerm(const SymbolText &symbol, std::string_view phrase)
+{
+    return std::find(symbol.termPhrases.begin(), symbol.termPhrases.end(), phrase) != symbol.termPhrases.end();
+}
+
 float bonus(const Query &query, const SymbolText &symbol)
+{
+    return bonus(query, symbol, hasTerm(symbol, query.phrase));
+}
+
+float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
 {
     float total = 0;
     const auto &name = symbol.nameWords;
@@ -146,16 +294,25 @@ float bonus(const Query &query, const SymbolText &symbol)
     };
     if (sameWords(name)) {
         total += wholeNameBonus;
-    } else {
-        for (const auto &alias : symbol.aliasWords) {
-            if (sameWords(alias)) {
-                total += wholeAliasBonus;
-                break;
-            }
-        }
+    } else if (std::any_of(symbol.aliasWords.begin(), symbol.aliasWords.end(), sameWords)) {
+        total += wholeAliasBonus;
+    } else if (wholeTerm) {
+        total += wholeTermBonus;
     }
+    const std::size_t core = symbol.parts.coreSize > 0 ? symbol.parts.coreSize : name.size();
+    if (core == query.words.size()) {
+        // Each query word matches its word of the core, as a prefix or a lemma too.
+        bool isCore = true;
+        for (std::size_t i = 0; i < core && isCore; ++i)
+            isCore = namesWord(query.words[i], name[i], true);
+        if (isCore)
+            total += coreBonus;
+    }
+    if (core > 1 && !query.words.empty() && mayBeHead(query.words.back(), symbol.headHash)
+        && namesWord(query.words.back(), name[core - 1], false))
+        total += headWordBonus;
     if (!name.empty() && !query.words.empty()) {
-        if (wordScore(query.words.front(), name.front(), Field::name) >= leadingMatchThreshold)
+        if (namesWord(query.words.front(), name.front(), true))
             total += leadingWordBonus;
         if (query.words.size() > 1) {
             // Each query word found in the name after the previous one.
@@ -163,7 +320,7 @@ float bonus(const Query &query, const SymbolText &symbol)
             bool inOrder = true;
             for (const QueryWord &word : query.words) {
                 std::size_t at = next;
-                while (at < name.size() && wordScore(word, name[at], Field::name) < leadingMatchThreshold)
+                while (at < name.size() && !namesWord(word, name[at], true))
                     ++at;
                 if (at == name.size()) {
                     inOrder = false;
@@ -176,6 +333,8 @@ float bonus(const Query &query, const SymbolText &symbol)
         }
         total -= perComponentPenalty * static_cast<float>(name.size() - 1);
     }
+    if (symbol.parts.filledForm)
+        total -= filledFormPenalty;
     return total;
 }
 
@@ -206,9 +365,17 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         std::uint32_t symbol;
         Field field;
     };
+    std::size_t wordCount = 0;
+    for (const SymbolText &symbol : symbols) {
+        wordCount += symbol.nameWords.size() + symbol.tagWords.size();
+        for (const auto &alias : symbol.aliasWords)
+            wordCount += alias.size();
+    }
     std::unordered_map<std::string, std::uint32_t> ids;
+    ids.reserve(wordCount / 4);
     std::vector<std::string> words;
     std::vector<Entry> entries;
+    entries.reserve(wordCount);
     auto add = [&](const std::string &word, std::uint32_t symbol, Field field) {
         if (word.empty())
             return;
@@ -226,7 +393,11 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         }
         for (const auto &w : symbols[s].tagWords)
             add(w, s, Field::tag);
+        for (const auto &phrase : symbols[s].termPhrases)
+            termPhrases_.emplace_back(std::hash<std::string>{}(phrase), s);
     }
+    std::sort(termPhrases_.begin(), termPhrases_.end());
+    termPhrases_.erase(std::unique(termPhrases_.begin(), termPhrases_.end()), termPhrases_.end());
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -261,14 +432,23 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
     for (std::size_t t = 0; t < vocabulary_.size(); ++t)
         postingStart_[t + 1] += postingStart_[t];
 
-    blob_.push_back('\n');
-    blobOffsets_.reserve(vocabulary_.size() + 1);
-    for (const std::string &word : vocabulary_) {
-        blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
-        blob_ += word;
-        blob_.push_back('\n');
+    for (std::uint32_t t = 0; t < vocabulary_.size(); ++t) {
+        const std::string &word = vocabulary_[t];
+        for (std::size_t i = 0; i + 3 <= word.size(); ++i)
+            trigrams_.emplace_back(trigram(word.data() + i), t);
     }
-    blobOffsets_.push_back(static_cast<std::uint32_t>(blob_.size()));
+    std::sort(trigrams_.begin(), trigrams_.end());
+    trigrams_.erase(std::unique(trigrams_.begin(), trigrams_.end()), trigrams_.end());
+}
+
+std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
+{
+    const std::size_t hash = std::hash<std::string_view>{}(phrase);
+    auto first = std::lower_bound(termPhrases_.begin(), termPhrases_.end(), std::pair<std::size_t, std::uint32_t>(hash, 0));
+    std::vector<std::uint32_t> found;
+    for (auto it = first; it != termPhrases_.end() && it->first == hash; ++it)
+        found.push_back(it->second);
+    return found;
 }
 
 std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const
@@ -321,20 +501,24 @@ void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vect
 
     if (word.text.size() < shortestInnerMatch)
         return;
-    // Inside words: search the joined vocabulary; a hit at a word's start is
-    // a prefix and was handled above.
-    const char *base = blob_.data();
-    std::size_t position = 0;
-    while (position < blob_.size()) {
-        const void *hit = memmem(base + position, blob_.size() - position, word.text.data(), word.text.size());
-        if (!hit)
-            break;
-        auto at = static_cast<std::uint32_t>(static_cast<const char *>(hit) - base);
-        auto next = std::upper_bound(blobOffsets_.begin(), blobOffsets_.end(), at);
-        std::uint32_t term = static_cast<std::uint32_t>(next - blobOffsets_.begin()) - 1;
-        if (blobOffsets_[term] != at)
+    // Inside words: the words that hold the query word's rarest three bytes,
+    // checked; a word starting with the query word is a prefix match, handled
+    // above.
+    using Trigrams = decltype(trigrams_);
+    auto holding = [this](std::uint32_t key) {
+        return std::equal_range(trigrams_.begin(), trigrams_.end(), std::pair<std::uint32_t, std::uint32_t>(key, 0),
+                                [](const auto &a, const auto &b) { return a.first < b.first; });
+    };
+    std::pair<Trigrams::const_iterator, Trigrams::const_iterator> rarest = holding(trigram(word.text.data()));
+    for (std::size_t i = 1; i + 3 <= word.text.size() && rarest.first != rarest.second; ++i) {
+        auto range = holding(trigram(word.text.data() + i));
+        if (range.second - range.first < rarest.second - rarest.first)
+            rarest = range;
+    }
+    for (auto it = rarest.first; it != rarest.second; ++it) {
+        const std::uint32_t term = it->second;
+        if ((term < first || term >= last) && vocabulary_[term].find(word.text, 1) != std::string::npos)
             apply(term, word, best, touched);
-        position = blobOffsets_[term + 1];
     }
 }
 

@@ -8,8 +8,11 @@
 // of the symbol's name weigh most, then its older names, then its search
 // terms. A symbol matches when every query word matches; its relevance is the
 // sum of each query word's best match plus bonuses for the whole name (or an
-// older name) being the query, for the query starting the name and for words
-// in name order, less a little per name component, so shorter names win.
+// older name, or one search term) being the query, for the query being what
+// the symbol shows (its core: "mail" of mail.lock, "circle" of circle.fill)
+// or the last word of that ("bike" of pedal.bike), for the query starting
+// the name and for words in name order, less a little per name component, so
+// shorter names win.
 #pragma once
 
 #include <cstdint>
@@ -28,20 +31,56 @@ std::vector<std::string> words(std::string_view text);
 
 enum class Field : std::uint8_t { name = 0, alias = 1, tag = 2 };
 
+// What the catalogue's names say about one name: its core, the name less
+// the parts that add a badge or a state ("mail.lock" is mail with a lock,
+// "circle.fill" a filled circle, "graph.3" a graph), and whether it is the
+// filled form of another symbol.
+struct NameParts {
+    std::size_t coreSize = 0; // words of the core; 0: the whole name
+    bool filledForm = false;
+};
+
 // What one symbol offers to matching.
 struct SymbolText {
     std::vector<std::string> nameWords;
     std::vector<std::vector<std::string>> aliasWords; // one list per older name
-    std::vector<std::string> tagWords;
+    std::vector<std::string> tagWords;                // each word of the search terms once
+    std::vector<std::string> termPhrases;             // each search term's words joined by spaces
+    NameParts parts;
+    std::uint32_t headHash = 0;                       // wordHash of the core's last word, when it has two or more
 };
+
+// Names and badge words of a catalogue. A badge word is a last name word that
+// at least a few symbols add to another symbol's name ("fill", "off",
+// "lock").
+class CatalogueNames {
+public:
+    explicit CatalogueNames(std::vector<std::string> names);
+    bool isSymbolName(std::string_view name) const;
+    bool isBadgeWord(std::string_view word) const;
+    NameParts parts(std::string_view name) const;
+
+private:
+    std::vector<std::string> names_;  // sorted
+    std::vector<std::string> badges_; // sorted
+};
+
+// The matching text of a symbol with its older names and search terms.
+SymbolText symbolText(std::string_view name, const std::vector<std::string> &olderNames,
+                      const std::vector<std::string> &terms, NameParts parts = {});
 
 struct QueryWord {
     std::string text;
-    std::vector<std::string> lemmas; // other than the text itself
+    std::vector<std::string> lemmas;   // other than the text itself
+    std::vector<std::uint32_t> hashes; // wordHash of the text and of each lemma
 };
+
+// A quick check for equal words before comparing them.
+std::uint32_t wordHash(std::string_view word);
 
 struct Query {
     std::vector<QueryWord> words;
+    std::string phrase; // the words joined by spaces
 };
 
 // Builds the query words, with lemmas from the English lemmatizer.
@@ -52,7 +91,11 @@ Query makeQuery(std::string_view text, bool useLemmas = true);
 float wordScore(const QueryWord &word, std::string_view term, Field field);
 
 // Relevance of a symbol whose every query word matched, given those scores.
+// `wholeTerm`: one of the symbol's search terms is the query.
+float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm);
 float bonus(const Query &query, const SymbolText &symbol);
+// Whether one of the symbol's search terms has the words of the phrase.
+bool hasTerm(const SymbolText &symbol, std::string_view phrase);
 
 // Relevance of one symbol matched directly (used for custom symbols); none
 // when some query word does not match.
@@ -71,6 +114,10 @@ public:
     // `best[symbol]` (max), listing each newly touched symbol once in `touched`.
     void scoreWord(const QueryWord &word, std::vector<float> &best, std::vector<std::uint32_t> &touched) const;
 
+    // The symbols, ascending, that may have a search term whose words are the
+    // phrase (a term of the same hash): check their termPhrases.
+    std::vector<std::uint32_t> symbolsWithTerm(std::string_view phrase) const;
+
 private:
     struct Posting {
         std::uint32_t symbol;
@@ -82,10 +129,12 @@ private:
 
     std::size_t symbolCount_ = 0;
     std::vector<std::string> vocabulary_;          // sorted, unique
-    std::string blob_;                             // "\n" + each word + "\n" ...
-    std::vector<std::uint32_t> blobOffsets_;       // start of each word in blob_
+    // (three bytes of a word, the word), sorted: the words that hold a few
+    // letters, to find a query word inside words.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams_;
     std::vector<std::uint32_t> postingStart_;      // size vocabulary + 1
     std::vector<Posting> postings_;
+    std::vector<std::pair<std::size_t, std::uint32_t>> termPhrases_; // (hash of a search term, symbol), sorted
 };
 
 } // namespace TessaryShared::SymbolSearch

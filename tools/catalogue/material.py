@@ -1,6 +1,7 @@
 """The full and small profiles: the sample catalogue built from the open
 Material Symbols font (OFL-1.1) and the category data of
-@iconify-json/material-symbols (Apache-2.0), both pinned in package-lock.json.
+@iconify-json/material-symbols (Apache-2.0), with search terms from open
+keyword data (keywords.py), all pinned in package-lock.json.
 
 Real: names, outlines, categories and old names. Derived: search terms,
 category titles. Invented and marked as sample data: availability, search
@@ -18,6 +19,7 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
 import bundle
+import keywords
 import layers
 import tables
 from catalogue_model import CatalogueSymbol
@@ -35,7 +37,8 @@ FAMILY = "Halden Sample Symbols"
 FONT_VERSION = "Version 1.0d0e1"
 MANIFEST_VERSION = "1.0d0e1"
 NOTE = ("SAMPLE catalogue derived from Material Symbols (OFL-1.1, Google); "
-        "availability, annotations, search terms and access levels are invented.")
+        "availability, annotations and access levels are invented; search "
+        "terms come from open keyword data.")
 
 # Source wght of the three masters.
 SOURCE_WEIGHT = {"ultralight": 100, "regular": 400, "black": 700}
@@ -206,6 +209,19 @@ def _categories(sources):
     return titles, by_name, renamed
 
 
+def _add_search_terms(symbols, sources, other_names):
+    """Adds the terms of the open keyword data to every symbol that is not a
+    localised variant; other_names: {name: further names of its picture}."""
+    matcher = keywords.Matcher(keywords.load(sources), [s.name for s in symbols],
+                               keywords.read_pictures())
+    searchable = [s for s in symbols if not s.locale_suffix]
+    extra = keywords.search_terms(matcher, [s.name for s in searchable],
+                                  {s.name: s.search_terms for s in searchable},
+                                  other_names)
+    for s in searchable:
+        s.search_terms = sorted(set(s.search_terms) | set(extra[s.name]))
+
+
 def _year(name, earliest=2019):
     return str(max(earliest, 2019 + _hash("year:" + name) % 7))
 
@@ -235,6 +251,7 @@ def generate(sources, profile):
     symbols, skipped, annotations = [], [], {}
     mirrors = 0
     old_names = {}
+    other_names = {}  # name -> older names and the source glyph's name
     for old, new in renamed.items():
         old_names.setdefault(_name(new), []).append(_name(old))
     for name, glyph in plan:
@@ -277,9 +294,9 @@ def generate(sources, profile):
             availability[mode] = str(max(int(year), 2020))
         kw["availability"] = availability
         kw["aliases"] = [(o, {"name": str(int(year) - 1)}) for o in olds]
-        terms = [p for p in name.split(".") if not p.isdigit()]
-        terms += [titles[c].lower() for c in cats] + olds
-        kw["search_terms"] = sorted(set(terms))
+        # The name's own words match anyway; terms add what it does not say.
+        kw["search_terms"] = [titles[c].lower() for c in cats] + olds
+        other_names[name] = sorted({_name(glyph)} - {name}) + olds
         if name in composite:
             kw["composite_scalar"] = composite[name]
             kw["composite_masters"] = masters
@@ -298,6 +315,8 @@ def generate(sources, profile):
             symbols.append(rtl)
             seen.add(rtl_name)
 
+    _add_search_terms(symbols, sources, other_names)
+
     names = FontNames(FAMILY, PS_FAMILY, FONT_VERSION, NOTE)
     a_source = src.masters("format_color_text") or symbols[0].masters
     font = bundle.build_font(
@@ -310,7 +329,7 @@ def generate(sources, profile):
         category_list.append((key, icon))
     all_titles = {"all": "All"}
     all_titles.update({k: titles[k] for k in sorted(titles)})
-    keywords = {k: v for k, v in SYNONYMS.items() if k in seen}
+    synonyms = {k: v for k, v in SYNONYMS.items() if k in seen}
 
     files = {"Fonts/" + FONT_FILE: font.variable,
              "Fonts/manifest.json": tables.json_bytes(tables.manifest(
@@ -319,15 +338,20 @@ def generate(sources, profile):
         files["Fonts/OFL.txt"] = f.read()
     with open(os.path.join(HERE, "LICENSES", "Apache-2.0.txt"), "rb") as f:
         files["Metadata/LICENSE-categories-Apache-2.0.txt"] = f.read()
+    for licence, text in keywords.licence_files(sources).items():
+        files["Metadata/" + licence] = text
     files["Fonts/SAMPLE-DATA.txt"] = (
         f"{NOTE}\n\nReal: symbol names, outlines (Material Symbols Outlined, "
         "OFL-1.1, see OFL.txt), category membership and old names "
         "(@iconify-json/material-symbols, Apache-2.0, see "
-        "../Metadata/LICENSE-categories-Apache-2.0.txt).\nInvented: "
+        "../Metadata/LICENSE-categories-Apache-2.0.txt).\nDerived: search "
+        "terms, from the tags of @tabler/icons (MIT) and lucide-static (ISC) "
+        "and the keywords of emojilib (MIT), matched to the symbols by name "
+        "(see ../Metadata/LICENSE-search-terms-*.txt).\nInvented: "
         "availability, search synonyms, annotations, rendering modes, access "
         "levels, use restrictions and right-to-left variants.\n").encode()
     files.update(bundle.metadata_files(symbols, category_list, all_titles, [],
-                                       keywords))
+                                       synonyms))
     files.update(bundle.framework_files())
     print(f"catalogue: {len(symbols)} symbols, {len(skipped)} skipped "
           f"(incompatible or empty masters)")

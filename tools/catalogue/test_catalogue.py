@@ -20,6 +20,7 @@ from fontTools.varLib import instancer  # noqa: E402
 
 import fontbuild  # noqa: E402
 import key  # noqa: E402
+import keywords  # noqa: E402
 import layers  # noqa: E402
 import shapes  # noqa: E402
 from fontbuild import Outline  # noqa: E402
@@ -399,6 +400,103 @@ class LayerCoverageTest(unittest.TestCase):
         checked, faults = layer_coverage_faults(resources, key.key_seed())
         self.assertGreater(checked, 0)
         self.assertEqual(faults, [], f"{len(faults)} of {checked} symbols")
+
+
+class KeywordsTest(unittest.TestCase):
+    """Matching outside keyword entries to symbols, on entries made here."""
+
+    ENTRIES = [
+        keywords.Entry("tabler", "bike", ["bicycle", "cycling", "bike lane"]),
+        keywords.Entry("tabler", "gas-station", ["fuel", "petrol"]),
+        keywords.Entry("tabler", "station", ["platform", "railway"]),
+        keywords.Entry("tabler", "music", ["song", "note", "melody"]),
+        keywords.Entry("tabler", "checkbox", ["tick", "todo"]),
+        keywords.Entry("tabler", "phone", ["call", "telephone"]),
+        keywords.Entry("tabler", "mail", ["envelope", "letter"]),
+        keywords.Entry("tabler", "eye", ["view", "visibility"]),
+        keywords.Entry("tabler", "eye-off", ["hidden", "visibility"]),
+        keywords.Entry("tabler", "gift", ["present", "birthday"]),
+        keywords.Entry("lucide", "lock", ["padlock", "security"]),
+        keywords.Entry("emojilib", "pie", ["pastry", "dessert"]),
+    ]
+    NAMES = ["pedal.bike", "bike.lane", "local.gas.station", "music.note",
+             "check.box", "phone.forwarded", "mail", "mail.fill", "mail.lock",
+             "lock", "visibility", "pie.chart", "redeem", "unrelated",
+             "pie", "pie.lock", "eye", "eye.lock"]  # three locks: a badge
+
+    def matcher(self):
+        return keywords.Matcher(self.ENTRIES, self.NAMES, {"redeem": ("gift",)})
+
+    def terms(self, name):
+        return [t for t, _ in self.matcher().scored_terms(keywords.words(name))]
+
+    def test_matches_by_whole_names_and_components(self):
+        cases = [
+            ("pedal.bike", "bicycle", True),        # the name ends with the thing it shows
+            ("local.gas.station", "fuel", True),    # the longest end that names an entry
+            ("local.gas.station", "railway", False),
+            ("music.note", "song", True),           # a start whose tags hold the rest
+            ("check.box", "tick", True),            # words run together
+            ("visibility", "view", True),           # the eye family carries the name as a tag
+            ("redeem", "present", True),            # the table of pictures
+            ("phone.forwarded", "telephone", True), # an icon starting the name relates
+            ("pie.chart", "pastry", False),         # but no plain emoji name does
+            ("mail.lock", "envelope", True),        # a badge leaves the name's core
+            ("unrelated", "bicycle", False),
+        ]
+        for name, term, expected in cases:
+            with self.subTest(name=name, term=term):
+                self.assertEqual(term in self.terms(name), expected)
+
+    def test_other_names_of_the_picture_match_too(self):
+        # A symbol drawn from another glyph, or with an older name, matches by that name as well.
+        matcher = self.matcher()
+        self.assertEqual(matcher.scored_terms(keywords.words("postbox")), [])
+        terms = [t for t, _ in matcher.scored_terms(keywords.words("postbox"), (), ["mail"])]
+        self.assertIn("envelope", terms)
+
+    def test_terms_leave_out_the_names_words(self):
+        self.assertNotIn("bike", self.terms("bike.lane"))
+        self.assertNotIn("bike lane", self.terms("bike.lane"))
+
+    def test_a_term_goes_to_few_symbols_and_filled_forms_share_it(self):
+        names = ["mail"] + [f"mail.{i}" for i in range(2, 12)] + ["mail.fill"]
+        matcher = keywords.Matcher(self.ENTRIES, names)
+        terms = keywords.search_terms(matcher, names, {})
+        holders = [n for n in names if "envelope" in terms[n] and n != "mail.fill"]
+        self.assertEqual(len(holders), keywords.TERM_HOLDERS)
+        self.assertEqual(holders[0], "mail")
+        self.assertEqual(terms["mail.fill"], terms["mail"])
+        self.assertEqual(terms, keywords.search_terms(matcher, names, {}))
+
+    def test_load_reads_each_source_and_skips_brand_logos(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as root:
+            files = {
+                ("@tabler/icons", "icons.json"): {
+                    "bike": {"category": "Vehicles", "tags": ["Bicycle", 911]},
+                    "brand-x": {"category": "Brand", "tags": ["logo"]}},
+                ("lucide-static", "tags.json"): {"mail": ["email", "e-mail"]},
+                ("emojilib", "dist/emoji-en-US.json"): {"x": ["red_heart", "love"]},
+            }
+            for (package, path), data in files.items():
+                os.makedirs(os.path.dirname(os.path.join(root, package, path)), exist_ok=True)
+                with open(os.path.join(root, package, path), "w") as f:
+                    json.dump(data, f)
+            got = [(e.source, e.name, e.tags) for e in keywords.load(root)]
+        self.assertEqual(got, [("tabler", ("bike",), ["bicycle"]),
+                               ("lucide", ("mail",), ["email"]),
+                               ("emojilib", ("red", "heart"), ["love"])])
+
+    def test_pictures_table_is_well_formed(self):
+        with open(keywords.PICTURES, newline="") as f:
+            rows = list(csv.DictReader(f))
+        symbols = [r["symbol"] for r in rows]
+        self.assertEqual(len(symbols), len(set(symbols)))
+        for r in rows:
+            with self.subTest(symbol=r["symbol"]):
+                self.assertTrue(keywords.words(r["shows"]))
+                self.assertRegex(r["symbol"], r"^[a-z0-9]+(\.[a-z0-9]+)*$")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -61,38 +60,16 @@ inline std::vector<std::string> namesOf(const TessaryShared::SymbolMetadataStore
 
 inline TessaryShared::SymbolKey key(const char *name) { return *store().symbolKey(name); }
 
-// The generated sample bundle of the build tree, when the build made one
-// (TESSARY_BUILD_CATALOGUE), or the folder named by $TESSARY_CATALOGUE_RESOURCES.
-inline std::optional<std::filesystem::path> sampleBundleResources()
-{
-    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
-        return std::filesystem::path(named);
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return std::nullopt;
-    buffer[length] = '\0';
-    const std::filesystem::path candidate =
-        std::filesystem::path(buffer).parent_path().parent_path() / "Tessary.app/Contents/Resources";
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate / "Fonts/manifest.json", error))
-        return candidate;
-    return std::nullopt;
-}
-
-inline TessaryShared::SymbolFontReader::MetadataReadingOptions readingOptions(const std::filesystem::path &folder)
-{
-    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
-    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
-    options.metadataDirectory = folder / "Metadata";
-    options.enhancedKeywordsURL = folder / "symbols_with_enhanced_keywords.plist";
-    return options;
-}
-
-// The browsing font reader of a resources folder.
-inline std::optional<TessaryShared::SymbolFontReader> browsingReader(const std::filesystem::path &folder)
-{
-    return TessaryShared::FontPackReader(folder / "Fonts/manifest.json").makeBrowsingFontReader(readingOptions(folder));
-}
+// A folder of its own below the temporary folder, removed at the end.
+struct TempFolder {
+    std::filesystem::path path;
+    explicit TempFolder(const char *name)
+        : path(std::filesystem::temp_directory_path() / (std::string("tessary-") + name + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
 
 } // namespace CatalogueFixture

@@ -1,3 +1,5 @@
+#include "CatalogueFixture.h"
+
 #include "TessaryShared/catalogue/RepertoirePath.h"
 #include "TessaryShared/catalogue/SymbolCategory.h"
 #include "TessaryShared/catalogue/SymbolCollection.h"
@@ -20,16 +22,7 @@ namespace {
 const Platform::Uuid uuidA = *Platform::Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
 const Platform::Uuid uuidB = *Platform::Uuid::fromString("0F4C2A10-0000-4000-8000-00000000000B");
 
-struct TempFolder {
-    fs::path path;
-    explicit TempFolder(const char *name)
-        : path(fs::temp_directory_path() / (std::string("tessary-") + name + "-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
+using CatalogueFixture::TempFolder;
 
 } // namespace
 

@@ -1,25 +1,21 @@
-// The generated sample bundle of the build tree, when the build made one
-// (TESSARY_BUILD_CATALOGUE), or the folder named by $TESSARY_CATALOGUE_RESOURCES:
-// every row opens with its outlines at every configuration.
-#include "CatalogueFixture.h"
+// The generated sample bundle: every row opens with its outlines at every
+// configuration.
+#include "SampleBundle.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
 using namespace TessaryShared;
-namespace fs = std::filesystem;
 
 TEST(SampleBundle, EveryRowHasOutlinesAndTheTablesOpen)
 {
-    const auto folder = CatalogueFixture::sampleBundleResources();
+    const auto folder = SampleBundle::resources();
     if (!folder)
         GTEST_SKIP() << "no sample bundle in this build";
     const FontPackReader pack(*folder / "Fonts/manifest.json");
     EXPECT_TRUE(pack.versionMismatches().empty());
-    const auto reader = pack.makeBrowsingFontReader(CatalogueFixture::readingOptions(*folder));
+    const auto reader = pack.makeBrowsingFontReader(SampleBundle::readingOptions(*folder));
     ASSERT_TRUE(reader);
     const auto csv = reader->csvData();
     ASSERT_TRUE(csv);

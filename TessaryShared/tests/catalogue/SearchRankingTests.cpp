@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 using namespace TessaryShared;
 using CatalogueFixture::names;
 using Names = std::vector<std::string>;
@@ -19,19 +22,14 @@ Names search(const SymbolMetadataStore &store, const std::string &text)
 }
 
 // What the store indexes for a symbol, rebuilt from its public metadata.
-SymbolSearch::SymbolText textOf(const SymbolMetadata &metadata)
+SymbolSearch::SymbolText textOf(const SymbolSearch::CatalogueNames &names, const SymbolMetadata &metadata)
 {
-    SymbolSearch::SymbolText text;
-    text.nameWords = SymbolSearch::words(metadata.name());
+    std::vector<std::string> olderNames;
     for (const Alias &alias : metadata.aliases())
-        text.aliasWords.push_back(SymbolSearch::words(alias.name));
-    for (const std::string &tag : metadata.tags()) {
-        for (std::string &word : SymbolSearch::words(tag)) {
-            if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
-                text.tagWords.push_back(word);
-        }
-    }
-    return text;
+        olderNames.push_back(alias.name);
+    const std::set<std::string> tags = metadata.tags();
+    return SymbolSearch::symbolText(metadata.name(), olderNames, std::vector<std::string>(tags.begin(), tags.end()),
+                                    names.parts(metadata.name()));
 }
 
 } // namespace
@@ -82,6 +80,61 @@ TEST(SearchRanking, FixtureQueriesTable)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(search(CatalogueFixture::store(), c.query), c.expected);
+    }
+}
+
+// A small catalogue named the way the sample catalogue is: compound names,
+// badges and filled forms, and search terms for what names do not say.
+TEST(SearchRanking, WhatASymbolShowsComesFirst)
+{
+    CatalogueFixture::TempFolder folder("search-shows");
+    std::ofstream(folder.path / "search_terms.json") << R"({"symbols": {
+        "call": ["phone", "telephone"], "bedtime": ["moon", "sleep"], "visibility": ["eye", "view"],
+        "mail": ["envelope"], "mail.fill": ["envelope"], "mail.lock": ["envelope", "padlock"],
+        "lock": ["padlock"]}})";
+    // Catalogue order runs against the expected order where it could decide a tie.
+    const char *rows[] = {"bike.scooter", "bike.lane", "pedal.bike", "call", "phone.forwarded", "mail", "mail.fill",
+                          "mail.lock", "lock", "lock.open", "moon.stars", "moon.stars.fill", "bedtime",
+                          "visibility", "eye.tracking", "graph.network", "graph.3"};
+    SymbolMetadataStore::Sources sources;
+    std::string csv = "name,privateScalar,accessLevel,isReadyForAPI\r\n";
+    char32_t scalar = 0x100000;
+    for (const char *row : rows) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(scalar++));
+        csv += std::string(row) + "," + hex + ",public,true\r\n";
+    }
+    sources.csvText = csv;
+    sources.metadataDirectory = folder.path;
+    const SymbolMetadataStore store = SymbolMetadataStore::make(sources);
+
+    struct Case {
+        const char *query;
+        Names expected; // the first results
+    };
+    const Case cases[] = {
+        // The last word of a compound name is what it shows: a pedal bike is a bike.
+        {"bike", {"pedal.bike", "bike.scooter", "bike.lane"}},
+        // A name starting with the word outranks a search term that is the word;
+        // a search term that is the query outranks the word later in a name.
+        {"phone", {"phone.forwarded", "call"}},
+        {"eye", {"eye.tracking", "visibility"}},
+        {"moon", {"moon.stars", "bedtime", "moon.stars.fill"}},
+        {"telephone", {"call"}},
+        // A name that is the query first, then what adds a badge to it, then its
+        // filled form, then symbols that only carry the word.
+        {"mail", {"mail", "mail.lock", "mail.fill"}},
+        {"lock", {"lock", "lock.open", "mail.lock"}},
+        {"padlock", {"lock", "mail.lock"}},
+        {"envelope", {"mail", "mail.lock", "mail.fill"}},
+        // A number after a name leaves the name: graph.3 shows a graph.
+        {"graph", {"graph.3", "graph.network"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        Names found = search(store, c.query);
+        found.resize(std::min(found.size(), c.expected.size()));
+        EXPECT_EQ(found, c.expected);
     }
 }
 
@@ -153,6 +206,10 @@ TEST(SearchRanking, IndexAgreesWithDirectMatching)
     SymbolMetadataQuery all;
     all.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
     auto everything = s.symbolMetadata(all);
+    std::vector<std::string> allNames;
+    for (const SymbolMetadata &metadata : everything)
+        allNames.push_back(metadata.name());
+    const SymbolSearch::CatalogueNames names(allNames);
     for (const char *text : {"c", "ci", "circ", "circle", "ircle", "fill", "l", "le", "lef", "plus ci", "bin", "bi",
                              "ass", "glass", "s", "sea", "delete", "zo", "ar", "rtl", "ound", "2x2", "placeholder"}) {
         SCOPED_TRACE(text);
@@ -166,7 +223,7 @@ TEST(SearchRanking, IndexAgreesWithDirectMatching)
         SymbolSearch::Query words = SymbolSearch::makeQuery(text);
         std::map<std::string, float> direct;
         for (const SymbolMetadata &metadata : everything) {
-            if (auto relevance = SymbolSearch::score(words, textOf(metadata)))
+            if (auto relevance = SymbolSearch::score(words, textOf(names, metadata)))
                 direct[metadata.name()] = *relevance;
         }
         EXPECT_EQ(fromIndex, direct);

@@ -10,6 +10,7 @@
 #include "TessaryShared/templates/TemplateGenerator.h"
 
 #include "TessaryShared/tests/catalogue/CatalogueFixture.h"
+#include "TessaryShared/tests/catalogue/SampleBundle.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
@@ -61,7 +62,7 @@ UnifiedSymbolAnnotation oneLayer(const RenderableSymbol &symbol)
 class EnclosedCatalogueSymbols {
 public:
     explicit EnclosedCatalogueSymbols(const std::filesystem::path &resources)
-        : reader_(CatalogueFixture::browsingReader(resources))
+        : reader_(SampleBundle::browsingReader(resources))
     {
     }
 
@@ -157,7 +158,7 @@ TEST(EnclosedCatalogueSymbols, FixtureCatalogue)
 
 TEST(EnclosedCatalogueSymbols, SampleBundle)
 {
-    const auto folder = CatalogueFixture::sampleBundleResources();
+    const auto folder = SampleBundle::resources();
     if (!folder)
         GTEST_SKIP() << "no sample bundle in this build";
     EnclosedCatalogueSymbols(*folder).check({"circle", "circle.fill", "square.stack"}, {"folder", "heart", "trash"});

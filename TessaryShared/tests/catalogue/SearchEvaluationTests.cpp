@@ -1,0 +1,111 @@
+// How often everyday words put the symbol meant among the first three results
+// of the sample bundle's search (see data/everyday_words.tsv).
+#include "SampleBundle.h"
+
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace TessaryShared;
+
+struct EverydayWord {
+    std::string word;
+    std::vector<std::string> right; // names, the one meant first; "x.*" is x and every name below it
+};
+
+std::vector<EverydayWord> everydayWords()
+{
+    const auto path = std::filesystem::path(TESSARY_SOURCE_DIR) / "TessaryShared/tests/catalogue/data/everyday_words.tsv";
+    const auto text = CatalogueFiles::read(path);
+    EXPECT_TRUE(text) << path;
+    std::vector<EverydayWord> list;
+    std::set<std::string> seen;
+    std::istringstream lines(text.value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        EverydayWord entry;
+        entry.word = line.substr(0, tab);
+        std::istringstream names(tab == std::string::npos ? "" : line.substr(tab + 1));
+        for (std::string name; names >> name;)
+            entry.right.push_back(name);
+        EXPECT_FALSE(entry.right.empty()) << "no right symbol for \"" << entry.word << "\"";
+        EXPECT_TRUE(seen.insert(entry.word).second) << "\"" << entry.word << "\" is listed twice";
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+bool counts(const EverydayWord &entry, const std::string &name)
+{
+    for (const std::string &right : entry.right) {
+        if (right.ends_with(".*")) {
+            const std::string_view stem = std::string_view(right).substr(0, right.size() - 2);
+            if (name == stem || (name.starts_with(stem) && name[stem.size()] == '.'))
+                return true;
+        } else if (name == right || name == right + ".fill") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
+{
+    const std::vector<EverydayWord> words = everydayWords();
+    ASSERT_GE(words.size(), 150u);
+    const auto folder = SampleBundle::resources();
+    if (!folder)
+        GTEST_SKIP() << "no sample bundle in this build";
+    const FontPackReader pack(*folder / "Fonts/manifest.json");
+    const auto reader = pack.makeBrowsingFontReader(SampleBundle::readingOptions(*folder));
+    ASSERT_TRUE(reader);
+    const SymbolMetadataStore &store = reader->metadataStore();
+
+    SymbolMetadataQuery everything;
+    everything.includeLocalizedVariants = true;
+    std::vector<std::string> names;
+    for (const SymbolMetadata &metadata : store.symbolMetadata(everything))
+        names.push_back(metadata.name());
+
+    std::size_t evaluated = 0, hits = 0;
+    std::ostringstream misses;
+    for (const EverydayWord &entry : words) {
+        // A word counts where the catalogue holds the symbol meant, the one
+        // listed first (the small profile lacks many).
+        const EverydayWord meant{entry.word, {entry.right.front()}};
+        if (std::none_of(names.begin(), names.end(), [&](const std::string &n) { return counts(meant, n); }))
+            continue;
+        ++evaluated;
+        SymbolMetadataQuery query;
+        query.searchString = entry.word;
+        const auto results = store.symbolMetadata(query);
+        bool hit = false;
+        for (std::size_t i = 0; i < results.size() && i < 3 && !hit; ++i)
+            hit = counts(entry, results[i].name());
+        if (hit) {
+            ++hits;
+            continue;
+        }
+        misses << "  \"" << entry.word << "\":";
+        for (std::size_t i = 0; i < results.size() && i < 3; ++i)
+            misses << ' ' << results[i].name();
+        misses << (results.empty() ? " nothing\n" : "\n");
+    }
+    ASSERT_GT(evaluated, 0u);
+    const double rate = static_cast<double>(hits) / static_cast<double>(evaluated);
+    std::cout << "top-3 hit rate on " << store.systemSymbolCount() << " symbols: " << hits << "/" << evaluated << " = "
+              << 100 * rate << " % (" << words.size() - evaluated << " words without their symbol here)\n"
+              << "misses:\n" << misses.str();
+    RecordProperty("hitRatePercent", std::to_string(100 * rate));
+    EXPECT_GE(rate, 0.9);
+}

@@ -1,0 +1,331 @@
+"""Search terms from open keyword data: the tags of two open icon sets and the
+keywords of an emoji list, matched to the catalogue's symbols by their names.
+
+  @tabler/icons   icons.json             MIT   name, category, tags
+  lucide-static   tags.json              ISC   name -> tags
+  emojilib        dist/emoji-en-US.json  MIT   emoji -> [name, keywords...]
+
+An outside entry matches a symbol by whole names and name components only:
+- its name has the symbol's words, in any order or run together ("mail",
+  "gas-station" for gas.station, "checkbox" for check.box);
+- the symbol is in the table of pictures (pictures.csv), which names the
+  outside picture of symbols whose names do not say what they show ("redeem"
+  shows a gift);
+- one of its tags is the symbol's name, and the family of entries that mostly
+  carries that tag is a single thing ("visibility" tags the eye icons);
+- its name ends the symbol's name, which shows that thing (bike of
+  pedal.bike), or starts it while its tags hold the rest (music of
+  music.note); the badges and states that the catalogue adds to names
+  ("lock" of mail.lock, "off", numbers) are left out first;
+- failing all of these, an icon whose name starts the symbol's name relates
+  to it (phone for phone.forwarded).
+A symbol takes the terms that weigh most: those of its strongest matches,
+early in their tag lists. Each term goes only to the few symbols it fits best,
+so a search for it finds those. The result depends only on the pinned files
+and the catalogue, and is the same on every run.
+"""
+
+import csv
+import json
+import os
+import re
+from collections import Counter, defaultdict
+
+SOURCES = [
+    # (package, file, licence file shipped beside the terms, reader)
+    ("@tabler/icons", "icons.json", "LICENSE-search-terms-tabler-icons-MIT.txt", "tabler"),
+    ("lucide-static", "tags.json", "LICENSE-search-terms-lucide-ISC.txt", "lucide"),
+    ("emojilib", "dist/emoji-en-US.json", "LICENSE-search-terms-emojilib-MIT.txt", "emojilib"),
+]
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures.csv")
+
+# Strength of a match. A symbol "is" what an exact, tag, covering or head
+# match names; a base match only relates to it.
+EXACT, ALIAS, COVER, HEAD, BASE = 8, 6, 5, 4, 2
+IS_A = (EXACT, ALIAS, COVER, HEAD)
+# Icon names are built like the catalogue's (a thing, then its badges);
+# emoji names are plain.
+ICON_SETS = ("tabler", "lucide")
+
+TERMS_PER_SYMBOL = 12
+# A term goes to at most this many symbols (a filled form counts with its
+# outline form).
+TERM_HOLDERS = 5
+# A tag that is a symbol's name names the families that mostly carry it: at
+# most this many per source, each with two carriers (one when the source has
+# only one) and at least 1/DOMINANT_SHARE of the source's carriers.
+DOMINANT_FAMILIES = 2
+DOMINANT_SHARE = 4
+# A tag's weight falls with its place in the entry's list: 1 / (1 + place / TAG_DECAY).
+TAG_DECAY = 3
+# Each further entry giving a term adds this, up to SUPPORT_LIMIT entries.
+SUPPORT_WEIGHT = 0.1
+SUPPORT_LIMIT = 5
+SHORTEST_WORD = 2
+# A last name word that this many symbols add to another symbol's name is a
+# badge or a state ("mail.lock", "mic.off"); from STRONG_BADGE_USES on, it is
+# one after any name ("account.circle").
+BADGE_USES = 3
+STRONG_BADGE_USES = 9
+
+
+def words(text):
+    return tuple(w for w in re.split(r"[^a-z0-9]+", str(text).lower()) if w)
+
+
+def singular(ws):
+    """The words with a plain English plural at the end made singular
+    ("notifications" -> "notification"); other words stay."""
+    last = ws[-1] if ws else ""
+    if len(last) > 3 and last.endswith("s") and not last.endswith(("ss", "us", "is")):
+        return ws[:-1] + (last[:-1],)
+    return ws
+
+
+def phrase(text):
+    """A tag as words joined by spaces; none when it holds no usable word."""
+    ws = [w for w in words(text) if len(w) >= SHORTEST_WORD and not w.isdigit()]
+    return " ".join(ws) if ws else None
+
+
+class Entry:
+    __slots__ = ("source", "name", "tags", "tag_words")
+
+    def __init__(self, source, name, tags):
+        self.source = source
+        self.name = words(name)
+        self.tags = []
+        for t in tags:
+            p = phrase(t)
+            if p and p not in self.tags and p != " ".join(self.name):
+                self.tags.append(p)
+        self.tag_words = {w for t in self.tags for w in t.split()}
+
+    @property
+    def family(self):
+        return (self.source, self.name[0] if self.name else "")
+
+
+def _read(sources, package, path):
+    with open(os.path.join(sources, package, path), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def load(sources):
+    """The outside entries, in a fixed order."""
+    entries = []
+    for package, path, _, reader in SOURCES:
+        data = _read(sources, package, path)
+        if reader == "tabler":
+            # Brand logos name companies, not things a symbol shows.
+            for key in sorted(data):
+                if data[key].get("category") != "Brand":
+                    entries.append(Entry(reader, key, data[key].get("tags", [])))
+        elif reader == "lucide":
+            for key in sorted(data):
+                entries.append(Entry(reader, key, data[key]))
+        else:
+            for emoji in sorted(data):
+                keywords = data[emoji]
+                if keywords:
+                    entries.append(Entry(reader, keywords[0], keywords[1:]))
+    return [e for e in entries if e.name]
+
+
+def licence_files(sources):
+    """{file name: bytes} of the licences of the keyword data."""
+    out = {}
+    for package, _, target, _ in SOURCES:
+        with open(os.path.join(sources, package, "LICENSE"), "rb") as f:
+            out[target] = f.read()
+    return out
+
+
+def badge_uses(names):
+    """How often each last name word is added to another symbol's name."""
+    known = set(names)
+    uses = Counter()
+    for n in known:
+        head, _, last = n.rpartition(".")
+        if head in known:
+            uses[last] += 1
+    return uses
+
+
+def read_pictures(path=PICTURES):
+    """{symbol name: words of the outside name of the same picture} of the
+    table of symbols whose names do not say what they show."""
+    with open(path, newline="", encoding="utf-8") as f:
+        return {row["symbol"]: words(row["shows"]) for row in csv.DictReader(f)}
+
+
+class Matcher:
+    def __init__(self, entries, catalogue_names=(), pictures=None):
+        """entries: the outside entries; catalogue_names: every symbol name;
+        pictures: {symbol name: outside name words} (see read_pictures)."""
+        self.entries = entries
+        self.pictures = pictures or {}
+        self.names = set(catalogue_names)
+        uses = badge_uses(self.names)
+        self.badges = {w for w, n in uses.items() if n >= BADGE_USES}
+        self.strong_badges = {w for w, n in uses.items() if n >= STRONG_BADGE_USES}
+        self.by_name = defaultdict(list)     # words in order
+        self.by_word_set = defaultdict(list)  # words in any order
+        self.by_joined = defaultdict(list)    # words run together
+        self.by_tag = defaultdict(list)
+        for i, e in enumerate(entries):
+            self.by_name[e.name].append(i)
+            self.by_word_set[frozenset(e.name)].append(i)
+            self.by_joined["".join(e.name)].append(i)
+            for t in e.tags:
+                self.by_tag[t].append(i)
+                if " " in t:
+                    self.by_tag[t.replace(" ", "")].append(i)
+
+    def core(self, name_words):
+        """The name without its filled form, badges and numbers: what the
+        symbol shows ("mail" of mail.lock.fill)."""
+        ws = list(name_words)
+        if len(ws) > 1 and ws[-1] == "fill":
+            ws.pop()
+        while len(ws) > 1 and (ws[-1].isdigit() or ws[-1] in self.strong_badges or (
+                ws[-1] in self.badges and ".".join(ws[:-1]) in self.names)):
+            ws.pop()
+        return tuple(ws)
+
+    def _aliases(self, phrase_text):
+        """Entries named by families that mostly carry the phrase as a tag:
+        in each source, the families holding at least two and at least a
+        quarter of its carriers (at most two families), each by its root
+        entry ("eye" for the eye family tagged "visibility") or else its one
+        shortest-named carrier."""
+        by_source = defaultdict(lambda: defaultdict(list))
+        for i in self.by_tag.get(phrase_text, []):
+            e = self.entries[i]
+            by_source[e.source][e.family].append(i)
+        chosen = []
+        for source, families in sorted(by_source.items()):
+            total = sum(len(v) for v in families.values())
+            ranked = sorted(families.items(), key=lambda kv: (-len(kv[1]), kv[0]))
+            for (_, word), carriers in ranked[:DOMINANT_FAMILIES]:
+                if len(carriers) * DOMINANT_SHARE < total or (len(carriers) < 2 and total > 1):
+                    break
+                roots = [i for i in self.by_name.get((word,), [])
+                         if self.entries[i].source == source and i in carriers]
+                if not roots:
+                    shortest = min(len(self.entries[i].name) for i in carriers)
+                    roots = [i for i in carriers if len(self.entries[i].name) == shortest]
+                    if len(roots) > 1:
+                        continue
+                chosen += roots
+        return chosen
+
+    def matches(self, name_words):
+        """{entry index: strength} of the entries matching a symbol."""
+        core = self.core(name_words)
+        found = {}
+
+        def add(indices, strength):
+            for i in indices:
+                found[i] = max(found.get(i, 0), strength)
+
+        for ws in (tuple(name_words), core):
+            if ".".join(ws) in self.pictures:
+                add(self.by_name.get(self.pictures[".".join(ws)], []), EXACT)
+        forms = {tuple(name_words), core}
+        if singular(core) != core:
+            forms.add(singular(core))
+        for ws in sorted(forms):
+            # The same words in any order, or run together ("check.box" and
+            # "checkbox", "fastfood" and "fast food").
+            add(self.by_word_set.get(frozenset(ws), []), EXACT)
+            add(self.by_joined.get("".join(ws), []), EXACT)
+            add(self._aliases(" ".join(ws)), ALIAS)
+            if len(ws) > 1:
+                add(self._aliases("".join(ws)), ALIAS)
+        # The longest end of the name that names an entry: what the symbol
+        # shows (bike of pedal.bike, gas station of local.gas.station).
+        for cut in range(1, len(core)):
+            if core[cut:] in self.by_name:
+                rest = set(core[:cut])
+                for i in self.by_name[core[cut:]]:
+                    add([i], COVER if rest <= self.entries[i].tag_words else HEAD)
+                break
+        # A start of the name whose entry's tags hold the rest (music.note
+        # and music, tagged "note").
+        for cut in range(1, len(core)):
+            rest = set(core[cut:])
+            add([i for i in self.by_name.get(core[:cut], [])
+                 if rest <= self.entries[i].tag_words], COVER)
+        if len(core) > 1 and not any(s in IS_A for s in found.values()):
+            # The families that the last word of the name tags
+            # (sentiment.worried and the worried face).
+            add(self._aliases(core[-1]), HEAD)
+        if not found:
+            # The longest start of the name that names an icon: related.
+            for cut in range(len(core) - 1, 0, -1):
+                icons = [i for i in self.by_name.get(core[:cut], [])
+                         if self.entries[i].source in ICON_SETS]
+                if icons:
+                    add(icons, BASE)
+                    break
+        return found
+
+    def scored_terms(self, name_words, known=(), other_names=()):
+        """[(term, weight)] of the symbol from outside data, strongest first,
+        without words the symbol's name or its known terms already have.
+        other_names: further names of the same picture (older names, the
+        name of the source glyph), matched like the name."""
+        have = set(name_words) | {w for t in known for w in words(t)}
+        found = self.matches(name_words)
+        for other in other_names:
+            for i, strength in self.matches(words(other)).items():
+                found[i] = max(found.get(i, 0), strength)
+        # A term weighs what its strongest match gives it, less the further
+        # down the entry's tags it comes (lists start with the best words),
+        # plus a little for each further entry that gives it.
+        best, support = defaultdict(float), Counter()
+        for i, strength in sorted(found.items()):
+            e = self.entries[i]
+            offered = ([" ".join(e.name)] if strength in IS_A else []) + e.tags
+            for position, t in enumerate(offered):
+                best[t] = max(best[t], strength / (1 + position / TAG_DECAY))
+                support[t] += 1
+        weight = {t: round(b + SUPPORT_WEIGHT * min(support[t], SUPPORT_LIMIT), 6)
+                  for t, b in best.items()}
+        chosen = []
+        for t, w in sorted(weight.items(), key=lambda kv: (-kv[1], kv[0])):
+            ws = set(t.split())
+            if ws <= have:
+                continue
+            chosen.append((t, w))
+            have |= ws
+            if len(chosen) == TERMS_PER_SYMBOL:
+                break
+        return chosen
+
+
+def search_terms(matcher, names, known, other_names=None, holders=TERM_HOLDERS):
+    """{name: [terms]} for the names in catalogue order; known: {name: terms
+    the symbol already has}; other_names: {name: further names of its
+    picture}. A term goes to the few symbols it fits best; a filled form has
+    the terms of its outline form."""
+    other_names = other_names or {}
+    present = set(names)
+    outline = {n: n[:-len(".fill")] for n in names
+               if n.endswith(".fill") and n[:-len(".fill")] in present}
+    offers = {}
+    by_term = defaultdict(list)
+    for rank, name in enumerate(names):
+        if name in outline:
+            continue
+        offers[name] = matcher.scored_terms(words(name), known.get(name, ()),
+                                            other_names.get(name, ()))
+        for t, w in offers[name]:
+            by_term[t].append((-w, len(words(name)), rank, name))
+    keep = set()
+    for t, candidates in by_term.items():
+        for c in sorted(candidates)[:holders]:
+            keep.add((t, c[3]))
+    return {n: [t for t, _ in offers[outline.get(n, n)] if (t, outline.get(n, n)) in keep]
+            for n in names}
