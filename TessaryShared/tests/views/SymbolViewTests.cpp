@@ -72,7 +72,7 @@ struct SlidingAnimator {
             ++record->made;
             record->lastContext = context;
             SymbolAnimation animation;
-            animation.runtime.valueFunction = [](const LayerAnimationAdjustments::Request &request,
+            animation.runtime.valueGetter = [](const LayerAnimationAdjustments::Request &request,
                                                  double t) -> std::optional<LayerAnimationAdjustments> {
                 if (!request.layer.wholeSymbol)
                     return std::nullopt;
@@ -80,7 +80,7 @@ struct SlidingAnimator {
                 adjustments.transform = GkAffineTransformMakeTranslation(20 * t, 0);
                 return adjustments;
             };
-            animation.runtime.durationFunction = [] { return duration; };
+            animation.runtime.durationGetter = [] { return duration; };
             animation.options.isolateMultipleSymbols = true;
             return animation;
         };
@@ -281,6 +281,97 @@ TEST_F(SymbolViewTest, WithoutRenderingInformationTheViewIsEmptyAndMakesNoAnimat
 
     view->setSymbolRenderer(redOnWhite());
     EXPECT_EQ(reported, std::vector<bool>{true});
+}
+
+// Three 10-point squares in a row, one layer each, inside the cap band.
+Fixtures::TestSymbol threeLayerSquares()
+{
+    Platform::GkMutablePathPtr path;
+    for (int i = 0; i < 3; ++i) {
+        const double x = 5 + 20.0 * i;
+        path.moveTo(x, -40);
+        path.lineTo(x + 10, -40);
+        path.lineTo(x + 10, -30);
+        path.lineTo(x, -30);
+        path.close();
+    }
+    const std::vector<SymbolPath> paths{SymbolPath(SymbolRenderingMetrics(), path, 60, symbolCapHeightAt100)};
+    return Fixtures::TestSymbol(SymbolOutlines(paths), Fixtures::annotationFromJSON(R"({"layerTree": [
+        {"type": "layer", "components": [0], "monochrome": "draw"},
+        {"type": "layer", "components": [1], "monochrome": "draw"},
+        {"type": "layer", "components": [2], "monochrome": "draw"}],
+        "variableColorOrder": "frontToBack"})"));
+}
+
+// Moves the second drawn layer down by a fifth of the point size over one
+// second, at an even pace.
+struct LayerShiftAnimator : SpecSymbolAnimator<LayerShiftAnimator> {
+    std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &) const
+    {
+        PropertyAnimationRecipe<GkSize> shift(GkSize{0, 0});
+        shift.segments.push_back(PropertyAnimationRecipe<GkSize>::Segment::animate(
+            GkSize{0, 0.2}, SymbolAnimationCurvePoints::identity, 1));
+        LayerAnimationRecipe moving{.offset = shift};
+        return std::make_optional<SymbolAnimationSpec>(SymbolAnimationRecipe{
+            .layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::zOrder({std::nullopt, moving, std::nullopt})});
+    }
+};
+
+TEST_F(SymbolViewTest, ASpecAnimatorMovesOnlyItsLayer)
+{
+    snapshot = threeLayerSquares().snapshot();
+    auto view = makeView();
+    view->setSymbolAnimationRequest(
+        SymbolAnimationRequest(SymbolAnimationRequest::Action::play(LayerShiftAnimator{}.erasedToAnySymbolAnimator())));
+    EXPECT_TRUE(view->isInnerTimelineRunning());
+    const QImage start = frame(*view);
+    clock.set(100.25);
+    const QImage quarter = frame(*view);
+
+    // The middle square, where it starts and 5 points lower, in view pixels.
+    ASSERT_TRUE(view->renderingInfo());
+    const GkAffineTransform toView = view->renderingInfo()->transform;
+    const GkPoint topLeft = GkPointApplyAffineTransform({25, -40}, toView);
+    const GkPoint bottomRight = GkPointApplyAffineTransform({35, -25}, toView);
+    const QRect moving = QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y))
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    int changed = 0;
+    for (int y = 0; y < start.height(); ++y)
+        for (int x = 0; x < start.width(); ++x)
+            if (start.pixel(x, y) != quarter.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(moving.contains(x, y)) << x << ", " << y;
+            }
+    EXPECT_GT(changed, 50);
+    // The square's top rows are left, rows below it are covered.
+    const int middle = moving.center().x();
+    EXPECT_NE(start.pixelColor(middle, static_cast<int>(topLeft.y) + 2), quarter.pixelColor(middle, static_cast<int>(topLeft.y) + 2));
+}
+
+TEST_F(SymbolViewTest, TheExplodedViewMovesBetweenItsRatiosWhenAskedTo)
+{
+    auto view = makeView();
+    EXPECT_EQ(view->explodeRatio(view->now()), 0);
+    view->setExplodeSymbols(true);
+    EXPECT_EQ(view->explodeRatio(100), 1) << "without a transition it jumps";
+    EXPECT_FALSE(view->isExplodeTransitionRunning());
+    const QImage exploded = frame(*view);
+
+    view->setExplodeSymbols(false, 0.5);
+    EXPECT_TRUE(view->isExplodeTransitionRunning());
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100), 1);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.25), 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.5), 0);
+    EXPECT_EQ(frame(*view), exploded) << "the transition starts where the view was";
+
+    // Turned back half way, it starts from where it is.
+    clock.set(100.25);
+    view->setExplodeSymbols(true, 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.25), 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(101), 1);
+    clock.set(101);
+    EXPECT_EQ(frame(*view), exploded);
 }
 
 TEST(SymbolViewEnvironmentTest, ModifiersReplaceOneMetricsFieldAndKeepTheOthers)
