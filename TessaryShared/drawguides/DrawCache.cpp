@@ -258,3 +258,14 @@ std::hash<TessaryShared::SortedTiePointsKey>::operator()(const TessaryShared::So
     combine(seed, TessaryShared::DrawGuideHash::ofDouble(key.length));
     return seed;
 }
+
+std::size_t
+std::hash<TessaryShared::InterpolationKey>::operator()(const TessaryShared::InterpolationKey &key) const noexcept
+{
+    std::size_t seed = std::hash<TessaryShared::SymbolRenderingMetrics>{}(key.metrics);
+    combine(seed, std::hash<TessaryShared::RailRoadTieStore>{}(key.store));
+    for (const TessaryShared::SubpathIndex index : key.subpaths)
+        combine(seed, std::hash<TessaryShared::SubpathIndex>{}(index));
+    combine(seed, key.symbolPath.hashValue());
+    return seed;
+}

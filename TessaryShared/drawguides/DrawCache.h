@@ -54,6 +54,18 @@ struct SortedTiePointsKey {
     friend bool operator==(const SortedTiePointsKey &, const SortedTiePointsKey &) = default;
 };
 
+// What the ties of a layer at a weight without ties of its own are
+// interpolated from: the metrics, the layer's tie store, its subpaths and the
+// outline it is drawn with.
+struct InterpolationKey {
+    SymbolRenderingMetrics metrics;
+    RailRoadTieStore store;
+    SubpathIndexSet subpaths;
+    SymbolPath symbolPath;
+
+    friend bool operator==(const InterpolationKey &, const InterpolationKey &) = default;
+};
+
 } // namespace TessaryShared
 
 template <>
@@ -63,6 +75,10 @@ struct std::hash<TessaryShared::ProgressTieData> {
 template <>
 struct std::hash<TessaryShared::SortedTiePointsKey> {
     std::size_t operator()(const TessaryShared::SortedTiePointsKey &key) const noexcept;
+};
+template <>
+struct std::hash<TessaryShared::InterpolationKey> {
+    std::size_t operator()(const TessaryShared::InterpolationKey &key) const noexcept;
 };
 
 namespace TessaryShared {
@@ -84,7 +100,7 @@ public:
 
     Memo<SortedTiePointsKey, std::vector<SortableRailRoadTiePoint>> cachedSortedPoints;
     Memo<ProgressTieData, double> computedProgress;
-    std::unordered_map<std::int64_t, std::vector<RailRoadTie>> cachedInterpolation;
+    Memo<InterpolationKey, std::vector<RailRoadTie>> cachedInterpolation;
     std::unordered_map<PathKey, ConstructedPath> cachedConstrucedPaths;
     std::unordered_map<SymbolPath, SymbolPathStore> cachedInterpolatableStore;
 
