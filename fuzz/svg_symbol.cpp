@@ -6,6 +6,7 @@
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 #include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 #include "VexillaLib/templates/Template.h"
@@ -61,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)SymbolImages::makeSVGData(*symbol, variable, metrics);
 
     try {
-        const auto exportable = TemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
+        const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
         (void)makeExportableLayerTree(annotation, exportable.paths, exportable.ties);
-    } catch (const TemplateExport::PreparationError &) {
+    } catch (const DrawTemplateExport::PreparationError &) {
     }
     return 0;
 }

@@ -1,10 +1,14 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
 #include "VexillaLib/tests/templates/TemplateFixtures.h"
+
+#include "DrawTemplateFixtures.h"
+#include "TemplateTestSymbol.h"
 
 #include <gtest/gtest.h>
 
@@ -34,33 +38,7 @@ using VexillaLib::Symbol;
 using TemplateFixtures::blackS;
 using TemplateFixtures::regularS;
 using TemplateFixtures::ultralightS;
-
-// A symbol that can be written: given outlines, annotation and fonts.
-class TestSymbol final : public TemplateWritableSymbol {
-public:
-    TestSymbol(VexillaLib::SimpleSymbol symbol, std::optional<UnifiedSymbolAnnotation> annotation,
-               std::shared_ptr<const VexillaLib::FontGroup> fonts = TemplateFixtures::fontGroup())
-        : outlines_(SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), std::move(symbol))),
-          annotation_(std::move(annotation)), fonts_(std::move(fonts))
-    {
-    }
-
-    SymbolOutlines outlines() const override { return outlines_; }
-    std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override { return annotation_; }
-    std::optional<RenderingMode> defaultRenderingMode() const override { return std::nullopt; }
-    std::shared_ptr<DrawCache> drawCache() const override { return cache_; }
-    bool isRightToLeft() const override { return rightToLeft; }
-    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override { return fonts_; }
-    std::optional<bool> hasConcreteSourceForTemplate() const override { return std::nullopt; }
-
-    bool rightToLeft = false;
-
-private:
-    SymbolOutlines outlines_;
-    std::optional<UnifiedSymbolAnnotation> annotation_;
-    std::shared_ptr<const VexillaLib::FontGroup> fonts_;
-    std::shared_ptr<DrawCache> cache_ = std::make_shared<DrawCache>();
-};
+using TemplateTesting::TestSymbol;
 
 // Three bars in each small master, without anchors or draw data.
 VexillaLib::SimpleSymbol plainBars()
@@ -114,7 +92,7 @@ UnifiedSymbolAnnotation annotatedBars()
 
 VexillaLib::LayerTree coreTree(const UnifiedSymbolAnnotation &annotation, const SymbolOutlines &outlines)
 {
-    const auto exportable = TemplateExport::makeExportablePathsAndTies(outlines, annotation);
+    const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(outlines, annotation);
     return makeExportableLayerTree(annotation, exportable.paths, exportable.ties).tree;
 }
 
@@ -186,6 +164,58 @@ TEST(TemplateGeneration, ProductionTemplateReadsBackWithGroupsThresholdsAnchorsA
     ASSERT_TRUE(back->vxlSymbol().defaults.wiggleAngle);
     EXPECT_DOUBLE_EQ(std::fmod(*back->vxlSymbol().defaults.wiggleAngle + 360, 360), 270);
     EXPECT_EQ(back->vxlSymbol().defaults.drawReversesMotionGroups, true);
+}
+
+// Ties of one layer and master of an annotation.
+std::vector<RailRoadTie> tiesOf(const UnifiedSymbolAnnotation &annotation, const std::string &layerID, MainWeight master)
+{
+    const auto layer = annotation.layerTree.layer(layerID);
+    return layer ? layer->info.drawRailRoadTies[master].ties : std::vector<RailRoadTie>{};
+}
+
+bool sameEnds(const RailRoadTie &a, const RailRoadTie &b)
+{
+    auto near = [](GkPoint p, GkPoint q) { return std::abs(p.x - q.x) < 1e-3 && std::abs(p.y - q.y) < 1e-3; };
+    return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
+}
+
+TEST(TemplateGeneration, DrawGuidesTravelAsKeyframesAndComeBackAsLinkedTies)
+{
+    const VexillaLib::SimpleSymbol symbol = DrawTemplateFixtures::ringAndBar();
+    const SymbolOutlines outlines = SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), symbol);
+    const UnifiedSymbolAnnotation annotation = DrawTemplateFixtures::tiedAnnotation(outlines);
+    const std::string data = TemplateGenerator(Intent::production).writtenTemplate(TestSymbol(symbol, annotation)).data;
+    EXPECT_NE(data.find("data-clipstroke-keyframes"), std::string::npos);
+
+    const std::shared_ptr<SVGSymbol> back = SVGSymbol::fromSVGData(data);
+    const UnifiedSymbolAnnotation &read = back->annotation();
+    for (const std::string &layer : {DrawTemplateFixtures::ringLayer, DrawTemplateFixtures::barLayer}) {
+        SCOPED_TRACE(layer);
+        const auto layers = read.layerTree.identifiedLayers();
+        const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto &l) {
+            return l.second.subpathIndices == annotation.layerTree.layer(layer)->subpathIndices;
+        });
+        ASSERT_NE(found, layers.end());
+        const std::string &id = found->first;
+        EXPECT_TRUE(found->second.info.enableVariableDraw);
+        for (MainWeight master : MainWeight::allCases()) {
+            const auto &original = tiesOf(annotation, layer, master);
+            const auto &rebuilt = tiesOf(read, id, master);
+            ASSERT_EQ(rebuilt.size(), original.size());
+            for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NE(rebuilt[i].id, original[i].id);
+                EXPECT_EQ(rebuilt[i].linkedID, tiesOf(read, id, MainWeight::regular)[i].linkedID);
+                // Later ties of a stroke come back turned to run the way
+                // the stroke is drawn: the same two ends.
+                EXPECT_TRUE(sameEnds(rebuilt[i], original[i]));
+                EXPECT_EQ(rebuilt[i].style, original[i].style);
+                EXPECT_EQ(rebuilt[i].useSmartEndCap, original[i].useSmartEndCap);
+                EXPECT_EQ(rebuilt[i].pairedPathsInverted, original[i].pairedPathsInverted);
+            }
+        }
+        EXPECT_NE(tiesOf(read, id, MainWeight::ultralight)[0].id, tiesOf(read, id, MainWeight::black)[0].id);
+    }
 }
 
 TEST(TemplateGeneration, DesignTemplateCarriesOnlyTheOutlines)
