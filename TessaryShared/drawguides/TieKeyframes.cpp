@@ -102,6 +102,10 @@ SubpathAssignment assign(GkPoint point, const RailRoadTie &tie, const std::optio
     return {previous->index, previous->path, false};
 }
 
+std::vector<ClipStrokeKeyframe> makeVariableDrawKeyframes(std::span<const RailRoadTie> ties, GkPathRef layerPath,
+                                                          const GkRect &metricsRect, const VariableDrawSlicing &slicing,
+                                                          DrawCache &drawCache);
+
 std::string pointDescription(GkPoint point)
 {
     return "(" + VexillaLib::doubleDescription(point.x) + ", " + VexillaLib::doubleDescription(point.y) + ")";
@@ -245,6 +249,25 @@ std::vector<ClipStrokeKeyframe> variableDrawKeyframes(std::span<const RailRoadTi
                                                       const GkRect &metricsRect, const VariableDrawSlicing &slicing,
                                                       DrawCache &drawCache)
 {
+    VariableDrawKey key{std::vector<RailRoadTie>(ties.begin(), ties.end()),
+                        PathKey{Platform::GkPathPtr::retain(layerPath)},
+                        metricsRect,
+                        slicing.motionGroup,
+                        std::vector<std::int64_t>(slicing.motionGroups.begin(), slicing.motionGroups.end()),
+                        slicing.drawsBackToFront};
+    if (const auto it = drawCache.cachedKeyframes.find(key); it != drawCache.cachedKeyframes.end())
+        return it->second;
+    auto keyframes = makeVariableDrawKeyframes(ties, layerPath, metricsRect, slicing, drawCache);
+    drawCache.cachedKeyframes.emplace(std::move(key), keyframes);
+    return keyframes;
+}
+
+namespace {
+
+std::vector<ClipStrokeKeyframe> makeVariableDrawKeyframes(std::span<const RailRoadTie> ties, GkPathRef layerPath,
+                                                          const GkRect &metricsRect, const VariableDrawSlicing &slicing,
+                                                          DrawCache &drawCache)
+{
     // One slice of the draw amount per motion group; a layer the groups do
     // not place gets no keyframes and is drawn whole.
     const std::vector<std::int64_t> groups = uniqueMotionGroups(slicing.motionGroups);
@@ -285,6 +308,8 @@ std::vector<ClipStrokeKeyframe> variableDrawKeyframes(std::span<const RailRoadTi
     sortKeyframesByDistance(keyframes);
     return keyframes;
 }
+
+} // namespace
 
 std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
 attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,

@@ -106,6 +106,7 @@ std::vector<RailRoadTie> tiesAtMetrics(const RailRoadTieStore &store, const Symb
 // is split into one equal slice per motion group, so that the groups are
 // drawn one after the other, from the back when drawsBackToFront. Sorted by
 // distance. Empty when the motion groups cannot place the layer (no groups).
+// Remembered in the draw cache by value: the renderer asks every frame.
 struct VariableDrawSlicing {
     std::int64_t motionGroup = 0;
     std::span<const std::int64_t> motionGroups; // of every variable-draw layer, in layer order

@@ -185,9 +185,15 @@ std::vector<ClipStrokeKeyframe> sliced(std::int64_t group, std::vector<std::int6
     return variableDrawKeyframes(ties, bar.get(), barRect, VariableDrawSlicing{group, groups, backToFront}, cache);
 }
 
+std::size_t collide(const VariableDrawKey &) { return 11; }
+
 TEST(VariableDrawKeyframes, EachMotionGroupDrawsInItsOwnSlice)
 {
+    // Keyframes are remembered by value: every case keeps its own answer even
+    // when all keys hash alike, and asking again gives the same.
     DrawCache cache;
+    cache.cachedKeyframes = DrawCache::Memo<VariableDrawKey, std::vector<ClipStrokeKeyframe>>(
+        0, MemoHash<VariableDrawKey>{&collide});
     struct Case {
         const char *what;
         std::int64_t group;
@@ -202,16 +208,18 @@ TEST(VariableDrawKeyframes, EachMotionGroupDrawsInItsOwnSlice)
         {"repeated groups count once", 7, {3, 7, 3, 7, 7}, true, 0.5f, 1.0f},
         {"a single group takes the whole amount", 3, {3}, false, 0.0f, 1.0f},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto keyframes = sliced(c.group, c.groups, c.backToFront, cache);
-        ASSERT_EQ(keyframes.size(), 3u);
-        EXPECT_FLOAT_EQ(keyframes.front().progress, c.from);
-        EXPECT_FLOAT_EQ(keyframes.back().progress, c.to);
-        for (const auto &k : keyframes) {
-            EXPECT_GE(k.progress, c.from);
-            EXPECT_LE(k.progress, c.to);
-            EXPECT_FALSE(k.flags.contains(Flags::corner));
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto keyframes = sliced(c.group, c.groups, c.backToFront, cache);
+            ASSERT_EQ(keyframes.size(), 3u);
+            EXPECT_FLOAT_EQ(keyframes.front().progress, c.from);
+            EXPECT_FLOAT_EQ(keyframes.back().progress, c.to);
+            for (const auto &k : keyframes) {
+                EXPECT_GE(k.progress, c.from);
+                EXPECT_LE(k.progress, c.to);
+                EXPECT_FALSE(k.flags.contains(Flags::corner));
+            }
         }
     }
     EXPECT_FLOAT_EQ(sliced(3, {3}, false, cache)[1].progress, 0.5f);
