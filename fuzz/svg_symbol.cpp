@@ -1,5 +1,6 @@
 // A template as the application imports it: read into a symbol with its
-// unified annotation, drawn in every rendering mode, its per-mode layer sets
+// unified annotation and the draw guides rebuilt from its keyframes, drawn in
+// every rendering mode and with variable draw, its per-mode layer sets
 // derived, and its annotation turned back into the core tree a template
 // export writes.
 #include "TessaryShared/annotation/AnnotationToCore.h"
@@ -60,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     variable.isVariableColorEnabled = true;
     variable.variableColorThreshold = Percentage(0.5f);
     (void)SymbolImages::makeSVGData(*symbol, variable, metrics);
+    // Variable draw from the rebuilt ties, at a master and between masters.
+    variable.variableMode = VariableMode::draw;
+    for (HaldenWeight weight : {HaldenWeight::regular, HaldenWeight::medium})
+        (void)SymbolImages::makeImage(*symbol, variable, SymbolRenderingMetrics(weight, 16, HaldenScale::small), 1);
 
     try {
         const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
