@@ -497,8 +497,10 @@ ClipStrokeExport TraversalContext::clipStrokeExport(const UnifiedLayerInfo &info
         const DrawAttachment &regular = store.regular.attachments[i];
         // Attachments pair up by position; one missing on ultralight or black
         // has no counterpart there and so no metadata.
-        const DrawAttachment *ultralight = i < store.ultralight.attachments.size() ? &store.ultralight.attachments[i] : nullptr;
-        const DrawAttachment *black = i < store.black.attachments.size() ? &store.black.attachments[i] : nullptr;
+        auto at = [i](const RailRoadSection &section) {
+            return i < section.attachments.size() ? &section.attachments[i] : nullptr;
+        };
+        const DrawAttachment *ultralight = at(store.ultralight), *black = at(store.black);
         std::optional<VexillaLib::AttachmentMetadataSource> metadata;
         if (ultralight && black)
             metadata = attachmentMetadata(*this, MainWeightMap<const DrawAttachment *>(ultralight, &regular, black),

@@ -176,12 +176,20 @@ std::optional<DrawAttachment> attachment(const VexillaLib::PathTypes::ClipStroke
     if (!attachingTieId || !anchorTieID)
         return std::nullopt;
 
+    // The record's shape subpaths must be subpaths of the layer: by number in
+    // the outline, or by position among the layer's subpaths.
+    const std::vector<SubpathIndex> sorted(layerSubpaths.begin(), layerSubpaths.end());
+    auto isLocal = [&sorted](std::int64_t x) { return x >= 0 && static_cast<std::uint64_t>(x) < sorted.size(); };
+    auto namesSubpath = [&](std::int64_t x) { return isLocal(x) || layerSubpaths.contains(SubpathIndex(x)); };
+
     DrawAttachment result;
     result.id = Platform::Uuid::random();
     result.attachingTieId = *attachingTieId;
     result.anchorTieID = *anchorTieID;
     if (layerIndex == from.attachingLayerIndex) {
-        const std::vector<SubpathIndex> sorted(layerSubpaths.begin(), layerSubpaths.end());
+        if (!namesSubpath(from.attachingIndex) ||
+            !std::all_of(from.subpathIndices.begin(), from.subpathIndices.end(), namesSubpath))
+            return std::nullopt;
         auto local = [&sorted](std::int64_t x) {
             const auto it = std::find(sorted.begin(), sorted.end(), SubpathIndex(x));
             return it == sorted.end() ? x : static_cast<std::int64_t>(it - sorted.begin());
@@ -196,6 +204,8 @@ std::optional<DrawAttachment> attachment(const VexillaLib::PathTypes::ClipStroke
     }
     // Attached to another layer: the shape and the attaching subpath found by
     // their outlines.
+    if (!std::all_of(from.subpathIndices.begin(), from.subpathIndices.end(), isLocal))
+        return std::nullopt;
     const auto shape = equalSubpath(context.outline, context.layerOutline);
     const auto byIndex = subpathsByIndex(context.outline);
     const auto attachingSubpath = byIndex.find(SubpathIndex(from.attachingLayerIndex));

@@ -135,8 +135,13 @@ TEST(ClipStrokeExport, MastersThatDoNotMatchExportNothing)
     };
     const Case cases[] = {
         {"one tie fewer on ultralight", [](RailRoadTieStore &s) { s.ultralight.ties.pop_back(); }},
-        {"a black tie linked to no regular tie", [](RailRoadTieStore &s) { s.black.ties[0].linkedID = Platform::Uuid::random(); }},
-        {"no ties at all", [](RailRoadTieStore &s) { s.ultralight.ties.clear(); s.regular.ties.clear(); s.black.ties.clear(); }},
+        {"a black tie linked to no regular tie",
+         [](RailRoadTieStore &s) { s.black.ties[0].linkedID = Platform::Uuid::random(); }},
+        {"no ties at all",
+         [](RailRoadTieStore &s) {
+             for (MainWeight m : MainWeight::allCases())
+                 s[m].ties.clear();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +163,8 @@ RailRoadTie placedAcross(double x, double y = -350, double width = regularWidth)
 TEST(ClipStrokeExport, StartKeyframesOfASubpathDrawnBothWaysAreBisectionPoints)
 {
     // Bar 0 drawn one way from its left end, bar 1 from its middle towards both ends.
-    const auto bars = joined({bar(regularWidth), DrawGuideFixtures::rectangle(100, -150 - regularWidth / 2, 800, regularWidth)});
+    const auto bars =
+        joined({bar(regularWidth), DrawGuideFixtures::rectangle(100, -150 - regularWidth / 2, 800, regularWidth)});
     const std::vector<RailRoadTie> ties{placedAcross(150), placedAcross(500), placedAcross(850),
                                         placedAcross(500, -150), placedAcross(150, -150), placedAcross(850, -150)};
     const auto keyframes = CoreLayerTreeExport::masterKeyframes(ties, std::nullopt, bars.get(), {0, 1}).keyframes;

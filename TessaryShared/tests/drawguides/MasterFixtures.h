@@ -113,7 +113,8 @@ inline RailRoadTieStore store(const Outline &outline, const Placement &placement
             for (std::size_t i = 0; i < ends.size(); ++i)
                 linked.push_back(Platform::Uuid::random());
         for (std::size_t i = 0; i < ends.size(); ++i) {
-            RailRoadTie tie(*normalizedPoint(ends[i].first, paths[master]), *normalizedPoint(ends[i].second, paths[master]));
+            RailRoadTie tie(*normalizedPoint(ends[i].first, paths[master]),
+                            *normalizedPoint(ends[i].second, paths[master]));
             tie.linkedID = linked[i];
             result[master].ties.push_back(tie);
         }

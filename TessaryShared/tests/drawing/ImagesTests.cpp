@@ -380,7 +380,8 @@ TEST(SymbolImagesTest, VariableDrawOfATemplateDrawsPartOfEachStroke)
         model.isVariableColorEnabled = true;
         model.variableColorThreshold = Percentage(amount);
         model.variableMode = VariableMode::draw;
-        const auto image = SymbolImages::makeImage(*back, model, SymbolRenderingMetrics(weight, 100, HaldenScale::small), 2);
+        const auto image =
+            SymbolImages::makeImage(*back, model, SymbolRenderingMetrics(weight, 100, HaldenScale::small), 2);
         int count = 0;
         if (image)
             for (int y = 0; y < image->height(); ++y)

@@ -234,7 +234,9 @@ TEST(DrawTemplateImport, AttachmentsRideOnTheTieOfTheirStartProgress)
     for (const Case &c : {Case{"no tie at the start progress", record(0, 1, {3})},
                           Case{"a metadata index past the list", record(0, 3, {3})},
                           Case{"a negative metadata index", record(0, -1, {3})},
-                          Case{"an attaching layer without ties", record(4, 0, {3})}}) {
+                          Case{"an attaching layer without ties", record(4, 0, {3})},
+                          Case{"a shape subpath the layer lacks", record(0, 0, {9})},
+                          Case{"an attaching subpath the layer lacks", record(0, 0, {3}, -2)}}) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(attachment(c.record, 0, {3}, context));
     }
@@ -261,9 +263,11 @@ TEST(DrawTemplateImport, AttachmentsToAnotherLayerFindTheirSubpathsByOutline)
     EXPECT_EQ(other->attachingTieId, imported.at(1)[0].tie.id);
     EXPECT_EQ(other->anchorTieID, imported.at(1)[2].tie.id);
 
-    // A layer outline that is no subpath of the master's outline.
+    // A layer outline that is no subpath of the master's outline, or a shape
+    // subpath past the layer's.
     const AttachmentContext unmatched{metadata, imported, advance, capHeight, path.get(), path.get()};
     EXPECT_FALSE(attachment(record(1, 0, {0}), 0, {0, 1, 2}, unmatched));
+    EXPECT_FALSE(attachment(record(1, 0, {1}, 0), 0, {2}, context));
 }
 
 } // namespace

@@ -183,7 +183,22 @@ TEST(TemplateGeneration, DrawGuidesTravelAsKeyframesAndComeBackAsLinkedTies)
 {
     const VexillaLib::SimpleSymbol symbol = DrawTemplateFixtures::ringAndBar();
     const SymbolOutlines outlines = SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), symbol);
-    const UnifiedSymbolAnnotation annotation = DrawTemplateFixtures::tiedAnnotation(outlines);
+    UnifiedSymbolAnnotation annotation = DrawTemplateFixtures::tiedAnnotation(outlines);
+    // The bar rides on the ring (layer 0) from its second tie, anchored at its third.
+    Layer<Info> bar = *annotation.layerTree.layer(DrawTemplateFixtures::barLayer);
+    const Platform::Uuid attachmentID = Platform::Uuid::random();
+    for (MainWeight master : MainWeight::allCases()) {
+        const auto &ringTies = tiesOf(annotation, DrawTemplateFixtures::ringLayer, master);
+        DrawAttachment attachment;
+        attachment.id = attachmentID;
+        attachment.attachingLayerIndex = 0;
+        attachment.attachingTieId = ringTies[1].id;
+        attachment.anchorTieID = ringTies[2].id;
+        attachment.subpathIndices = {2};
+        attachment.localSubpathIndices = {0};
+        bar.info.drawRailRoadTies[master].attachments.push_back(attachment);
+    }
+    annotation.layerTree.setLayer(DrawTemplateFixtures::barLayer, bar);
     const std::string data = TemplateGenerator(Intent::production).writtenTemplate(TestSymbol(symbol, annotation)).data;
     EXPECT_NE(data.find("data-clipstroke-keyframes"), std::string::npos);
 
@@ -215,6 +230,26 @@ TEST(TemplateGeneration, DrawGuidesTravelAsKeyframesAndComeBackAsLinkedTies)
             }
         }
         EXPECT_NE(tiesOf(read, id, MainWeight::ultralight)[0].id, tiesOf(read, id, MainWeight::black)[0].id);
+    }
+
+    // The attachment comes back on every master, on the rebuilt ring ties of
+    // that master, with one id for its three copies.
+    std::optional<Platform::Uuid> copyID;
+    for (MainWeight master : MainWeight::allCases()) {
+        SCOPED_TRACE(static_cast<int>(master));
+        const auto layers = read.layerTree.identifiedLayers();
+        ASSERT_EQ(layers.size(), 2u);
+        const auto &attachments = layers[1].second.info.drawRailRoadTies[master].attachments;
+        ASSERT_EQ(attachments.size(), 1u);
+        const auto ringTies = tiesOf(read, layers[0].first, master);
+        EXPECT_EQ(attachments[0].attachingTieId, ringTies[1].id);
+        EXPECT_EQ(attachments[0].anchorTieID, ringTies[2].id);
+        EXPECT_EQ(attachments[0].attachingLayerIndex, 0);
+        EXPECT_EQ(attachments[0].subpathIndices, std::vector<std::int64_t>{2});
+        EXPECT_EQ(attachments[0].localSubpathIndices, std::vector<std::int64_t>{0});
+        if (copyID)
+            EXPECT_EQ(attachments[0].id, *copyID);
+        copyID = attachments[0].id;
     }
 }
 
