@@ -6,6 +6,7 @@
 #include "TessaryShared/generators/EnclosedSymbolConstructor.h"
 #include "TessaryShared/generators/EnclosureAnnotations.h"
 #include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 
@@ -129,7 +130,7 @@ private:
 
         const WritableDerivedSymbol writable(derived, fonts(baseName));
         const std::string data = TemplateGenerator(TemplateGenerator::Intent::production).writtenTemplate(writable).data;
-        const auto exportable = TemplateExport::makeExportablePathsAndTies(derived->outlines(), annotation);
+        const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(derived->outlines(), annotation);
         const VexillaLib::LayerTree written = makeExportableLayerTree(annotation, exportable.paths, exportable.ties).tree;
         // The template stores the contours of each top-level layer together;
         // apart from that numbering the tree reads back as written.
