@@ -28,11 +28,19 @@ void post(std::function<void()> work)
 {
     if (!work)
         return;
+    Pending &queue = pending();
     if (QCoreApplication *application = QCoreApplication::instance()) {
+        // Work posted before the application existed goes first.
+        std::deque<std::function<void()>> earlier;
+        {
+            std::lock_guard lock(queue.mutex);
+            earlier.swap(queue.work);
+        }
+        for (auto &queued : earlier)
+            QMetaObject::invokeMethod(application, std::move(queued), Qt::QueuedConnection);
         QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
         return;
     }
-    Pending &queue = pending();
     std::lock_guard lock(queue.mutex);
     queue.work.push_back(std::move(work));
 }

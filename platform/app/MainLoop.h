@@ -3,7 +3,8 @@
 // While a Qt application object exists, posted work is queued to it and runs
 // on the main thread once the loop turns. Without one (models tested without
 // an event loop, tools that have no loop) posted work waits until
-// runPending() is called, which stands in for one turn of the loop.
+// runPending() is called, which stands in for one turn of the loop, or until
+// an application exists and work is posted again.
 #pragma once
 
 #include <cstddef>

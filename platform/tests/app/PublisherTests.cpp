@@ -182,21 +182,25 @@ TEST(PublisherTest, MainThreadDeliveryWithoutAnEventLoopWaitsForTheNextTurn)
 }
 
 // The one test with an event loop: values sent on a worker thread reach a
-// main-thread subscriber on the application's thread, once the loop turns.
+// main-thread subscriber on the application's thread, once the loop turns,
+// after work posted before the application existed.
 TEST(PublisherTest, MainThreadDeliveryRunsOnTheApplicationThread)
 {
+    Platform::MainLoop::runPending();
+    std::vector<std::string> order;
+    Platform::MainLoop::post([&] { order.push_back("posted before"); });
+
     int argc = 1;
     char name[] = "platform_app_tests";
     char *argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
 
     Subject<int> subject;
-    std::vector<int> received;
     std::vector<std::thread::id> threads;
     std::vector<std::thread::id> synchronousThreads;
     Cancellable onMain = subject.sink(
         [&](int n) {
-            received.push_back(n);
+            order.push_back(std::to_string(n));
             threads.push_back(std::this_thread::get_id());
         },
         Delivery::mainThread);
@@ -210,14 +214,13 @@ TEST(PublisherTest, MainThreadDeliveryRunsOnTheApplicationThread)
     });
     worker.join();
     EXPECT_EQ(synchronousThreads, std::vector<std::thread::id>(3, workerThread));
-    EXPECT_TRUE(received.empty()); // queued until the loop turns
+    EXPECT_TRUE(order.empty()); // queued until the loop turns
+    EXPECT_EQ(Platform::MainLoop::runPending(), 0u); // the application's loop runs the work
 
     QElapsedTimer clock;
     clock.start();
-    while (received.size() < 3 && clock.elapsed() < 5000)
+    while (order.size() < 4 && clock.elapsed() < 5000)
         QCoreApplication::processEvents();
-    EXPECT_EQ(received, (std::vector<int>{1, 2, 3}));
-    for (const auto &thread : threads)
-        EXPECT_EQ(thread, std::this_thread::get_id());
-    EXPECT_EQ(Platform::MainLoop::runPending(), 0u); // the application's loop runs the work
+    EXPECT_EQ(order, (std::vector<std::string>{"posted before", "1", "2", "3"}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));
 }
