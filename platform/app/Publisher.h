@@ -9,7 +9,8 @@
 // (platform/app/MainLoop.h). Subscribing and cancelling are allowed at any
 // time, also inside a delivery: a subscription made during a send does not
 // receive that value, and a cancelled one receives nothing more, not even
-// values already queued for the main thread.
+// values already queued for the main thread (a synchronous subscriber
+// cancelled while another thread is sending may still get that one value).
 #pragma once
 
 #include "platform/app/MainLoop.h"
