@@ -1,6 +1,6 @@
 #include "tessary/ExportCommand.h"
 
-#include "tessary/CommandLine.h"
+#include "tessary/CommandSupport.h"
 #include "tessary/OutputFile.h"
 #include "tessary/SymbolStackLoader.h"
 
