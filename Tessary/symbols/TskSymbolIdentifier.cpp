@@ -14,71 +14,68 @@ namespace {
 
 constexpr std::string_view customPrefix = "custom:";
 
-// Reads names one character at a time: code points case-folded, a run of
-// ASCII digits as one number. A byte that is no UTF-8 counts as a character
-// above every code point.
-class NameReader {
-public:
-    explicit NameReader(std::string_view text) : text_(text) {}
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-    bool atEnd() const { return at_ >= text_.size(); }
-    bool atDigit() const { return !atEnd() && isDigit(text_[at_]); }
-
-    // The run of digits without its leading zeros.
-    std::string_view digitRun()
-    {
-        const std::size_t start = at_;
-        while (atDigit())
-            ++at_;
-        std::string_view run = text_.substr(start, at_ - start);
-        const std::size_t first = run.find_first_not_of('0');
-        return first == std::string_view::npos ? std::string_view() : run.substr(first);
+// The code point at `at` case-folded, and the position after it. A byte that
+// is no UTF-8 counts as a character above every code point.
+std::uint32_t foldedCharacter(std::string_view text, std::size_t &at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+        ++at;
+        return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
     }
-
-    std::uint32_t foldedCharacter()
-    {
-        const auto byte = static_cast<unsigned char>(text_[at_]);
-        if (byte < 0x80) {
-            ++at_;
-            return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
-        }
-        std::int32_t offset = static_cast<std::int32_t>(at_);
-        UChar32 c;
-        U8_NEXT(text_.data(), offset, static_cast<std::int32_t>(text_.size()), c);
-        if (c < 0) {
-            ++at_;
-            return 0x110000u + byte;
-        }
-        at_ = static_cast<std::size_t>(offset);
-        return static_cast<std::uint32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+    std::int32_t offset = static_cast<std::int32_t>(at);
+    UChar32 c;
+    U8_NEXT(text.data(), offset, static_cast<std::int32_t>(text.size()), c);
+    if (c < 0) {
+        ++at;
+        return 0x110000u + byte;
     }
+    at = static_cast<std::size_t>(offset);
+    return static_cast<std::uint32_t>(u_foldCase(c, U_FOLD_CASE_DEFAULT));
+}
 
-private:
-    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    std::string_view text_;
-    std::size_t at_ = 0;
-};
+// The run of ASCII digits at `at` without its leading zeros, and the
+// position after it.
+std::string_view digitRun(std::string_view text, std::size_t &at)
+{
+    const std::size_t start = at;
+    while (at < text.size() && isDigit(static_cast<unsigned char>(text[at])))
+        ++at;
+    std::size_t first = start;
+    while (first < at && text[first] == '0')
+        ++first;
+    return text.substr(first, at - first);
+}
 
-// Negative, zero or positive as a sorts before, with or after b.
+// Negative, zero or positive as a sorts before, with or after b: character
+// by character case-folded, a run of digits as one number.
 int compareNames(std::string_view a, std::string_view b)
 {
-    NameReader left(a), right(b);
-    while (!left.atEnd() && !right.atEnd()) {
-        if (left.atDigit() && right.atDigit()) {
-            const std::string_view x = left.digitRun(), y = right.digitRun();
-            if (x.size() != y.size())
-                return x.size() < y.size() ? -1 : 1;
-            if (const int c = x.compare(y); c != 0)
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        // Equal ASCII letters and signs need no folding.
+        if (x == y && x < 0x80 && !isDigit(x)) {
+            ++i, ++j;
+            continue;
+        }
+        if (isDigit(x) && isDigit(y)) {
+            const std::string_view left = digitRun(a, i), right = digitRun(b, j);
+            if (left.size() != right.size())
+                return left.size() < right.size() ? -1 : 1;
+            if (const int c = left.compare(right); c != 0)
                 return c;
             continue;
         }
-        const std::uint32_t x = left.foldedCharacter(), y = right.foldedCharacter();
-        if (x != y)
-            return x < y ? -1 : 1;
+        const std::uint32_t foldedX = foldedCharacter(a, i), foldedY = foldedCharacter(b, j);
+        if (foldedX != foldedY)
+            return foldedX < foldedY ? -1 : 1;
     }
-    if (left.atEnd() && right.atEnd())
+    if (i >= a.size() && j >= b.size())
         return 0;
-    return left.atEnd() ? -1 : 1;
+    return i >= a.size() ? -1 : 1;
 }
 
 } // namespace
