@@ -5,13 +5,14 @@
 
 namespace Tessary {
 
-std::string localized(std::string_view key, const char *comment)
+std::string localized(std::string_view key, const char *)
 {
     // The string table has no keys with NUL bytes.
     if (!QCoreApplication::instance() || key.find('\0') != std::string_view::npos)
         return std::string(key);
     const QByteArray text(key.data(), static_cast<qsizetype>(key.size()));
-    const QString translated = QCoreApplication::translate("Tessary", text.constData(), comment);
+    // The comment is for translators: entries are keyed by the text alone.
+    const QString translated = QCoreApplication::translate("Tessary", text.constData());
     // Without an entry the key comes back; keep its bytes as given.
     if (translated == QString::fromUtf8(text))
         return std::string(key);

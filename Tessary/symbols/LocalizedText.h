@@ -11,6 +11,7 @@ namespace Tessary {
 // The application's reverse-domain identifier.
 inline constexpr std::string_view applicationIdentifier = "com.orthane.Tessary";
 
+// The comment is for translators only.
 std::string localized(std::string_view key, const char *comment);
 
 } // namespace Tessary
