@@ -34,7 +34,8 @@ Targets continuousTargets(Direction direction)
 // The endless bounce: one swing out and back from the rest size, then the
 // same swing from the second target again and again. Each group starts
 // index × stagger seconds late.
-struct ContinuousBounce : ValueAnimationOperations<ContinuousBounce, Request, std::optional<LayerAnimationAdjustments>> {
+struct ContinuousBounce
+    : ValueAnimationOperations<ContinuousBounce, Request, std::optional<LayerAnimationAdjustments>> {
     LayerMode layerMode;
     Direction direction;
     double stagger;

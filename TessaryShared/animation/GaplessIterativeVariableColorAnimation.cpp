@@ -100,7 +100,8 @@ GaplessIterativeVariableColorAnimation::GaplessIterativeVariableColorAnimation(
     singlePassDuration_ = singlePassRecipe(0, variableColorLayerCount, timingCurveF).totalDuration();
 }
 
-GaplessIterativeVariableColorAnimation::Activity GaplessIterativeVariableColorAnimation::loopingActivity(int order) const
+GaplessIterativeVariableColorAnimation::Activity
+GaplessIterativeVariableColorAnimation::loopingActivity(int order) const
 {
     const Flash flash = loopingFlash(variableColorLayerCount);
     const auto track =

@@ -106,7 +106,8 @@ TEST(FadeEffectsTest, WholeSymbolModesHaveOneRecipeAndLastOneSecond)
 
 TEST(PulseAnimatorTest, PulsingLayersDimTheirDrawModeElseTheWholeSymbolFades)
 {
-    const DrawMode primary = DrawMode::fill(ColorDescriptor(ColorName::labelColor).withHierarchyLevel(HierarchyLevel::primary));
+    const DrawMode primary =
+        DrawMode::fill(ColorDescriptor(ColorName::labelColor).withHierarchyLevel(HierarchyLevel::primary));
     const SymbolRenderingInfo oneOfTwo = effectSymbol({{}, {.canPulse = true, .drawMode = primary}});
     const SymbolRenderingInfo noneCan = groupsSymbol({0, 1});
 
@@ -249,7 +250,8 @@ TEST(BreatheAnimatorTest, PulsesThroughDrawModesOrOpacities)
         EXPECT_EQ(answer->drawMode.has_value(), z == 2);
     }
     const auto top = animation.runtime.value(layerRequest(onePulsing, 0, 2), 1.5);
-    EXPECT_EQ(top->drawMode->second, DrawMode::fill(secondary.fillColor()->withHierarchyLevel(HierarchyLevel::tertiary)));
+    EXPECT_EQ(top->drawMode->second,
+              DrawMode::fill(secondary.fillColor()->withHierarchyLevel(HierarchyLevel::tertiary)));
     EXPECT_NEAR(top->drawMode->amount, 1, 1e-9);
 
     // Without pulsing layers every layer fades (two groups: half breaths of

@@ -105,12 +105,14 @@ TEST(ReplaceLayeredRecipesTest, StaggersStayWithinTheirBoundsForAnyGroups)
         for (const std::int64_t group : c.groups) {
             const double shift = static_cast<double>(highest - group) * c.stagger;
             EXPECT_NEAR(startOf(*first.at(group).scale), shift, 1e-12) << group;
-            for (const auto &recipes : {ReplaceAnimator::upUpLayeredRecipe(context), ReplaceAnimator::offUpLayeredRecipe(context)})
+            for (const auto &recipes :
+                 {ReplaceAnimator::upUpLayeredRecipe(context), ReplaceAnimator::offUpLayeredRecipe(context)})
                 for (const auto *table : {&recipes.first, &recipes.second})
                     for (double t : {0.0, 0.1, 0.2, 0.3, 0.5}) {
                         const auto adjustments = table->at(group).adjustments(layerRequest(info, group, 0), t);
-                        if (adjustments.transform)
+                        if (adjustments.transform) {
                             EXPECT_TRUE(std::isfinite(scaleOf(adjustments)));
+                        }
                     }
         }
     }
@@ -160,8 +162,9 @@ TEST(ReplaceAnimatorTest, WholeSymbolSpecsSwapTheSymbolsInOneSecond)
         const SymbolRenderingInfo &info = c.symbol == SymbolKey::first ? outgoing : incoming;
         const auto answer = ask(animation, info, std::nullopt, c.t, c.symbol);
         EXPECT_NEAR(opacityOf(answer), c.opacity, 1e-9);
-        if (!std::isnan(c.scale))
+        if (!std::isnan(c.scale)) {
             EXPECT_NEAR(scaleOf(answer), c.scale, 1e-9);
+        }
         EXPECT_FALSE(ask(animation, info, 0, c.t, c.symbol)) << "no layer recipes";
         EXPECT_EQ(animation.runtime.duration(), 1.0);
     }
@@ -198,7 +201,8 @@ TEST(ReplaceAnimatorTest, LayeredSpecsAnimateGroupsAndIndividuallyMatchesByLayer
                 EXPECT_EQ(read(ask(byLayer, incoming, group, t, SymbolKey::second)),
                           read(ask(individually, incoming, group, t, SymbolKey::second)));
                 EXPECT_EQ(read(ask(byLayer, outgoing, group, t)), read(ask(individually, outgoing, group, t)));
-                EXPECT_EQ(read(ask(byLayer, outgoing, std::nullopt, t)), read(ask(individually, outgoing, std::nullopt, t)));
+                EXPECT_EQ(read(ask(byLayer, outgoing, std::nullopt, t)),
+                          read(ask(individually, outgoing, std::nullopt, t)));
             }
     }
 

@@ -32,7 +32,8 @@ std::vector<double> movesTo(const Activity &track, bool lit)
         starts.push_back(0);
     double t = 0;
     for (const auto &segment : track.segments) {
-        if (const auto *animate = std::get_if<Activity::Segment::Animate>(&segment.value); animate && animate->toValue == lit)
+        const auto *animate = std::get_if<Activity::Segment::Animate>(&segment.value);
+        if (animate && animate->toValue == lit)
             starts.push_back(t);
         t += segment.duration();
     }
@@ -134,9 +135,11 @@ TEST(VariableColorAnimatorTest, IterativeTracksRunTheWave)
             expectTimes(movesTo(track, true), c.lightUp[static_cast<std::size_t>(step)]);
             EXPECT_NEAR(track.totalDuration(), c.length, 1e-9);
             EXPECT_FALSE(track.evaluateToEndIfOvershoots);
-            for (const auto &segment : track.segments)
-                if (const auto *animate = std::get_if<Activity::Segment::Animate>(&segment.value))
+            for (const auto &segment : track.segments) {
+                if (const auto *animate = std::get_if<Activity::Segment::Animate>(&segment.value)) {
                     EXPECT_EQ(animate->curvePoints, iterative.timingCurveF);
+                }
+            }
         }
     }
 }
@@ -243,7 +246,8 @@ TEST(VariableColorAnimatorTest, OnlyAnUnbouncedWaveWithTheGaplessPreferencePlays
         SCOPED_TRACE(c.name);
         const SymbolRenderingInfo info = thresholds({0.2f, 0.4f, 0.6f, 0.8f, 1.0f}, gapless(c.preference));
         for (bool loops : {false, true}) {
-            const SymbolAnimation animation = animationOf(animator(c.rule, c.bounces, InactiveEffect::hide, loops), info);
+            const SymbolAnimation animation =
+                animationOf(animator(c.rule, c.bounces, InactiveEffect::hide, loops), info);
             EXPECT_EQ(animation.visualizable == nullptr, c.gaplessPlays);
             EXPECT_EQ(animation.runtime.duration() == inf, c.gaplessPlays && loops) << "only the gapless wave loops";
         }

@@ -174,7 +174,8 @@ TEST(WiggleAnimatorTest, ContinuousWiggleSwingsForEverInItsLayerMode)
     EXPECT_FALSE(ask(still, three, std::nullopt, 0.1));
     EXPECT_FALSE(ask(still, three, 0, 0.1));
 
-    const SymbolAnimation turning = animationOf(wiggle(LayerMode::wholeSymbol, WiggleDirection::clockwise, true), three);
+    const SymbolAnimation turning =
+        animationOf(wiggle(LayerMode::wholeSymbol, WiggleDirection::clockwise, true), three);
     const auto answer = ask(turning, three, std::nullopt, 0.0835);
     EXPECT_NEAR(angleOf(answer), 5 * degree, 1e-9);
     EXPECT_NEAR(moved(answer, symbolCentre).y, symbolCentre.y, 1e-9);
@@ -214,15 +215,17 @@ TEST(RotateAnimatorTest, RotatableLayersTurnElseTheWholeSymbol)
         const SymbolAnimation animation = animationOf(rotate(c.mode, c.loops), c.info);
         EXPECT_EQ(animation.runtime.value(wholeRequest(c.info), 1.0).has_value(), !c.layerTurns);
         EXPECT_EQ(animation.runtime.value(layerRequest(c.info, 0, 1), 1.0).has_value(), c.layerTurns);
-        if (c.layerTurns)
+        if (c.layerTurns) {
             EXPECT_FALSE(animation.runtime.value(layerRequest(c.info, 0, 0), 1.0).has_value())
                 << "a layer that cannot rotate stays";
+        }
         EXPECT_EQ(animation.runtime.duration(), c.loops ? inf : 2.0);
         EXPECT_EQ(animation.visualizable != nullptr, !c.loops);
         // A single turn leaves the paint in place; its spec says otherwise.
         EXPECT_EQ(animation.options.transformPaints, c.loops);
-        if (animation.visualizable)
+        if (animation.visualizable) {
             EXPECT_TRUE(animation.visualizable->options.transformPaints);
+        }
     }
 }
 
