@@ -95,9 +95,8 @@ void askSymbol(const SymbolAnimationRuntime &runtime, const SymbolRenderingInfo 
     benchmark::DoNotOptimize(runtime.value(Request{key, Request::LayerKey::whole(), &info}, t));
     const auto &layers = info.constructedLayerSet().layers;
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        const Request request{key,
-                              Request::LayerKey::individualLayer(layers[i].info.motionGroup, static_cast<std::int64_t>(i)),
-                              &info};
+        const auto layer = Request::LayerKey::individualLayer(layers[i].info.motionGroup, static_cast<std::int64_t>(i));
+        const Request request{key, layer, &info};
         benchmark::DoNotOptimize(runtime.value(request, t));
     }
 }
@@ -174,8 +173,8 @@ SymbolAnimationRuntime inspectorTimeMap(const SymbolAnimationRuntime &runtime)
 void BM_PresetFrame(benchmark::State &state, const AnySymbolAnimator &animator)
 {
     const SymbolRenderingInfo info = tenLayerSymbol();
-    const SymbolAnimation animation =
-        animator.mapAnimationRuntime(inspectorTimeMap).makeAnimation(SymbolAnimationContext(info, info, nullptr, false));
+    const SymbolAnimationContext context(info, info, nullptr, false);
+    const SymbolAnimation animation = animator.mapAnimationRuntime(inspectorTimeMap).makeAnimation(context);
     const bool replaces = animation.visualizable && animation.visualizable->secondSymbol;
     double t = 0;
     for (auto _ : state) {
