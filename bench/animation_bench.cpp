@@ -35,23 +35,29 @@ constexpr int layerCount = 12;
 const SymbolAnimationCurvePoints easeInOut(0.42, 0, 0.58, 1);
 const SymbolAnimationCurvePoints springy(0.3, -0.4, 0.6, 1.5);
 
-SymbolRenderingInfo twelveLayerSymbol()
+// count bars, perGroup to a motion group.
+SymbolRenderingInfo barsSymbol(int count, int perGroup)
 {
     using Operation = SymbolRenderingInfo::Operation;
     Platform::GkMutablePathPtr path;
     std::vector<ConstructedLayer<Operation>> layers;
-    for (int i = 0; i < layerCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double x = 6.0 * i;
         path.moveTo(x, 0);
         path.lineTo(x + 5, 0);
         path.lineTo(x + 5, -70);
         path.close();
-        Operation operation(Operation::DrawMode::fill(ColorDescriptor(ColorName::labelColor)), i / 3, false, false, {},
-                            std::nullopt, false, false, GradientInfo());
+        Operation operation(Operation::DrawMode::fill(ColorDescriptor(ColorName::labelColor)), i / perGroup, false,
+                            false, {}, std::nullopt, false, false, GradientInfo());
         layers.emplace_back(operation, ConstructedShape::subpathIndices({SubpathIndex(i)}));
     }
-    return SymbolRenderingInfo(UnifiedSymbolAnnotation(), SymbolPath(SymbolRenderingMetrics(), path, 72, 70),
+    return SymbolRenderingInfo(UnifiedSymbolAnnotation(), SymbolPath(SymbolRenderingMetrics(), path, 6.0 * count, 70),
                                std::nullopt, SymbolRenderingInfo::LayerSet(std::move(layers)), std::nullopt);
+}
+
+SymbolRenderingInfo twelveLayerSymbol()
+{
+    return barsSymbol(layerCount, 3);
 }
 
 // Wait, move out along one curve, move back along another.
@@ -141,25 +147,18 @@ BENCHMARK(BM_SymbolFrameAdjustmentsSpeedAndRepeat)->Unit(benchmark::kMicrosecond
 // for a gapless wave.
 SymbolRenderingInfo tenLayerSymbol()
 {
-    using Operation = SymbolRenderingInfo::Operation;
-    constexpr int count = 10;
-    Platform::GkMutablePathPtr path;
-    std::vector<ConstructedLayer<Operation>> layers;
-    for (int i = 0; i < count; ++i) {
-        const double x = 7.0 * i;
-        path.moveTo(x, 0);
-        path.lineTo(x + 6, 0);
-        path.lineTo(x + 6, -70);
-        path.close();
-        Operation operation(Operation::DrawMode::fill(ColorDescriptor(ColorName::labelColor)), i / 2, i % 2 == 1,
-                            i < 2, {}, std::nullopt, false, false, GradientInfo());
-        operation.variableThreshold = Percentage(static_cast<float>(i + 1) / count);
-        layers.emplace_back(operation, ConstructedShape::subpathIndices({SubpathIndex(i)}));
-    }
-    UnifiedSymbolAnnotation annotation;
-    annotation.variableColorGaplessLooping = true;
-    return SymbolRenderingInfo(annotation, SymbolPath(SymbolRenderingMetrics(), path, 70, 70), std::nullopt,
-                               SymbolRenderingInfo::LayerSet(std::move(layers)), std::nullopt);
+    SymbolRenderingInfo info = barsSymbol(10, 2);
+    info.modifyConstructedLayerSet([](SymbolRenderingInfo::LayerSet &set) {
+        const auto count = static_cast<float>(set.layers.size());
+        for (std::size_t i = 0; i < set.layers.size(); ++i) {
+            auto &operation = set.layers[i].info;
+            operation.canPulse = i % 2 == 1;
+            operation.canRotate = i < 2;
+            operation.variableThreshold = Percentage(static_cast<float>(i + 1) / count);
+        }
+    });
+    info.annotation.variableColorGaplessLooping = true;
+    return info;
 }
 
 // The inspector's time map: speed, end hold, lead-in, then a pause between

@@ -29,15 +29,10 @@ LayerAnimationRecipe AppearAnimator::layerRecipe(double delay) const
 
 std::optional<SymbolAnimationSpec> AppearAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const
 {
-    SymbolAnimationRecipe main;
-    if (layerMode == SymbolAnimationLayerMode::wholeSymbol) {
-        main.wholeSymbol = layerRecipe(0);
-    } else {
-        const auto highest = static_cast<double>(EffectStagger::highestMotionGroup(in.mainInput));
-        const double stagger = EffectStagger::capped(staggerBase, highest, staggerCap);
-        main.layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::motionGroups(EffectStagger::recipesByMotionGroup(
-            in.mainInput, [&](std::int64_t group) { return layerRecipe(static_cast<double>(group) * stagger); }));
-    }
+    const double stagger = EffectStagger::perHighestGroup(in.mainInput, staggerBase, staggerCap);
+    SymbolAnimationRecipe main =
+        EffectStagger::staggeredRecipe(in.mainInput, layerMode == SymbolAnimationLayerMode::wholeSymbol, stagger, false,
+                                       [this](double delay) { return layerRecipe(delay); });
     auto spec = std::make_optional<SymbolAnimationSpec>(std::move(main));
     spec->paddedDuration = 1.0;
     spec->timingCurves = {{"A", timingA}, {"B", timingB}};

@@ -74,8 +74,7 @@ struct ContinuousBounce
 
 SymbolAnimation BounceAnimator::makeAnimation(const SymbolAnimationContext &in) const
 {
-    const auto highest = static_cast<double>(EffectStagger::highestMotionGroup(in.mainInput));
-    const double stagger = EffectStagger::capped(0.15, highest, 0.05);
+    const double stagger = EffectStagger::perHighestGroup(in.mainInput, 0.15, 0.05);
     if (isContinuous)
         return continuousAnimation(stagger);
     return SymbolAnimation(oneShotSpec(in.mainInput, stagger));
@@ -92,18 +91,9 @@ SymbolAnimationSpec BounceAnimator::oneShotSpec(const SymbolRenderingInfo &info,
                                                  .animate(1.0, timingC, settleDuration - delay)
                                                  .recipe()};
     };
-    SymbolAnimationRecipe main;
-    if (layerMode == LayerMode::wholeSymbol) {
-        main.wholeSymbol = recipeFor(0);
-    } else {
-        // A downward bounce starts with the highest group.
-        const std::int64_t highest = EffectStagger::highestMotionGroup(info);
-        main.layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::motionGroups(
-            EffectStagger::recipesByMotionGroup(info, [&](std::int64_t group) {
-                const std::int64_t index = direction == Direction::up ? group : highest - group;
-                return recipeFor(static_cast<double>(index) * stagger);
-            }));
-    }
+    // A downward bounce starts with the highest group.
+    SymbolAnimationRecipe main = EffectStagger::staggeredRecipe(info, layerMode == LayerMode::wholeSymbol, stagger,
+                                                                direction == Direction::down, recipeFor);
     SymbolAnimationSpec spec(std::move(main));
     spec.paddedDuration = 1.0;
     spec.timingCurves = {{"A", timingA}, {"B", timingB}, {"C", timingC}};

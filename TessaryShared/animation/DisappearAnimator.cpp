@@ -27,19 +27,11 @@ LayerAnimationRecipe DisappearAnimator::layerRecipe(double delay) const
 
 std::optional<SymbolAnimationSpec> DisappearAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const
 {
-    SymbolAnimationRecipe main;
-    if (layerMode == SymbolAnimationLayerMode::wholeSymbol) {
-        main.wholeSymbol = layerRecipe(0);
-    } else {
-        // Downwards the highest group goes first.
-        const std::int64_t highest = EffectStagger::highestMotionGroup(in.mainInput);
-        const double stagger = EffectStagger::capped(staggerBase, static_cast<double>(highest), staggerCap);
-        main.layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::motionGroups(
-            EffectStagger::recipesByMotionGroup(in.mainInput, [&](std::int64_t group) {
-                const std::int64_t index = direction == SymbolAnimationDirection::up ? group : highest - group;
-                return layerRecipe(static_cast<double>(index) * stagger);
-            }));
-    }
+    // Downwards the highest group goes first.
+    const double stagger = EffectStagger::perHighestGroup(in.mainInput, staggerBase, staggerCap);
+    SymbolAnimationRecipe main = EffectStagger::staggeredRecipe(
+        in.mainInput, layerMode == SymbolAnimationLayerMode::wholeSymbol, stagger,
+        direction == SymbolAnimationDirection::down, [this](double delay) { return layerRecipe(delay); });
     auto spec = std::make_optional<SymbolAnimationSpec>(std::move(main));
     spec->paddedDuration = 1.0;
     spec->timingCurves = {{"A", timingA}, {"C", timingC}};

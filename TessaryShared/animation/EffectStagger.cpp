@@ -23,6 +23,11 @@ std::int64_t highestMotionGroup(const SymbolRenderingInfo &info)
     return highest;
 }
 
+double perHighestGroup(const SymbolRenderingInfo &info, double base, double cap)
+{
+    return capped(base, static_cast<double>(highestMotionGroup(info)), cap);
+}
+
 std::size_t motionGroupCount(const SymbolRenderingInfo &info)
 {
     std::vector<std::int64_t> groups;

@@ -17,6 +17,8 @@ double capped(double base, double divisor, double cap);
 
 // The largest motion group of the rendering's layers; 0 without layers.
 std::int64_t highestMotionGroup(const SymbolRenderingInfo &info);
+// base / the highest motion group, at most cap (capped).
+double perHighestGroup(const SymbolRenderingInfo &info, double base, double cap);
 // How many different motion groups the layers use.
 std::size_t motionGroupCount(const SymbolRenderingInfo &info);
 
@@ -29,6 +31,25 @@ SymbolAnimationRecipe::LayerRecipeLookup::MotionGroups recipesByMotionGroup(cons
     for (const std::int64_t group : info.motionGroups())
         recipes.emplace(group, recipeFor(group));
     return recipes;
+}
+
+// The main symbol's recipe of a staggered effect. For the whole symbol,
+// recipeFor(0) drives it as one; otherwise motion group g gets
+// recipeFor(index × stagger), where the index counts up from group 0 or,
+// fromHighest, down from the highest group.
+template <class F>
+SymbolAnimationRecipe staggeredRecipe(const SymbolRenderingInfo &info, bool wholeSymbol, double stagger,
+                                      bool fromHighest, F &&recipeFor)
+{
+    if (wholeSymbol)
+        return SymbolAnimationRecipe{.wholeSymbol = recipeFor(0.0)};
+    const std::int64_t highest = highestMotionGroup(info);
+    return SymbolAnimationRecipe{
+        .layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::motionGroups(
+            recipesByMotionGroup(info, [&](std::int64_t group) {
+                const std::int64_t index = fromHighest ? highest - group : group;
+                return recipeFor(static_cast<double>(index) * stagger);
+            }))};
 }
 
 } // namespace TessaryShared::EffectStagger

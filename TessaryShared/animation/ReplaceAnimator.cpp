@@ -31,7 +31,7 @@ GroupRecipes byGroup(const SymbolRenderingInfo *info, F &&recipeFor)
     if (!info)
         return {};
     const std::int64_t highest = EffectStagger::highestMotionGroup(*info);
-    const double stagger = EffectStagger::capped(0.15, static_cast<double>(highest), 0.05);
+    const double stagger = EffectStagger::perHighestGroup(*info, 0.15, 0.05);
     return EffectStagger::recipesByMotionGroup(*info, [&](std::int64_t group) {
         return recipeFor(group, stagger, static_cast<double>(highest - group) * stagger);
     });

@@ -114,14 +114,12 @@ SymbolAnimationSpec WiggleAnimator::linearWiggleAnimation(const SymbolAnimationC
             return GkSize{amplitude * cosine, amplitude * sine};
         })};
     };
-    if (layerMode == LayerMode::wholeSymbol)
-        return SymbolAnimationSpec(SymbolAnimationRecipe{.wholeSymbol = recipeFor(0)});
-
-    const double stagger = oneShotStagger(in.mainInput);
-    SymbolAnimationSpec spec(SymbolAnimationRecipe{
-        .layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::motionGroups(EffectStagger::recipesByMotionGroup(
-            in.mainInput, [&](std::int64_t group) { return recipeFor(static_cast<double>(group) * stagger); }))});
-    spec.paddedDuration = 1.0;
+    const bool whole = layerMode == LayerMode::wholeSymbol;
+    SymbolAnimationSpec spec(
+        EffectStagger::staggeredRecipe(in.mainInput, whole, oneShotStagger(in.mainInput), false, recipeFor));
+    // The whole symbol's wiggle ends at 0.935 s, the groups' spec lasts 1 s.
+    if (!whole)
+        spec.paddedDuration = 1.0;
     return spec;
 }
 

@@ -415,44 +415,35 @@ std::vector<std::pair<std::string, AnySymbolAnimator>> everyEffect(const Rendera
     };
     for (const Mode mode : {Mode::byLayer, Mode::wholeSymbol}) {
         const std::string suffix = mode == Mode::byLayer ? " by layer" : " whole";
+        auto inMode = [&](const std::string &name, auto animator) {
+            animator.layerMode = mode;
+            add(name + suffix, animator);
+        };
         for (bool continuous : {false, true}) {
             BounceAnimator bounce(Direction::down);
-            bounce.layerMode = mode;
             bounce.isContinuous = continuous;
-            add("bounce" + suffix, bounce);
+            inMode("bounce", bounce);
             WiggleAnimator wiggle;
-            wiggle.layerMode = mode;
             wiggle.isContinuous = continuous;
-            add("wiggle" + suffix, wiggle);
+            inMode("wiggle", wiggle);
             wiggle.wiggleDirection = WiggleDirection::clockwise;
-            add("turning wiggle" + suffix, wiggle);
+            inMode("turning wiggle", wiggle);
             RotateAnimator rotate;
-            rotate.layerMode = mode;
             rotate.willLoop = continuous;
-            add("rotate" + suffix, rotate);
+            inMode("rotate", rotate);
         }
-        AppearAnimator appear;
-        appear.layerMode = mode;
-        add("appear" + suffix, appear);
-        DisappearAnimator disappear;
-        disappear.layerMode = mode;
-        add("disappear" + suffix, disappear);
-        PulseAnimator pulse;
-        pulse.layerMode = mode;
-        add("pulse" + suffix, pulse);
-        ScaleAnimator scale;
-        scale.layerMode = mode;
-        add("scale" + suffix, scale);
+        inMode("appear", AppearAnimator());
+        inMode("disappear", DisappearAnimator());
+        inMode("pulse", PulseAnimator());
+        inMode("scale", ScaleAnimator());
         BreatheAnimator breathe;
-        breathe.layerMode = mode;
         breathe.pulses = true;
-        add("breathe" + suffix, breathe);
+        inMode("breathe", breathe);
         for (const auto direction : {ReplaceAnimator::Direction::downUp, ReplaceAnimator::Direction::upUp,
                                      ReplaceAnimator::Direction::offUp}) {
             ReplaceAnimator replace(incoming);
-            replace.layerMode = mode;
             replace.direction = direction;
-            add("replace " + std::to_string(static_cast<int>(direction)) + suffix, replace);
+            inMode("replace " + std::to_string(static_cast<int>(direction)), replace);
         }
     }
     using VC = VariableColorAnimator;
