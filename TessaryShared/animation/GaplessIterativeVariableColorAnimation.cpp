@@ -135,8 +135,8 @@ std::optional<LayerAnimationAdjustments> GaplessIterativeVariableColorAnimation:
     const auto &operation = layers[static_cast<std::size_t>(z)].info;
     const ValueAnimationUnmixed<bool> lit = (*activities_)[static_cast<std::size_t>(step->second)].value(t);
     const auto drawMode = [&](bool on) {
-        return on ? VariableColorAnimator::activeDrawMode(operation)
-                  : VariableColorAnimator::inactiveDrawMode(operation, inactiveEffect);
+        return on ? VariableColorDrawModes::activeDrawMode(operation)
+                  : VariableColorDrawModes::inactiveDrawMode(operation, inactiveEffect);
     };
     LayerAnimationAdjustments adjustments;
     adjustments.drawMode = lit.map(drawMode);

@@ -5,7 +5,10 @@
 // the wave has passed the last step.
 #pragma once
 
-#include "TessaryShared/animation/VariableColorAnimator.h"
+#include "TessaryShared/animation/LayerAnimationAdjustments.h"
+#include "TessaryShared/animation/VariableColorDrawModes.h"
+#include "TessaryShared/animationvalues/SymbolAnimationCurvePoints.h"
+#include "TessaryShared/animationvalues/ValueAnimation.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +20,7 @@ namespace TessaryShared {
 struct GaplessIterativeVariableColorAnimation
     : ValueAnimationOperations<GaplessIterativeVariableColorAnimation, LayerAnimationAdjustments::Request,
                                std::optional<LayerAnimationAdjustments>> {
-    using InactiveEffect = VariableColorAnimator::InactiveEffect;
+    using InactiveEffect = VariableColorInactiveEffect;
     // When one step is lit, as unblended pairs over time.
     using Activity = AnyValueAnimation<NoAnimationInput, ValueAnimationUnmixed<bool>>;
 

@@ -135,36 +135,12 @@ PropertyAnimationRecipe<bool> VariableColorAnimator::iterativeActivityRecipe(int
     return recipe;
 }
 
-VariableColorAnimator::DrawMode VariableColorAnimator::activeDrawMode(const Operation &operation)
-{
-    if (operation.variableColors) {
-        if (auto lit = operation.variableColors->find(true); lit != operation.variableColors->end())
-            return lit->second;
-    }
-    return operation.drawMode;
-}
-
-VariableColorAnimator::DrawMode VariableColorAnimator::inactiveDrawMode(const Operation &operation,
-                                                                        InactiveEffect effect)
-{
-    if (effect == InactiveEffect::dim) {
-        if (operation.variableColors) {
-            if (auto unlit = operation.variableColors->find(false); unlit != operation.variableColors->end())
-                return unlit->second;
-        }
-        return operation.drawMode;
-    }
-    if (const ColorDescriptor *color = operation.drawMode.fillColor())
-        return DrawMode::fill(color->withOpacity(Percentage::zero));
-    return DrawMode::erase(0);
-}
-
 PropertyAnimationRecipe<VariableColorAnimator::DrawMode>
 VariableColorAnimator::drawModeRecipe(const PropertyAnimationRecipe<bool> &activity, const Operation &operation,
                                       InactiveEffect effect)
 {
-    const DrawMode active = activeDrawMode(operation);
-    const DrawMode inactive = inactiveDrawMode(operation, effect);
+    const DrawMode active = VariableColorDrawModes::activeDrawMode(operation);
+    const DrawMode inactive = VariableColorDrawModes::inactiveDrawMode(operation, effect);
     return activity.map([&](bool lit) { return lit ? active : inactive; });
 }
 

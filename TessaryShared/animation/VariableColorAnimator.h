@@ -8,6 +8,7 @@
 #pragma once
 
 #include "TessaryShared/animation/SymbolAnimator.h"
+#include "TessaryShared/animation/VariableColorDrawModes.h"
 
 #include <optional>
 
@@ -18,7 +19,7 @@ struct VariableColorAnimator : SymbolAnimator<VariableColorAnimator> {
     using DrawMode = Operation::DrawMode;
 
     enum class FillRule { cumulative, iterative };
-    enum class InactiveEffect { hide, dim };
+    using InactiveEffect = VariableColorInactiveEffect;
 
     FillRule fillRule = FillRule::cumulative;
     bool bounces = false;
@@ -47,12 +48,8 @@ struct VariableColorAnimator : SymbolAnimator<VariableColorAnimator> {
     PropertyAnimationRecipe<bool> iterativeActivityRecipe(int index, int count, bool bounces,
                                                           std::optional<bool> gaplessLooping) const;
 
-    // A lit step: the operation's variable colour for true, else its own mode.
-    static DrawMode activeDrawMode(const Operation &operation);
-    // An unlit step: dimmed, the variable colour for false (else its own
-    // mode); hidden, its fill at opacity 0 or an erase of nothing.
-    static DrawMode inactiveDrawMode(const Operation &operation, InactiveEffect effect);
-    // The track with lit and unlit replaced by the operation's draw modes.
+    // The track with lit and unlit replaced by the operation's draw modes
+    // (VariableColorDrawModes).
     static PropertyAnimationRecipe<DrawMode> drawModeRecipe(const PropertyAnimationRecipe<bool> &activity,
                                                             const Operation &operation, InactiveEffect effect);
 

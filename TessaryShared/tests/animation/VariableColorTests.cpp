@@ -205,8 +205,8 @@ TEST(VariableColorAnimatorTest, LitAndUnlitDrawModes)
         layer.threshold = 0.5f;
         const SymbolRenderingInfo info = effectSymbol({layer});
         const auto &operation = info.constructedLayerSet().layers[0].info;
-        EXPECT_EQ(VariableColorAnimator::activeDrawMode(operation), c.active);
-        EXPECT_EQ(VariableColorAnimator::inactiveDrawMode(operation, c.effect), c.inactive);
+        EXPECT_EQ(VariableColorDrawModes::activeDrawMode(operation), c.active);
+        EXPECT_EQ(VariableColorDrawModes::inactiveDrawMode(operation, c.effect), c.inactive);
 
         // One cumulative step: unlit, lighting, lit, darkening, unlit.
         const SymbolAnimation animation = animationOf(animator(FillRule::cumulative, false, c.effect), info);
@@ -338,9 +338,9 @@ TEST(GaplessVariableColorTest, LoopingWavesRepeatEveryOneAndAHalfSeconds)
     const auto lit = wave.value(layerRequest(info, 0, 3), 0.55);
     ASSERT_TRUE(lit && lit->drawMode);
     const auto &operation = info.constructedLayerSet().layers[3].info;
-    EXPECT_EQ(lit->drawMode->second, VariableColorAnimator::activeDrawMode(operation));
+    EXPECT_EQ(lit->drawMode->second, VariableColorDrawModes::activeDrawMode(operation));
     const auto unlit = wave.value(layerRequest(info, 0, 3), 0.2);
-    EXPECT_EQ(unlit->drawMode->first, VariableColorAnimator::inactiveDrawMode(operation, InactiveEffect::hide));
+    EXPECT_EQ(unlit->drawMode->first, VariableColorDrawModes::inactiveDrawMode(operation, InactiveEffect::hide));
 }
 
 } // namespace
