@@ -277,7 +277,8 @@ public:
     // The tie the editor would add at the pointer: from the nearest outline
     // point of the layer (or of its local subpath) across the stroke, the
     // crossing angle snapped to 45 degrees on request. None when the pointer
-    // cannot be placed or the stroke not crossed.
+    // cannot be placed, lies farther from the outline than the diagonal of
+    // the symbol's metrics rectangle, or the stroke is not crossed.
     std::optional<TieEnds> proposedTie(GkPoint near, const std::string &layerID,
                                        std::optional<std::int64_t> subpathIndex, bool snapsAngle,
                                        const SymbolRenderingMetrics &metrics,

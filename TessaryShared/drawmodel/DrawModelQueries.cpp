@@ -296,7 +296,14 @@ std::optional<TieEnds> DrawModel::proposedTie(GkPoint near, const std::string &l
         return std::nullopt;
     const SymbolGeometry geometry = SymbolGeometry::at(metrics, rendering.renderableSymbol);
     const auto pointer = geometry.toSymbolSpace(near);
-    const auto start = pointer ? path->nearestPosition(*pointer) : std::nullopt;
+    auto start = pointer ? path->nearestPosition(*pointer) : std::nullopt;
+    // A pointer farther from the outline than the symbol is large is off the
+    // canvas: it proposes nothing.
+    if (start && geometry.symbolPath) {
+        const GkRect rect = geometry.symbolPath->metricsRect();
+        if (start->squaredDistance > rect.size.width * rect.size.width + rect.size.height * rect.size.height)
+            start.reset();
+    }
     const auto end = start ? path->oppositePoint(*pointer, snapsAngle) : std::nullopt;
     if (!end)
         return std::nullopt;

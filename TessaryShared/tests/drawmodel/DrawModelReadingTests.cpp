@@ -164,6 +164,9 @@ TEST_F(DrawModelTest, ProposedTiesCrossTheStrokeAtThePointer)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(e.model.proposedTie({nan, 0.5}, "bar", std::nullopt, false, regular, r));
     EXPECT_FALSE(e.model.proposedTie({1e308, 0.5}, "bar", std::nullopt, false, regular, r));
+    // Off the canvas: farther from the outline than the symbol is large.
+    EXPECT_FALSE(e.model.proposedTie({0.5, 3}, "bar", std::nullopt, false, regular, r));
+    EXPECT_TRUE(e.model.proposedTie({0.5, 1.5}, "bar", std::nullopt, false, regular, r));
     EXPECT_FALSE(e.model.proposedTie({0.5, 0.5}, "nowhere", std::nullopt, false, regular, r));
 
     Editing ghost({{"ghost", {9}}});
