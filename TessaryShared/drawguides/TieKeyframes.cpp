@@ -34,15 +34,6 @@ std::vector<RailRoadTie> inRectangle(std::span<const RailRoadTie> ties, const Gk
     return result;
 }
 
-std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> list)
-{
-    std::vector<RailRoadTie> ties;
-    ties.reserve(list.size());
-    for (const TieSubpathData &d : list)
-        ties.push_back(d.tie);
-    return ties;
-}
-
 // The subpath at a local index, or null.
 const Platform::GkPathPtr *subpathAt(std::span<const Platform::GkPathPtr> subpaths, std::int64_t index)
 {
@@ -112,6 +103,23 @@ std::string pointDescription(GkPoint point)
 }
 
 } // namespace
+
+std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> list)
+{
+    std::vector<RailRoadTie> ties;
+    ties.reserve(list.size());
+    for (const TieSubpathData &d : list)
+        ties.push_back(d.tie);
+    return ties;
+}
+
+const std::vector<TieSubpathData> *listHolding(const TieSubpathTable &table, const Platform::Uuid &tieID)
+{
+    for (const auto &[key, list] : table)
+        if (std::any_of(list.begin(), list.end(), [&](const TieSubpathData &d) { return d.tie.id == tieID; }))
+            return &list;
+    return nullptr;
+}
 
 SubpathAssignment assignedSubpath(GkPoint point, const RailRoadTie &tie, const std::optional<SubpathAssignment> &previous,
                                   std::span<const ConstructedPath> constructedPaths)
