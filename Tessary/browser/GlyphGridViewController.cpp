@@ -134,7 +134,7 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         QPainterPath rounded;
         rounded.addRoundedRect(tile.adjusted(2, 2, -2, -2), cornerRadius, cornerRadius);
-        QColor tileColor = palette.color(QPalette::Base);
+        QColor tileColor = palette.color(QPalette::AlternateBase);
         QColor border = palette.color(QPalette::Mid);
         border.setAlphaF(0.35f);
         if (selected) {
@@ -221,6 +221,32 @@ std::optional<int> KeyedCollectionView::selectedItem() const
     if (rows.size() != 1)
         return std::nullopt;
     return rows.front().row();
+}
+
+void KeyedCollectionView::setSectionInsets(const QMargins &insets)
+{
+    setViewportMargins(insets);
+    spreadColumns();
+}
+
+void KeyedCollectionView::spreadColumns()
+{
+    // The columns share the width the grid has: spare room widens the
+    // spacing between cells instead of gathering at one side.
+    if (!isWrapping() || itemWidth_ <= 0)
+        return;
+    // The layout keeps room for a vertical scroll bar whether one shows or not.
+    const int available = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 1;
+    const int columns = std::max(1, available / itemWidth_);
+    const QSize grid(std::max(itemWidth_, available / columns), gridSize().height());
+    if (grid != gridSize())
+        setGridSize(grid);
+}
+
+void KeyedCollectionView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    spreadColumns();
 }
 
 void KeyedCollectionView::setEmptyState(QString title, QString message)
@@ -436,6 +462,9 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setBatchSize(400);
     collectionView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     collectionView_->setFrameShape(QFrame::NoFrame);
+    // The insets around the cells have the grid's own background.
+    collectionView_->setAutoFillBackground(true);
+    collectionView_->setBackgroundRole(QPalette::Base);
     collectionView_->setSpacing(0);
     collectionView_->setWordWrap(false);
     collectionView_->setDragEnabled(true);
@@ -453,9 +482,10 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     } else {
         collectionView_->setFlow(QListView::LeftToRight);
         collectionView_->setWrapping(true);
+        collectionView_->setMinimumItemWidth(itemSize.width() + interItemSpacing);
         collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
         collectionView_->setSectionInsets(
-            QMargins(sectionInset - interItemSpacing / 2, 10, sectionInset - interItemSpacing / 2, sectionInset));
+            QMargins(sectionInset - interItemSpacing / 2, 16, sectionInset - interItemSpacing / 2, sectionInset));
     }
     collectionView_->verticalScrollBar()->setSingleStep(itemSize.height() / 4);
     model_ = new SymbolGridModel(*this, this);

@@ -52,7 +52,10 @@ public:
     const QString &emptyMessage() const { return emptyMessage_; }
 
     // Space kept free around the cells.
-    void setSectionInsets(const QMargins &insets) { setViewportMargins(insets); }
+    void setSectionInsets(const QMargins &insets);
+    // A wrapping grid spreads its columns over the width it has, each at
+    // least this wide.
+    void setMinimumItemWidth(int width) { itemWidth_ = width; }
 
     void selectAll() override;
     // "selectAll:"
@@ -63,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -72,6 +76,9 @@ protected:
 private:
     GlyphGridViewController &controller_;
     KeyDownDelegate *keyDownDelegate_ = nullptr;
+    void spreadColumns();
+
+    int itemWidth_ = 0;
     QString emptyTitle_;
     QString emptyMessage_;
     bool firstPaintLogged_ = false;

@@ -98,6 +98,7 @@ void WindowController::awake()
         },
         Platform::Delivery::mainThread);
     grid_->navigationModelDidChange();
+    grid_->focusView()->setFocus();
     updateWindowTitle();
     updateInspector();
     awake_ = true;

@@ -29,17 +29,20 @@ int symbolPixels(const QImage &image, const QRect &tile)
 TEST_F(WindowScreenshot, TheWindowShowsTheFirstCellsDrawnInLightAndDark)
 {
     for (const auto &[appearance, name] : {std::pair{"light", "window-light"}, std::pair{"dark", "window-dark"}}) {
-        WindowHarness harness;
+        WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
         harness.defaults->set("AppAppearance", appearance);
         AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
         delegate.setWindow(harness.window.get());
         delegate.awake();
+        harness.window->awake();
         delegate.applicationWillFinishLaunching();
         harness.show();
+        harness.window->activateWindow();
         harness.navigation().setSelectedKeys({harness.navigation().filteredKeys()[1]});
         AppTestSupport::pumpEvents(10);
         const auto file = AppTestSupport::saveScreenshot(*harness.window, name);
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(harness.window->centralWidget()->size(), QSize(1200, 800));
 
         QListView *grid = harness.window->symbolBrowser()->collectionView();
         const QImage image = grid->viewport()->grab().toImage();

@@ -23,13 +23,16 @@ inline Tessary::WindowModels::Makers testMakers()
 }
 
 struct WindowHarness {
+    // awake false leaves the controller's awakening to the test (after the
+    // delegate has built the menus, as the application does it).
     explicit WindowHarness(const std::filesystem::path &resources = fixtureResources(),
-                           const Tessary::WindowModels::Makers &makers = testMakers())
+                           const Tessary::WindowModels::Makers &makers = testMakers(), bool awake = true)
         : defaults(std::make_unique<Platform::UserDefaults>())
     {
         window = std::make_unique<Tessary::WindowController>(
             std::make_unique<Tessary::WindowModels>(resources, *defaults, makers), *defaults);
-        window->awake();
+        if (awake)
+            window->awake();
     }
 
     void show()
