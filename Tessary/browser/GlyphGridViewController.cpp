@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -147,15 +148,8 @@ public:
         painter->setPen(QPen(border, selected ? 2.0 : 1.0));
         painter->drawPath(rounded);
 
-        if (symbol) {
-            GridCellImages::Key key{symbol->symbolKey(), controller_.rendererIDForPainting(),
-                                    controller_.currentWeight(), SystemAppearance::current().mode,
-                                    painter->device()->devicePixelRatioF()};
-            const QImage &image = controller_.cellImages().image(key, *symbol, controller_.renderer(),
-                                                                 controller_.cellMetrics(),
-                                                                 GlyphGridViewController::symbolArea);
-            painter->drawImage(tile.topLeft(), image);
-        }
+        if (symbol)
+            painter->drawImage(tile.topLeft(), controller_.cellImage(index.row(), painter->device()->devicePixelRatioF()));
 
         // The name: two lines at most, centred, elided in the middle of the last.
         const QString name = index.data(Qt::DisplayRole).toString();
@@ -164,7 +158,7 @@ public:
         painter->setFont(font);
         const QFontMetricsF metrics(font);
         const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
-        const QStringList lines = nameLines(name, metrics, textArea.width());
+        const QStringList &lines = nameLines(name, font, metrics, textArea.width());
         const double lineHeight = metrics.lineSpacing();
         double textWidth = 0;
         for (const QString &line : lines)
@@ -186,7 +180,19 @@ public:
     }
 
 private:
-    static QStringList nameLines(const QString &name, const QFontMetricsF &metrics, double width)
+    // The name in at most two lines, laid out once per name, font and width.
+    const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
+                                 double width) const
+    {
+        const QString key = name + QChar(0) + font.key() + QChar(0) + QString::number(width);
+        if (const auto found = lines_.constFind(key); found != lines_.constEnd())
+            return *found;
+        if (lines_.size() > 20000)
+            lines_.clear();
+        return *lines_.insert(key, layOutName(name, metrics, width));
+    }
+
+    static QStringList layOutName(const QString &name, const QFontMetricsF &metrics, double width)
     {
         if (metrics.horizontalAdvance(name) <= width)
             return {name};
@@ -206,6 +212,7 @@ private:
     }
 
     GlyphGridViewController &controller_;
+    mutable QHash<QString, QStringList> lines_;
 };
 
 // --- KeyedCollectionView -----------------------------------------------------
@@ -329,6 +336,7 @@ void KeyedCollectionView::paintEvent(QPaintEvent *event)
                          Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
         return;
     }
+    controller_.prefetchTimer_.start();
     if (!firstPaintLogged_) {
         // Every visible cell is drawn by the time the paint ends.
         firstPaintLogged_ = true;
@@ -500,12 +508,53 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     connect(collectionView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { handleDoubleClick(index); });
 
+    prefetchTimer_.setSingleShot(true);
+    prefetchTimer_.setInterval(0);
+    connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
+
     currentWeight_ = fontPickerModel_->selectedWeight();
     navigationModelDidChange();
     updateVisibleItems();
 }
 
 GlyphGridViewController::~GlyphGridViewController() = default;
+
+const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
+{
+    static const QImage none;
+    const TskSymbolPtr symbol = navigationModel_->symbol(row);
+    if (!symbol)
+        return none;
+    const GridCellImages::Key key{symbol->symbolKey(), rendererIDForPainting(), currentWeight_,
+                                  SystemAppearance::current().mode, pixelRatio};
+    return cellImages_.image(key, *symbol, renderer(), cellMetrics(), symbolArea);
+}
+
+void GlyphGridViewController::prefetchNeighbouringCells()
+{
+    const int rows = model_->rowCount(QModelIndex());
+    QWidget *viewport = collectionView_->viewport();
+    const QModelIndex first = collectionView_->indexAt(QPoint(1, 1));
+    const QModelIndex last = collectionView_->indexAt(QPoint(viewport->width() - 2, viewport->height() - 2));
+    if (rows == 0 || !first.isValid())
+        return;
+    const int lastRow = last.isValid() ? last.row() : std::min(rows - 1, first.row() + 64);
+    const int columns = std::max(1, viewport->width() / std::max(1, collectionView_->gridSize().width()));
+    // Two rows of cells below the visible ones and one above, for at most a
+    // few milliseconds per turn of the event loop.
+    QElapsedTimer budget;
+    budget.start();
+    const double ratio = viewport->devicePixelRatioF();
+    for (int row = lastRow + 1; row <= std::min(rows - 1, lastRow + 2 * columns); ++row) {
+        cellImage(row, ratio);
+        if (budget.elapsed() > 6) {
+            prefetchTimer_.start();
+            return;
+        }
+    }
+    for (int row = std::max(0, first.row() - columns); row < first.row(); ++row)
+        cellImage(row, ratio);
+}
 
 const TessaryShared::AnySymbolRenderer &GlyphGridViewController::renderer()
 {

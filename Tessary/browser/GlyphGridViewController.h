@@ -14,6 +14,7 @@
 #include "Tessary/views/Responder.h"
 
 #include <QListView>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -129,6 +130,11 @@ public:
     std::uint64_t rendererIDForPainting();
     TessaryShared::SymbolRenderingMetrics cellMetrics() const;
     GridCellImages &cellImages() { return cellImages_; }
+    // The picture of the symbol at a row, from the cache or drawn now.
+    const QImage &cellImage(int row, double pixelRatio);
+    // Draws, while the application is idle, the cells of the rows just
+    // outside the visible ones, so that scrolling finds them ready.
+    void prefetchNeighbouringCells();
 
     // Model to view, and view to model.
     void applyModelSelection();
@@ -175,6 +181,7 @@ private:
     QMenu *symbolsMenu_ = nullptr;
     AnnotationSessionLookup annotationSession_ = [](const TskSymbolPtr &) { return std::nullopt; };
     GridCellImages cellImages_;
+    QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;
 };
 

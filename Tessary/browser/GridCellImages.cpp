@@ -1,5 +1,6 @@
 #include "Tessary/browser/GridCellImages.h"
 
+#include "Tessary/symbols/SystemSymbol.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
 #include <QPainter>
@@ -20,6 +21,24 @@ std::size_t qHash(const GridCellImages::Key &key, std::size_t seed) noexcept
     return hash;
 }
 
+namespace {
+
+// A system symbol's outlines read afresh from its font, so that they go with
+// the cell's picture instead of staying with the symbol; other symbols' own.
+TessaryShared::SymbolOutlines cellOutlines(const TskSymbol &symbol)
+{
+    if (const auto *system = dynamic_cast<const SystemSymbol *>(&symbol)) {
+        try {
+            return TessaryShared::outlines(system->symbolFontReader(), system->drawnPUA());
+        } catch (const std::exception &) {
+            // The symbol's own outlines say why, once.
+        }
+    }
+    return symbol.outlines();
+}
+
+} // namespace
+
 GridCellImages::GridCellImages(std::size_t maximumBytes) : cache_(static_cast<qsizetype>(maximumBytes)) {}
 
 const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
@@ -34,15 +53,16 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(key.pixelRatio);
     image.fill(Qt::transparent);
-    // A symbol without an annotation is drawn whole, as one layer.
-    TessaryShared::RenderableSymbolSnapshot snapshot = symbol.snapshot();
-    if (!snapshot.renderingAnnotation())
-        snapshot = TessaryShared::RenderableSymbolSnapshot(snapshot.outlines(), UnifiedSymbolAnnotation(),
-                                                           snapshot.defaultRenderingMode(), snapshot.drawCache());
+    // A cell is a still picture: it is drawn without the symbol's draw cache,
+    // whose stores for animation would otherwise stay with every symbol ever
+    // scrolled past. A symbol without an annotation is drawn whole, as one layer.
+    const TessaryShared::RenderableSymbolSnapshot snapshot(
+        cellOutlines(symbol), symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
+        symbol.defaultRenderingMode(), nullptr);
     if (const auto info = renderer.render(snapshot, metrics)) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        TessaryShared::GraphicsContextRenderableSymbol(*info, key.appearance).render(painter, 0, symbol.drawCache());
+        TessaryShared::GraphicsContextRenderableSymbol(*info, key.appearance).render(painter);
     }
     const auto cost = static_cast<qsizetype>(image.sizeInBytes());
     if (!cache_.insert(key, new QImage(image), cost)) {
