@@ -266,17 +266,26 @@ std::shared_ptr<const VexillaLib::ZtFont> FontPickerModel::symbolFont(const std:
     }
 }
 
+bool FontPickerModel::isManaged(const std::string &family) const
+{
+    return manifest_.managed && std::any_of(manifest_.managed->begin(), manifest_.managed->end(),
+                                            [&](const auto &managed) { return managed.displayName == family; });
+}
+
+bool FontPickerModel::isDetectable(const std::string &family) const
+{
+    return manifest_.detectable &&
+           std::find(manifest_.detectable->begin(), manifest_.detectable->end(), family) != manifest_.detectable->end();
+}
+
 std::shared_ptr<LoadedFont> FontPickerModel::loadedFont(const std::string &family)
 {
     if (const auto cached = loadedFontCache_.find(family); cached != loadedFontCache_.end())
         return cached->second;
     std::shared_ptr<LoadedFont> font;
-    const bool managed = manifest_.managed && std::any_of(manifest_.managed->begin(), manifest_.managed->end(),
-                                                          [&](const auto &m) { return m.displayName == family; });
-    if (managed)
+    if (isManaged(family))
         font = fallback_;
-    else if (manifest_.detectable &&
-             std::find(manifest_.detectable->begin(), manifest_.detectable->end(), family) != manifest_.detectable->end())
+    else if (isDetectable(family))
         font = LoadedFont::installedFamily(std::make_shared<const TessaryShared::InstalledSymbolFontProvider>(family),
                                            metadataFolder_);
     if (font)
@@ -295,6 +304,8 @@ std::optional<std::string> FontPickerModel::loadProblem() const
 {
     if (manifestProblem_)
         return manifestProblem_;
+    if (!isManaged(selectedFamily()) && !isDetectable(selectedFamily()))
+        return "The symbol font family “" + selectedFamily() + "” is not available.";
     const auto cached = loadedFontCache_.find(selectedFamily());
     if (cached == loadedFontCache_.end())
         return std::nullopt;

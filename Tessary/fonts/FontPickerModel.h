@@ -116,6 +116,9 @@ public:
 private:
     void selectedFamilyDidChange();
     void selectedWeightDidChange();
+    // The manifest manages (serves from the resource font) or detects the family.
+    bool isManaged(const std::string &family) const;
+    bool isDetectable(const std::string &family) const;
 
     SystemSymbolReceiver *navigationModel_ = nullptr;
     Platform::Published<std::vector<TessaryShared::FontPackManifest::BrowsableFamily>> browsableFamilies_{*this};

@@ -29,10 +29,9 @@ protected:
     }
 
     // Builds the models; the defaults may be set first.
-    void build()
+    void build(const std::filesystem::path &manifest = AppTestSupport::fixtureResources() / "Fonts/manifest.json")
     {
-        fonts = std::make_shared<Tessary::FontPickerModel>(AppTestSupport::fixtureResources() / "Fonts/manifest.json",
-                                                           *defaults);
+        fonts = std::make_shared<Tessary::FontPickerModel>(manifest, *defaults);
         navigation = std::make_shared<Tessary::NavigationModel>(fonts, collections, *defaults);
         navigation->setCustomSymbolManager(customSymbols);
         fonts->setNavigationModel(navigation.get());

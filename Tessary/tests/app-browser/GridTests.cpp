@@ -20,9 +20,10 @@ using namespace Tessary;
 
 class GridTest : public BrowserTest {
 protected:
-    void makeGrid(bool strip = false)
+    void makeGrid(bool strip = false,
+                  const std::filesystem::path &manifest = AppTestSupport::fixtureResources() / "Fonts/manifest.json")
     {
-        build();
+        build(manifest);
         grid = std::make_unique<GlyphGridViewController>(navigation, sidebar, fonts, strip);
         grid->resize(700, 500);
         grid->show();
@@ -191,6 +192,28 @@ TEST_F(GridTest, VisibleCellsAreDrawnAndAnEmptyGridSaysWhy)
     navigation->setSearchString("no such symbol at all");
     grid->navigationModelDidChange();
     EXPECT_EQ(grid->collectionView()->emptyTitle(), "No Results");
+}
+
+TEST_F(GridTest, AFontPackThatGivesNoSymbolsIsShownInsteadOfAnEmptyGrid)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"browsingFontFile": "Broken.ttf", "managed": [{"displayName": "Halden Pro", "version": "1.0d0e1",
+             "styles": []}]})",
+         "could not be read"},
+        {R"({"browsingFontFile": "Broken.ttf", "managed": []})", "is not available"},
+    };
+    int pack = 0;
+    for (const auto &[manifest, reason] : cases) {
+        const auto fonts = home() / std::to_string(++pack) / "Fonts";
+        std::filesystem::create_directories(fonts);
+        std::ofstream(fonts / "manifest.json") << manifest;
+        std::ofstream(fonts / "Broken.ttf") << "no font at all";
+        makeGrid(false, fonts / "manifest.json");
+        EXPECT_EQ(grid->collectionView()->model()->rowCount(), 0);
+        EXPECT_EQ(grid->collectionView()->emptyTitle(), "Symbols Unavailable");
+        EXPECT_TRUE(grid->collectionView()->emptyMessage().contains(QString::fromStdString(reason)))
+            << grid->collectionView()->emptyMessage().toStdString();
+    }
 }
 
 TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
