@@ -490,6 +490,7 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     } else {
         collectionView_->setFlow(QListView::LeftToRight);
         collectionView_->setWrapping(true);
+        collectionView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         collectionView_->setMinimumItemWidth(itemSize.width() + interItemSpacing);
         collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
         collectionView_->setSectionInsets(

@@ -57,4 +57,34 @@ TEST_F(WindowScreenshot, TheWindowShowsTheFirstCellsDrawnInLightAndDark)
     }
 }
 
+// The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
+// when there is one: the window as it opens on it, for review.
+TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
+{
+    std::filesystem::path resources;
+    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
+        resources = named;
+    else
+        resources = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                    "../Tessary.app/Contents/Resources";
+    if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
+        GTEST_SKIP() << "no sample catalogue in this build";
+    WindowHarness harness(resources, AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->awake();
+    harness.show();
+    harness.window->activateWindow();
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "window-catalogue");
+    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect item = grid->visualRect(grid->model()->index(0, 0));
+    const double ratio = image.devicePixelRatio();
+    const QRect tile(QPoint(int((item.left() + (item.width() - 100) / 2) * ratio), int(item.top() * ratio)),
+                     QSize(int(100 * ratio), int(80 * ratio)));
+    EXPECT_GT(symbolPixels(image, tile), 30);
+}
+
 } // namespace
