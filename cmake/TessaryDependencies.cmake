@@ -13,8 +13,9 @@ find_package(pugixml REQUIRED)
 find_package(nlohmann_json REQUIRED)
 if(TESSARY_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # Tests read exported SVG back with Qt's SVG renderer.
-  find_package(Qt6 REQUIRED COMPONENTS Svg)
+  # Tests read exported SVG back with Qt's SVG renderer; widget tests use
+  # Qt Test's event helpers.
+  find_package(Qt6 REQUIRED COMPONENTS Svg Test)
 endif()
 if(TESSARY_BUILD_BENCH)
   find_package(benchmark REQUIRED)

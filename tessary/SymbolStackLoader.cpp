@@ -3,9 +3,8 @@
 #include "tessary/CommandSupport.h"
 
 #include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
 #include "platform/support/Uuid.h"
-
-#include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
 
@@ -152,12 +151,10 @@ namespace CustomSymbolLoader {
 
 std::optional<fs::path> customSymbolsDirectory()
 {
-    // The application-support folder of this platform is the XDG data folder.
-    const QString support = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (support.isEmpty())
+    const std::optional<fs::path> library = TessaryShared::libraryPackagePath();
+    if (!library)
         return std::nullopt;
-    return fs::path(support.toStdString()) / applicationIdentifier / "Tessary Library.tessarylibrary" /
-           "Custom Symbols";
+    return *library / "Custom Symbols";
 }
 
 namespace {

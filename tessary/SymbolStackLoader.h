@@ -16,10 +16,6 @@
 
 namespace tessary {
 
-// The application's reverse-domain identifier: the library package lies in
-// the support folder of that name, as the application keeps it.
-inline constexpr const char *applicationIdentifier = "com.orthane.Tessary";
-
 struct LoadedSymbolStack {
     TessaryShared::SymbolFontReader fontReader;
     TessaryShared::SymbolMetadataStore store;
@@ -63,7 +59,7 @@ LoadedSymbolStack loadSymbolStack(const std::filesystem::path &resourceFolder);
 
 namespace CustomSymbolLoader {
 
-// <application support>/<identifier>/Tessary Library.tessarylibrary/Custom Symbols;
+// The "Custom Symbols" folder of the user's library package (TessaryShared::libraryPackagePath());
 // none when the user's data folder cannot be found. Nothing is created.
 std::optional<std::filesystem::path> customSymbolsDirectory();
 

@@ -19,4 +19,12 @@ std::string localized(std::string_view key, const char *)
     return translated.toStdString();
 }
 
+std::string localizedCount(std::string_view format, const char *comment, unsigned long count)
+{
+    std::string text = localized(format, comment);
+    if (const auto at = text.find("%lu"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(count));
+    return text;
+}
+
 } // namespace Tessary

@@ -14,4 +14,7 @@ inline constexpr std::string_view applicationIdentifier = "com.orthane.Tessary";
 // The comment is for translators only.
 std::string localized(std::string_view key, const char *comment);
 
+// A counting text: the localized format with its "%lu" filled with count.
+std::string localizedCount(std::string_view format, const char *comment, unsigned long count);
+
 } // namespace Tessary

@@ -6,6 +6,12 @@
 
 namespace Tessary {
 
+const Platform::Logger &generalLog()
+{
+    static const Platform::Logger log(std::string(applicationIdentifier), "general");
+    return log;
+}
+
 const Platform::Logger &symbolsLog()
 {
     static const Platform::Logger log(std::string(applicationIdentifier), "symbols");

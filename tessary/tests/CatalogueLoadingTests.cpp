@@ -58,16 +58,16 @@ TEST(LocateApplicationBundle, InnermostEnclosingBundleOnly)
     TempFolder folder("walk");
     const fs::path outer = makeBundle(folder.path / "Outer.app", true);
     const fs::path inner = makeBundle(folder.path / "Outer.app/Contents/Helpers/Inner.app", true);
-    fs::create_directories(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/MacOS");
-    EXPECT_EQ(tessary::locateApplicationBundle(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/MacOS"),
+    fs::create_directories(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/Executables");
+    EXPECT_EQ(tessary::locateApplicationBundle(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/Executables"),
               inner);
-    fs::create_directories(folder.path / "Outer.app/Contents/MacOS");
-    EXPECT_EQ(tessary::locateApplicationBundle(folder.path / "Outer.app/Contents/MacOS"), outer);
+    fs::create_directories(folder.path / "Outer.app/Contents/Executables");
+    EXPECT_EQ(tessary::locateApplicationBundle(folder.path / "Outer.app/Contents/Executables"), outer);
 
     // Without a font pack the walk stops at the inner bundle, whose resources
     // head the list; the outer one is never tried.
     fs::remove(inner / "Fonts/manifest.json");
-    const auto searched = searchedFrom(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/MacOS");
+    const auto searched = searchedFrom(folder.path / "Outer.app/Contents/Helpers/Inner.app/Contents/Executables");
     ASSERT_EQ(searched.size(), 1u);
     EXPECT_EQ(searched[0], inner);
 }
@@ -146,7 +146,7 @@ TEST(CustomSymbolLoader, FolderFollowsTheDataHome)
 TEST(LoadSymbolStack, ErrorsOfTheToolAsPrinted)
 {
     Installation installation("loading");
-    // Nothing to find: the bundle's resources are tried, then the MacOS folder listed.
+    // Nothing to find: the bundle's resources are tried, then the Executables folder listed.
     fs::rename(installation.resources() / "Fonts/manifest.json", installation.root() / "manifest.json");
     Result result = installation.run({"search", "heart"});
     EXPECT_EQ(result.status, 1);

@@ -54,7 +54,7 @@ Installation::Installation(const std::string &tag) : folder(tag)
 }
 
 fs::path Installation::resources() const { return root() / "Tessary.app/Contents/Resources"; }
-fs::path Installation::tool() const { return root() / "Tessary.app/Contents/MacOS/tessary"; }
+fs::path Installation::tool() const { return root() / "Tessary.app/Contents/Executables/tessary"; }
 
 fs::path Installation::customSymbols() const
 {

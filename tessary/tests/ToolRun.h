@@ -25,7 +25,7 @@ struct TempFolder {
 
 // An application bundle around a copy of the tool:
 // <root>/Tessary.app/Contents/Resources (a copy of the fixture resources)
-// and <root>/Tessary.app/Contents/MacOS/tessary. HOME and XDG_DATA_HOME point
+// and <root>/Tessary.app/Contents/Executables/tessary. HOME and XDG_DATA_HOME point
 // at <root>/home, so the user's own library is never read.
 struct Installation {
     explicit Installation(const std::string &tag);

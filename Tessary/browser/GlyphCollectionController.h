@@ -1,0 +1,50 @@
+// How the browser container and the window's commands drive each of the
+// three browsers (grid, list, gallery), and what the browsers ask of the
+// window they are shown in.
+#pragma once
+
+#include "Tessary/browser/NavigationModel.h"
+#include "TessaryShared/geometry/SymbolMetrics.h"
+
+#include <vector>
+
+class QMimeData;
+class QWidget;
+
+namespace Tessary {
+
+class GlyphCollectionController {
+public:
+    virtual ~GlyphCollectionController() = default;
+
+    // The first symbol, in display order, whose cell is wholly visible.
+    virtual TskSymbolPtr firstVisibleSymbol() const = 0;
+    virtual void scrollToSymbol(const TskSymbolPtr &symbol) = 0;
+    virtual void scrollToTop() = 0;
+    // What a context-menu command acts on.
+    virtual std::vector<TskSymbolPtr> targetSymbols() const = 0;
+    virtual DisplayMode displayMode() const = 0;
+    virtual void setCurrentWeight(TessaryShared::HaldenWeight weight) = 0;
+    // What takes the keyboard focus when the browser is shown.
+    virtual QWidget *focusView() const = 0;
+    virtual void searchDidBegin() = 0;
+    virtual void searchDidEnd() = 0;
+    virtual void navigationModelDidChange() = 0;
+    virtual void rightSidebarModelDidChange() = 0;
+};
+
+// What the window that shows a browser does with symbols dragged out of it
+// and files dropped on it. Browsers find it as their window.
+class SymbolDragAndDropHandler {
+public:
+    virtual ~SymbolDragAndDropHandler() = default;
+    // The pasteboard contents of dragged symbols; null for none.
+    virtual QMimeData *pasteboardItem(const std::vector<TskSymbolPtr> &symbols) = 0;
+    // Whether dropped files may be imported here, onto the target symbol or,
+    // without one, into the current collection.
+    virtual bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
+    // Imports them; whether the drop was taken.
+    virtual bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
+};
+
+} // namespace Tessary

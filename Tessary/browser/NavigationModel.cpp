@@ -1,0 +1,337 @@
+#include "Tessary/browser/NavigationModel.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+
+#include <algorithm>
+
+namespace Tessary {
+
+namespace {
+
+constexpr std::string_view displayModeKey = "SymbolBrowserDisplayMode";
+
+DisplayMode storedDisplayMode(const Platform::UserDefaults &defaults)
+{
+    const auto stored = defaults.integer(displayModeKey);
+    if (stored == 1)
+        return DisplayMode::list;
+    if (stored == 2)
+        return DisplayMode::gallery;
+    return DisplayMode::grid;
+}
+
+} // namespace
+
+std::optional<Platform::Uuid> SidebarSelection::collectionUUID() const
+{
+    if (const auto *uuid = std::get_if<Platform::Uuid>(&payload_))
+        return *uuid;
+    return std::nullopt;
+}
+
+std::size_t SidebarSelection::hashValue() const
+{
+    const std::size_t kind = static_cast<std::size_t>(kind_);
+    const std::size_t payload = key() ? std::hash<std::string>()(*key()) : std::hash<Platform::Uuid>()(*collectionUUID());
+    return kind * 0x9E3779B97F4A7C15ull ^ (payload + 0x9E3779B9u + (kind << 6) + (kind >> 2));
+}
+
+NavigationModel::NavigationModel(std::shared_ptr<FontPickerModel> fontPickerModel,
+                                 std::shared_ptr<UserSymbolCollectionsManager> userSymbolCollectionsManager,
+                                 Platform::UserDefaults &userDefaults)
+    : fontPickerModel_(std::move(fontPickerModel)), collections_(std::move(userSymbolCollectionsManager)),
+      userDefaults_(userDefaults)
+{
+    displayMode_.set(storedDisplayMode(userDefaults_));
+    collectionContentsDidChangeSink_ =
+        collections_->collectionDidChange().sink(self_, [](NavigationModel *&model, const Platform::Uuid &) {
+            model->renewFilteredSymbolsID();
+            model->reloadSymbols();
+        });
+}
+
+NavigationModel::~NavigationModel() = default;
+
+void NavigationModel::setSidebarSelection(SidebarSelection selection)
+{
+    sidebarSelection_.set(std::move(selection));
+    sidebarSelectionDidChange();
+}
+
+void NavigationModel::sidebarSelectionDidChange()
+{
+    clearSearchString();
+    const TskSymbolPtr previous = focusedSymbol();
+    focusedSymbol_.set(nullptr);
+    focusedSymbolDidChange(previous);
+}
+
+void NavigationModel::clearSearchString()
+{
+    searchString_.set(std::string());
+    searchStringDidChange_.send();
+    updateFilteredKeys();
+}
+
+void NavigationModel::setSearchString(std::string text)
+{
+    searchString_.set(std::move(text));
+    searchStringDidChange_.send();
+    updateFilteredKeys();
+}
+
+void NavigationModel::setUserSearchString(std::string text)
+{
+    const bool wasEmpty = searchString().empty();
+    const bool becomesEmpty = text.empty();
+    if (wasEmpty && !becomesEmpty)
+        stashedUnsearchedSelection_ = selectedKeys();
+    setSearchString(std::move(text));
+    if (!wasEmpty && becomesEmpty) {
+        if (stashedUnsearchedSelection_)
+            setSelectedKeys(*stashedUnsearchedSelection_);
+        stashedUnsearchedSelection_.reset();
+    }
+    recordUserRequest({UserRequest::Case::changeSearch, {}});
+}
+
+void NavigationModel::setFocusedSymbol(TskSymbolPtr symbol)
+{
+    const TskSymbolPtr previous = focusedSymbol();
+    focusedSymbol_.set(std::move(symbol));
+    focusedSymbolDidChange(previous);
+}
+
+void NavigationModel::focusedSymbolDidChange(const TskSymbolPtr &previous)
+{
+    if (previous == focusedSymbol())
+        return;
+    updateFilteredKeys();
+}
+
+SidebarSelection NavigationModel::effectiveSidebarSelection() const
+{
+    return searchString().empty() ? sidebarSelection() : SidebarSelection::allSystemSymbols();
+}
+
+std::string NavigationModel::title(const SidebarSelection &selection) const
+{
+    switch (selection.kind()) {
+    case SidebarSelection::Case::collectionUUID: {
+        const auto collection = collections_->collection(*selection.collectionUUID());
+        return collection ? collection->displayName : std::string();
+    }
+    case SidebarSelection::Case::customCategoryKey:
+        return localized("Custom Symbols", "sidebar item title for all user's custom symbols");
+    case SidebarSelection::Case::systemCategoryKey:
+        break;
+    }
+    const std::string &key = *selection.key();
+    const auto &fallback = fontPickerModel_->fallback();
+    if (!fallback->hasLoaded())
+        return key;
+    const auto &load = fallback->innerLoad();
+    if (!load || !load->parsedFont)
+        return key;
+    for (const auto &category : load->parsedFont->systemMetadataStore().categories())
+        if (category.key.rawValue == key)
+            return category.localizedTitle;
+    return key;
+}
+
+void NavigationModel::setFilteredKeys(std::vector<SymbolKey> keys)
+{
+    if (keys != filteredKeys())
+        renewFilteredSymbolsID();
+    filteredKeys_.set(std::move(keys));
+}
+
+void NavigationModel::setSelectedKeys(SymbolKeySet keys)
+{
+    const bool changed = keys != selectedKeys();
+    selectedKeys_.set(std::move(keys));
+    if (changed)
+        onSelectedKeysDidChange_();
+}
+
+TskSymbolPtr NavigationModel::compositeSymbol(const SymbolKey &key) const
+{
+    const auto found = symbolsByKey_.find(key);
+    if (found == symbolsByKey_.end() || !found->second)
+        return nullptr;
+    return found->second->composite();
+}
+
+std::vector<TskSymbolPtr> NavigationModel::selectedSymbols() const
+{
+    std::vector<TskSymbolPtr> symbols;
+    for (const SymbolKey &key : filteredKeys())
+        if (selectedKeys().contains(key))
+            if (TskSymbolPtr symbol = compositeSymbol(key))
+                symbols.push_back(std::move(symbol));
+    return symbols;
+}
+
+void NavigationModel::setSelectedSymbols(const std::vector<TskSymbolPtr> &symbols)
+{
+    SymbolKeySet keys;
+    for (const TskSymbolPtr &symbol : symbols)
+        keys.insert(symbol->symbolKey());
+    setSelectedKeys(std::move(keys));
+}
+
+TskSymbolPtr NavigationModel::selectedSymbol() const
+{
+    if (selectedKeys().size() != 1)
+        return nullptr;
+    return compositeSymbol(*selectedKeys().begin());
+}
+
+TskSymbolPtr NavigationModel::firstSelectedSymbol() const
+{
+    for (const SymbolKey &key : filteredKeys())
+        if (selectedKeys().contains(key))
+            return compositeSymbol(key);
+    return nullptr;
+}
+
+void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)
+{
+    onSelectedKeysDidChange_ = callback ? std::move(callback) : [] {};
+}
+
+void NavigationModel::reloadSymbols()
+{
+    std::vector<SymbolKey> keys;
+    symbolsByKey_.clear();
+    if (systemSymbolProvider_) {
+        // Localised variants are listed by searches, collections and the
+        // variants of a focused symbol: they need their symbol objects too,
+        // though only base symbols are keys of their own.
+        for (const auto &[name, symbol] : systemSymbolProvider_->allSymbolsByName())
+            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+        for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
+            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+        for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
+            keys.push_back(symbol->symbolKey());
+    }
+    if (customSymbolManager_) {
+        const std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
+        for (const TskSymbolPtr &symbol : custom)
+            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+        for (const TskSymbolPtr &symbol : custom)
+            keys.push_back(symbol->symbolKey());
+    }
+    allKeys_.set(std::move(keys));
+    updateFilteredKeys();
+}
+
+TskSymbolPtr NavigationModel::symbol(std::ptrdiff_t index) const
+{
+    if (index < 0 || index >= static_cast<std::ptrdiff_t>(filteredKeys().size()))
+        return nullptr;
+    return compositeSymbol(filteredKeys()[static_cast<std::size_t>(index)]);
+}
+
+void NavigationModel::selectSymbol(std::string_view namePrefix)
+{
+    std::vector<TskSymbolPtr> matches;
+    for (const SymbolKey &key : filteredKeys())
+        if (TskSymbolPtr symbol = compositeSymbol(key); symbol && symbol->name().starts_with(namePrefix))
+            matches.push_back(std::move(symbol));
+    if (matches.empty())
+        return;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const TskSymbolPtr &a, const TskSymbolPtr &b) { return a->name() < b->name(); });
+    setSelectedSymbols({matches.front()});
+}
+
+void NavigationModel::setDisplayMode(DisplayMode mode)
+{
+    displayMode_.set(mode);
+    displayModeDidChange();
+}
+
+void NavigationModel::displayModeDidChange()
+{
+    userDefaults_.set(displayModeKey, static_cast<int>(displayMode()));
+    if (displayMode() == DisplayMode::gallery && selectedKeys().empty())
+        setSelectedKeys(filteredKeys().empty() ? SymbolKeySet() : SymbolKeySet{filteredKeys().front()});
+    if (displayMode() == DisplayMode::list) {
+        const TskSymbolPtr previous = focusedSymbol();
+        focusedSymbol_.set(nullptr);
+        focusedSymbolDidChange(previous);
+    }
+}
+
+bool NavigationModel::showVariants(const TskSymbolPtr &symbol)
+{
+    if (!symbol)
+        return false;
+    const auto metadata = symbol->systemMetadata();
+    if (!metadata)
+        return false;
+    const auto store = metadata->store();
+    if (!store || !store->hasVariants(symbol->name()))
+        return false;
+    if (focusedSymbol() && focusedSymbol()->name() == symbol->name())
+        return false;
+    clearSearchString();
+    setSelectedSymbols({});
+    setFocusedSymbol(symbol);
+    return true;
+}
+
+bool NavigationModel::showBaseSymbolVariants(const TskSymbolPtr &symbol)
+{
+    if (!symbol)
+        return false;
+    if (symbol->isBaseSymbol())
+        return showVariants(symbol);
+    const auto baseKey = symbol->baseSymbolKey();
+    if (!baseKey)
+        return false;
+    const TskSymbolPtr base = compositeSymbol(*baseKey);
+    return base && showVariants(base);
+}
+
+void NavigationModel::recordUserRequest(UserRequest request)
+{
+    lastUserRequest_.set(std::move(request));
+    lastUserRequestUUID_.set(Platform::Uuid::random());
+}
+
+std::string NavigationModel::windowTitle() const
+{
+    if (focusedSymbol())
+        return focusedSymbol()->name();
+    if (!searchString().empty())
+        return localized("Search All", "Window title when searching all symbols");
+    return title(sidebarSelection());
+}
+
+std::optional<std::string> NavigationModel::windowSubtitle() const
+{
+    if (focusedSymbol())
+        return std::nullopt;
+    return localizedCount("%lu Symbols Shown", "Window subtitle showing number of symbols in current area",
+                          shownSymbolCount());
+}
+
+void NavigationModel::setSystemSymbolProvider(std::shared_ptr<const SymbolProvider> provider)
+{
+    systemSymbolProvider_ = std::move(provider);
+}
+
+void NavigationModel::setCustomSymbolManager(std::shared_ptr<CustomSymbolManager> manager)
+{
+    customSymbolManager_ = std::move(manager);
+    reloadSymbols();
+    if (customSymbolManager_)
+        customSymbolManagerKnownUUIDsDidChangeSink_ =
+            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) { model->reloadSymbols(); });
+    else
+        customSymbolManagerKnownUUIDsDidChangeSink_.cancel();
+}
+
+} // namespace Tessary

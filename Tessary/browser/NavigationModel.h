@@ -1,0 +1,204 @@
+// What one window browses: the sidebar choice, the search text, the symbol
+// whose variants are shown (the focused symbol), the ordered keys the
+// browsers show with an identity that changes whenever that list changes,
+// the selection, the display mode and the user's last explicit request. It
+// also owns the symbol object of every key the window can show.
+//
+// Every published property announces its change on objectWillChange()
+// before the new value is stored. The shown keys are computed from the
+// catalogue of the system symbol provider (SymbolFiltering.cpp).
+#pragma once
+
+#include "Tessary/fonts/FontPickerModel.h"
+#include "Tessary/library/CustomSymbolManager.h"
+#include "Tessary/library/UserSymbolCollectionsManager.h"
+#include "Tessary/symbols/ParsedFont.h"
+#include "TessaryShared/catalogue/SymbolMetadataQuery.h"
+#include "platform/app/Publisher.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/support/Uuid.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+namespace Tessary {
+
+// The browsers of the middle column, stored as these integers.
+enum class DisplayMode { grid = 0, list = 1, gallery = 2 };
+
+// The sidebar's choice: a system category (or one of the special keys
+// "automatic", "composite", "pulse" and "draw"), a user collection, or the
+// custom symbols (every key selects all of them).
+class SidebarSelection {
+public:
+    enum class Case { systemCategoryKey, collectionUUID, customCategoryKey };
+
+    static SidebarSelection systemCategory(std::string key) { return SidebarSelection(Case::systemCategoryKey, std::move(key)); }
+    static SidebarSelection collection(const Platform::Uuid &uuid) { return SidebarSelection(uuid); }
+    static SidebarSelection customCategory(std::string key) { return SidebarSelection(Case::customCategoryKey, std::move(key)); }
+    // The system category "all": the default, and what searches look in.
+    static SidebarSelection allSystemSymbols() { return systemCategory("all"); }
+    static SidebarSelection allCustomSymbols() { return customCategory("all"); }
+
+    SidebarSelection() : SidebarSelection(allSystemSymbols()) {}
+
+    Case kind() const { return kind_; }
+    // The key of a category; none for a collection.
+    const std::string *key() const { return std::get_if<std::string>(&payload_); }
+    std::optional<Platform::Uuid> collectionUUID() const;
+
+    friend bool operator==(const SidebarSelection &, const SidebarSelection &) = default;
+    std::size_t hashValue() const;
+
+private:
+    SidebarSelection(Case kind, std::string key) : kind_(kind), payload_(std::move(key)) {}
+    explicit SidebarSelection(const Platform::Uuid &uuid) : kind_(Case::collectionUUID), payload_(uuid) {}
+
+    Case kind_;
+    std::variant<std::string, Platform::Uuid> payload_;
+};
+
+using SymbolKeySet = std::unordered_set<SymbolKey>;
+
+class NavigationModel final : public Platform::ObservableObject, public SystemSymbolReceiver {
+public:
+    // The user's last explicit request that the visible browser must carry out.
+    struct UserRequest {
+        enum class Case { navigateToSymbols, changeSearch, changeDisplayMode, changeSidebar };
+        Case kind;
+        SymbolKeySet keys; // navigateToSymbols only
+    };
+
+    // Reads the display mode from "SymbolBrowserDisplayMode" and follows
+    // collection changes. Runs no refilter.
+    NavigationModel(std::shared_ptr<FontPickerModel> fontPickerModel,
+                    std::shared_ptr<UserSymbolCollectionsManager> userSymbolCollectionsManager,
+                    Platform::UserDefaults &userDefaults);
+    ~NavigationModel() override;
+
+    const SidebarSelection &sidebarSelection() const { return sidebarSelection_.get(); }
+    // Stores the choice, then clears the search and the focused symbol.
+    void setSidebarSelection(SidebarSelection selection);
+
+    // Sent whenever the search text is set, before the refilter that follows.
+    const Platform::Subject<> &searchStringDidChange() const { return searchStringDidChange_; }
+    const std::string &searchString() const { return searchString_.get(); }
+    // Stores the text, sends searchStringDidChange(), refilters.
+    void setSearchString(std::string text);
+    // The search field's entry: also stashes the selection when a search
+    // begins, restores it when the text becomes empty, and records the
+    // request changeSearch.
+    void setUserSearchString(std::string text);
+
+    const TskSymbolPtr &focusedSymbol() const { return focusedSymbol_.get(); }
+    void setFocusedSymbol(TskSymbolPtr symbol);
+
+    // allSystemSymbols while searching, else the sidebar's choice.
+    SidebarSelection effectiveSidebarSelection() const;
+    TessaryShared::SymbolMetadataQuery metadataQuery() const;
+    std::string title(const SidebarSelection &selection) const;
+
+    const Platform::Uuid &filteredSymbolsID() const { return filteredSymbolsID_.get(); }
+    void setFilteredSymbolsID(const Platform::Uuid &uuid) { filteredSymbolsID_.set(uuid); }
+    const std::vector<SymbolKey> &filteredKeys() const { return filteredKeys_.get(); }
+    // Renews filteredSymbolsID() first when the list differs from the current one.
+    void setFilteredKeys(std::vector<SymbolKey> keys);
+
+    const SymbolKeySet &selectedKeys() const { return selectedKeys_.get(); }
+    void setSelectedKeys(SymbolKeySet keys);
+    // The selected symbols in display order (composite forms).
+    std::vector<TskSymbolPtr> selectedSymbols() const;
+    void setSelectedSymbols(const std::vector<TskSymbolPtr> &symbols);
+    TskSymbolPtr selectedSymbol() const;
+    TskSymbolPtr firstSelectedSymbol() const;
+    // Called after the selection changed.
+    void setOnSelectedKeysDidChange(std::function<void()> callback);
+
+    // The keys of the base system symbols, then of the custom symbols.
+    const std::vector<SymbolKey> &allKeys() const { return allKeys_.get(); }
+    // The symbol object of every key the window can show: those of allKeys()
+    // and the localised variants of the base symbols.
+    const std::unordered_map<SymbolKey, TskSymbolPtr> &symbolsByKey() const { return symbolsByKey_; }
+    void reloadSymbols() override;
+    // Recomputes filteredKeys() and trims the selection to it.
+    void updateFilteredKeys();
+    // The number the subtitle shows: base symbols count their variants too.
+    std::size_t shownSymbolCount() const;
+
+    // The composite symbol of the key at an index of filteredKeys(); null
+    // outside it.
+    TskSymbolPtr symbol(std::ptrdiff_t index) const;
+    // Type-to-select: the first, by name, of the shown symbols whose name
+    // begins with the prefix.
+    void selectSymbol(std::string_view namePrefix);
+
+    DisplayMode displayMode() const { return displayMode_.get(); }
+    void setDisplayMode(DisplayMode mode);
+
+    bool showVariants(const TskSymbolPtr &symbol);
+    bool showBaseSymbolVariants(const TskSymbolPtr &symbol);
+
+    const Platform::Uuid &lastUserRequestUUID() const { return lastUserRequestUUID_.get(); }
+    const std::optional<UserRequest> &lastUserRequest() const { return lastUserRequest_.get(); }
+    // Sets the request, then a fresh lastUserRequestUUID().
+    void recordUserRequest(UserRequest request);
+
+    std::string windowTitle() const;
+    std::optional<std::string> windowSubtitle() const;
+
+    const std::shared_ptr<const SymbolProvider> &systemSymbolProvider() const { return systemSymbolProvider_; }
+    void setSystemSymbolProvider(std::shared_ptr<const SymbolProvider> provider) override;
+    void renewFilteredSymbolsID() override { setFilteredSymbolsID(Platform::Uuid::random()); }
+
+    const std::shared_ptr<CustomSymbolManager> &customSymbolManager() const { return customSymbolManager_; }
+    // Reloads the symbols and follows the manager's list of symbols.
+    void setCustomSymbolManager(std::shared_ptr<CustomSymbolManager> manager);
+
+    const FontPickerModel &fontPickerModel() const { return *fontPickerModel_; }
+    const UserSymbolCollectionsManager &userSymbolCollectionsManager() const { return *collections_; }
+
+private:
+    void sidebarSelectionDidChange();
+    void focusedSymbolDidChange(const TskSymbolPtr &previous);
+    void displayModeDidChange();
+    // Stores the empty search text without the search field's bookkeeping.
+    void clearSearchString();
+    TskSymbolPtr compositeSymbol(const SymbolKey &key) const;
+
+    std::shared_ptr<NavigationModel *> self_ = std::make_shared<NavigationModel *>(this);
+    Platform::Published<SidebarSelection> sidebarSelection_{*this};
+    Platform::Subject<> searchStringDidChange_;
+    Platform::Published<std::string> searchString_{*this};
+    Platform::Published<TskSymbolPtr> focusedSymbol_{*this};
+    std::shared_ptr<FontPickerModel> fontPickerModel_;
+    std::shared_ptr<UserSymbolCollectionsManager> collections_;
+    Platform::Cancellable collectionContentsDidChangeSink_;
+    std::shared_ptr<const SymbolProvider> systemSymbolProvider_;
+    Platform::Published<Platform::Uuid> filteredSymbolsID_{*this, Platform::Uuid::random()};
+    Platform::Published<std::vector<SymbolKey>> filteredKeys_{*this};
+    Platform::Published<SymbolKeySet> selectedKeys_{*this};
+    std::function<void()> onSelectedKeysDidChange_ = [] {};
+    Platform::Cancellable customSymbolManagerKnownUUIDsDidChangeSink_;
+    std::shared_ptr<CustomSymbolManager> customSymbolManager_;
+    Platform::Published<std::vector<SymbolKey>> allKeys_{*this};
+    std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
+    Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};
+    Platform::Published<Platform::Uuid> lastUserRequestUUID_{*this, Platform::Uuid::random()};
+    Platform::Published<std::optional<UserRequest>> lastUserRequest_{*this};
+    std::optional<SymbolKeySet> stashedUnsearchedSelection_;
+    Platform::UserDefaults &userDefaults_;
+};
+
+} // namespace Tessary
+
+template <>
+struct std::hash<Tessary::SidebarSelection> {
+    std::size_t operator()(const Tessary::SidebarSelection &selection) const noexcept { return selection.hashValue(); }
+};

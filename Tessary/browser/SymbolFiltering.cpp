@@ -1,0 +1,152 @@
+// How the navigation model turns its state (search text, sidebar choice,
+// focused symbol) into the ordered keys the browsers show: a catalogue query
+// of the system symbol provider's store, with the custom symbols handed to a
+// copy of that store and the special categories as filter predicates.
+#include "Tessary/browser/NavigationModel.h"
+
+#include "TessaryShared/catalogue/SymbolMetadata.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
+
+namespace Tessary {
+
+using TessaryShared::SymbolMetadata;
+using TessaryShared::SymbolMetadataQuery;
+using TessaryShared::UnifiedLayerInfo;
+
+namespace {
+
+using AnnotationTest = bool (*)(const UnifiedSymbolAnnotation &);
+
+bool canPulse(const UnifiedSymbolAnnotation &annotation)
+{
+    return annotation.layerTree.containsInfo([](const UnifiedLayerInfo &info) { return info.canPulse; });
+}
+
+bool hasDrawInfo(const UnifiedSymbolAnnotation &annotation)
+{
+    return annotation.layerTree.containsInfo([](const UnifiedLayerInfo &info) { return info.hasDraw(); });
+}
+
+// Passes keys whose symbol's composite form has an annotation that passes
+// the test; rejects everything once the model is gone.
+SymbolMetadataQuery::KeyFilter annotationFilter(const std::shared_ptr<NavigationModel *> &model, AnnotationTest test)
+{
+    return [weak = std::weak_ptr<NavigationModel *>(model), test](const SymbolKey &key) {
+        const auto self = weak.lock();
+        if (!self)
+            return false;
+        const auto &symbols = (*self)->symbolsByKey();
+        const auto found = symbols.find(key);
+        if (found == symbols.end() || !found->second)
+            return false;
+        const auto annotation = found->second->composite()->renderingAnnotation();
+        return annotation && test(*annotation);
+    };
+}
+
+bool namesNonMonochromeMode(const SymbolMetadata &metadata)
+{
+    const auto *row = metadata.csvRow();
+    return row && row->defaultRenderingMode && *row->defaultRenderingMode != TessaryShared::RenderingMode::monochrome;
+}
+
+bool hasCompositeScalar(const SymbolMetadata &metadata)
+{
+    const auto *row = metadata.csvRow();
+    return row && row->compositePrivateScalar.has_value();
+}
+
+} // namespace
+
+SymbolMetadataQuery NavigationModel::metadataQuery() const
+{
+    SymbolMetadataQuery query;
+    if (!searchString().empty()) {
+        query.searchString = searchString();
+        query.includeCustomSymbols = true;
+    } else {
+        switch (sidebarSelection().kind()) {
+        case SidebarSelection::Case::collectionUUID:
+            query.includeSystemSymbols = true;
+            query.includeCustomSymbols = true;
+            if (auto collection = collections_->collection(*sidebarSelection().collectionUUID()))
+                query.addSymbolMetadataFilter([members = std::move(collection->symbolIDs)](const SymbolMetadata &metadata) {
+                    const SymbolKey key = metadata.key();
+                    const auto identifier = key.uuid() ? TskSymbol::Identifier::customUUID(*key.uuid())
+                                                       : TskSymbol::Identifier::systemName(metadata.name());
+                    return members.contains(identifier);
+                });
+            break;
+        case SidebarSelection::Case::customCategoryKey:
+            query.includeSystemSymbols = false;
+            query.includeCustomSymbols = true;
+            break;
+        case SidebarSelection::Case::systemCategoryKey: {
+            const std::string &key = *sidebarSelection().key();
+            if (key == "automatic")
+                query.addSymbolMetadataFilter(namesNonMonochromeMode);
+            else if (key == "composite")
+                query.addSymbolMetadataFilter(hasCompositeScalar);
+            else if (key == "pulse")
+                query.addSymbolKeyFilter(annotationFilter(self_, canPulse));
+            else if (key == "draw")
+                query.addSymbolKeyFilter(annotationFilter(self_, hasDrawInfo));
+            else
+                query.limitingCategoryKey = TessaryShared::SymbolCategory::Key{key};
+            break;
+        }
+        }
+    }
+
+    if (!searchString().empty())
+        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    else if (focusedSymbol())
+        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::variantsOfBase(focusedSymbol()->name());
+    else if (sidebarSelection().kind() == SidebarSelection::Case::collectionUUID)
+        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    else
+        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::baseOnly();
+    return query;
+}
+
+void NavigationModel::updateFilteredKeys()
+{
+    if (!systemSymbolProvider_)
+        return;
+    const TessaryShared::SymbolMetadataStore *providerStore = systemSymbolProvider_->metadataStore();
+    if (!providerStore)
+        return;
+    TessaryShared::SymbolMetadataStore store = *providerStore;
+    std::vector<TessaryShared::CustomSymbol> custom;
+    if (customSymbolManager_)
+        for (const TskSymbolPtr &symbol : customSymbolManager_->allSymbols())
+            if (const auto uuid = symbol->symbolKey().uuid())
+                custom.push_back(TessaryShared::CustomSymbol{*uuid, symbol->name()});
+    store.setCustomSymbols(std::move(custom));
+
+    std::vector<SymbolKey> keys = store.symbolKeys(metadataQuery());
+    SymbolKeySet selection;
+    for (const SymbolKey &key : keys)
+        if (selectedKeys().contains(key))
+            selection.insert(key);
+    if (displayMode() == DisplayMode::gallery && selection.empty() && !keys.empty())
+        selection.insert(keys.front());
+    setFilteredKeys(std::move(keys));
+    setSelectedKeys(std::move(selection));
+}
+
+std::size_t NavigationModel::shownSymbolCount() const
+{
+    const TessaryShared::SymbolMetadataStore *store =
+        systemSymbolProvider_ ? systemSymbolProvider_->metadataStore() : nullptr;
+    if (!store)
+        return filteredKeys().size();
+    if (metadataQuery().symbolVariantFilter != SymbolMetadataQuery::SymbolVariantFilter::baseOnly())
+        return filteredKeys().size();
+    std::size_t count = 0;
+    for (const SymbolKey &key : filteredKeys())
+        count += 1 + store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
+    return count;
+}
+
+} // namespace Tessary

@@ -1,0 +1,24 @@
+#include "Tessary/library/UserSymbolCollectionsManager.h"
+
+namespace Tessary {
+
+std::optional<UserSymbolCollection> InMemoryUserSymbolCollectionsManager::collection(const Platform::Uuid &uuid) const
+{
+    const auto found = records_.find(uuid);
+    if (found == records_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void InMemoryUserSymbolCollectionsManager::setCollection(const Platform::Uuid &uuid,
+                                                         std::optional<UserSymbolCollection> collection)
+{
+    objectWillChange().send();
+    if (collection)
+        records_.insert_or_assign(uuid, std::move(*collection));
+    else
+        records_.erase(uuid);
+    sendCollectionDidChange(uuid);
+}
+
+} // namespace Tessary

@@ -1,0 +1,244 @@
+#include "Tessary/shell/AppDelegate.h"
+
+#include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/views/Responder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include <memory>
+#include <system_error>
+
+namespace Tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view appearanceKey = "AppAppearance";
+constexpr const char *bundleName = "Tessary";
+
+QString text(std::string_view key, const char *comment) { return QString::fromStdString(localized(key, comment)); }
+
+QString withBundleName(std::string_view format, const char *comment)
+{
+    return text(format, comment).replace(QStringLiteral("%@"), QString::fromLatin1(bundleName));
+}
+
+} // namespace
+
+std::string_view AppDelegate::rawValue(Appearance appearance)
+{
+    switch (appearance) {
+    case Appearance::light:
+        return "light";
+    case Appearance::dark:
+        return "dark";
+    case Appearance::system:
+        break;
+    }
+    return "system";
+}
+
+std::optional<AppDelegate::Appearance> AppDelegate::appearance(std::string_view raw)
+{
+    for (Appearance candidate : {Appearance::system, Appearance::light, Appearance::dark})
+        if (rawValue(candidate) == raw)
+            return candidate;
+    return std::nullopt;
+}
+
+AppDelegate::AppDelegate(Platform::UserDefaults &userDefaults, QPalette platformPalette, QObject *parent)
+    : QObject(parent), userDefaults_(userDefaults), platformPalette_(std::move(platformPalette))
+{
+    checks_.scanInstalledFonts = [] { FontInstallationFixer::shared().scanInstalledFonts(); };
+    checks_.installationIssue = [] { return FontInstallationFixer::shared().installationIssue(); };
+    checks_.newerFontsInstalled = [] { return FontInstallationFixer::shared().newerFontsInstalled(); };
+    checks_.showWhatsNewWindow = [this] { showWhatsNewWindow(userDefaults_); };
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::awake()
+{
+    if (!window_ || fileMenu_)
+        return;
+    QMenuBar *bar = window_->menuBar();
+    fileMenu_ = bar->addMenu(text("&File", "menu title"));
+    quitMenuItem_ = fileMenu_->addAction(withBundleName("Quit %@", "menu item"), qApp, &QApplication::quit);
+    quitMenuItem_->setShortcut(QKeySequence::Quit);
+    quitMenuItem_->setMenuRole(QAction::QuitRole);
+
+    editMenu_ = bar->addMenu(text("&Edit", "menu title"));
+    QAction *selectAll = editMenu_->addAction(text("Select All", "menu item"), this, [this] {
+        sendAction("selectAll:", nullptr, window_.data());
+    });
+    selectAll->setShortcut(QKeySequence::SelectAll);
+
+    viewMenu_ = bar->addMenu(text("&View", "menu title"));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+
+    helpMenu_ = bar->addMenu(text("&Help", "menu title"));
+    aboutMenuItem_ = helpMenu_->addAction(withBundleName("About %@", "menu item"), this, [this] {
+        QMessageBox::about(window_, withBundleName("About %@", "menu item"),
+                           QStringLiteral("%1 %2").arg(QString::fromLatin1(bundleName), QApplication::applicationVersion()));
+    });
+    aboutMenuItem_->setMenuRole(QAction::AboutRole);
+    aboveUpdateMenuItem_ = aboutMenuItem_;
+
+    // "Check Installed Fonts…" follows the item above it, after a separator.
+    QMenu *menu = helpMenu_;
+    const QList<QAction *> items = menu->actions();
+    const qsizetype at = items.indexOf(aboveUpdateMenuItem_);
+    QAction *before = at + 1 < items.size() ? items[at + 1] : nullptr;
+    auto *check = new QAction(text("Check Installed Fonts…", "menu item"), menu);
+    connect(check, &QAction::triggered, this, [this] { sendAction("reloadInstalledFonts:", nullptr, window_.data()); });
+    menu->insertAction(before, check);
+    menu->insertSeparator(check);
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    const auto stored = userDefaults_.string(appearanceKey);
+    if (!stored)
+        return;
+    if (const auto restored = appearance(*stored)) {
+        appAppearance_ = *restored;
+        applyAppearance();
+    }
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    if (viewMenu_ && !appearanceSubmenu_) {
+        viewMenu_->addSeparator();
+        appearanceSubmenu_ = viewMenu_->addMenu(text("Appearance", "menu item"));
+        appearanceSubmenu_->setObjectName(QStringLiteral("appearanceMenu"));
+        appearanceSubmenu_->menuAction()->setToolTip(text("Change the appearance mode", "accessibility description"));
+        const std::pair<const char *, int> entries[] = {{"System", 0}, {"Light", 1}, {"Dark", 2}};
+        for (const auto &[title, tag] : entries) {
+            QAction *item = appearanceSubmenu_->addAction(text(title, "appearance menu item"));
+            item->setData(tag);
+            item->setCheckable(true);
+            item->setChecked(tag == 0);
+            connect(item, &QAction::triggered, this, [this, tag = tag] { setAppearance(tag); });
+        }
+    }
+    updateAppearanceCheckMarks();
+
+    if (window_) {
+        checks_.scanInstalledFonts();
+        if (const auto issue = checks_.installationIssue())
+            window_->showFontIssueAlert(*issue, checks_.newerFontsInstalled());
+    }
+    if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion)
+        checks_.showWhatsNewWindow();
+}
+
+bool AppDelegate::openFiles(const std::vector<fs::path> &paths)
+{
+    std::vector<fs::path> svgFiles;
+    const QMimeDatabase types;
+    for (const fs::path &path : paths) {
+        std::error_code error;
+        if (!fs::is_regular_file(path, error))
+            continue;
+        if (types.mimeTypeForFile(QString::fromStdString(path.string())).inherits(QStringLiteral("image/svg+xml")))
+            svgFiles.push_back(path);
+    }
+    if (svgFiles.empty() || !window_)
+        return false;
+    window_->importCustomSymbols(svgFiles, false);
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (!window_)
+        return;
+    CustomSymbolManager &manager = *window_->windowModels().customSymbolManager;
+    manager.flushQueuedWrites();
+    manager.waitForPendingWrites();
+}
+
+void AppDelegate::setAppearance(int tag)
+{
+    appAppearance_ = tag == 1 ? Appearance::light : tag == 2 ? Appearance::dark : Appearance::system;
+    applyAppearance();
+}
+
+void AppDelegate::applyAppearance()
+{
+    const bool dark = appAppearance_ == Appearance::dark || (appAppearance_ == Appearance::system && isDark(platformPalette_));
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    userDefaults_.set(appearanceKey, std::string(rawValue(appAppearance_)));
+    updateAppearanceCheckMarks();
+}
+
+void AppDelegate::updateAppearanceCheckMarks()
+{
+    if (!appearanceSubmenu_)
+        return;
+    for (QAction *item : appearanceSubmenu_->actions()) {
+        bool isTag = false;
+        const int tag = item->data().toInt(&isTag);
+        if (isTag && tag >= 0 && tag <= 2)
+            item->setChecked(tag == static_cast<int>(appAppearance_));
+    }
+}
+
+bool AppDelegate::isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QPalette AppDelegate::lightPalette()
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion ? fusion->standardPalette() : QPalette();
+    palette.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEE));
+    palette.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::AlternateBase, QColor(0xF4, 0xF4, 0xF6));
+    palette.setColor(QPalette::Highlight, QColor(0x2F, 0x6F, 0xE4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x86, 0x86, 0x8B));
+    return palette;
+}
+
+QPalette AppDelegate::darkPalette()
+{
+    QPalette palette;
+    const QColor text(0xE8, 0xE8, 0xEA);
+    const QColor disabled(0x6B, 0x6B, 0x70);
+    palette.setColor(QPalette::Window, QColor(0x2A, 0x2A, 0x2D));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x20));
+    palette.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x29));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x33, 0x33, 0x36));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x8A, 0x8F));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x36, 0x36, 0x39));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, QColor(0xFF, 0x6B, 0x6B));
+    palette.setColor(QPalette::Light, QColor(0x48, 0x48, 0x4C));
+    palette.setColor(QPalette::Midlight, QColor(0x3C, 0x3C, 0x40));
+    palette.setColor(QPalette::Mid, QColor(0x58, 0x58, 0x5D));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1A));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x3D, 0x7B, 0xEB));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x5A, 0x9C, 0xF8));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+} // namespace Tessary

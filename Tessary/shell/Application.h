@@ -1,0 +1,31 @@
+// Start-up of the desktop application: the style and appearance, the one
+// window with its model graph and menus, the launch steps, SVG files named
+// on the command line (as a desktop file's %F hands them over), and the
+// flush of pending writes before the process ends.
+#pragma once
+
+#include "platform/app/UserDefaults.h"
+
+#include <QStringList>
+
+#include <filesystem>
+
+class QApplication;
+
+namespace Tessary {
+
+// The application's user defaults in the standard location, made on first
+// use and shared by the window's models.
+Platform::UserDefaults &standardUserDefaults();
+
+// The application's resources: "Resources" beside the folder of the
+// executable ("Contents/Executables/Tessary" → "Contents/Resources").
+std::filesystem::path applicationResourcesFolder();
+
+// Runs the application until it quits; the exit status. A window that
+// cannot be built is reported in an alert, and the status is then 1.
+// arguments: the command line after the program's name; only paths of
+// existing SVG files are taken, everything else is refused.
+int runApplication(QApplication &application, const QStringList &arguments);
+
+} // namespace Tessary

@@ -1,0 +1,333 @@
+#include "Tessary/shell/WindowController.h"
+
+#include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SymbolsLog.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QSplitter>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <system_error>
+
+namespace Tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string frameKey() { return std::string("WindowFrame ") + WindowController::frameAutosaveName; }
+std::string columnsKey() { return std::string("SplitViewColumns ") + WindowController::splitViewAutosaveName; }
+
+// A column of the split view with its minimum width.
+QWidget *column(QWidget *content, int minimumWidth, const char *name)
+{
+    content->setObjectName(QString::fromLatin1(name));
+    content->setMinimumWidth(minimumWidth);
+    return content;
+}
+
+std::optional<std::vector<int>> storedIntegers(const Platform::UserDefaults &defaults, const std::string &key,
+                                               std::size_t count)
+{
+    const auto array = defaults.array(key);
+    if (!array || array->size() != count)
+        return std::nullopt;
+    std::vector<int> values;
+    for (const auto &value : *array) {
+        if (!value.is_number_integer())
+            return std::nullopt;
+        const auto number = value.get<std::int64_t>();
+        if (number < -100000 || number > 100000)
+            return std::nullopt;
+        values.push_back(static_cast<int>(number));
+    }
+    return values;
+}
+
+} // namespace
+
+WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, Platform::UserDefaults &userDefaults,
+                                   QWidget *parent)
+    : QMainWindow(parent), windowModels_(std::move(windowModels)), userDefaults_(userDefaults)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+}
+
+WindowController::~WindowController()
+{
+    // The models may outlive the window's widgets a moment; nothing of the
+    // window may be called back.
+    navigationModelListener_.cancel();
+    rightSidebarModelListener_.cancel();
+    weightListener_.cancel();
+    windowModels_->navigationModel->setOnSelectedKeysDidChange(nullptr);
+}
+
+void WindowController::awake()
+{
+    if (awake_)
+        return;
+    windowModels_->userSymbolCollectionsManager->setUndoManager(&undoManager_);
+    windowModels_->customSymbolManager->setUndoManager(&undoManager_);
+
+    buildSplitView();
+    NavigationModel &navigation = *windowModels_->navigationModel;
+    navigation.setSelectedKeys({});
+    windowModels_->fontPickerModel->reloadSymbolProvider();
+    restoreAutosavedLayout();
+
+    navigation.setOnSelectedKeysDidChange([weak = std::weak_ptr<WindowController *>(self_)] {
+        if (const auto self = weak.lock())
+            (*self)->selectionDidChange();
+    });
+    navigationModelListener_ = navigation.objectWillChange().sink(
+        self_, [](WindowController *&controller) { controller->navigationModelWillChange(); },
+        Platform::Delivery::mainThread);
+    rightSidebarModelListener_ = windowModels_->rightSidebarModel->objectWillChange().sink(
+        self_, [](WindowController *&controller) { controller->grid_->rightSidebarModelDidChange(); },
+        Platform::Delivery::mainThread);
+    weightListener_ = windowModels_->fontPickerModel->selectedWeightPublisher().sink(
+        self_, [](WindowController *&controller, const TessaryShared::HaldenWeight &weight) {
+            controller->grid_->setCurrentWeight(weight);
+        },
+        Platform::Delivery::mainThread);
+    grid_->navigationModelDidChange();
+    grid_->focusView()->setFocus();
+    updateWindowTitle();
+    updateInspector();
+    awake_ = true;
+}
+
+void WindowController::buildSplitView()
+{
+    splitView_ = new QSplitter(Qt::Horizontal, this);
+    splitView_->setObjectName(QStringLiteral("splitView"));
+    splitView_->setChildrenCollapsible(false);
+    splitView_->setHandleWidth(1);
+
+    sidebar_ = column(new QWidget(splitView_), minimumColumnWidths[0], "categoriesSidebar");
+    sidebar_->setAutoFillBackground(true);
+    sidebar_->setBackgroundRole(QPalette::Window);
+
+    grid_ = new GlyphGridViewController(windowModels_->navigationModel, windowModels_->rightSidebarModel,
+                                       windowModels_->fontPickerModel, false, splitView_);
+    column(grid_, minimumColumnWidths[1], "symbolBrowser");
+
+    inspector_ = column(new QWidget(splitView_), minimumColumnWidths[2], "inspector");
+    inspector_->setAutoFillBackground(true);
+    inspector_->setBackgroundRole(QPalette::Window);
+    auto *inspectorLayout = new QVBoxLayout(inspector_);
+    inspectorTitle_ = new QLabel(inspector_);
+    inspectorTitle_->setAlignment(Qt::AlignCenter);
+    inspectorTitle_->setForegroundRole(QPalette::PlaceholderText);
+    inspectorLayout->addWidget(inspectorTitle_);
+
+    splitView_->addWidget(sidebar_);
+    splitView_->addWidget(grid_);
+    splitView_->addWidget(inspector_);
+    splitView_->setStretchFactor(0, 0);
+    splitView_->setStretchFactor(1, 1);
+    splitView_->setStretchFactor(2, 0);
+    splitView_->setCollapsible(0, true);
+    splitView_->setCollapsible(2, true);
+    const int sidebarWidth = 220;
+    const int inspectorWidth = minimumColumnWidths[2];
+    splitView_->setSizes({sidebarWidth, contentWidth - sidebarWidth - inspectorWidth, inspectorWidth});
+    setCentralWidget(splitView_);
+    connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
+
+    const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
+    resize(contentWidth, contentHeight + menuHeight);
+}
+
+void WindowController::restoreAutosavedLayout()
+{
+    if (const auto frame = storedIntegers(userDefaults_, frameKey(), 4); frame && (*frame)[2] > 0 && (*frame)[3] > 0)
+        setGeometry((*frame)[0], (*frame)[1], (*frame)[2], (*frame)[3]);
+    if (const auto columns = storedIntegers(userDefaults_, columnsKey(), 3))
+        if (std::all_of(columns->begin(), columns->end(), [](int width) { return width >= 0; }))
+            splitView_->setSizes({(*columns)[0], (*columns)[1], (*columns)[2]});
+}
+
+void WindowController::saveFrame()
+{
+    if (!awake_ || !isVisible())
+        return;
+    const QRect frame = geometry();
+    userDefaults_.set(frameKey(), nlohmann::json::array({frame.x(), frame.y(), frame.width(), frame.height()}));
+}
+
+void WindowController::saveColumns()
+{
+    const QList<int> sizes = splitView_->sizes();
+    userDefaults_.set(columnsKey(), nlohmann::json::array({sizes[0], sizes[1], sizes[2]}));
+}
+
+void WindowController::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    saveFrame();
+}
+
+void WindowController::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    saveFrame();
+}
+
+std::string WindowController::categorySidebarMenuTitle() const
+{
+    return splitView_->sizes()[0] == 0 ? localized("Show Sidebar", "menu item") : localized("Hide Sidebar", "menu item");
+}
+
+bool WindowController::isInspectorVisible() const
+{
+    return splitView_->sizes()[2] != 0;
+}
+
+std::string WindowController::inspectorMenuTitle() const
+{
+    return isInspectorVisible() ? localized("Hide Inspector", "menu item") : localized("Show Inspector", "menu item");
+}
+
+void WindowController::navigationModelWillChange()
+{
+    // Announcements arrive once per change of every property: the window
+    // reads the model once, on the turn after the last of them.
+    if (navigationUpdateQueued_)
+        return;
+    navigationUpdateQueued_ = true;
+    Platform::MainLoop::post([weak = std::weak_ptr<WindowController *>(self_)] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        WindowController &controller = **self;
+        controller.navigationUpdateQueued_ = false;
+        controller.updateWindowTitle();
+        controller.grid_->navigationModelDidChange();
+        controller.updateInspector();
+    });
+}
+
+void WindowController::updateWindowTitle()
+{
+    const NavigationModel &navigation = *windowModels_->navigationModel;
+    const std::string title = navigation.windowTitle();
+    subtitle_ = navigation.windowSubtitle().value_or(std::string());
+    setWindowTitle(QString::fromStdString(subtitle_.empty() ? title : title + " — " + subtitle_));
+}
+
+void WindowController::updateInspector()
+{
+    const std::vector<TskSymbolPtr> selected = windowModels_->navigationModel->selectedSymbols();
+    std::string text;
+    if (selected.empty())
+        text = localized("No Selection", "inspector placeholder without a selected symbol");
+    else if (selected.size() == 1)
+        text = selected.front()->name();
+    else
+        text = localized("Multiple Selection", "inspector placeholder with several selected symbols");
+    inspectorTitle_->setText(QString::fromStdString(text));
+}
+
+void WindowController::selectionDidChange()
+{
+    // A playing animation preview ends with the selection it was playing
+    // for; the inspector's animation model arrives with the inspector.
+}
+
+bool WindowController::acceptsCustomSymbolImport() const
+{
+    const SidebarSelection &selection = windowModels_->navigationModel->sidebarSelection();
+    return selection.kind() == SidebarSelection::Case::collectionUUID || selection == SidebarSelection::allCustomSymbols();
+}
+
+bool WindowController::selectedFontIsAvailable()
+{
+    FontPickerModel &fonts = *windowModels_->fontPickerModel;
+    return fonts.symbolFont(fonts.selectedFamily(), fonts.selectedWeight(), 0) != nullptr;
+}
+
+void WindowController::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)
+{
+    // Templates become custom symbols once the library can keep them.
+    generalLog().notice("%zu template(s) handed over for import%s; custom symbols cannot be made yet", files.size(),
+                        droppedOnBrowser ? " by a drop" : "");
+}
+
+void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Fonts", "alert title")),
+                                  QString::fromStdString(issue), QMessageBox::Ok, this);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    (void)newerFontsInstalled;
+}
+
+bool WindowController::tryToPerform(std::string_view action)
+{
+    if (action == "reloadInstalledFonts:") {
+        FontInstallationFixer &fixer = FontInstallationFixer::shared();
+        fixer.scanInstalledFonts();
+        if (const auto issue = fixer.installationIssue())
+            showFontIssueAlert(*issue, fixer.newerFontsInstalled());
+        return true;
+    }
+    return false;
+}
+
+std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
+{
+    std::vector<fs::path> files;
+    const QMimeDatabase types;
+    for (const QUrl &url : data.urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        std::error_code error;
+        if (!fs::is_regular_file(path.toStdString(), error))
+            continue;
+        if (types.mimeTypeForFile(path).inherits(QStringLiteral("image/svg+xml")))
+            files.emplace_back(path.toStdString());
+    }
+    return files;
+}
+
+QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &symbols)
+{
+    // The full item of a copied symbol comes with the copy commands; until
+    // then a drag carries the first symbol's identifier and every name.
+    if (symbols.empty())
+        return nullptr;
+    auto *data = new QMimeData;
+    addToPasteboardItem(*data, symbols.front()->id());
+    QStringList names;
+    for (const TskSymbolPtr &symbol : symbols)
+        names << QString::fromStdString(symbol->name());
+    data->setText(names.join(QLatin1Char('\n')));
+    return data;
+}
+
+bool WindowController::canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
+{
+    // Only drawn custom symbols take a dropped template; there are none yet.
+    return acceptsCustomSymbolImport() && !target && !svgFiles(data).empty();
+}
+
+bool WindowController::acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
+{
+    if (!canAcceptSymbolFileDrop(data, target))
+        return false;
+    importCustomSymbols(svgFiles(data), true);
+    // Nothing was imported, so the drop was not taken.
+    return false;
+}
+
+} // namespace Tessary

@@ -1,0 +1,113 @@
+// The controller of the main window: it owns the window's model graph, lays
+// the window out as three columns (categories sidebar, symbol browser,
+// inspector), keeps the title in step with the navigation model, and carries
+// the window's commands. It is the last stop of the responder chain and the
+// window that browsers ask about dragged symbols and dropped files.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/shell/WindowModels.h"
+#include "Tessary/views/Responder.h"
+#include "platform/app/Publisher.h"
+#include "platform/app/UndoManager.h"
+#include "platform/app/UserDefaults.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QSplitter;
+
+namespace Tessary {
+
+class WindowController final : public QMainWindow, public Responder, public SymbolDragAndDropHandler {
+public:
+    // The autosave names of the window frame and of the column widths.
+    static constexpr const char *frameAutosaveName = "main";
+    static constexpr const char *splitViewAutosaveName = "mainSplitView";
+    static constexpr int contentWidth = 1200;
+    static constexpr int contentHeight = 800;
+    static constexpr int minimumColumnWidths[3] = {200, 150, 400};
+
+    WindowController(std::unique_ptr<WindowModels> windowModels, Platform::UserDefaults &userDefaults,
+                     QWidget *parent = nullptr);
+    ~WindowController() override;
+
+    // Lays the window out, restores its frame and columns and subscribes to
+    // the models. Called once, after construction.
+    void awake();
+
+    WindowModels &windowModels() { return *windowModels_; }
+    Platform::UndoManager &undoManager() { return undoManager_; }
+    QSplitter *splitView() const { return splitView_; }
+    GlyphGridViewController *symbolBrowser() const { return grid_; }
+
+    // The split view's state for the menus.
+    std::string categorySidebarMenuTitle() const;
+    bool isInspectorVisible() const;
+    std::string inspectorMenuTitle() const;
+
+    // Title and subtitle from the navigation model.
+    void updateWindowTitle();
+    const std::string &windowSubtitle() const { return subtitle_; }
+    // The selection changed: a playing animation preview ends.
+    void selectionDidChange();
+
+    // The sidebar (not the search) shows a user collection or every custom symbol.
+    bool acceptsCustomSymbolImport() const;
+    // The font picker has a font for its family and weight.
+    bool selectedFontIsAvailable();
+
+    // Imports SVG templates as custom symbols (into the current collection
+    // when dropped on the browser).
+    void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
+    // The launch check found the installed fonts at odds with the application's.
+    void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
+
+    // --- Responder: "reloadInstalledFonts:" ---
+    bool tryToPerform(std::string_view action) override;
+
+    // --- SymbolDragAndDropHandler ---
+    QMimeData *pasteboardItem(const std::vector<TskSymbolPtr> &symbols) override;
+    bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) override;
+    bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) override;
+
+    // The SVG files among a drag's URLs.
+    static std::vector<std::filesystem::path> svgFiles(const QMimeData &data);
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildSplitView();
+    void restoreAutosavedLayout();
+    void saveFrame();
+    void saveColumns();
+    void navigationModelWillChange();
+    void updateInspector();
+
+    std::unique_ptr<WindowModels> windowModels_;
+    Platform::UserDefaults &userDefaults_;
+    Platform::UndoManager undoManager_;
+    QSplitter *splitView_ = nullptr;
+    QWidget *sidebar_ = nullptr;
+    GlyphGridViewController *grid_ = nullptr;
+    QWidget *inspector_ = nullptr;
+    QLabel *inspectorTitle_ = nullptr;
+    std::string subtitle_;
+    bool awake_ = false;
+    bool navigationUpdateQueued_ = false;
+    std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
+    Platform::Cancellable navigationModelListener_;
+    Platform::Cancellable rightSidebarModelListener_;
+    Platform::Cancellable weightListener_;
+};
+
+} // namespace Tessary

@@ -1,0 +1,77 @@
+// A navigation model over the committed fixture catalogue, as a window's
+// model graph wires it: the font picker of the fixture's font pack, an
+// in-memory library of collections and a fake custom symbol manager.
+#pragma once
+
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/tests/support/AppTest.h"
+#include "Tessary/tests/support/FakeLibrary.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BrowserTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        defaults = std::make_unique<Platform::UserDefaults>();
+    }
+
+    void TearDown() override
+    {
+        navigation.reset();
+        fonts.reset();
+        defaults.reset();
+        AppTest::TearDown();
+    }
+
+    // Builds the models; the defaults may be set first.
+    void build(const std::filesystem::path &manifest = AppTestSupport::fixtureResources() / "Fonts/manifest.json")
+    {
+        fonts = std::make_shared<Tessary::FontPickerModel>(manifest, *defaults);
+        navigation = std::make_shared<Tessary::NavigationModel>(fonts, collections, *defaults);
+        navigation->setCustomSymbolManager(customSymbols);
+        fonts->setNavigationModel(navigation.get());
+        fonts->reloadSymbolProvider();
+    }
+
+    Tessary::TskSymbolPtr named(const std::string &name) const
+    {
+        for (const auto &[key, symbol] : navigation->symbolsByKey())
+            if (symbol->name() == name)
+                return symbol->composite();
+        ADD_FAILURE() << "no symbol " << name;
+        return nullptr;
+    }
+
+    Tessary::SymbolKey key(const std::string &name) const { return named(name)->symbolKey(); }
+
+    std::vector<std::string> shownNames() const
+    {
+        std::vector<std::string> names;
+        // A shown key without a symbol object shows as its code.
+        for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i) {
+            const auto symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i));
+            names.push_back(symbol ? symbol->name() : navigation->filteredKeys()[i].description());
+        }
+        return names;
+    }
+
+    std::vector<std::string> sortedShownNames() const
+    {
+        std::vector<std::string> names = shownNames();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::unique_ptr<Platform::UserDefaults> defaults;
+    std::shared_ptr<Tessary::InMemoryUserSymbolCollectionsManager> collections =
+        std::make_shared<Tessary::InMemoryUserSymbolCollectionsManager>();
+    std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> customSymbols =
+        std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
+    std::shared_ptr<Tessary::FontPickerModel> fonts;
+    std::shared_ptr<Tessary::NavigationModel> navigation;
+};

@@ -1,0 +1,276 @@
+// The navigation model over the fixture catalogue: display mode, search with
+// its stashed selection, sidebar choices and the special categories,
+// collections, focused variants, titles and the identity of the shown keys.
+#include "BrowserFixture.h"
+
+#include "TessaryShared/annotation/LayerTree.h"
+
+#include <set>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::FakeCustomSymbol;
+
+std::optional<UnifiedSymbolAnnotation> pulsingAnnotation()
+{
+    TessaryShared::UnifiedLayerInfo info = TessaryShared::UnifiedLayerInfo::defaultValue();
+    info.canPulse = true;
+    TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> layers({TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>(info)});
+    return UnifiedSymbolAnnotation::fromLegacyLayerSet(layers);
+}
+
+TEST_F(BrowserTest, DisplayModeIsReadFromDefaultsAndStoredWhenChanged)
+{
+    const std::vector<std::pair<nlohmann::json, DisplayMode>> cases = {
+        {nullptr, DisplayMode::grid}, {0, DisplayMode::grid},    {1, DisplayMode::list},
+        {2, DisplayMode::gallery},    {7, DisplayMode::grid},    {-1, DisplayMode::grid},
+        {"abc", DisplayMode::grid},   {"1", DisplayMode::grid},  {true, DisplayMode::grid},
+    };
+    for (const auto &[stored, expected] : cases) {
+        defaults->set("SymbolBrowserDisplayMode", stored);
+        build();
+        EXPECT_EQ(navigation->displayMode(), expected) << stored.dump();
+    }
+    navigation->setDisplayMode(DisplayMode::gallery);
+    EXPECT_EQ(defaults->integer("SymbolBrowserDisplayMode"), 2);
+    EXPECT_EQ(defaults->object("SymbolBrowserDisplayMode")->type(), nlohmann::json::value_t::number_integer);
+}
+
+TEST_F(BrowserTest, GalleryModeSelectsTheFirstShownSymbolOnlyWhenNothingIsSelected)
+{
+    build();
+    ASSERT_FALSE(navigation->filteredKeys().empty());
+    navigation->setDisplayMode(DisplayMode::gallery);
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{navigation->filteredKeys().front()});
+
+    navigation->setDisplayMode(DisplayMode::grid);
+    navigation->setSelectedKeys({key("trash")});
+    navigation->setDisplayMode(DisplayMode::gallery);
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("trash")});
+
+    // Nothing shown: nothing to select.
+    navigation->setDisplayMode(DisplayMode::grid);
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    navigation->setSelectedKeys({});
+    navigation->setDisplayMode(DisplayMode::gallery);
+    EXPECT_TRUE(navigation->selectedKeys().empty());
+}
+
+TEST_F(BrowserTest, ListModeEndsTheVariantsViewAndGridModeKeepsIt)
+{
+    build();
+    ASSERT_TRUE(navigation->showVariants(named("bubble.left")));
+    navigation->setDisplayMode(DisplayMode::grid);
+    EXPECT_NE(navigation->focusedSymbol(), nullptr);
+    navigation->setDisplayMode(DisplayMode::list);
+    EXPECT_EQ(navigation->focusedSymbol(), nullptr);
+    const auto names = shownNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "bubble.left.rtl"), 0);
+}
+
+TEST_F(BrowserTest, SearchingStashesTheSelectionOnceAndClearingRestoresIt)
+{
+    build();
+    navigation->setSelectedKeys({key("trash"), key("plus")});
+    std::vector<Platform::Uuid> requests;
+    for (const char *text : {"c", "ci", ""}) {
+        navigation->setUserSearchString(text);
+        ASSERT_TRUE(navigation->lastUserRequest());
+        EXPECT_EQ(navigation->lastUserRequest()->kind, NavigationModel::UserRequest::Case::changeSearch);
+        requests.push_back(navigation->lastUserRequestUUID());
+        if (std::string(text) == "ci")
+            EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{}) << "the search shows neither symbol";
+    }
+    EXPECT_EQ(navigation->selectedKeys(), (SymbolKeySet{key("trash"), key("plus")}));
+    EXPECT_EQ(std::set<Platform::Uuid>(requests.begin(), requests.end()).size(), 3u);
+}
+
+TEST_F(BrowserTest, PickingASidebarItemWhileSearchingClearsTheSearchWithoutRestoring)
+{
+    build();
+    navigation->setSelectedKeys({key("trash")});
+    navigation->setUserSearchString("circle");
+    int searchNotices = 0;
+    auto counting = navigation->searchStringDidChange().sink([&] { ++searchNotices; });
+    navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+    EXPECT_EQ(navigation->searchString(), "");
+    EXPECT_EQ(searchNotices, 1);
+    EXPECT_TRUE(navigation->selectedKeys().empty());
+    navigation->setUserSearchString("");
+    EXPECT_TRUE(navigation->selectedKeys().empty());
+}
+
+TEST_F(BrowserTest, SearchStringNoticeComesBeforeTheRefilter)
+{
+    build();
+    std::vector<std::string> order;
+    auto notice = navigation->searchStringDidChange().sink([&] { order.push_back("notice"); });
+    auto shown = navigation->objectWillChange().sink([&] {
+        if (order.empty() || order.back() != "change")
+            order.push_back("change");
+    });
+    navigation->setSearchString("circle");
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "change"); // the text itself
+    EXPECT_EQ(order[1], "notice");
+}
+
+TEST_F(BrowserTest, SettingAnEqualSelectionDoesNotCallTheCallback)
+{
+    build();
+    int calls = 0;
+    navigation->setOnSelectedKeysDidChange([&] { ++calls; });
+    navigation->setSelectedKeys({key("trash")});
+    navigation->setSelectedKeys({key("trash")});
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(BrowserTest, SpecialCategoriesSelectByCatalogueRowAndAnnotation)
+{
+    customSymbols->add(FakeCustomSymbol::make("My Pulse", pulsingAnnotation()));
+    customSymbols->add(FakeCustomSymbol::make("My Plain"));
+    build();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"automatic", {"magnifyingglass", "square", "trash"}},
+        {"composite", {"badge.plus"}},
+        {"pulse", {"My Pulse"}},
+        {"draw", {}},
+        {"objects", {"arrow.right", "bubble.left", "character", "heart", "magnifyingglass", "trash", "trash.fill"}},
+    };
+    for (const auto &[category, expected] : cases) {
+        navigation->setSidebarSelection(SidebarSelection::systemCategory(category));
+        EXPECT_EQ(sortedShownNames(), expected) << category;
+    }
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"My Plain", "My Pulse"}));
+    navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
+    const auto all = shownNames();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "bubble.left.rtl"), 0) << "variants are reached through their base";
+    EXPECT_EQ(std::count(all.begin(), all.end(), "My Plain"), 0);
+}
+
+TEST_F(BrowserTest, ACollectionShowsItsOwnMembersThatExist)
+{
+    auto custom = FakeCustomSymbol::make("Mine");
+    customSymbols->add(custom);
+    customSymbols->add(FakeCustomSymbol::make("Other"));
+    build();
+    UserSymbolCollection travel("Travel");
+    travel.symbolIDs = {TskSymbol::Identifier::systemName("circle"), TskSymbol::Identifier::customUUID(custom->uuid()),
+                        TskSymbol::Identifier::systemName("no.such.symbol"),
+                        TskSymbol::Identifier::systemName("bubble.left.rtl")};
+    const Platform::Uuid uuid = Platform::Uuid::random();
+    collections->setCollection(uuid, travel);
+    navigation->setSidebarSelection(SidebarSelection::collection(uuid));
+    EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Mine", "bubble.left.rtl", "circle"}));
+    EXPECT_EQ(navigation->windowTitle(), "Travel");
+
+    // A collection that cannot be read lists everything, variants included.
+    navigation->setSidebarSelection(SidebarSelection::collection(Platform::Uuid::random()));
+    const auto all = shownNames();
+    EXPECT_EQ(std::count(all.begin(), all.end(), "bubble.left.rtl"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Other"), 1);
+    EXPECT_EQ(navigation->windowTitle(), "");
+}
+
+TEST_F(BrowserTest, ACollectionChangeRenewsTheShownKeysIdentity)
+{
+    build();
+    const Platform::Uuid before = navigation->filteredSymbolsID();
+    collections->setCollection(Platform::Uuid::random(), UserSymbolCollection("Anything"));
+    EXPECT_NE(navigation->filteredSymbolsID(), before);
+}
+
+TEST_F(BrowserTest, TheShownKeysIdentityChangesOnlyWithTheList)
+{
+    build();
+    navigation->setSelectedKeys({key("trash")});
+    const Platform::Uuid id = navigation->filteredSymbolsID();
+    int selectionChanges = 0;
+    auto watching = navigation->objectWillChange().sink([&] { ++selectionChanges; });
+    navigation->updateFilteredKeys();
+    EXPECT_EQ(navigation->filteredSymbolsID(), id);
+    EXPECT_GT(selectionChanges, 0) << "the selection is reassigned all the same";
+
+    navigation->setSearchString("trash");
+    EXPECT_NE(navigation->filteredSymbolsID(), id);
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("trash")});
+}
+
+TEST_F(BrowserTest, ASearchLooksEverywhereWhateverTheSidebarShows)
+{
+    customSymbols->add(FakeCustomSymbol::make("circle of mine"));
+    build();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    navigation->setUserSearchString("circle");
+    const auto names = shownNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "circle"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "circle of mine"), names.end());
+    EXPECT_EQ(navigation->windowTitle(), "Search All");
+    EXPECT_EQ(navigation->effectiveSidebarSelection(), SidebarSelection::allSystemSymbols());
+}
+
+TEST_F(BrowserTest, ShowingVariantsFocusesABaseSymbol)
+{
+    build();
+    EXPECT_FALSE(navigation->showVariants(named("circle"))) << "no variants";
+    navigation->setSelectedKeys({key("trash")});
+    navigation->setUserSearchString("bubble");
+    ASSERT_TRUE(navigation->showVariants(named("bubble.left")));
+    EXPECT_EQ(navigation->searchString(), "");
+    EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"bubble.left", "bubble.left.rtl"}));
+    EXPECT_EQ(navigation->windowTitle(), "bubble.left");
+    EXPECT_EQ(navigation->windowSubtitle(), std::nullopt);
+    EXPECT_FALSE(navigation->showVariants(named("bubble.left"))) << "already focused";
+    EXPECT_TRUE(navigation->showBaseSymbolVariants(named("character.ar")));
+    EXPECT_EQ(navigation->focusedSymbol()->name(), "character");
+}
+
+TEST_F(BrowserTest, TypeToSelectPicksTheFirstNameWithThePrefix)
+{
+    build();
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"c", "character"}, {"ci", "circle"}, {"circle.", "circle.fill"}, {"C", std::nullopt}, {"zzz", std::nullopt},
+    };
+    for (const auto &[prefix, expected] : cases) {
+        navigation->setSelectedKeys({key("trash")});
+        navigation->selectSymbol(prefix);
+        const auto selected = navigation->selectedSymbol();
+        ASSERT_TRUE(selected) << prefix;
+        EXPECT_EQ(selected->name(), expected.value_or("trash")) << prefix;
+    }
+}
+
+TEST_F(BrowserTest, SymbolsByIndexStayInsideTheShownKeys)
+{
+    build();
+    const auto count = static_cast<std::ptrdiff_t>(navigation->filteredKeys().size());
+    EXPECT_EQ(navigation->symbol(-1), nullptr);
+    EXPECT_EQ(navigation->symbol(count), nullptr);
+    EXPECT_NE(navigation->symbol(count - 1), nullptr);
+}
+
+TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
+{
+    build();
+    const std::size_t shown = navigation->filteredKeys().size();
+    // bubble.left and character have one variant each.
+    EXPECT_EQ(navigation->shownSymbolCount(), shown + 2);
+    EXPECT_EQ(navigation->windowSubtitle(), std::to_string(shown + 2) + " Symbols Shown");
+    navigation->setSearchString("bubble");
+    EXPECT_EQ(navigation->shownSymbolCount(), navigation->filteredKeys().size());
+}
+
+TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
+{
+    customSymbols->add(FakeCustomSymbol::make("Solo"));
+    build();
+    navigation->setSystemSymbolProvider(nullptr);
+    const auto before = navigation->filteredKeys();
+    navigation->reloadSymbols();
+    EXPECT_EQ(navigation->allKeys().size(), 1u);
+    EXPECT_EQ(navigation->filteredKeys(), before);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The main window on the fixture catalogue: its size and columns, the
+// autosaved frame and column widths, the title, the grid in step with the
+// navigation model, commands through the responder chain.
+#include "Tessary/tests/support/WindowHarness.h"
+
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTest>
+
+#include <fstream>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::pumpEvents;
+using AppTestSupport::WindowHarness;
+
+using WindowTest = AppTest;
+
+TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
+{
+    WindowHarness harness;
+    harness.show();
+    EXPECT_EQ(harness.window->centralWidget()->size(), QSize(1200, 800));
+    QSplitter *split = harness.window->splitView();
+    ASSERT_EQ(split->count(), 3);
+    const int minimums[] = {200, 150, 400};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(split->widget(i)->minimumWidth(), minimums[i]);
+        EXPECT_GE(split->sizes()[i], minimums[i]);
+    }
+    EXPECT_EQ(split->widget(1), harness.window->symbolBrowser());
+    EXPECT_TRUE(harness.window->isInspectorVisible());
+    EXPECT_EQ(harness.window->inspectorMenuTitle(), "Hide Inspector");
+    EXPECT_EQ(harness.window->categorySidebarMenuTitle(), "Hide Sidebar");
+    split->setSizes({300, 900, 0});
+    EXPECT_FALSE(harness.window->isInspectorVisible());
+    EXPECT_EQ(harness.window->inspectorMenuTitle(), "Show Inspector");
+}
+
+TEST_F(WindowTest, FrameAndColumnsComeBackFromTheirAutosaveNames)
+{
+    {
+        WindowHarness harness;
+        harness.show();
+        harness.window->resize(1400, 900);
+        harness.window->splitView()->setSizes({260, 700, 440});
+        emit harness.window->splitView()->splitterMoved(260, 1);
+        pumpEvents();
+        harness.defaults->flush();
+    }
+    WindowHarness again;
+    again.show();
+    EXPECT_EQ(again.window->size(), QSize(1400, 900));
+    EXPECT_EQ(again.window->splitView()->sizes()[0], 260);
+    EXPECT_EQ(again.window->splitView()->sizes()[2], 440);
+}
+
+TEST_F(WindowTest, TheTitleAndTheGridFollowTheNavigationModel)
+{
+    WindowHarness harness;
+    harness.show();
+    NavigationModel &navigation = harness.navigation();
+    EXPECT_EQ(harness.window->windowTitle().toStdString(),
+              navigation.title(SidebarSelection::allSystemSymbols()) + " — " +
+                  std::to_string(navigation.shownSymbolCount()) + " Symbols Shown");
+
+    navigation.setUserSearchString("trash");
+    EXPECT_FALSE(harness.window->windowTitle().startsWith("Search All")) << "read on a later turn";
+    pumpEvents();
+    EXPECT_TRUE(harness.window->windowTitle().startsWith("Search All"));
+    QAbstractItemView *grid = harness.window->symbolBrowser()->collectionView();
+    EXPECT_EQ(grid->model()->rowCount(), static_cast<int>(navigation.filteredKeys().size()));
+
+    navigation.setSelectedKeys({navigation.filteredKeys().front()});
+    pumpEvents();
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 1);
+}
+
+TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
+{
+    WindowHarness harness;
+    AppDelegate delegate(*harness.defaults, QApplication::palette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.show();
+    harness.window->activateWindow();
+    harness.window->symbolBrowser()->collectionView()->setFocus();
+    pumpEvents();
+    QAction *selectAll = nullptr;
+    for (QAction *menu : harness.window->menuBar()->actions())
+        for (QAction *item : menu->menu()->actions())
+            if (item->text() == "Select All")
+                selectAll = item;
+    ASSERT_NE(selectAll, nullptr);
+    selectAll->trigger();
+    EXPECT_EQ(harness.navigation().selectedKeys().size(), harness.navigation().filteredKeys().size());
+}
+
+TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)
+{
+    std::filesystem::create_directories(configHome() / "com.orthane.Tessary");
+    std::ofstream(configHome() / "com.orthane.Tessary/UserDefaults.json") << "{\"SymbolBrowserDisplayMode\": ";
+    {
+        WindowHarness harness;
+        harness.show();
+        EXPECT_EQ(harness.navigation().displayMode(), DisplayMode::grid);
+    }
+    EXPECT_TRUE(std::filesystem::exists(configHome() / "com.orthane.Tessary/UserDefaults.json.corrupt"));
+
+    const std::vector<std::pair<std::string, nlohmann::json>> values = {
+        {"SymbolBrowserDisplayMode", "abc"}, {"SymbolBrowserDisplayMode", 7},
+        {"selectedFamily", "No Such Family"}, {"WindowFrame main", {1, 2}},
+        {"SplitViewColumns mainSplitView", {"a", "b", "c"}}, {"WindowFrame main", {0, 0, -5, 1e12}},
+    };
+    for (const auto &[key, value] : values) {
+        Platform::UserDefaults defaults;
+        defaults.set(key, value);
+        defaults.flush();
+        WindowHarness harness;
+        harness.show();
+        EXPECT_EQ(harness.navigation().displayMode(), DisplayMode::grid) << key;
+        EXPECT_EQ(harness.models().fontPickerModel->selectedFamily(), "Halden Pro") << key;
+        EXPECT_FALSE(harness.navigation().filteredKeys().empty()) << key;
+    }
+}
+
+} // namespace

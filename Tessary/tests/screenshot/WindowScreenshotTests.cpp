@@ -1,0 +1,90 @@
+// The main window on the fixture catalogue as a person sees it, in the light
+// and the dark appearance: saved as PNG files in build/screenshots for
+// review, and probed where the first cells must show their symbols.
+#include "Tessary/tests/support/WindowHarness.h"
+
+#include <QSplitter>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::WindowHarness;
+
+using WindowScreenshot = AppTest;
+
+// How many pixels of the cell's tile differ clearly from the tile's own colour.
+int symbolPixels(const QImage &image, const QRect &tile)
+{
+    const QColor background = image.pixelColor(tile.left() + 6, tile.top() + 6);
+    int count = 0;
+    for (int y = tile.top() + 8; y < tile.bottom() - 8; ++y)
+        for (int x = tile.left() + 8; x < tile.right() - 8; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.lightness() - background.lightness()) > 60)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(WindowScreenshot, TheWindowShowsTheFirstCellsDrawnInLightAndDark)
+{
+    for (const auto &[appearance, name] : {std::pair{"light", "window-light"}, std::pair{"dark", "window-dark"}}) {
+        WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
+        harness.defaults->set("AppAppearance", appearance);
+        AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+        delegate.setWindow(harness.window.get());
+        delegate.awake();
+        harness.window->awake();
+        delegate.applicationWillFinishLaunching();
+        harness.show();
+        harness.window->activateWindow();
+        harness.navigation().setSelectedKeys({harness.navigation().filteredKeys()[1]});
+        AppTestSupport::pumpEvents(10);
+        const auto file = AppTestSupport::saveScreenshot(*harness.window, name);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        EXPECT_EQ(harness.window->centralWidget()->size(), QSize(1200, 800));
+
+        QListView *grid = harness.window->symbolBrowser()->collectionView();
+        const QImage image = grid->viewport()->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        for (int row = 0; row < 4; ++row) {
+            const QRect item = grid->visualRect(grid->model()->index(row, 0));
+            const QRect tile(QPoint(int((item.left() + (item.width() - 100) / 2) * ratio), int(item.top() * ratio)),
+                             QSize(int(100 * ratio), int(80 * ratio)));
+            EXPECT_GT(symbolPixels(image, tile), 30) << appearance << " cell " << row;
+        }
+        QApplication::setPalette(AppDelegate::lightPalette());
+    }
+}
+
+// The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
+// when there is one: the window as it opens on it, for review.
+TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
+{
+    std::filesystem::path resources;
+    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
+        resources = named;
+    else
+        resources = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                    "../Tessary.app/Contents/Resources";
+    if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
+        GTEST_SKIP() << "no sample catalogue in this build";
+    WindowHarness harness(resources, AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->awake();
+    harness.show();
+    harness.window->activateWindow();
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "window-catalogue");
+    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect item = grid->visualRect(grid->model()->index(0, 0));
+    const double ratio = image.devicePixelRatio();
+    const QRect tile(QPoint(int((item.left() + (item.width() - 100) / 2) * ratio), int(item.top() * ratio)),
+                     QSize(int(100 * ratio), int(80 * ratio)));
+    EXPECT_GT(symbolPixels(image, tile), 30);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "Tessary/tests/support/AppTest.h"
+
+#include "platform/app/MainLoop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+namespace AppTestSupport {
+
+std::filesystem::path fixtureResources()
+{
+    return std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources";
+}
+
+void pumpEvents(int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name)
+{
+    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / (name + ".png");
+    widget.grab().save(QString::fromStdString(file.string()), "PNG");
+    return file;
+}
+
+} // namespace AppTestSupport
+
+QApplication &AppTest::application()
+{
+    static int argc = 1;
+    static char name[] = "tessary-tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+void AppTest::SetUp()
+{
+    application();
+    folder_.emplace();
+    ASSERT_TRUE(folder_->isValid());
+    home_ = folder_->path().toStdString();
+    const std::map<std::string, std::filesystem::path> folders = {
+        {"HOME", home_},
+        {"XDG_DATA_HOME", home_ / "data"},
+        {"XDG_CONFIG_HOME", home_ / "config"},
+        {"XDG_CACHE_HOME", home_ / "cache"},
+    };
+    for (const auto &[name, path] : folders) {
+        saved_[name] = qEnvironmentVariableIsSet(name.c_str()) ? std::optional<QByteArray>(qgetenv(name.c_str()))
+                                                               : std::nullopt;
+        std::filesystem::create_directories(path);
+        qputenv(name.c_str(), QByteArray::fromStdString(path.string()));
+    }
+}
+
+void AppTest::TearDown()
+{
+    // Work the test left queued runs while its folders still exist.
+    AppTestSupport::pumpEvents();
+    for (const auto &[name, value] : saved_) {
+        if (value)
+            qputenv(name.c_str(), *value);
+        else
+            qunsetenv(name.c_str());
+    }
+    saved_.clear();
+    folder_.reset();
+}

@@ -1,0 +1,57 @@
+// What the application's widget tests share (link tessary_app_test_support):
+// - AppTest::application(): one QApplication per test program, made on first
+//   use (offscreen, as ctest runs them, unless QT_QPA_PLATFORM says otherwise);
+// - AppTest: a fixture that gives each test its own HOME, XDG_DATA_HOME,
+//   XDG_CONFIG_HOME and XDG_CACHE_HOME in a temporary folder and puts the
+//   old values back afterwards;
+// - fixtureResources(): the committed fixture catalogue, laid out as the
+//   application's resources;
+// - pumpEvents(): lets the main loop run what was posted to it;
+// - saveScreenshot(): a PNG of a widget in build/screenshots, for review.
+// A window built on the fixture catalogue: WindowHarness.h.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace AppTestSupport {
+
+// tools/catalogue/fixtures/Resources of the source tree.
+std::filesystem::path fixtureResources();
+
+// Runs posted work and pending events until none is left (at most a few rounds).
+void pumpEvents(int rounds = 5);
+
+// Saves the widget's grab() as "<name>.png" in the screenshot folder; the path.
+std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name);
+
+} // namespace AppTestSupport
+
+class AppTest : public ::testing::Test {
+public:
+    static QApplication &application();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary home of this test, and its XDG folders inside it.
+    const std::filesystem::path &home() const { return home_; }
+    std::filesystem::path dataHome() const { return home_ / "data"; }
+    std::filesystem::path configHome() const { return home_ / "config"; }
+
+private:
+    std::optional<QTemporaryDir> folder_;
+    std::filesystem::path home_;
+    std::map<std::string, std::optional<QByteArray>> saved_;
+};

@@ -1,0 +1,79 @@
+// Custom symbols and a custom symbol manager for tests, until the library
+// keeps real ones: a symbol with a UUID, a name and an optional annotation,
+// and a manager that lists the symbols it is given (sorted by name) and
+// counts what it is asked to write.
+#pragma once
+
+#include "Tessary/library/CustomSymbolManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace AppTestSupport {
+
+class FakeCustomSymbol final : public Tessary::TskSymbol {
+public:
+    static std::shared_ptr<FakeCustomSymbol> make(std::string name,
+                                                  std::optional<Tessary::UnifiedSymbolAnnotation> annotation = {})
+    {
+        return std::shared_ptr<FakeCustomSymbol>(new FakeCustomSymbol(std::move(name), std::move(annotation)));
+    }
+
+    std::string name() const override { return name_; }
+    Identifier id() const override { return Identifier::customUUID(uuid_); }
+    Tessary::SymbolKey symbolKey() const override { return Tessary::SymbolKey::customUUID(uuid_); }
+    std::optional<Tessary::UnifiedSymbolAnnotation> renderingAnnotation() const override { return annotation_; }
+    const Platform::Uuid &uuid() const { return uuid_; }
+
+private:
+    FakeCustomSymbol(std::string name, std::optional<Tessary::UnifiedSymbolAnnotation> annotation)
+        : name_(std::move(name)), annotation_(std::move(annotation))
+    {
+    }
+
+    Platform::Uuid uuid_ = Platform::Uuid::random();
+    std::string name_;
+    std::optional<Tessary::UnifiedSymbolAnnotation> annotation_;
+};
+
+class FakeCustomSymbolManager final : public Tessary::CustomSymbolManager {
+public:
+    void add(std::shared_ptr<FakeCustomSymbol> symbol)
+    {
+        known_.insert(symbol->uuid());
+        symbols_.push_back(std::move(symbol));
+        sendKnownUUIDsDidChange();
+    }
+
+    Tessary::TskSymbolPtr symbol(const Platform::Uuid &uuid) override
+    {
+        for (const auto &symbol : symbols_)
+            if (symbol->uuid() == uuid)
+                return symbol;
+        return nullptr;
+    }
+    std::vector<Tessary::TskSymbolPtr> allSymbols() override
+    {
+        std::vector<Tessary::TskSymbolPtr> all(symbols_.begin(), symbols_.end());
+        std::stable_sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a->name() < b->name(); });
+        return all;
+    }
+    const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return known_; }
+    void scheduleWrite(const Platform::Uuid &) override { ++scheduled; }
+    void flushQueuedWrites() override { ++flushes; }
+    void waitForPendingWrites() override { ++waits; }
+
+    int scheduled = 0;
+    int flushes = 0;
+    int waits = 0;
+
+private:
+    std::vector<std::shared_ptr<FakeCustomSymbol>> symbols_;
+    std::unordered_set<Platform::Uuid> known_;
+};
+
+} // namespace AppTestSupport

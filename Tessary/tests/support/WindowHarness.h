@@ -1,0 +1,51 @@
+// A main window built the way the application builds it, on the fixture
+// catalogue, inside an AppTest's temporary home: its own user defaults, the
+// model graph, the controller, awake and (when asked) shown.
+#pragma once
+
+#include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/WindowModels.h"
+#include "Tessary/tests/support/AppTest.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
+
+#include <memory>
+
+namespace AppTestSupport {
+
+// The application's makers, with the library package found anew for each
+// test's home (the application computes it once per process).
+inline Tessary::WindowModels::Makers testMakers()
+{
+    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
+    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
+    return makers;
+}
+
+struct WindowHarness {
+    // awake false leaves the controller's awakening to the test (after the
+    // delegate has built the menus, as the application does it).
+    explicit WindowHarness(const std::filesystem::path &resources = fixtureResources(),
+                           const Tessary::WindowModels::Makers &makers = testMakers(), bool awake = true)
+        : defaults(std::make_unique<Platform::UserDefaults>())
+    {
+        window = std::make_unique<Tessary::WindowController>(
+            std::make_unique<Tessary::WindowModels>(resources, *defaults, makers), *defaults);
+        if (awake)
+            window->awake();
+    }
+
+    void show()
+    {
+        window->show();
+        pumpEvents();
+    }
+
+    Tessary::WindowModels &models() { return window->windowModels(); }
+    Tessary::NavigationModel &navigation() { return *models().navigationModel; }
+
+    std::unique_ptr<Platform::UserDefaults> defaults;
+    std::unique_ptr<Tessary::WindowController> window;
+};
+
+} // namespace AppTestSupport

@@ -1,0 +1,106 @@
+// Scrolling the main window's symbol grid from top to bottom on a catalogue
+// (the build tree's sample bundle unless a resources folder is named): the
+// time of each frame (scroll by one step, then paint what came into view),
+// its median, 95th percentile and worst, and the resident memory after the
+// first paint and after the whole scroll. Run under a display (xvfb-run) by
+// bench/app-start; prints one line per figure.
+//
+//   tessary_app_scroll [resources] [step-in-points]
+#include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/WindowModels.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+double residentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8());
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(Tessary::AppDelegate::lightPalette());
+
+    const std::filesystem::path resources =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                       "../Tessary.app/Contents/Resources";
+    const int step = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
+
+    Platform::UserDefaults defaults;
+    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
+    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
+    Tessary::WindowController window(std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
+    window.awake();
+    window.show();
+    QListView *grid = window.symbolBrowser()->collectionView();
+    QApplication::processEvents();
+    grid->viewport()->repaint();
+    const std::size_t symbols = window.windowModels().navigationModel->filteredKeys().size();
+    std::printf("symbols shown: %zu\n", symbols);
+    std::printf("rss after first paint: %.0f MB\n", residentMegabytes());
+
+    // Painting cells that are all cached already.
+    std::vector<double> still;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        grid->viewport()->repaint();
+        still.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("still frame median: %.2f ms\n", percentile(still, 0.5));
+
+    QScrollBar *bar = grid->verticalScrollBar();
+    std::vector<double> frames;
+    QElapsedTimer timer;
+    while (bar->value() < bar->maximum()) {
+        timer.start();
+        bar->setValue(std::min(bar->maximum(), bar->value() + step));
+        // What the window paints for the step: the part scrolled into view.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();
+    }
+    std::printf("scroll frames: %zu of %d points\n", frames.size(), step);
+    std::printf("frame median: %.2f ms\n", percentile(frames, 0.5));
+    std::printf("frame p95: %.2f ms\n", percentile(frames, 0.95));
+    std::printf("frame worst: %.2f ms\n", percentile(frames, 1.0));
+    std::printf("cells drawn: %zu, cached: %zu (%.0f MB of %.0f MB)\n", window.symbolBrowser()->cellImages().drawnCount(),
+                window.symbolBrowser()->cellImages().count(), window.symbolBrowser()->cellImages().bytes() / 1048576.0,
+                window.symbolBrowser()->cellImages().maximumBytes() / 1048576.0);
+    std::printf("rss after full scroll: %.0f MB\n", residentMegabytes());
+    return 0;
+}
