@@ -3,10 +3,13 @@
 // they do not depend on the point size; the geometry works in symbol space.
 #pragma once
 
+#include "TessaryShared/drawguides/RailRoadTieStore.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "platform/geometry/GkPath.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace TessaryShared {
 
@@ -20,5 +23,9 @@ class SymbolPath;
 // RenderableSymbol.
 std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolPath &symbolPath);
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbolPath);
+
+// The ties with both ends moved from the unit square into a rectangle:
+// (minX + x * width, minY + y * height).
+std::vector<RailRoadTie> denormalizedTies(std::span<const RailRoadTie> ties, const GkRect &rect);
 
 } // namespace TessaryShared
