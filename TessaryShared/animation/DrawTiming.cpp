@@ -127,13 +127,12 @@ DrawAnimator::Durations DrawAnimator::durations(const std::vector<std::int64_t> 
             result.allDraw = false;
         }
     }
-    if (layerMode == SymbolAnimationLayerMode::individually && result.allDraw) {
-        // Every group's slice comes from the same draw times, so the slices
-        // join up into one draw whatever order they are visited in.
-        const DrawDurationTable lengthBased = result.table;
+    // Every group's slice comes from the same draw times, so the slices join
+    // up into one draw whatever order they are visited in.
+    result.shares = result.table;
+    if (layerMode == SymbolAnimationLayerMode::individually && result.allDraw)
         for (auto &[group, entry] : result.table)
-            entry.draw = individualDrawDuration(group, lengthBased, true, reversedOrder);
-    }
+            entry.draw = individualDrawDuration(group, result.shares, true, reversedOrder);
     return result;
 }
 

@@ -146,6 +146,7 @@ TEST(DrawTiming, IndividuallyTheGroupsShareOneContinuousDraw)
             start += share;
         }
         EXPECT_NEAR(sum, total, 1e-9);
+        EXPECT_EQ(result.shares, lengthBased);
     }
 
     // Anything not drawn whole turns the sharing off.
