@@ -1,10 +1,12 @@
 #include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/tests/animation/DrawFixtures.h"
 #include "TessaryShared/tests/animationvalues/KeyframedBar.h"
+#include "TessaryShared/tests/drawguides/MasterFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <variant>
 #include <vector>
@@ -474,6 +476,114 @@ TEST(DrawAnimator, NoSpecWithoutWhatTheDrawNeeds)
     EXPECT_EQ(trackLetters(*plain), (std::vector<std::string>{"ot", "ot"}));
     EXPECT_NEAR(waitOf(*recipeAt(*plain, 1)->opacity), 0.18 * 0.25, 1e-12);
     EXPECT_GT(DrawAnimator().makeAnimation(context(info)).runtime.duration(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A ring (outer and inner outline, layer 0) and a dot riding on it (layer 1)
+// with the three masters at 1000 pt; ties radial at four angles.
+struct RingWithDot {
+    static Platform::GkPathPtr outline(double width)
+    {
+        Platform::GkMutablePathPtr path;
+        GkPathAddPath(path.get(), nullptr, MasterFixtures::ring(width).get());
+        GkPathAddPath(path.get(), nullptr, DrawGuideFixtures::rectangle(790, -360, 20, 20).get());
+        return path.snapshot();
+    }
+    RailRoadTieStore ring = MasterFixtures::store(&outline, MasterFixtures::radial({0, 90, 180, 270}));
+    RailRoadTieStore dot;
+
+    RingWithDot()
+    {
+        DrawAttachment riding = attachment(2, 0, ring.regular.ties[0], ring.regular.ties[0]);
+        dot.regular.attachments = {riding};
+    }
+
+    SymbolRenderingInfo info(HaldenWeight weight) const
+    {
+        const SymbolPath rendered = MasterFixtures::symbolPath(&outline, weight, MasterFixtures::widthAt(weight));
+        std::vector<ConstructedLayer<DrawFixtures::Operation>> layers;
+        const auto fill = DrawMode::fill(ColorDescriptor(ColorName::labelColor));
+        layers.emplace_back(DrawFixtures::Operation(fill, 0, false, false, {}, ring, false, false, GradientInfo()),
+                            ConstructedShape::subpathIndices({SubpathIndex(0), SubpathIndex(1)}));
+        layers.emplace_back(DrawFixtures::Operation(fill, 1, false, false, {}, dot, false, false, GradientInfo()),
+                            ConstructedShape::subpathIndices({SubpathIndex(2)}));
+        // Measured at 100 pt, where the outer outline has a radius of 29.
+        const SymbolPath drawMetrics = MasterFixtures::symbolPath(&outline, HaldenWeight::regular, 80)
+                                           .scaledToPointSize(100);
+        return SymbolRenderingInfo(UnifiedSymbolAnnotation(), rendered, MasterFixtures::masters(&outline),
+                                   SymbolRenderingInfo::LayerSet(std::move(layers)), drawMetrics);
+    }
+};
+
+TEST(DrawAnimator, RingsAtMastersAndBetweenThem)
+{
+    const RingWithDot symbol;
+    for (const HaldenWeight weight : {HaldenWeight(HaldenWeight::regular), HaldenWeight(HaldenWeight::medium)}) {
+        SCOPED_TRACE(std::string(weight.rawValue()));
+        const SymbolRenderingInfo info = symbol.info(weight);
+        DrawCache cache;
+        const auto pass = DrawSpec::drawPass(info, cache, nullptr);
+        ASSERT_TRUE(pass.layerDataByIndex.contains(0));
+        const DrawSpec::SubpathData &ring = pass.layerDataByIndex.at(0).subpaths.at(0);
+        // A paired stroke is as long as its outer outline, and never two-way.
+        EXPECT_TRUE(ring.isPairedPath);
+        EXPECT_FALSE(ring.isBidirectional);
+        EXPECT_NEAR(ring.skeletalLength, 2 * std::numbers::pi * 29, 0.5);
+        EXPECT_EQ(ring.keyFrameData.size(), 4u);
+        EXPECT_TRUE(pass.bisectionMarks.empty());
+        EXPECT_EQ(pass.tiesByLayer.at(0).size(), 4u);
+        // The dot rides on the ring at either weight; between masters its
+        // attachment is carried over to the interpolated ties.
+        ASSERT_EQ(pass.attachmentsByLayer.at(1).size(), 1u);
+        const DrawAttachment &carried = pass.attachmentsByLayer.at(1)[0].attachment;
+        EXPECT_EQ(carried.attachingTieId, symbol.ring.regular.ties[0].id);
+        EXPECT_EQ(carried.id == symbol.dot.regular.attachments[0].id, weight == HaldenWeight::regular);
+
+        const auto spec = specOf(DrawAnimator(), info);
+        ASSERT_TRUE(spec);
+        EXPECT_EQ(trackLetters(*spec), (std::vector<std::string>{"p", "oa"}));
+    }
+    // At the master the stored ties are placed as they are.
+    const auto pass = [&] {
+        DrawCache cache;
+        return DrawSpec::drawPass(symbol.info(HaldenWeight::regular), cache, nullptr);
+    }();
+    const GkPoint stored = symbol.ring.regular.ties[1].start;
+    EXPECT_NEAR(pass.tiesByLayer.at(0)[1].start.x, stored.x * 1000, 1e-6);
+}
+
+TEST(DrawAnimator, KeyframesOfClosingTiesAndStrokeEnds)
+{
+    // A ring drawn round from its start tie, closed by an artificial end
+    // tie: the closing keyframe lands where the stroke started.
+    const RingWithDot symbol;
+    RailRoadTieStore closed = symbol.ring;
+    RailRoadTie closing = closed.regular.ties[2];
+    closing.isArtificialEndTie = true;
+    closed.regular.ties.push_back(closing);
+    SymbolRenderingInfo info = symbol.info(HaldenWeight::regular);
+    info.modifyConstructedLayerSet([&](auto &set) { set.layers[0].info.drawRailRoadTies = closed; });
+    DrawCache cache;
+    const auto pass = DrawSpec::drawPass(info, cache, nullptr);
+    const auto &keyframes = pass.layerDataByIndex.at(0).subpaths.at(0).keyFrameData;
+    ASSERT_EQ(keyframes.size(), 5u);
+    EXPECT_FLOAT_EQ(keyframes[4].tie.distance0.distanceFraction(), keyframes[0].tie.distance0.distanceFraction());
+    EXPECT_FLOAT_EQ(keyframes[4].tie.distance1.distanceFraction(), keyframes[0].tie.distance1.distanceFraction());
+    EXPECT_NE(keyframes[2].tie.distance0.rawValue, keyframes[0].tie.distance0.rawValue);
+
+    // A tie at the corner where the outline starts (and ends) measures 0.
+    const RailRoadTie atTheCorner = across(10, -40);
+    DrawCache barCache;
+    const auto drawn = DrawSpec::drawPass(rendering({bar(-40, 0, ties({atTheCorner, across(90, -40)}))}), barCache,
+                                        nullptr);
+    const auto &barKeyframes = drawn.layerDataByIndex.at(0).subpaths.at(0).keyFrameData;
+    ASSERT_EQ(barKeyframes.size(), 2u);
+    EXPECT_EQ(barKeyframes[0].tieID, atTheCorner.id);
+    EXPECT_EQ(barKeyframes[0].tie.distance0.rawValue, 0);
+    EXPECT_NEAR(barKeyframes[0].tie.distance1.rawValue, 170.0 / 180, 1e-3);
 }
 
 } // namespace
