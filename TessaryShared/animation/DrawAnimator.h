@@ -98,7 +98,10 @@ struct DrawAnimator : SpecSymbolAnimator<DrawAnimator> {
                                                           bool reversedOrder) const;
 
 private:
-    const SymbolAnimationCurvePoints &drawCurvePoints() const { return drawOff ? drawOffCurvePoints : drawOnCurvePoints; }
+    const SymbolAnimationCurvePoints &drawCurvePoints() const
+    {
+        return drawOff ? drawOffCurvePoints : drawOnCurvePoints;
+    }
 };
 
 } // namespace TessaryShared

@@ -1,6 +1,7 @@
 // DrawAnimator's timing of the motion groups: durations, delays, draw curves
 // and the tracks of layers without draw data.
 #include "TessaryShared/animation/DrawAnimator.h"
+#include "TessaryShared/animation/LayerTransforms.h"
 
 #include <algorithm>
 #include <numeric>
@@ -44,21 +45,14 @@ double effectiveOf(std::int64_t motionGroup, const DrawDurationTable &durations)
     return found == durations.end() ? 0 : found->second.effectiveDuration();
 }
 
-// A uniform scale by s that keeps p in place: p + s (q - p).
-GkAffineTransform scaledAbout(GkPoint p, double s)
-{
-    return GkAffineTransformConcat(GkAffineTransformConcat(GkAffineTransformMakeTranslation(-p.x, -p.y),
-                                                           GkAffineTransformMakeScale(s, s)),
-                                   GkAffineTransformMakeTranslation(p.x, p.y));
-}
-
 } // namespace
 
-DrawAnimator::Durations DrawAnimator::durations(const std::vector<std::int64_t> &layerMotionGroups,
-                                                const std::map<std::int64_t, std::vector<double>> &lengthsByMotionGroup,
-                                                const std::map<std::int64_t, double> &lengthByLayer,
-                                                const std::map<std::int64_t, std::vector<std::int64_t>> &nonDrawSubpaths,
-                                                bool reversedOrder) const
+DrawAnimator::Durations
+DrawAnimator::durations(const std::vector<std::int64_t> &layerMotionGroups,
+                        const std::map<std::int64_t, std::vector<double>> &lengthsByMotionGroup,
+                        const std::map<std::int64_t, double> &lengthByLayer,
+                        const std::map<std::int64_t, std::vector<std::int64_t>> &nonDrawSubpaths,
+                        bool reversedOrder) const
 {
     const double nonDraw = drawOff ? drawOffNonDrawDuration : drawOnNonDrawDuration;
     Durations result;
@@ -165,7 +159,8 @@ PropertyAnimationRecipe<GkAffineTransform> DrawAnimator::scaleTrack(std::int64_t
                                                                     bool reversedOrder) const
 {
     using Track = PropertyAnimationRecipe<GkAffineTransform>;
-    const GkAffineTransform shown = scaledAbout(center, 1), hidden = scaledAbout(center, hiddenScale);
+    const GkAffineTransform shown = LayerTransforms::scaling(center, 1);
+    const GkAffineTransform hidden = LayerTransforms::scaling(center, hiddenScale);
     Track track(drawOff ? shown : hidden);
     if (layerMode != SymbolAnimationLayerMode::wholeSymbol)
         track.segments.push_back(Track::Segment::delay(delay(motionGroup, durations, reversedOrder)));

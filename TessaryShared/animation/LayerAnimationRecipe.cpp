@@ -1,55 +1,30 @@
 #include "TessaryShared/animation/LayerAnimationRecipe.h"
 
+#include "TessaryShared/animation/LayerTransforms.h"
+
 #include "VexillaLib/paths/PathClipping.h"
 #include "platform/geometry/PathOps.h"
 
-#include <cmath>
 
 namespace TessaryShared {
 
 namespace {
 
-// Where the request's symbol sits: its point size and the centre of its
-// metrics rectangle. Without rendering information everything is 0.
-struct Placement {
-    double pointSize = 0;
-    GkPoint centre{0, 0};
-
-    explicit Placement(const SymbolRenderingInfo *info)
-    {
-        if (!info)
-            return;
-        pointSize = info->symbolPath.metrics().pointSize;
-        centre = info->symbolPath.metricsCenter();
-    }
-};
-
-// m about the point p: translate p to the origin, apply m, translate back.
-GkAffineTransform about(GkPoint p, double a, double b, double c, double d)
-{
-    return GkAffineTransformMake(a, b, c, d, p.x - (a * p.x + c * p.y), p.y - (b * p.x + d * p.y));
-}
-
 std::optional<GkAffineTransform> layerTransform(const LayerAnimationRecipe &recipe,
                                                 const LayerAnimationRecipe::Request &request, double t)
 {
+    const SymbolRenderingInfo *info = request.renderingInfo;
     if (recipe.offset) {
         const GkSize offset = recipe.offset->value(t);
-        const double pointSize = Placement(request.renderingInfo).pointSize;
+        const double pointSize = LayerTransforms::pointSize(info);
         return GkAffineTransformMakeTranslation(offset.width * pointSize, offset.height * pointSize);
     }
-    if (recipe.scale) {
-        const double s = recipe.scale->value(t);
-        return about(Placement(request.renderingInfo).centre, s, 0, 0, s);
-    }
+    if (recipe.scale)
+        return LayerTransforms::scaling(LayerTransforms::centre(info), recipe.scale->value(t));
     if (recipe.rotation) {
-        const double angle = recipe.rotation->value(t);
-        const SymbolRenderingInfo *info = request.renderingInfo;
-        const GkPoint anchor = recipe.useCustomRotationAnchors && info
-                                   ? info->annotation.rotationAnchorPoint(info->symbolPath)
-                                   : Placement(info).centre;
-        const double cosine = std::cos(angle), sine = std::sin(angle);
-        return about(anchor, cosine, sine, -sine, cosine);
+        const GkPoint anchor =
+            recipe.useCustomRotationAnchors ? LayerTransforms::rotationAnchor(info) : LayerTransforms::centre(info);
+        return LayerTransforms::rotation(anchor, recipe.rotation->value(t));
     }
     if (recipe.transform)
         return recipe.transform->value(t);

@@ -14,4 +14,9 @@ double durationScale(double total, double target)
     return std::isfinite(factor) ? factor : 1;
 }
 
+double segmentDuration(double duration)
+{
+    return std::isfinite(duration) && duration > 0 ? duration : 0;
+}
+
 } // namespace TessaryShared::RecipeTiming

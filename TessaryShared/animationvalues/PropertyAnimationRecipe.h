@@ -24,6 +24,9 @@ double segmentProgress(const SymbolAnimationCurvePoints &curve, double t, double
 // The factor that takes a total duration to a new one; 1 where there is none
 // (a track without length, or a target that is not a number).
 double durationScale(double total, double target);
+// A segment's length as tracks keep it: negative and non-finite lengths are
+// 0, so no track runs backwards or never ends.
+double segmentDuration(double duration);
 } // namespace RecipeTiming
 
 template <class T>
@@ -46,11 +49,12 @@ struct PropertyAnimationRecipe {
 
         std::variant<Delay, Cut, Animate> value;
 
-        static Segment delay(double duration) { return {Delay{duration}}; }
+        // Lengths below 0 or not finite become 0 (RecipeTiming::segmentDuration).
+        static Segment delay(double duration) { return {Delay{RecipeTiming::segmentDuration(duration)}}; }
         static Segment cut(T toValue) { return {Cut{std::move(toValue)}}; }
         static Segment animate(T toValue, SymbolAnimationCurvePoints curvePoints, double duration)
         {
-            return {Animate{std::move(toValue), curvePoints, duration}};
+            return {Animate{std::move(toValue), curvePoints, RecipeTiming::segmentDuration(duration)}};
         }
 
         // Cuts take no time.
@@ -157,14 +161,15 @@ struct PropertyAnimationRecipe {
         return result;
     }
 
-    // Every wait and move lasts factor times as long.
+    // Every wait and move lasts factor times as long (0 where that is
+    // negative or not finite).
     void scaleTime(double factor)
     {
         for (auto &segment : segments) {
             if (auto *delay = std::get_if<typename Segment::Delay>(&segment.value))
-                delay->duration *= factor;
+                delay->duration = RecipeTiming::segmentDuration(delay->duration * factor);
             else if (auto *animate = std::get_if<typename Segment::Animate>(&segment.value))
-                animate->duration *= factor;
+                animate->duration = RecipeTiming::segmentDuration(animate->duration * factor);
         }
     }
 

@@ -56,8 +56,9 @@ Path placedOnTip(const Path &path, std::span<const ClipStrokeAttachment> attachm
 {
     const std::vector<VexillaLib::TimedAttachment> timed =
         DrawPathTiming::timedAttachments(attachments, metadata, flags);
-    const auto resolved = VexillaLib::TimedAttachment::applying(
-        timed, progressValue, &DrawPathTiming::inverseDrawTiming, slices, VexillaLib::DrawAnimationType{!drawOff, reverse});
+    const VexillaLib::DrawAnimationType type{!drawOff, reverse};
+    const auto resolved =
+        VexillaLib::TimedAttachment::applying(timed, progressValue, &DrawPathTiming::inverseDrawTiming, slices, type);
     return VexillaLib::applying(path, resolved);
 }
 

@@ -13,37 +13,6 @@ using PointMath::same;
 
 namespace {
 
-// The ends of the straight sides, in drawing order: a line adds the point
-// remembered from the last move or curve and its own end; a close adds the
-// remembered point and the subpath's start.
-std::vector<GkPoint> straightSideEnds(GkPathRef path)
-{
-    std::vector<GkPoint> points;
-    std::optional<GkPoint> remembered, subpathStart;
-    Platform::forEachElement(path, [&](const GkPathElement &e) {
-        switch (e.type) {
-        case kGkPathElementMoveToPoint:
-            remembered = subpathStart = e.points[0];
-            break;
-        case kGkPathElementAddLineToPoint:
-            if (remembered)
-                points.push_back(*remembered);
-            points.push_back(e.points[0]);
-            break;
-        case kGkPathElementAddQuadCurveToPoint: remembered = e.points[1]; break;
-        case kGkPathElementAddCurveToPoint: remembered = e.points[2]; break;
-        case kGkPathElementCloseSubpath:
-            if (remembered)
-                points.push_back(*remembered);
-            if (subpathStart)
-                points.push_back(*subpathStart);
-            break;
-        default: break;
-        }
-    });
-    return points;
-}
-
 bool everySubpathCloses(GkPathRef path)
 {
     const auto subpaths = PathExtractor::extractSubpaths(path);
@@ -95,15 +64,9 @@ std::optional<SlashComponent::Metrics> SlashComponent::metrics(GkPathRef slashPa
 {
     if (!everySubpathCloses(slashPath))
         return std::nullopt;
-    const std::vector<GkPoint> list = straightSideEnds(slashPath);
-    std::vector<GkPoint> corners;
-    for (const auto &point : list) {
-        bool known = false;
-        for (const auto &corner : corners)
-            known = known || same(corner, point);
-        if (!known)
-            corners.push_back(point);
-    }
+    // A line starts from the point remembered from the last move or curve.
+    const std::vector<GkPoint> list = straightSegmentEnds(slashPath, false);
+    const std::vector<GkPoint> corners = distinctPoints(list);
     if (corners.size() != 4)
         return std::nullopt;
 
@@ -119,6 +82,51 @@ std::optional<SlashComponent::Metrics> SlashComponent::metrics(GkPathRef slashPa
     if (e2.x < e1.x && e2.y < e1.y)
         return Metrics{e2, e1, thickness};
     return std::nullopt;
+}
+
+std::vector<GkPoint> straightSegmentEnds(GkPathRef path, bool lineEndsMoveOn)
+{
+    std::vector<GkPoint> points;
+    std::optional<GkPoint> current, subpathStart;
+    Platform::forEachElement(path, [&](const GkPathElement &e) {
+        switch (e.type) {
+        case kGkPathElementMoveToPoint:
+            current = subpathStart = e.points[0];
+            break;
+        case kGkPathElementAddLineToPoint:
+            if (current)
+                points.push_back(*current);
+            points.push_back(e.points[0]);
+            if (lineEndsMoveOn)
+                current = e.points[0];
+            break;
+        case kGkPathElementAddQuadCurveToPoint: current = e.points[1]; break;
+        case kGkPathElementAddCurveToPoint: current = e.points[2]; break;
+        case kGkPathElementCloseSubpath:
+            if (current)
+                points.push_back(*current);
+            if (subpathStart)
+                points.push_back(*subpathStart);
+            if (lineEndsMoveOn && subpathStart)
+                current = subpathStart;
+            break;
+        default: break;
+        }
+    });
+    return points;
+}
+
+std::vector<GkPoint> distinctPoints(const std::vector<GkPoint> &points)
+{
+    std::vector<GkPoint> distinct;
+    for (const GkPoint &point : points) {
+        bool known = false;
+        for (const GkPoint &seen : distinct)
+            known = known || same(seen, point);
+        if (!known)
+            distinct.push_back(point);
+    }
+    return distinct;
 }
 
 } // namespace TessaryShared

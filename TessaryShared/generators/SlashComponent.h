@@ -5,6 +5,7 @@
 #include "platform/geometry/GkPath.h"
 
 #include <optional>
+#include <vector>
 
 namespace TessaryShared {
 
@@ -37,5 +38,14 @@ struct SlashComponent {
     // a + (b - a) * amount, coordinate by coordinate.
     static GkPoint interpolate(GkPoint a, GkPoint towards, double amount);
 };
+
+// The ends of a path's straight segments in drawing order: a line adds the
+// point it starts from and its end, a close the point it starts from and the
+// subpath's start. A move or a curve's end is where the next one starts from;
+// when lineEndsMoveOn, so is a line's end and, after a close, the subpath's
+// start (otherwise a line starts from the last move or curve end).
+std::vector<GkPoint> straightSegmentEnds(GkPathRef path, bool lineEndsMoveOn);
+// The points without repeats (exact coordinates), in the order first met.
+std::vector<GkPoint> distinctPoints(const std::vector<GkPoint> &points);
 
 } // namespace TessaryShared

@@ -111,6 +111,30 @@ TEST(PropertyRecipeTest, ScalingAndPaddingChangeOnlyDurations)
     EXPECT_EQ(jumps.mixableValues(1), (Pair{1, 1, 0}));
 }
 
+TEST(PropertyRecipeTest, NegativeOrEndlessLengthsCountAsNone)
+{
+    // Builders compute lengths such as 0.25 - stagger; whatever comes out,
+    // a track never runs backwards and never lasts for ever.
+    for (double length : {-0.1, -inf, inf, std::nan("")}) {
+        SCOPED_TRACE(length);
+        const Recipe recipe(0, {Segment::delay(0.5), Segment::delay(length), Segment::animate(1, flatEnds, length),
+                                Segment::animate(2, flatEnds, 1)});
+        EXPECT_EQ(recipe.segments[1], Segment::delay(0));
+        EXPECT_EQ(recipe.segments[2], Segment::animate(1, flatEnds, 0));
+        EXPECT_EQ(recipe.totalDuration(), 1.5);
+        EXPECT_EQ(recipe.mixableValues(0.4), (Pair{0, 0, 0}));
+        EXPECT_EQ(recipe.mixableValues(1.0), (Pair{1, 2, 0.5}));
+
+        Recipe scaled = waitMoveJump();
+        scaled.scaleTime(length);
+        EXPECT_EQ(scaled.totalDuration(), 0);
+        scaled = waitMoveJump();
+        scaled.scaleDuration(length);
+        EXPECT_GE(scaled.totalDuration(), 0);
+        EXPECT_TRUE(std::isfinite(scaled.totalDuration()));
+    }
+}
+
 TEST(PropertyRecipeTest, MappingKeepsTimingAndDropsTheOvershootFlag)
 {
     Recipe recipe = waitMoveJump();

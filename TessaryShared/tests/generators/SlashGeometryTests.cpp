@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -225,6 +226,33 @@ TEST(SlashMetricsTest, MeasuresTheBarFromItsStraightSides)
     const auto closed = SlashComponent::metrics(straightBar(true));
     ASSERT_TRUE(closed);
     expectPoint(closed->startPoint, {12, 12});
+}
+
+TEST(SlashMetricsTest, StraightSegmentEndsStartFromTheRememberedOrTheCurrentPoint)
+{
+    // Three sides as lines, the fourth as the close, then a curve and a line.
+    GkMutablePathPtr path;
+    path.moveTo(0, 0);
+    path.lineTo(10, 0);
+    path.lineTo(10, 5);
+    path.lineTo(0, 5);
+    path.close();
+    path.moveTo(20, 0);
+    path.cubicTo(21, 1, 22, 1, 23, 0);
+    path.lineTo(30, 0);
+    auto list = [](std::initializer_list<GkPoint> points) { return std::vector<GkPoint>(points); };
+    auto same = [](const std::vector<GkPoint> &a, const std::vector<GkPoint> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](GkPoint p, GkPoint q) { return p.x == q.x && p.y == q.y; });
+    };
+    // Lines start from the move or the curve's end...
+    EXPECT_TRUE(same(straightSegmentEnds(path, false),
+                     list({{0, 0}, {10, 0}, {0, 0}, {10, 5}, {0, 0}, {0, 5}, {0, 0}, {0, 0}, {23, 0}, {30, 0}})));
+    // ...or from where the last segment ended.
+    EXPECT_TRUE(same(straightSegmentEnds(path, true),
+                     list({{0, 0}, {10, 0}, {10, 0}, {10, 5}, {10, 5}, {0, 5}, {0, 5}, {0, 0}, {23, 0}, {30, 0}})));
+    EXPECT_TRUE(same(distinctPoints(straightSegmentEnds(path, true)),
+                     list({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {23, 0}, {30, 0}})));
 }
 
 TEST(SlashMetricsTest, BlendsEveryNumber)

@@ -1,6 +1,17 @@
-#include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 #include "TessaryShared/views/SymbolView.h"
+
+#include "TessaryShared/animation/AppearAnimator.h"
+#include "TessaryShared/animation/BounceAnimator.h"
+#include "TessaryShared/animation/BreatheAnimator.h"
+#include "TessaryShared/animation/DisappearAnimator.h"
+#include "TessaryShared/animation/DrawAnimator.h"
+#include "TessaryShared/animation/PulseAnimator.h"
+#include "TessaryShared/animation/ReplaceAnimator.h"
+#include "TessaryShared/animation/RotateAnimator.h"
+#include "TessaryShared/animation/ScaleAnimator.h"
+#include "TessaryShared/animation/VariableColorAnimator.h"
+#include "TessaryShared/animation/WiggleAnimator.h"
 
 #include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
 
@@ -425,6 +436,137 @@ TEST_F(SymbolViewTest, TheDrawEffectDrawsTiedStrokesOnAndOff)
         // At the end it is all there, or all gone.
         clock.set(100 + duration);
         EXPECT_EQ(redBetween(frame(*view), toView, 11, 49), drawOff ? 0 : wholeBar);
+    }
+}
+
+// A row of `count` squares, one layer each.
+Fixtures::TestSymbol squaresRow(int count)
+{
+    Platform::GkMutablePathPtr path;
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        const double x = 3 + 9.0 * i;
+        path.moveTo(x, -45);
+        path.lineTo(x + 7, -45);
+        path.lineTo(x + 7, -25);
+        path.lineTo(x, -25);
+        path.close();
+        layers += (i ? ", " : "") + std::string(R"({"type": "layer", "components": [)") + std::to_string(i) +
+                  R"(], "monochrome": "draw"})";
+    }
+    const std::vector<SymbolPath> paths{
+        SymbolPath(SymbolRenderingMetrics(), path, 9.0 * count + 3, symbolCapHeightAt100)};
+    const std::string annotation = R"({"layerTree": [)" + layers + R"(], "variableColorOrder": "frontToBack"})";
+    return Fixtures::TestSymbol(SymbolOutlines(paths), Fixtures::annotationFromJSON(annotation));
+}
+
+// The test renderer, with the layers in the given motion groups (in turn),
+// the first layer able to rotate, every other one to pulse, and variable
+// thresholds rising from back to front.
+AnySymbolRenderer withEffectLayers(std::vector<std::int64_t> groups)
+{
+    return AnySymbolRenderer([base = redOnWhite(), groups](const RenderableSymbol &symbol,
+                                                           const SymbolRenderingMetrics &metrics) {
+        std::optional<SymbolRenderingInfo> info = base.render(symbol, metrics);
+        if (info)
+            info->modifyConstructedLayerSet([&](SymbolRenderingInfo::LayerSet &set) {
+                const std::size_t count = set.layers.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    auto &operation = set.layers[i].info;
+                    operation.motionGroup = groups[i % groups.size()];
+                    operation.canRotate = i == 0;
+                    operation.canPulse = i % 2 == 1;
+                    operation.variableThreshold = Percentage(static_cast<float>(i + 1) / static_cast<float>(count));
+                }
+            });
+        return info;
+    });
+}
+
+// Every effect in its forms, replacing with `incoming`.
+std::vector<std::pair<std::string, AnySymbolAnimator>> everyEffect(const RenderableSymbolSnapshot &incoming)
+{
+    using Mode = SymbolAnimationLayerMode;
+    using Direction = SymbolAnimationDirection;
+    std::vector<std::pair<std::string, AnySymbolAnimator>> effects;
+    auto add = [&](std::string name, const auto &animator) {
+        effects.emplace_back(std::move(name), animator.erasedToAnySymbolAnimator());
+    };
+    for (const Mode mode : {Mode::byLayer, Mode::wholeSymbol}) {
+        const std::string suffix = mode == Mode::byLayer ? " by layer" : " whole";
+        auto inMode = [&](const std::string &name, auto animator) {
+            animator.layerMode = mode;
+            add(name + suffix, animator);
+        };
+        for (bool continuous : {false, true}) {
+            BounceAnimator bounce(Direction::down);
+            bounce.isContinuous = continuous;
+            inMode("bounce", bounce);
+            WiggleAnimator wiggle;
+            wiggle.isContinuous = continuous;
+            inMode("wiggle", wiggle);
+            wiggle.wiggleDirection = WiggleDirection::clockwise;
+            inMode("turning wiggle", wiggle);
+            RotateAnimator rotate;
+            rotate.willLoop = continuous;
+            inMode("rotate", rotate);
+        }
+        inMode("appear", AppearAnimator());
+        inMode("disappear", DisappearAnimator());
+        inMode("pulse", PulseAnimator());
+        inMode("scale", ScaleAnimator());
+        BreatheAnimator breathe;
+        breathe.pulses = true;
+        inMode("breathe", breathe);
+        for (const auto direction : {ReplaceAnimator::Direction::downUp, ReplaceAnimator::Direction::upUp,
+                                     ReplaceAnimator::Direction::offUp}) {
+            ReplaceAnimator replace(incoming);
+            replace.direction = direction;
+            inMode("replace " + std::to_string(static_cast<int>(direction)), replace);
+        }
+    }
+    using VC = VariableColorAnimator;
+    add("cumulative colour", VC(VC::FillRule::cumulative, true, VC::InactiveEffect::hide, false));
+    add("iterative colour", VC(VC::FillRule::iterative, false, VC::InactiveEffect::dim, false));
+    add("bouncing iterative colour", VC(VC::FillRule::iterative, true, VC::InactiveEffect::hide, false));
+    return effects;
+}
+
+TEST_F(SymbolViewTest, EveryEffectPlaysOnSymbolsOfAnyMotionGroups)
+{
+    // The incoming symbol of the replace effects: one tall bar, drawn alone
+    // once the swap is over.
+    const Fixtures::TestSymbol incoming = squaresRow(1);
+    const std::vector<std::vector<std::int64_t>> groupings{{0}, {0, 1, 2}, {0, 1, 2, 3, 4, 5}, {0, 3, 7}};
+    for (const auto &groups : groupings) {
+        SCOPED_TRACE(testing::Message() << groups.size() << " groups up to " << groups.back());
+        SymbolViewEnvironment environment = testEnvironment();
+        environment.symbolRenderer = withEffectLayers(groups);
+        snapshot = squaresRow(static_cast<int>(groups.size())).snapshot();
+        auto still = makeView(environment);
+        const QImage rest = frame(*still);
+        snapshot = incoming.snapshot();
+        const QImage incomingAlone = frame(*makeView(environment));
+        snapshot = squaresRow(static_cast<int>(groups.size())).snapshot();
+
+        for (const auto &[name, animator] : everyEffect(incoming.snapshot())) {
+            SCOPED_TRACE(name);
+            clock.set(100);
+            auto view = makeView(environment);
+            view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(animator)));
+            EXPECT_TRUE(view->isInnerTimelineRunning());
+            int moving = 0;
+            for (double t : {0.0, 0.1, 0.2, 0.35, 0.5, 0.8, 1.2, 1.7, 2.5}) {
+                clock.set(100 + t);
+                if (frame(*view) != rest)
+                    ++moving;
+            }
+            EXPECT_GT(moving, 0);
+            if (name.starts_with("replace")) {
+                clock.set(100.6);
+                EXPECT_EQ(frame(*view), incomingAlone) << "the incoming symbol has taken over";
+            }
+        }
     }
 }
 
