@@ -4,12 +4,18 @@
 // them before (warm: memo hits). Then ties at other weights: the variable-draw
 // keyframes of one layer of 50 ties per frame at regular and at medium (warm
 // caches), and the interpolation of all twelve layers to medium from nothing.
+// Then the draw model as the tie editor uses it: the tie proposed at the
+// pointer over a 500-segment outline (asked on every pointer move), and adding
+// a tie to a layer of 200 ties with its three writes.
 // Geometry at the 1000 pt of draw guides.
 #include "TessaryShared/drawguides/DrawCache.h"
 #include "TessaryShared/drawguides/TieCoordinates.h"
 #include "TessaryShared/drawguides/TieInterpolation.h"
 #include "TessaryShared/drawguides/TieKeyframes.h"
+#include "TessaryShared/drawmodel/DrawModel.h"
 #include "TessaryShared/geometry/ConstructedPath.h"
+#include "TessaryShared/geometry/SymbolOutlines.h"
+#include "TessaryShared/tests/drawmodel/EditedSymbol.h"
 
 #include "TwelveStrokes.h"
 
@@ -155,5 +161,84 @@ void BM_InterpolateTwelveLayers200TiesCold(benchmark::State &state)
     state.counters["ties"] = static_cast<double>(count);
 }
 BENCHMARK(BM_InterpolateTwelveLayers200TiesCold)->Unit(benchmark::kMillisecond);
+
+// A drawn symbol of one layer ("stroke", subpath 0) whose masters hold the
+// given outlines at 1000 pt.
+DrawModelTesting::EditedSymbol strokeSymbol(const std::array<Platform::GkPathPtr, 3> &masters)
+{
+    return DrawModelTesting::EditedSymbol(DrawModelTesting::masterOutlines(masters, 1000),
+                                          DrawModelTesting::layeredAnnotation({{"stroke", {0}}}));
+}
+
+const SymbolRenderingMetrics drawRegular(HaldenWeight::regular, 1000, HaldenScale::small);
+
+// The pointer moving round the wavy outline, a new place each time.
+void BM_ProposedTie500Segments(benchmark::State &state)
+{
+    const auto outline = wavyOutline(500);
+    auto symbol = strokeSymbol({outline, outline, outline});
+    const DrawRenderingData rendering(symbol);
+    const DrawModel model;
+    std::vector<GkPoint> pointers;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * std::numbers::pi * (i + 0.5) / 64, r = i % 2 ? 350 : 470;
+        pointers.push_back(*normalizedPoint(GkPoint{500 + r * std::cos(a), -500 + r * std::sin(a)}, drawRegular,
+                                            symbol));
+    }
+    std::size_t next = 0, proposed = 0;
+    for (auto _ : state) {
+        const auto tie = model.proposedTie(pointers[next++ % pointers.size()], "stroke", std::nullopt, false,
+                                           drawRegular, rendering);
+        proposed += tie ? 1 : 0;
+        benchmark::DoNotOptimize(tie);
+    }
+    if (proposed == 0)
+        state.SkipWithError("no tie was proposed");
+}
+BENCHMARK(BM_ProposedTie500Segments)->Unit(benchmark::kMicrosecond);
+
+// Adding one tie (regular, then its ultralight and black counterparts) to a
+// layer that holds 200 ties on every master.
+void BM_AddTieTo200Ties(benchmark::State &state)
+{
+    const std::array<double, 3> halves{30, 40, 55};
+    std::array<Platform::GkPathPtr, 3> outlines;
+    for (std::size_t m = 0; m < 3; ++m)
+        outlines[m] = strokeLayer(6, 200, halves[m]).outline;
+    auto symbol = strokeSymbol(outlines);
+    UnifiedSymbolAnnotation start = symbol.annotation();
+    std::vector<Platform::Uuid> linked(200);
+    for (auto &id : linked)
+        id = Platform::Uuid::random();
+    for (std::size_t m = 0; m < 3; ++m) {
+        const MainWeight master = MainWeight::allCases()[m];
+        const SymbolRenderingMetrics metrics(master.haldenWeight(), 1000, HaldenScale::small);
+        const auto path = symbol.symbolPath(metrics);
+        std::vector<RailRoadTie> ties;
+        for (const RailRoadTie &tie : strokeLayer(6, 200, halves[m]).ties) {
+            RailRoadTie normalised(*normalizedPoint(tie.start, *path), *normalizedPoint(tie.end, *path));
+            normalised.linkedID = linked[ties.size()];
+            ties.push_back(normalised);
+        }
+        start.setDrawRailRoadTies(ties, "stroke", metrics);
+    }
+    const DrawRenderingData rendering(symbol);
+    const DrawModel model;
+    const Layer strokes = strokeLayer(6, 200, halves[1]);
+    const GkPoint tieStart = *normalizedPoint(strokes.ties[100].start, drawRegular, symbol);
+    const GkPoint tieEnd = *normalizedPoint(strokes.ties[100].end, drawRegular, symbol);
+    int writes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        symbol.setAnnotation(start);
+        symbol.writes = 0;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model.addTie(tieStart, tieEnd, "stroke", drawRegular, rendering));
+        writes = symbol.writes;
+    }
+    if (writes != 3)
+        state.SkipWithError("the tie was not added on every master");
+}
+BENCHMARK(BM_AddTieTo200Ties)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,15 +26,6 @@ const Platform::GkPathPtr *at(const Subpaths &list, std::int64_t index)
 float fractionOf(Distance distance) { return distance.rawValue - std::floor(distance.rawValue); }
 float clampedFraction(float f) { return f >= 0 && f < 1 ? f : 0; }
 
-std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> group)
-{
-    std::vector<RailRoadTie> ties;
-    ties.reserve(group.size());
-    for (const TieSubpathData &element : group)
-        ties.push_back(element.tie);
-    return ties;
-}
-
 // The outlines of one symbol in the three frames, split into subpaths.
 struct Frames {
     SymbolPath thousand;

@@ -51,4 +51,14 @@ std::vector<RailRoadTie> denormalizedTies(std::span<const RailRoadTie> ties, con
     return result;
 }
 
+std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath)
+{
+    return symbolPath ? normalizedPoint(point, *symbolPath) : finite(point);
+}
+
+std::optional<GkPoint> denormalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath)
+{
+    return symbolPath ? denormalizedPoint(point, *symbolPath) : finite(point);
+}
+
 } // namespace TessaryShared

@@ -23,6 +23,9 @@ class SymbolPath;
 // RenderableSymbol.
 std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolPath &symbolPath);
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbolPath);
+// Where a symbol has no path at some metrics, the point stays as it is, if finite.
+std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
+std::optional<GkPoint> denormalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
 
 // The ties with both ends moved from the unit square into a rectangle:
 // (minX + x * width, minY + y * height).

@@ -21,15 +21,6 @@ using Distance = VexillaLib::PathTypes::KeyframeDistance;
 // A fraction outside [0, 1), or not a number, is 0.
 float fractionClamp(float f) { return f >= 0 && f < 1 ? f : 0; }
 
-std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> list)
-{
-    std::vector<RailRoadTie> ties;
-    ties.reserve(list.size());
-    for (const TieSubpathData &d : list)
-        ties.push_back(d.tie);
-    return ties;
-}
-
 // The subpath at a local index, or null.
 const Platform::GkPathPtr *subpathAt(std::span<const Platform::GkPathPtr> subpaths, std::int64_t index)
 {
@@ -99,6 +90,23 @@ std::string pointDescription(GkPoint point)
 }
 
 } // namespace
+
+std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> list)
+{
+    std::vector<RailRoadTie> ties;
+    ties.reserve(list.size());
+    for (const TieSubpathData &d : list)
+        ties.push_back(d.tie);
+    return ties;
+}
+
+const std::vector<TieSubpathData> *listHolding(const TieSubpathTable &table, const Platform::Uuid &tieID)
+{
+    for (const auto &[key, list] : table)
+        if (std::any_of(list.begin(), list.end(), [&](const TieSubpathData &d) { return d.tie.id == tieID; }))
+            return &list;
+    return nullptr;
+}
 
 SubpathAssignment assignedSubpath(GkPoint point, const RailRoadTie &tie, const std::optional<SubpathAssignment> &previous,
                                   std::span<const ConstructedPath> constructedPaths)

@@ -56,6 +56,11 @@ struct SubpathAssignment {
     bool valid = false;
 };
 
+// The ties of one list of a table, in order.
+std::vector<RailRoadTie> tiesOf(std::span<const TieSubpathData> list);
+// The list that holds a tie with the id; none when no list does.
+const std::vector<TieSubpathData> *listHolding(const TieSubpathTable &table, const Platform::Uuid &tieID);
+
 // The subpath of one tie end: the favoured one, else the nearest (a later one
 // on equal distances). An end nearest another subpath than the start's is
 // accepted only when one of the two subpaths encloses the other.
