@@ -224,7 +224,7 @@ void BM_AddTieTo200Ties(benchmark::State &state)
     }
     const DrawRenderingData rendering(symbol);
     const DrawModel model;
-    const Layer strokes = strokeLayer(6, 200, halves[1]);
+    const StrokeLayer strokes = strokeLayer(6, 200, halves[1]);
     const GkPoint tieStart = *normalizedPoint(strokes.ties[100].start, drawRegular, symbol);
     const GkPoint tieEnd = *normalizedPoint(strokes.ties[100].end, drawRegular, symbol);
     int writes = 0;
