@@ -7,10 +7,17 @@
 // ms_per_200 reads it directly, in milliseconds despite the "s" the library
 // prints after inverted rates). Also the timing curve's solver on its own
 // (solves per second).
+//
+// The draw effect on twelve tied strokes with 200 ties (1000 pt): making its
+// spec on a fresh draw cache (cold, goal below 50 ms) and on one that has
+// made it before (warm, below 5 ms), at regular (stored ties) and at medium
+// (interpolated ties); and one frame of it, every layer's adjustments with
+// its stroke clipped, half way through (below 2 ms).
 #include "TessaryShared/animation/AppearAnimator.h"
 #include "TessaryShared/animation/BounceAnimator.h"
 #include "TessaryShared/animation/BreatheAnimator.h"
 #include "TessaryShared/animation/DisappearAnimator.h"
+#include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/animation/PulseAnimator.h"
 #include "TessaryShared/animation/ReplaceAnimator.h"
 #include "TessaryShared/animation/RotateAnimator.h"
@@ -18,6 +25,8 @@
 #include "TessaryShared/animation/SymbolAnimation.h"
 #include "TessaryShared/animation/VariableColorAnimator.h"
 #include "TessaryShared/animation/WiggleAnimator.h"
+
+#include "TwelveStrokes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -247,5 +256,76 @@ void BM_CurveSolve(benchmark::State &state)
     state.SetLabel("items are curve solves");
 }
 BENCHMARK(BM_CurveSolve);
+
+// The twelve strokes rendered at regular or medium, one layer each, three
+// layers per motion group; strokes measured on regular at 100 pt.
+SymbolRenderingInfo tiedStrokes(bool medium)
+{
+    std::vector<int> ties(12, 16);
+    for (int i = 0; i < 8; ++i)
+        ties[static_cast<std::size_t>(i)] = 17;
+    const BenchFixtures::TwelveLayerSymbol symbol = BenchFixtures::twelveLayerSymbol(ties);
+    using Operation = SymbolRenderingInfo::Operation;
+    std::vector<ConstructedLayer<Operation>> layers;
+    for (std::int64_t i = 0; i < 12; ++i)
+        layers.emplace_back(Operation(Operation::DrawMode::fill(ColorDescriptor(ColorName::labelColor)), i / 3, false,
+                                      false, {}, symbol.stores[static_cast<std::size_t>(i)], false, false,
+                                      GradientInfo()),
+                            ConstructedShape::subpathIndices({SubpathIndex(i)}));
+    const SymbolPath &rendered = medium ? symbol.medium : symbol.masters.regular;
+    const SymbolPath drawMetrics =
+        SymbolPath(SymbolRenderingMetrics(HaldenWeight::regular, 1000, HaldenScale::medium),
+                   symbol.masters.regular.path().get(), 1000, BenchFixtures::capHeight)
+            .scaledToPointSize(100);
+    return SymbolRenderingInfo(UnifiedSymbolAnnotation(), rendered, symbol.masters,
+                               SymbolRenderingInfo::LayerSet(std::move(layers)), drawMetrics);
+}
+
+// Every layer drawn by its ties, or the spec is not the one to measure.
+bool drawsEveryLayer(const std::optional<SymbolAnimationSpec> &spec)
+{
+    const auto *layers = spec && spec->mainSymbol.layerRecipes ? spec->mainSymbol.layerRecipes->zOrderRecipes() : nullptr;
+    if (!layers || layers->size() != 12)
+        return false;
+    for (const auto &recipe : *layers)
+        if (!recipe || !recipe->path)
+            return false;
+    return true;
+}
+
+void BM_DrawSpec(benchmark::State &state)
+{
+    const bool medium = state.range(0) == 1, warm = state.range(1) == 1;
+    const SymbolAnimationContext context(tiedStrokes(medium), std::nullopt, std::make_shared<DrawCache>(), false);
+    const DrawAnimator animator;
+    if (!drawsEveryLayer(animator.makeAnimationSpec(context)))
+        state.SkipWithError("not every layer is drawn");
+    SymbolAnimationContext asked = context;
+    for (auto _ : state) {
+        if (!warm) {
+            // A fresh cache, the last one freed outside the measured time.
+            state.PauseTiming();
+            asked.mainDrawCache = std::make_shared<DrawCache>();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(animator.makeAnimationSpec(asked));
+    }
+}
+BENCHMARK(BM_DrawSpec)->ArgNames({"medium", "warm"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+void BM_DrawFrame(benchmark::State &state)
+{
+    const bool medium = state.range(0) == 1;
+    const SymbolAnimationContext context(tiedStrokes(medium), std::nullopt, std::make_shared<DrawCache>(), false);
+    const auto spec = DrawAnimator().makeAnimationSpec(context);
+    if (!drawsEveryLayer(spec))
+        state.SkipWithError("not every layer is drawn");
+    const SymbolAnimation animation(*spec);
+    const double halfway = animation.runtime.duration() / 2;
+    for (auto _ : state)
+        askFrame(animation.runtime, context.mainInput, halfway);
+    state.SetLabel("one frame of 12 layers");
+}
+BENCHMARK(BM_DrawFrame)->ArgName("medium")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

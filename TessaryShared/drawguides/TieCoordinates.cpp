@@ -38,6 +38,19 @@ std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbol
     return finite(symbolPath.unnormalize(point));
 }
 
+std::vector<RailRoadTie> denormalizedTies(std::span<const RailRoadTie> ties, const GkRect &rect)
+{
+    auto place = [&rect](GkPoint p) {
+        return GkPoint{rect.origin.x + p.x * rect.size.width, rect.origin.y + p.y * rect.size.height};
+    };
+    std::vector<RailRoadTie> result(ties.begin(), ties.end());
+    for (RailRoadTie &tie : result) {
+        tie.start = place(tie.start);
+        tie.end = place(tie.end);
+    }
+    return result;
+}
+
 std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath)
 {
     return symbolPath ? normalizedPoint(point, *symbolPath) : finite(point);

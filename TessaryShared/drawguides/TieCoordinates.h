@@ -3,10 +3,13 @@
 // they do not depend on the point size; the geometry works in symbol space.
 #pragma once
 
+#include "TessaryShared/drawguides/RailRoadTieStore.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "platform/geometry/GkPath.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace TessaryShared {
 
@@ -23,5 +26,9 @@ std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbol
 // Where a symbol has no path at some metrics, the point stays as it is, if finite.
 std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
+
+// The ties with both ends moved from the unit square into a rectangle:
+// (minX + x * width, minY + y * height).
+std::vector<RailRoadTie> denormalizedTies(std::span<const RailRoadTie> ties, const GkRect &rect);
 
 } // namespace TessaryShared

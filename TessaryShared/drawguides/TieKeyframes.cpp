@@ -1,5 +1,6 @@
 #include "TessaryShared/drawguides/TieKeyframes.h"
 
+#include "TessaryShared/drawguides/TieCoordinates.h"
 #include "TessaryShared/drawguides/TieInterpolation.h"
 #include "TessaryShared/geometry/DrawLog.h"
 #include "TessaryShared/geometry/PointMath.h"
@@ -19,20 +20,6 @@ using Distance = VexillaLib::PathTypes::KeyframeDistance;
 
 // A fraction outside [0, 1), or not a number, is 0.
 float fractionClamp(float f) { return f >= 0 && f < 1 ? f : 0; }
-
-// The tie ends moved from the unit square into the metrics rectangle.
-std::vector<RailRoadTie> inRectangle(std::span<const RailRoadTie> ties, const GkRect &rect)
-{
-    auto place = [&rect](GkPoint p) {
-        return GkPoint{rect.origin.x + p.x * rect.size.width, rect.origin.y + p.y * rect.size.height};
-    };
-    std::vector<RailRoadTie> result(ties.begin(), ties.end());
-    for (RailRoadTie &tie : result) {
-        tie.start = place(tie.start);
-        tie.end = place(tie.end);
-    }
-    return result;
-}
 
 // The subpath at a local index, or null.
 const Platform::GkPathPtr *subpathAt(std::span<const Platform::GkPathPtr> subpaths, std::int64_t index)
@@ -289,7 +276,7 @@ std::vector<ClipStrokeKeyframe> makeVariableDrawKeyframes(std::span<const RailRo
     const float slices = static_cast<float>(W), slice = static_cast<float>(X);
 
     const std::vector<Platform::GkPathPtr> subpathList = subpaths(layerPath);
-    const TieSubpathTable table = tieSubpathData(inRectangle(ties, metricsRect), subpathList, false, drawCache);
+    const TieSubpathTable table = tieSubpathData(denormalizedTies(ties, metricsRect), subpathList, false, drawCache);
     std::vector<ClipStrokeKeyframe> keyframes;
     for (const auto &[key, list] : table) {
         const Platform::GkPathPtr *keyPath = subpathAt(subpathList, key);
@@ -328,7 +315,7 @@ attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, H
         return std::nullopt;
     const std::vector<Platform::GkPathPtr> subpathList = subpaths(layerPath);
     const TieSubpathTable table =
-        tieSubpathData(inRectangle(section->ties, metricsRect), subpathList, false, drawCache);
+        tieSubpathData(denormalizedTies(section->ties, metricsRect), subpathList, false, drawCache);
     std::vector<ClipStrokeKeyframe> keyframes;
     std::optional<double> progressOfTie;
     for (const auto &[key, list] : table) {

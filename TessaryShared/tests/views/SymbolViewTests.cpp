@@ -5,6 +5,7 @@
 #include "TessaryShared/animation/BounceAnimator.h"
 #include "TessaryShared/animation/BreatheAnimator.h"
 #include "TessaryShared/animation/DisappearAnimator.h"
+#include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/animation/PulseAnimator.h"
 #include "TessaryShared/animation/ReplaceAnimator.h"
 #include "TessaryShared/animation/RotateAnimator.h"
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -358,6 +360,83 @@ TEST_F(SymbolViewTest, ASpecAnimatorMovesOnlyItsLayer)
     // The square's top rows are left, rows below it are covered.
     const int middle = moving.center().x();
     EXPECT_NE(start.pixelColor(middle, static_cast<int>(topLeft.y) + 2), quarter.pixelColor(middle, static_cast<int>(topLeft.y) + 2));
+}
+
+// A custom symbol of one bar, x 10 to 50 and y -40 to -30, with ties across
+// it at its ends and in the middle, drawn left to right.
+Fixtures::TestSymbol tiedBar()
+{
+    Platform::GkMutablePathPtr path;
+    path.moveTo(10, -40);
+    path.lineTo(50, -40);
+    path.lineTo(50, -30);
+    path.lineTo(10, -30);
+    path.close();
+    const double advance = 60;
+    auto across = [&](double x) {
+        return RailRoadTie({x / advance, (symbolCapHeightAt100 - 40) / symbolCapHeightAt100},
+                           {x / advance, (symbolCapHeightAt100 - 30) / symbolCapHeightAt100});
+    };
+    RailRoadTieStore store;
+    store.regular.ties = {across(12), across(30), across(48)};
+    // Small for drawing, medium for measuring the strokes.
+    const std::vector<SymbolPath> paths{
+        SymbolPath(SymbolRenderingMetrics(), path, advance, symbolCapHeightAt100),
+        SymbolPath(SymbolRenderingMetrics(HaldenWeight::regular, 100, HaldenScale::medium), path, advance,
+                   symbolCapHeightAt100)};
+    return Fixtures::TestSymbol(
+        SymbolOutlines(paths),
+        Fixtures::annotationFromJSON(R"({"layerTree": [{"type": "layer", "components": [0], "monochrome": "draw",
+            "drawRailRoadTies": )" + store.encode().dump() + R"(}], "variableColorOrder": "frontToBack"})"));
+}
+
+TEST_F(SymbolViewTest, TheDrawEffectDrawsTiedStrokesOnAndOff)
+{
+    snapshot = tiedBar().snapshot();
+    // Red pixels of the bar's row between two x positions of the symbol.
+    auto redBetween = [](const QImage &image, const GkAffineTransform &toView, double from, double to) {
+        const GkPoint a = GkPointApplyAffineTransform({from, -35}, toView);
+        const GkPoint b = GkPointApplyAffineTransform({to, -35}, toView);
+        int red = 0;
+        for (int x = static_cast<int>(std::ceil(a.x)); x < static_cast<int>(b.x); ++x) {
+            const QColor pixel = image.pixelColor(x, static_cast<int>(a.y));
+            red += pixel.red() > 200 && pixel.green() < 80;
+        }
+        return red;
+    };
+    for (const bool drawOff : {false, true}) {
+        SCOPED_TRACE(drawOff ? "draw-off" : "draw-on");
+        clock.set(100);
+        auto view = makeView();
+        ASSERT_TRUE(view->renderingInfo());
+        ASSERT_TRUE(view->renderingInfo()->drawMetricsPath);
+        const GkAffineTransform toView = view->renderingInfo()->transform;
+        const int wholeBar = redBetween(frame(*view), toView, 11, 49);
+        ASSERT_GT(wholeBar, 20);
+
+        DrawAnimator animator;
+        animator.drawOff = drawOff;
+        view->setSymbolAnimationRequest(
+            SymbolAnimationRequest(SymbolAnimationRequest::Action::play(animator.erasedToAnySymbolAnimator())));
+        const SymbolAnimationContext context(*view->renderingInfo(), std::nullopt, snapshot.drawCache(), false);
+        const double duration = animator.makeAnimation(context).runtime.duration();
+        ASSERT_GT(duration, 0);
+        EXPECT_EQ(redBetween(frame(*view), toView, 11, 49), drawOff ? wholeBar : 0);
+
+        // Half way the stroke is partly there: drawn from its left end, or
+        // erased from it.
+        clock.set(100 + duration / 2);
+        const QImage half = frame(*view);
+        const int drawn = redBetween(half, toView, 11, 49);
+        EXPECT_GT(drawn, 3);
+        EXPECT_LT(drawn, wholeBar - 3);
+        EXPECT_EQ(redBetween(half, toView, 12, 20) > 0, !drawOff);
+        EXPECT_EQ(redBetween(half, toView, 48, 49) > 0, drawOff);
+
+        // At the end it is all there, or all gone.
+        clock.set(100 + duration);
+        EXPECT_EQ(redBetween(frame(*view), toView, 11, 49), drawOff ? 0 : wholeBar);
+    }
 }
 
 // A row of `count` squares, one layer each.
