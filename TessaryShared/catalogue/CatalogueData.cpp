@@ -1,7 +1,10 @@
 #include "TessaryShared/catalogue/CatalogueData.h"
 
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace TessaryShared::CatalogueData {
 
@@ -10,25 +13,171 @@ namespace {
 constexpr int longestAliasChain = 64;
 } // namespace
 
-SymbolSearch::SymbolText Catalogue::makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const
+void Warnings::add(std::string line)
 {
-    const Row &r = rows[static_cast<std::size_t>(row)];
-    return SymbolSearch::symbolText(r.csv.name, r.aliases, std::vector<std::string>(r.tags.begin(), r.tags.end()),
-                                    names.parts(r.csv.name));
+    if (lines.size() < limit)
+        lines.push_back(std::move(line));
+    else
+        ++dropped;
 }
 
-void Catalogue::buildSearchData() const
+const std::optional<std::string> &SideFile::bytes()
 {
-    std::call_once(indexOnce_, [this] {
-        std::vector<std::string> allNames;
-        allNames.reserve(rows.size());
+    if (!read_) {
+        read_ = true;
+        if (path) {
+            bytes_ = CatalogueFiles::read(*path);
+            std::error_code error;
+            unreadable_ = !bytes_ && std::filesystem::exists(*path, error);
+        }
+    }
+    return bytes_;
+}
+
+void SideFiles::readAll()
+{
+    for (SideFile *file : {&categories, &symbolCategories, &availability, &searchTerms, &keywords})
+        file->bytes();
+}
+
+void Catalogue::indexRows()
+{
+    rowByName.clear();
+    rowByScalar.clear();
+    rowByName.reserve(rows.size());
+    rowByScalar.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Row &row = rows[i];
+        rowByName.emplace(row.csv.name, static_cast<std::int32_t>(i));
+        rowByScalar.emplace(row.csv.privateScalar, static_cast<std::int32_t>(i));
+        row.foldedName = SymbolSearch::fold(row.csv.name);
+    }
+}
+
+const Categories &Catalogue::categories() const
+{
+    std::call_once(categories_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->categories(*this, categories_.warnings)) {
+                categories_.value = std::move(*cached);
+                return;
+            }
+            categories_.warnings = {};
+        }
+        categories_.value = readCategories(*this, categories_.warnings);
+    });
+    return categories_.value;
+}
+
+const AvailabilityTable &Catalogue::availability() const
+{
+    std::call_once(availability_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->availability(availability_.warnings)) {
+                availability_.value = std::move(*cached);
+                return;
+            }
+            availability_.warnings = {};
+        }
+        availability_.value = readAvailability(sideFiles.availability, availability_.warnings);
+    });
+    return availability_.value;
+}
+
+const std::set<std::string> &Catalogue::tags(std::int32_t row) const
+{
+    return allTags()[static_cast<std::size_t>(row)];
+}
+
+const std::vector<std::set<std::string>> &Catalogue::allTags() const
+{
+    std::call_once(tags_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->tags(rows.size(), tags_.warnings)) {
+                tags_.value = std::move(*cached);
+                return;
+            }
+            tags_.warnings = {};
+        }
+        tags_.value = readTags(*this, tags_.warnings);
+    });
+    return tags_.value;
+}
+
+const SymbolSearch::Index &Catalogue::searchIndex() const
+{
+    std::call_once(index_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->searchIndex(rows.size())) {
+                index_.value = std::move(*cached);
+                return;
+            }
+        }
+        index_.value = makeSearchIndex(*this, allTags());
+    });
+    return index_.value;
+}
+
+const Warnings &Catalogue::categoryWarnings() const
+{
+    categories();
+    return categories_.warnings;
+}
+
+const Warnings &Catalogue::availabilityWarnings() const
+{
+    availability();
+    return availability_.warnings;
+}
+
+const Warnings &Catalogue::tagWarnings() const
+{
+    allTags();
+    return tags_.warnings;
+}
+
+void Catalogue::buildAllParts() const
+{
+    categories();
+    availability();
+    allTags();
+    searchIndex();
+    if (!index_.value.parts().lemmas)
+        index_.value.prepareLemmas();
+}
+
+const std::vector<std::string> &Catalogue::warnings() const
+{
+    std::call_once(warningsOnce_, [this] {
+        categories();
+        availability();
+        allTags();
+        // The order in which the sources were always read.
+        const Warnings *parts[] = {&tableWarnings,  &categories_.warnings, &availability_.warnings,
+                                   &aliasWarnings,  &tags_.warnings,       &baseWarnings};
+        std::size_t dropped = 0;
+        for (const Warnings *part : parts) {
+            for (const std::string &line : part->lines) {
+                if (warnings_.size() < Warnings::limit)
+                    warnings_.push_back(line);
+                else
+                    ++dropped;
+            }
+            dropped += part->dropped;
+        }
+        if (dropped > 0)
+            warnings_.push_back("... and " + std::to_string(dropped) + " more");
+    });
+    return warnings_;
+}
+
+std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
+{
+    std::call_once(namesOnce_, [this] {
+        std::size_t size = 0;
         for (const Row &row : rows)
-            allNames.push_back(row.csv.name);
-        const SymbolSearch::CatalogueNames names(std::move(allNames));
-        texts_.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            texts_.push_back(makeSearchText(static_cast<std::int32_t>(i), names));
-        index_ = std::make_unique<SymbolSearch::Index>(texts_);
+            size += row.foldedName.size() + 1;
+        nameBlob_.reserve(size);
         nameStarts_.reserve(rows.size() + 1);
         for (const Row &row : rows) {
             nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
@@ -37,23 +186,6 @@ void Catalogue::buildSearchData() const
         }
         nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
     });
-}
-
-const SymbolSearch::Index &Catalogue::searchIndex() const
-{
-    buildSearchData();
-    return *index_;
-}
-
-const SymbolSearch::SymbolText &Catalogue::searchText(std::int32_t row) const
-{
-    buildSearchData();
-    return texts_[static_cast<std::size_t>(row)];
-}
-
-std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
-{
-    buildSearchData();
     std::vector<std::int32_t> hits;
     if (text.empty())
         return hits;
@@ -90,6 +222,12 @@ std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const
         current = next->second;
     }
     return std::nullopt;
+}
+
+std::optional<std::int32_t> Catalogue::rowOf(const std::string &name) const
+{
+    auto found = rowByName.find(name);
+    return found == rowByName.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
 }
 
 } // namespace TessaryShared::CatalogueData

@@ -1,15 +1,24 @@
 // The immutable catalogue behind a metadata store, shared by every copy of
 // the store and by every metadata value taken from it. Internal.
+//
+// Its rows come first; the other parts (categories, availability, search
+// terms, the search index) are read when first asked for, from the side
+// files taken in when the catalogue was made or from a cached index, so a
+// command pays only for what it uses.
 #pragma once
 
 #include "TessaryShared/catalogue/Availability.h"
 #include "TessaryShared/catalogue/CatalogueTypes.h"
 #include "TessaryShared/catalogue/SymbolCategory.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/catalogue/SymbolSearch.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,7 +29,6 @@ namespace TessaryShared::CatalogueData {
 struct Row {
     SystemSymbolCSVRow csv;
     std::optional<std::int64_t> glyphOrder;
-    std::set<std::string> tags;
     std::vector<std::string> aliases;  // older names, oldest chains included
     std::string foldedName;
     std::int32_t base = -1;            // row of the base symbol when this is a variant
@@ -28,41 +36,144 @@ struct Row {
     bool isLocalizedVariant() const { return base >= 0 || csv.localeSuffix.has_value(); }
 };
 
-struct Catalogue {
+// What was skipped while reading one part, in order; at most `limit` lines
+// are kept and the rest counted.
+struct Warnings {
+    static constexpr std::size_t limit = 200;
+    std::vector<std::string> lines;
+    std::size_t dropped = 0;
+    void add(std::string line);
+};
+
+struct Categories {
+    std::vector<SymbolCategory> list;                           // the catalogue's order
+    std::unordered_map<std::string, std::vector<std::int32_t>> rows; // key -> rows, ascending
+};
+
+struct AvailabilityTable {
+    std::shared_ptr<const Availability::PlatformLookup> platformLookup;
+    // name (current or older) -> feature -> catalogue year
+    std::unordered_map<std::string, std::unordered_map<std::string, Version>> years;
+};
+
+// A side file behind a lazy part: taken in when the catalogue is made from
+// its files, so the catalogue stays what the files were then; a catalogue
+// from a cached index reads it only if a part must be made from it after all.
+struct SideFile {
+    std::optional<std::filesystem::path> path;
+    // Reads the file once; none when it is missing or cannot be read.
+    const std::optional<std::string> &bytes();
+    // The file exists but could not be read.
+    bool unreadable() { bytes(); return unreadable_; }
+
+private:
+    bool read_ = false;
+    bool unreadable_ = false;
+    std::optional<std::string> bytes_;
+};
+
+struct SideFiles {
+    SideFile categories, symbolCategories, availability, searchTerms, keywords;
+    std::map<std::string, std::string> localizedCategoryTitles;
+    std::optional<std::filesystem::path> categoryImagesDirectory;
+    void readAll();
+};
+
+class Catalogue;
+
+// Where the lazy parts of a catalogue come from instead of its side files
+// (a cached index). Each answer is none when that part cannot be had there.
+class PartSource {
+public:
+    virtual ~PartSource() = default;
+    virtual std::optional<Categories> categories(const Catalogue &catalogue, Warnings &warnings) const = 0;
+    virtual std::optional<AvailabilityTable> availability(Warnings &warnings) const = 0;
+    virtual std::optional<std::vector<std::set<std::string>>> tags(std::size_t rows, Warnings &warnings) const = 0;
+    virtual std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const = 0;
+};
+
+class Catalogue {
+public:
     std::vector<Row> rows; // catalogue order
     std::unordered_map<std::string, std::int32_t> rowByName;
     std::unordered_map<char32_t, std::int32_t> rowByScalar;
     std::unordered_map<std::string, std::string> aliasTargets; // old name -> newer name, as listed
 
-    std::shared_ptr<const Availability::PlatformLookup> platformLookup;
-    // name (current or older) -> feature -> catalogue year
-    std::unordered_map<std::string, std::unordered_map<std::string, Version>> availability;
+    // Warnings of reading the rows, in three groups that keep the order in
+    // which the sources are read: the table and the order list, the older
+    // names, the base symbols.
+    Warnings tableWarnings, aliasWarnings, baseWarnings;
 
-    std::vector<SymbolCategory> categories;
-    std::unordered_map<std::string, std::vector<std::int32_t>> categoryRows; // key -> rows, ascending
+    // Each file is used inside the once of the one part made from it.
+    mutable SideFiles sideFiles;
+    std::shared_ptr<const PartSource> partSource;
 
-    std::vector<std::string> warnings;
+    // Fills rowByName and rowByScalar from the rows (and folded names).
+    void indexRows();
 
-    // Built on the first search, with what each row offers to matching.
+    const Categories &categories() const;
+    const AvailabilityTable &availability() const;
+    // A row's search terms and keywords.
+    const std::set<std::string> &tags(std::int32_t row) const;
     const SymbolSearch::Index &searchIndex() const;
-    const SymbolSearch::SymbolText &searchText(std::int32_t row) const;
+    // Every warning, in reading order, the limit applied to the whole.
+    const std::vector<std::string> &warnings() const;
 
     // Rows whose folded name holds `foldedText`, each once, ascending.
     std::vector<std::int32_t> rowsWithNameContaining(std::string_view foldedText) const;
 
     // The row of a name, following older names to the current one.
     std::optional<std::int32_t> resolveName(std::string_view name) const;
+    std::optional<std::int32_t> rowOf(const std::string &name) const;
+
+    // The warnings of each lazy part (the part is read first).
+    const Warnings &categoryWarnings() const;
+    const Warnings &availabilityWarnings() const;
+    const Warnings &tagWarnings() const;
+
+    // Builds every part now, the search index with prepared lemmas: for a
+    // catalogue about to be stored, before it is shared.
+    void buildAllParts() const;
 
 private:
-    void buildSearchData() const;
-    SymbolSearch::SymbolText makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const;
+    const std::vector<std::set<std::string>> &allTags() const;
 
-    mutable std::once_flag indexOnce_;
-    mutable std::unique_ptr<SymbolSearch::Index> index_;
-    mutable std::vector<SymbolSearch::SymbolText> texts_;
+    template<class T>
+    struct Lazy {
+        std::once_flag once;
+        T value;
+        Warnings warnings;
+    };
+    mutable Lazy<Categories> categories_;
+    mutable Lazy<AvailabilityTable> availability_;
+    mutable Lazy<std::vector<std::set<std::string>>> tags_;
+    mutable Lazy<SymbolSearch::Index> index_;
+    mutable std::once_flag namesOnce_;
     mutable std::string nameBlob_;                 // folded names, each followed by '\n'
     mutable std::vector<std::uint32_t> nameStarts_; // start of each row's name; one extra at the end
+    mutable std::once_flag warningsOnce_;
+    mutable std::vector<std::string> warnings_;
 };
+
+// The files of a metadata folder that a catalogue is made of.
+inline constexpr const char *metadataFileNames[] = {"symbol_order.json",      "aliases.json",
+                                                    "base_symbols.json",      "categories.json",
+                                                    "symbol_categories.json", "availability.json",
+                                                    "search_terms.json"};
+
+// The side files of the lazy parts, not read yet.
+SideFiles sideFilesFor(const SymbolMetadataStore::Sources &sources);
+
+// A catalogue of the table and the side files; the files of the lazy parts
+// are taken in now and read when their parts are first asked for.
+std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sources);
+
+// Reading the lazy parts from side files (CatalogueLoading.cpp).
+Categories readCategories(const Catalogue &catalogue, Warnings &warnings);
+AvailabilityTable readAvailability(SideFile &file, Warnings &warnings);
+std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warnings);
+// The index of rows with the given search terms.
+SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vector<std::set<std::string>> &tags);
 
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;

@@ -1,10 +1,17 @@
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 
+#include "platform/support/Log.h"
+
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace TessaryShared::CatalogueFiles {
+
+const Platform::Logger &logger()
+{
+    static const Platform::Logger log("com.orthane.Tessary", "catalogue");
+    return log;
+}
 
 std::optional<std::string> read(const std::filesystem::path &file)
 {
@@ -24,26 +31,6 @@ std::optional<std::string> read(const std::filesystem::path &file)
     if (stream.bad())
         return std::nullopt;
     return bytes;
-}
-
-std::optional<nlohmann::ordered_json> readJSON(const std::filesystem::path &file, std::vector<std::string> *warnings)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return std::nullopt;
-    auto bytes = read(file);
-    if (!bytes) {
-        if (warnings)
-            warnings->push_back(file.filename().string() + ": unreadable");
-        return std::nullopt;
-    }
-    auto json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
-    if (json.is_discarded()) {
-        if (warnings)
-            warnings->push_back(file.filename().string() + ": not valid JSON");
-        return std::nullopt;
-    }
-    return json;
 }
 
 } // namespace TessaryShared::CatalogueFiles

@@ -105,15 +105,20 @@ SymbolMetadataStore::SymbolMetadataStore()
 {
 }
 
+SymbolMetadataStore::SymbolMetadataStore(std::shared_ptr<const Catalogue> catalogue)
+    : SymbolMetadataStore(std::move(catalogue), std::make_shared<const CustomIndex>())
+{
+}
+
 SymbolMetadataStore::SymbolMetadataStore(std::shared_ptr<const Catalogue> catalogue,
                                          std::shared_ptr<const CustomIndex> customs)
     : catalogue_(std::move(catalogue)), customs_(std::move(customs))
 {
 }
 
-const std::vector<std::string> &SymbolMetadataStore::loadWarnings() const { return catalogue_->warnings; }
+const std::vector<std::string> &SymbolMetadataStore::loadWarnings() const { return catalogue_->warnings(); }
 std::size_t SymbolMetadataStore::systemSymbolCount() const { return catalogue_->rows.size(); }
-const std::vector<SymbolCategory> &SymbolMetadataStore::categories() const { return catalogue_->categories; }
+const std::vector<SymbolCategory> &SymbolMetadataStore::categories() const { return catalogue_->categories().list; }
 const std::vector<CustomSymbol> &SymbolMetadataStore::customSymbols() const { return customs_->symbols; }
 
 void SymbolMetadataStore::setCustomSymbols(std::vector<CustomSymbol> symbols)
@@ -252,8 +257,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     const std::vector<std::int32_t> *categoryRows = nullptr;
     bool unknownCategory = false;
     if (query.limitingCategoryKey && *query.limitingCategoryKey != SymbolCategory::Key::all) {
-        auto found = catalogue.categoryRows.find(query.limitingCategoryKey->rawValue);
-        if (found == catalogue.categoryRows.end())
+        const auto &categoryMembers = catalogue.categories().rows;
+        auto found = categoryMembers.find(query.limitingCategoryKey->rawValue);
+        if (found == categoryMembers.end())
             unknownCategory = true;
         else
             categoryRows = &found->second;
@@ -350,7 +356,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     // matches nothing by text.
     SymbolSearch::Query words;
     if (query.matchStyle == SymbolMetadataQuery::MatchStyle::permissive)
-        words = SymbolSearch::makeQuery(text);
+        words = SymbolSearch::makeQuery(text, catalogue.searchIndex());
     const bool searching = query.matchStyle != SymbolMetadataQuery::MatchStyle::permissive || !words.words.empty();
 
     std::vector<Candidate> matches;
@@ -389,9 +395,8 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 auto row = static_cast<std::int32_t>(s);
                 if (!systemAdmitted(row))
                     continue;
-                const SymbolSearch::SymbolText &text = catalogue.searchText(row);
-                const bool wholeTerm = space.termHolder[s] != 0 && SymbolSearch::hasTerm(text, words.phrase);
-                float relevance = space.total[s] + SymbolSearch::bonus(words, text, wholeTerm);
+                const bool wholeTerm = space.termHolder[s] != 0 && index.hasTerm(s, words.phrase);
+                float relevance = space.total[s] + index.bonus(words, s, wholeTerm);
                 matches.push_back({row, -1, relevance});
             }
             for (std::uint32_t s : termHolders)
