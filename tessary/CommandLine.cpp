@@ -4,6 +4,7 @@
 #include "tessary/SearchCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace tessary {
@@ -83,6 +84,19 @@ void writeAll(std::FILE *to, std::string_view text)
     std::fflush(to);
 }
 
+void exitProcess(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+std::vector<std::shared_ptr<void>> &keptValues()
+{
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
+}
+
 void fail(std::string message, int exitCode)
 {
     throw CommandFailure{std::move(message), exitCode};
@@ -127,6 +141,7 @@ int runCommand(void (*command)(const std::vector<std::string> &), const std::vec
 
 int runCommandLine(const std::vector<std::string> &arguments)
 {
+    keptValues().clear();
     if (arguments.empty()) {
         printUsage(stderr);
         return exitUsage;

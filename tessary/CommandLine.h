@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,25 @@ inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 64;
 
 // Dispatches on the first argument (the program path excluded); returns the
-// process exit status.
+// process exit status. Values kept by the previous run are released first.
 int runCommandLine(const std::vector<std::string> &arguments);
+
+// Flushes standard output and error and ends the process with the status,
+// without tearing down what the command built (the catalogue, the window
+// toolkit): the system reclaims it all at once.
+[[noreturn]] void exitProcess(int status);
+
+// Keeps a value the command built until the process ends; exitProcess()
+// leaves it as it is.
+std::vector<std::shared_ptr<void>> &keptValues();
+template<class T>
+T &keepUntilExit(T value)
+{
+    auto kept = std::make_shared<T>(std::move(value));
+    T &reference = *kept;
+    keptValues().push_back(std::move(kept));
+    return reference;
+}
 void printUsage(std::FILE *to);
 
 // Control characters (C0, DEL, C1) and bytes that are not UTF-8 as "\xHH",

@@ -473,9 +473,9 @@ void run(const std::vector<std::string> &arguments)
     for (size_t i = 0; i < words.size(); ++i)
         queryText += (i > 0 ? " " : "") + words[i];
 
-    TessaryShared::SymbolMetadataStore store;
+    const TessaryShared::SymbolMetadataStore *store = nullptr;
     try {
-        store = loadSymbolStack().store;
+        store = &keepUntilExit(loadSymbolStack()).store;
     } catch (const SymbolStackLoaderError &error) {
         fail(error.what());
     }
@@ -496,7 +496,7 @@ void run(const std::vector<std::string> &arguments)
             platforms.push_back(requirement.first);
     }
 
-    std::vector<SymbolMetadata> results = store.symbolMetadata(query);
+    std::vector<SymbolMetadata> &results = keepUntilExit(store->symbolMetadata(query));
     if (limit > 0 && results.size() > size_t(limit))
         results.erase(results.begin() + std::ptrdiff_t(limit), results.end());
 
