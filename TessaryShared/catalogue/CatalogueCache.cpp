@@ -410,15 +410,12 @@ void writeAvailability(Writer &out, const AvailabilityTable &table, const Warnin
             out.version(version);
         }
     }
-    out.count(table.years.size());
-    for (const auto &[name, features] : table.years) {
-        out.text(name);
-        out.count(features.size());
-        for (const auto &[feature, year] : features) {
-            out.text(feature);
-            out.version(year);
-        }
-    }
+    out.text(table.names);
+    out.list(table.nameStart);
+    out.list(table.entryStart);
+    out.text(table.features);
+    out.list(table.featureStart);
+    out.list(table.years);
     out.warnings(warnings);
 }
 
@@ -439,18 +436,14 @@ std::optional<AvailabilityTable> readAvailability(std::string_view bytes, Warnin
     }
     AvailabilityTable table;
     table.platformLookup = std::make_shared<const Availability::PlatformLookup>(std::move(lookup));
-    const std::uint32_t names = in.count(8);
-    table.years.reserve(names);
-    for (std::uint32_t i = 0; i < names && in.ok(); ++i) {
-        auto &features = table.years[std::string(in.text())];
-        const std::uint32_t n = in.count(16);
-        for (std::uint32_t k = 0; k < n && in.ok(); ++k) {
-            std::string feature(in.text());
-            features[std::move(feature)] = in.version();
-        }
-    }
+    table.names = in.text();
+    in.list(table.nameStart);
+    in.list(table.entryStart);
+    table.features = in.text();
+    in.list(table.featureStart);
+    in.list(table.years);
     in.warnings(warnings);
-    if (!in.finished())
+    if (!in.finished() || !table.isValid())
         return std::nullopt;
     return table;
 }

@@ -42,16 +42,103 @@ void SideFiles::readAll()
 
 void Catalogue::indexRows()
 {
-    rowByName.clear();
-    rowByScalar.clear();
-    rowByName.reserve(rows.size());
-    rowByScalar.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        Row &row = rows[i];
-        rowByName.emplace(row.csv.name, static_cast<std::int32_t>(i));
-        rowByScalar.emplace(row.csv.privateScalar, static_cast<std::int32_t>(i));
-        row.foldedName = SymbolSearch::fold(row.csv.name);
+    byName_.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        byName_[i] = static_cast<std::int32_t>(i);
+    byScalar_ = byName_;
+    std::stable_sort(byName_.begin(), byName_.end(), [this](std::int32_t a, std::int32_t b) {
+        return rows[static_cast<std::size_t>(a)].csv.name < rows[static_cast<std::size_t>(b)].csv.name;
+    });
+    std::stable_sort(byScalar_.begin(), byScalar_.end(), [this](std::int32_t a, std::int32_t b) {
+        return rows[static_cast<std::size_t>(a)].csv.privateScalar < rows[static_cast<std::size_t>(b)].csv.privateScalar;
+    });
+}
+
+std::optional<std::int32_t> Catalogue::rowOf(std::string_view name) const
+{
+    const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [this](std::int32_t row, std::string_view n) {
+        return std::string_view(rows[static_cast<std::size_t>(row)].csv.name) < n;
+    });
+    if (found == byName_.end() || rows[static_cast<std::size_t>(*found)].csv.name != name)
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<std::int32_t> Catalogue::rowOfScalar(char32_t scalar) const
+{
+    const auto found = std::lower_bound(byScalar_.begin(), byScalar_.end(), scalar, [this](std::int32_t row, char32_t s) {
+        return rows[static_cast<std::size_t>(row)].csv.privateScalar < s;
+    });
+    if (found == byScalar_.end() || rows[static_cast<std::size_t>(*found)].csv.privateScalar != scalar)
+        return std::nullopt;
+    return *found;
+}
+
+AvailabilityTable AvailabilityTable::make(std::shared_ptr<const Availability::PlatformLookup> lookup, const Years &years)
+{
+    AvailabilityTable table;
+    table.platformLookup = std::move(lookup);
+    table.nameStart.push_back(0);
+    table.entryStart.push_back(0);
+    table.featureStart.push_back(0);
+    for (const auto &[name, features] : years) {
+        table.names += name;
+        table.nameStart.push_back(static_cast<std::uint32_t>(table.names.size()));
+        for (const auto &[feature, year] : features) {
+            table.features += feature;
+            table.featureStart.push_back(static_cast<std::uint32_t>(table.features.size()));
+            table.years.insert(table.years.end(), {year.major, year.minor, year.patch});
+        }
+        table.entryStart.push_back(static_cast<std::uint32_t>(table.featureStart.size() - 1));
     }
+    return table;
+}
+
+namespace {
+
+bool rises(const std::vector<std::uint32_t> &starts, std::size_t end)
+{
+    return !starts.empty() && starts.front() == 0 && starts.back() == end && std::is_sorted(starts.begin(), starts.end());
+}
+
+std::string_view piece(std::string_view text, const std::vector<std::uint32_t> &starts, std::size_t k)
+{
+    return text.substr(starts[k], starts[k + 1] - starts[k]);
+}
+
+} // namespace
+
+bool AvailabilityTable::isValid() const
+{
+    if (!platformLookup || !rises(nameStart, names.size()) || !rises(featureStart, features.size()))
+        return false;
+    const std::size_t entries = featureStart.size() - 1;
+    if (entryStart.size() != nameStart.size() || !rises(entryStart, entries) || years.size() != 3 * entries)
+        return false;
+    for (std::size_t k = 1; k + 1 < nameStart.size(); ++k) {
+        if (!(piece(names, nameStart, k - 1) < piece(names, nameStart, k)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Version> AvailabilityTable::year(std::string_view name, std::string_view feature) const
+{
+    std::size_t low = 0, high = nameStart.empty() ? 0 : nameStart.size() - 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (piece(names, nameStart, middle) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low + 1 >= nameStart.size() || piece(names, nameStart, low) != name)
+        return std::nullopt;
+    for (std::size_t e = entryStart[low]; e < entryStart[low + 1]; ++e) {
+        if (piece(features, featureStart, e) == feature)
+            return Version{years[3 * e], years[3 * e + 1], years[3 * e + 2]};
+    }
+    return std::nullopt;
 }
 
 const Categories &Catalogue::categories() const
@@ -171,21 +258,33 @@ const std::vector<std::string> &Catalogue::warnings() const
     return warnings_;
 }
 
-std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
+void Catalogue::foldNames() const
 {
     std::call_once(namesOnce_, [this] {
         std::size_t size = 0;
         for (const Row &row : rows)
-            size += row.foldedName.size() + 1;
+            size += row.csv.name.size() + 1;
         nameBlob_.reserve(size);
         nameStarts_.reserve(rows.size() + 1);
         for (const Row &row : rows) {
             nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
-            nameBlob_ += row.foldedName;
+            nameBlob_ += SymbolSearch::fold(row.csv.name);
             nameBlob_.push_back('\n');
         }
         nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
     });
+}
+
+std::string_view Catalogue::foldedName(std::int32_t row) const
+{
+    foldNames();
+    const auto r = static_cast<std::size_t>(row);
+    return std::string_view(nameBlob_).substr(nameStarts_[r], nameStarts_[r + 1] - 1 - nameStarts_[r]);
+}
+
+std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
+{
+    foldNames();
     std::vector<std::int32_t> hits;
     if (text.empty())
         return hits;
@@ -214,20 +313,14 @@ std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const
 {
     std::string current(name);
     for (int step = 0; step <= longestAliasChain; ++step) {
-        if (auto found = rowByName.find(current); found != rowByName.end())
-            return found->second;
+        if (auto row = rowOf(current))
+            return row;
         auto next = aliasTargets.find(current);
         if (next == aliasTargets.end())
             return std::nullopt;
         current = next->second;
     }
     return std::nullopt;
-}
-
-std::optional<std::int32_t> Catalogue::rowOf(const std::string &name) const
-{
-    auto found = rowByName.find(name);
-    return found == rowByName.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
 }
 
 } // namespace TessaryShared::CatalogueData

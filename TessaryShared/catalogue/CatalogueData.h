@@ -30,7 +30,6 @@ struct Row {
     SystemSymbolCSVRow csv;
     std::optional<std::int64_t> glyphOrder;
     std::vector<std::string> aliases;  // older names, oldest chains included
-    std::string foldedName;
     std::int32_t base = -1;            // row of the base symbol when this is a variant
     std::vector<std::int32_t> variants; // rows of the variants, in catalogue order
     bool isLocalizedVariant() const { return base >= 0 || csv.localeSuffix.has_value(); }
@@ -50,10 +49,22 @@ struct Categories {
     std::unordered_map<std::string, std::vector<std::int32_t>> rows; // key -> rows, ascending
 };
 
+// The catalogue year of each feature of each name (current or older), in
+// flat lists: nothing to build when it comes from a cached index.
 struct AvailabilityTable {
     std::shared_ptr<const Availability::PlatformLookup> platformLookup;
-    // name (current or older) -> feature -> catalogue year
-    std::unordered_map<std::string, std::unordered_map<std::string, Version>> years;
+    std::string names;                       // the names, sorted and unique, one after another
+    std::vector<std::uint32_t> nameStart;    // each name in `names`; one extra at the end
+    std::vector<std::uint32_t> entryStart;   // each name's entries; one extra at the end
+    std::string features;                    // each entry's feature, one after another
+    std::vector<std::uint32_t> featureStart; // each entry's feature in `features`; one extra at the end
+    std::vector<std::int32_t> years;         // each entry's year: major, minor, patch
+
+    using Years = std::map<std::string, std::map<std::string, Version>>;
+    static AvailabilityTable make(std::shared_ptr<const Availability::PlatformLookup> lookup, const Years &years);
+    // Whether the lists are consistent (within bounds, names sorted), whatever they hold.
+    bool isValid() const;
+    std::optional<Version> year(std::string_view name, std::string_view feature) const;
 };
 
 // A side file behind a lazy part: taken in when the catalogue is made from
@@ -95,8 +106,6 @@ public:
 class Catalogue {
 public:
     std::vector<Row> rows; // catalogue order
-    std::unordered_map<std::string, std::int32_t> rowByName;
-    std::unordered_map<char32_t, std::int32_t> rowByScalar;
     std::unordered_map<std::string, std::string> aliasTargets; // old name -> newer name, as listed
 
     // Warnings of reading the rows, in three groups that keep the order in
@@ -108,8 +117,14 @@ public:
     mutable SideFiles sideFiles;
     std::shared_ptr<const PartSource> partSource;
 
-    // Fills rowByName and rowByScalar from the rows (and folded names).
+    // Indexes the rows by name and by scalar (the first row of each wins);
+    // the rows' names and scalars must not change afterwards.
     void indexRows();
+    // The row of a current name, or of a scalar.
+    std::optional<std::int32_t> rowOf(std::string_view name) const;
+    std::optional<std::int32_t> rowOfScalar(char32_t scalar) const;
+    // A row's name case-folded.
+    std::string_view foldedName(std::int32_t row) const;
 
     const Categories &categories() const;
     const AvailabilityTable &availability() const;
@@ -124,7 +139,6 @@ public:
 
     // The row of a name, following older names to the current one.
     std::optional<std::int32_t> resolveName(std::string_view name) const;
-    std::optional<std::int32_t> rowOf(const std::string &name) const;
 
     // The warnings of each lazy part (the part is read first).
     const Warnings &categoryWarnings() const;
@@ -137,6 +151,10 @@ public:
 
 private:
     const std::vector<std::set<std::string>> &allTags() const;
+    void foldNames() const;
+
+    std::vector<std::int32_t> byName_;   // rows sorted by name
+    std::vector<std::int32_t> byScalar_; // rows sorted by scalar
 
     template<class T>
     struct Lazy {

@@ -327,7 +327,6 @@ Categories readCategories(const Catalogue &catalogue, Warnings &warn)
 
 AvailabilityTable readAvailability(SideFile &file, Warnings &warn)
 {
-    AvailabilityTable table;
     const std::string fileName = fileNameOf(file);
     const std::optional<JsonScan::Value> root = sideJSON(file, fileName, warn);
     Availability::PlatformLookup lookup;
@@ -351,14 +350,12 @@ AvailabilityTable readAvailability(SideFile &file, Warnings &warn)
             }
         }
     }
-    table.platformLookup = std::make_shared<const Availability::PlatformLookup>(std::move(lookup));
+    AvailabilityTable::Years years;
     if (const auto symbols = member(root, "symbols", false, fileName, warn)) {
-        const std::vector<JsonScan::Member> names = JsonScan::uniqueMembers(*symbols);
-        table.years.reserve(names.size());
-        for (const JsonScan::Member &name : names) {
+        for (const JsonScan::Member &name : JsonScan::uniqueMembers(*symbols)) {
             if (!name.value.isObject())
                 continue;
-            auto &entry = table.years[name.key];
+            auto &entry = years[name.key];
             for (const JsonScan::Member &feature : JsonScan::uniqueMembers(name.value)) {
                 const std::optional<std::string> yearText = JsonScan::string(feature.value);
                 auto year = yearText ? Version::fromString(*yearText) : std::nullopt;
@@ -370,7 +367,7 @@ AvailabilityTable readAvailability(SideFile &file, Warnings &warn)
             }
         }
     }
-    return table;
+    return AvailabilityTable::make(std::make_shared<const Availability::PlatformLookup>(std::move(lookup)), years);
 }
 
 std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warn)
@@ -506,7 +503,7 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
                     listed.push_back(entry.key);
             }
             for (const std::string &oldName : listed) {
-                if (catalogue->rowByName.count(oldName))
+                if (catalogue->rowOf(oldName))
                     continue; // a current name is no older name
                 auto row = catalogue->resolveName(oldName);
                 if (!row) {

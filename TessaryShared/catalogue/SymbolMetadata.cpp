@@ -126,13 +126,10 @@ std::optional<SymbolMetadataStore> SymbolMetadata::store() const
 std::optional<Availability> SymbolMetadata::availabilityOfName(const std::string &name, const std::string &feature) const
 {
     const CatalogueData::AvailabilityTable &table = catalogue_->availability();
-    auto byName = table.years.find(name);
-    if (byName == table.years.end())
+    const std::optional<Version> year = table.year(name, feature);
+    if (!year)
         return std::nullopt;
-    auto byFeature = byName->second.find(feature);
-    if (byFeature == byName->second.end())
-        return std::nullopt;
-    return Availability(byFeature->second, table.platformLookup);
+    return Availability(*year, table.platformLookup);
 }
 
 std::optional<Availability> SymbolMetadata::availability(const SymbolFeature &feature) const
