@@ -73,22 +73,26 @@ std::string hexName(char32_t scalar)
 // --- Providers --------------------------------------------------------------
 
 VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales)
-    : url_(std::move(url))
+    : url_(std::move(url)), supportsScales_(supportsScales)
 {
-    for (unsigned instance = 0; instance <= maxNamedInstances; ++instance) {
-        ZtFont::Descriptor descriptor{url_.string(), 0, instance, {}};
-        std::shared_ptr<const ZtFont> font;
-        try {
-            font = ZtFont::create(descriptor, templatePointSize);
-        } catch (const VexillaLib::FontError &) {
-            break; // past the last named instance, or no font at all
-        }
-        const std::string postScriptName = Platform::asciiLowercased(font->postScriptName());
+    std::vector<std::string> names;
+    try {
+        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances);
+    } catch (const VexillaLib::FontError &) {
+        return; // no font at all
+    }
+    for (unsigned instance = 0; instance < names.size(); ++instance) {
+        const std::string postScriptName = Platform::asciiLowercased(names[instance]);
         for (HaldenWeight weight : HaldenWeight::allCases())
             if (!descriptors_.contains(weight.vxlWeight()) && endsWith(postScriptName, "-" + haldenWeightRawValue(weight)))
-                descriptors_.emplace(weight.vxlWeight(), descriptor);
+                descriptors_.emplace(weight.vxlWeight(), ZtFont::Descriptor{url_.string(), 0, instance, {}});
     }
-    group_ = makeFontGroup(descriptors_, supportsScales);
+}
+
+const std::optional<FontGroup> &VariableSymbolFontProvider::templateFontGroup() const
+{
+    std::call_once(group_->once, [this] { group_->group = makeFontGroup(descriptors_, supportsScales_); });
+    return group_->group;
 }
 
 InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::vector<Face> &faces)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,16 +39,24 @@ public:
 class VariableSymbolFontProvider : public SymbolFontProvider {
 public:
     // A weight's face is the first whose PostScript name, lower-cased, ends
-    // with "-<weight>". Opens no font table.
+    // with "-<weight>" (the default face, then the named instances). Opens no
+    // font table; the fonts of the template font group are opened when the
+    // group is first asked for.
     VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales);
     const std::filesystem::path &url() const { return url_; }
     const Descriptors &fontDescriptorsByWeight() const override { return descriptors_; }
-    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override { return group_; }
+    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override;
 
 private:
     std::filesystem::path url_;
+    bool supportsScales_;
     Descriptors descriptors_;
-    std::optional<VexillaLib::FontGroup> group_;
+    // Made once, shared by copies.
+    struct LazyGroup {
+        std::once_flag once;
+        std::optional<VexillaLib::FontGroup> group;
+    };
+    std::shared_ptr<LazyGroup> group_ = std::make_shared<LazyGroup>();
 };
 
 // The installed faces of a font family (fontconfig), by their style names.
