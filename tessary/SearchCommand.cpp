@@ -177,6 +177,9 @@ NameAndAvailability nameAndAvailability(const SymbolMetadata &meta, const std::v
 
 size_t perceivedLength(std::string_view text)
 {
+    // Printable ASCII is one character per byte: most names need no breaking.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return text.size();
     return graphemes(text).size();
 }
 
