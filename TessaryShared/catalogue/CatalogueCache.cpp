@@ -961,26 +961,48 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     return ok;
 }
 
-bool readAll(std::string_view bytes)
+std::optional<SymbolMetadataStore> readAll(std::string_view bytes)
 {
     std::shared_ptr<File> file = File::fromBytes(bytes, nullptr, std::string(bytes));
     if (!file)
-        return false;
+        return std::nullopt;
     Opened opened{file};
-    std::shared_ptr<Catalogue> catalogue = opened.catalogue({});
-    if (catalogue) {
-        Warnings warnings;
-        (void)file->categories(*catalogue, warnings);
-        (void)file->availability(warnings);
-        (void)file->tags(catalogue->rows.size(), warnings);
-        (void)file->searchIndex(catalogue->rows.size());
-    }
     if (const auto &annotations = opened.annotations()) {
         // A few lookups, each decoding what the file holds for its scalar.
         for (std::size_t i = 0; i < annotations->entries.size() && i < 4; ++i)
             (void)annotations->annotation(annotations->entries[i].scalar);
     }
-    return true;
+    std::shared_ptr<Catalogue> catalogue = opened.catalogue({});
+    if (!catalogue)
+        return std::nullopt;
+    catalogue->buildAllParts();
+    return SymbolMetadataStore(std::move(catalogue));
+}
+
+std::string resealed(std::string_view bytes)
+{
+    std::string out(bytes);
+    if (out.size() < headerSize || std::memcmp(out.data(), fileMagic, sizeof fileMagic) != 0)
+        return out;
+    std::uint32_t count = 0;
+    std::memcpy(&count, out.data() + checksumAt - 4, sizeof count);
+    if (count > sectionCount || headerSize + count * sectionEntrySize > out.size())
+        return out;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        char *entry = out.data() + headerSize + i * sectionEntrySize;
+        std::uint64_t offset = 0, size = 0;
+        std::memcpy(&offset, entry + 8, sizeof offset);
+        std::memcpy(&size, entry + 16, sizeof size);
+        if (offset <= out.size() && size <= out.size() - offset) {
+            const std::uint32_t sum = checksum(std::string_view(out).substr(offset, size));
+            std::memcpy(entry + 4, &sum, sizeof sum);
+        }
+    }
+    std::string table = out.substr(0, headerSize + count * sectionEntrySize);
+    std::memset(table.data() + checksumAt, 0, 4);
+    const std::uint32_t sum = checksum(table);
+    std::memcpy(out.data() + checksumAt, &sum, sizeof sum);
+    return out;
 }
 
 } // namespace TessaryShared::CatalogueCache

@@ -74,8 +74,13 @@ std::optional<Opened> open(const std::filesystem::path &file, const Digest &key)
 bool write(const std::filesystem::path &file, const Digest &key, const CatalogueData::Catalogue &catalogue,
            const AnnotationEntries &annotations);
 
-// Reads every section of an index file from bytes (what a fuzzer feeds),
-// with no key check; false when the header is refused.
-bool readAll(std::string_view bytes);
+// An index read from bytes as a fuzzer gives them, with no key check: the
+// store of its rows with every part read (from the index where it can be,
+// else as an empty part), after a few annotations are decoded; none when
+// the header or the rows are refused.
+std::optional<SymbolMetadataStore> readAll(std::string_view bytes);
+// The bytes with every checksum made to match what it covers, so that a
+// fuzzer's changes reach the readers of the sections.
+std::string resealed(std::string_view bytes);
 
 } // namespace TessaryShared::CatalogueCache
