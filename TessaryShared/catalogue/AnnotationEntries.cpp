@@ -59,13 +59,28 @@ AnnotationEntries AnnotationEntries::index(std::string_view table)
     return result;
 }
 
-std::optional<UnifiedSymbolAnnotation> AnnotationEntries::annotation(char32_t scalar) const
+std::pair<std::vector<AnnotationEntries::Entry>::const_iterator, std::vector<AnnotationEntries::Entry>::const_iterator>
+AnnotationEntries::range(char32_t scalar) const
 {
     const auto byScalar = [](const Entry &entry, char32_t value) { return entry.scalar < value; };
     const auto first = std::lower_bound(entries.begin(), entries.end(), scalar, byScalar);
     auto last = first;
     while (last != entries.end() && last->scalar == scalar)
         ++last;
+    return {first, last};
+}
+
+bool AnnotationEntries::intact(char32_t scalar) const
+{
+    const auto [first, last] = range(scalar);
+    return std::all_of(first, last, [](const Entry &entry) {
+        return !entry.checksum || CatalogueFiles::checksum(entry.text) == *entry.checksum;
+    });
+}
+
+std::optional<UnifiedSymbolAnnotation> AnnotationEntries::annotation(char32_t scalar) const
+{
+    auto [first, last] = range(scalar);
     // The last entry that decodes counts, as when the whole table is read.
     while (last != first) {
         --last;

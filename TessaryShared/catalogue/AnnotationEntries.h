@@ -6,6 +6,7 @@
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@ struct AnnotationEntries {
     struct Entry {
         char32_t scalar = 0;
         std::string_view text; // the entry's JSON value
+        // The text's checksum, when it comes from a kept index.
+        std::optional<std::uint32_t> checksum;
     };
     // False when the table is no JSON object: then there are no annotations.
     bool isObject = false;
@@ -33,6 +36,11 @@ struct AnnotationEntries {
     // The annotation of a scalar, or none; each entry of the scalar that
     // does not decode is logged and skipped.
     std::optional<UnifiedSymbolAnnotation> annotation(char32_t scalar) const;
+    // Whether the texts of a scalar's entries match their checksums.
+    bool intact(char32_t scalar) const;
+
+private:
+    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> range(char32_t scalar) const;
 };
 
 // Keys of the annotation table: one to eight hexadecimal digits of a valid scalar.

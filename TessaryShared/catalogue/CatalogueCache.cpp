@@ -1,7 +1,8 @@
 #include "TessaryShared/catalogue/CatalogueCache.h"
 
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+
 #include <sodium.h>
-#include <zlib.h>
 
 #include <fcntl.h>
 #include <link.h>
@@ -46,15 +47,12 @@ constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;
 constexpr std::size_t checksumAt = 60;
 
-enum class Section : std::uint32_t { rows = 1, categories, availability, tags, search, annotations };
-constexpr std::uint32_t sectionCount = 6;
+// The annotations are two sections: the list of entries, checked as a whole,
+// and their texts, each checked alone when it is read (a command reads one).
+enum class Section : std::uint32_t { rows = 1, categories, availability, tags, search, annotations, annotationTexts };
+constexpr std::uint32_t sectionCount = 7;
 
-std::uint32_t checksum(std::string_view bytes)
-{
-    uLong crc = crc32_z(0L, Z_NULL, 0);
-    return static_cast<std::uint32_t>(
-        crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<z_size_t>(bytes.size())));
-}
+using CatalogueFiles::checksum;
 
 bool isScalar(std::uint32_t value) { return value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
 
@@ -547,30 +545,39 @@ std::optional<SymbolSearch::Index> readSearch(std::string_view bytes, std::size_
     return SymbolSearch::Index::fromParts(std::move(p));
 }
 
-void writeAnnotations(Writer &out, const AnnotationEntries &annotations)
+// The list of entries (scalar, place of the text, its checksum) and the texts.
+void writeAnnotations(Writer &list, Writer &texts, const AnnotationEntries &annotations)
 {
-    out.u8(annotations.isObject ? 1 : 0);
-    out.count(annotations.entries.size());
+    list.u8(annotations.isObject ? 1 : 0);
+    list.count(annotations.entries.size());
     for (const AnnotationEntries::Entry &entry : annotations.entries) {
-        out.u32(entry.scalar);
-        out.text(entry.text);
+        list.u32(entry.scalar);
+        list.u64(texts.bytes.size());
+        list.u32(static_cast<std::uint32_t>(entry.text.size()));
+        list.u32(checksum(entry.text));
+        texts.bytes.append(entry.text);
     }
 }
 
-std::optional<AnnotationEntries> readAnnotations(std::string_view bytes)
+std::optional<AnnotationEntries> readAnnotations(std::string_view list, std::string_view texts)
 {
-    Reader in(bytes);
+    Reader in(list);
     AnnotationEntries annotations;
     annotations.isObject = in.u8() != 0;
-    const std::uint32_t n = in.count(8);
+    const std::uint32_t n = in.count(20);
     annotations.entries.reserve(n);
     for (std::uint32_t i = 0; i < n && in.ok(); ++i) {
         AnnotationEntries::Entry entry;
         entry.scalar = in.u32();
-        entry.text = in.text();
-        // Sorted by scalar: entries are found by binary search.
-        if (!isScalar(entry.scalar) || (!annotations.entries.empty() && entry.scalar < annotations.entries.back().scalar))
+        const std::uint64_t offset = in.u64();
+        const std::uint32_t length = in.u32();
+        entry.checksum = in.u32();
+        // Sorted by scalar (entries are found by binary search), texts inside their section.
+        if (!isScalar(entry.scalar) || (!annotations.entries.empty() && entry.scalar < annotations.entries.back().scalar)
+            || offset > texts.size() || length > texts.size() - offset)
             in.fail();
+        else
+            entry.text = texts.substr(offset, length);
         annotations.entries.push_back(entry);
     }
     if (!in.finished())
@@ -735,8 +742,14 @@ public:
     const std::optional<AnnotationEntries> &annotations() const
     {
         std::call_once(annotationsOnce_, [this] {
-            annotations_ = decoded<AnnotationEntries>(Section::annotations,
-                                                      [](std::string_view bytes) { return readAnnotations(bytes); });
+            const std::optional<SectionPlace> &texts = sections_[static_cast<std::size_t>(Section::annotationTexts)];
+            if (!texts) {
+                discard();
+                return;
+            }
+            const std::string_view textBytes = bytes_.substr(texts->offset, texts->size);
+            annotations_ = decoded<AnnotationEntries>(
+                Section::annotations, [textBytes](std::string_view list) { return readAnnotations(list, textBytes); });
         });
         return annotations_;
     }
@@ -883,6 +896,11 @@ const std::optional<AnnotationEntries> &Opened::annotations() const
     return file->annotations();
 }
 
+void Opened::drop() const
+{
+    file->discard();
+}
+
 std::optional<Opened> open(const std::filesystem::path &path, const Digest &key)
 {
     std::shared_ptr<File> file = File::map(path, key);
@@ -906,7 +924,10 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
         [&](Writer &out) { writeAvailability(out, catalogue.availability(), catalogue.availabilityWarnings()); });
     add(Section::tags, [&](Writer &out) { writeTags(out, catalogue, catalogue.tagWarnings()); });
     add(Section::search, [&](Writer &out) { writeSearch(out, catalogue.searchIndex()); });
-    add(Section::annotations, [&](Writer &out) { writeAnnotations(out, annotations); });
+    Writer annotationList, annotationTexts;
+    writeAnnotations(annotationList, annotationTexts, annotations);
+    sections.emplace_back(Section::annotations, std::move(annotationList.bytes));
+    sections.emplace_back(Section::annotationTexts, std::move(annotationTexts.bytes));
 
     Writer header;
     header.bytes.append(fileMagic, sizeof fileMagic);
@@ -969,8 +990,10 @@ std::optional<SymbolMetadataStore> readAll(std::string_view bytes)
     Opened opened{file};
     if (const auto &annotations = opened.annotations()) {
         // A few lookups, each decoding what the file holds for its scalar.
-        for (std::size_t i = 0; i < annotations->entries.size() && i < 4; ++i)
-            (void)annotations->annotation(annotations->entries[i].scalar);
+        for (std::size_t i = 0; i < annotations->entries.size() && i < 4; ++i) {
+            if (annotations->intact(annotations->entries[i].scalar))
+                (void)annotations->annotation(annotations->entries[i].scalar);
+        }
     }
     std::shared_ptr<Catalogue> catalogue = opened.catalogue({});
     if (!catalogue)

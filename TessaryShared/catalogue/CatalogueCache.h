@@ -58,9 +58,11 @@ public:
     // those of `sideFiles` (read only if a part must be made from them after
     // all). None when the file's rows cannot be read.
     std::shared_ptr<CatalogueData::Catalogue> catalogue(const CatalogueData::SideFiles &sideFiles) const;
-    // The annotation entries, pointing into the file; none when that section
-    // cannot be read.
+    // The annotation entries, pointing into the file; none when their list
+    // cannot be read. Each entry's text is to be checked (intact()) before use.
     const std::optional<AnnotationEntries> &annotations() const;
+    // Removes the file (a damaged text was found): the next run writes it again.
+    void drop() const;
 
     std::shared_ptr<const File> file;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/support/Log.h"
 
+#include <zlib.h>
+
 #include <fstream>
 #include <system_error>
 
@@ -11,6 +13,13 @@ const Platform::Logger &logger()
 {
     static const Platform::Logger log("com.orthane.Tessary", "catalogue");
     return log;
+}
+
+std::uint32_t checksum(std::string_view bytes)
+{
+    const uLong start = crc32_z(0L, Z_NULL, 0);
+    return static_cast<std::uint32_t>(
+        crc32_z(start, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<z_size_t>(bytes.size())));
 }
 
 std::optional<std::string> read(const std::filesystem::path &file)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -15,6 +16,9 @@ namespace TessaryShared::CatalogueFiles {
 
 // The catalogue's log category.
 const Platform::Logger &logger();
+
+// The CRC-32 of bytes: the checksum of the catalogue's kept index.
+std::uint32_t checksum(std::string_view bytes);
 
 // Resource files are small; anything above this is refused as unreadable.
 inline constexpr std::uintmax_t maximumFileSize = 256u * 1024u * 1024u;

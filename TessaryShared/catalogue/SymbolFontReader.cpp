@@ -330,8 +330,11 @@ std::optional<UnifiedSymbolAnnotation> SymbolFontReader::annotation(char32_t pri
     if (state_->options.indexCacheDirectory) {
         metadataStore();
         if (state_->index) {
-            if (const std::optional<AnnotationEntries> &kept = state_->index->annotations())
-                return kept->annotation(privateScalar);
+            if (const std::optional<AnnotationEntries> &kept = state_->index->annotations()) {
+                if (kept->intact(privateScalar))
+                    return kept->annotation(privateScalar);
+                state_->index->drop(); // damaged: the table answers instead
+            }
         }
     }
     return annotationEntries().annotation(privateScalar);
