@@ -8,10 +8,15 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -204,13 +209,101 @@ struct SharedFace {
 namespace {
 
 // A face opened at `index` (face index, named instance in the upper half).
+// A font file read in 4 KB pages through a small cache, rather than mapped
+// whole: a face then holds what it reads, not also the pages the system maps
+// in around each read of a mapping (megabytes of a large variable font).
+class FileStream {
+public:
+    static constexpr std::size_t pageSize = 4096;
+    static constexpr std::size_t slots = 64;
+
+    // None when the file cannot be opened; closed and freed by FreeType
+    // through the stream's close function.
+    static FT_Stream open(const std::string &path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            return nullptr;
+        }
+        auto *file = new FileStream;
+        file->fd_ = fd;
+        file->stream_.size = static_cast<unsigned long>(status.st_size);
+        file->stream_.descriptor.pointer = file;
+        file->stream_.read = &FileStream::read;
+        file->stream_.close = &FileStream::close;
+        return &file->stream_;
+    }
+
+private:
+    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+    {
+        auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
+        if (count == 0)
+            return offset > stream->size ? 1 : 0; // a seek: nonzero is an error
+        if (offset >= stream->size)
+            return 0;
+        count = std::min<unsigned long>(count, stream->size - offset);
+        if (count >= pageSize)
+            return file->readDirect(offset, buffer, count);
+        unsigned long done = 0;
+        while (done < count) {
+            const std::uint64_t page = (offset + done) / pageSize;
+            const std::size_t slot = page % slots;
+            if (file->page_[slot] != page + 1) {
+                file->length_[slot] = file->readDirect(page * pageSize, file->data_.get() + slot * pageSize, pageSize);
+                file->page_[slot] = page + 1;
+            }
+            const std::size_t within = (offset + done) % pageSize;
+            if (within >= file->length_[slot])
+                break;
+            const std::size_t take = std::min<std::size_t>(count - done, file->length_[slot] - within);
+            std::memcpy(buffer + done, file->data_.get() + slot * pageSize + within, take);
+            done += take;
+        }
+        return done;
+    }
+    static void close(FT_Stream stream)
+    {
+        auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
+        ::close(file->fd_);
+        delete file;
+    }
+    unsigned long readDirect(std::uint64_t offset, unsigned char *buffer, std::size_t count) const
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    FT_StreamRec stream_{};
+    int fd_ = -1;
+    std::array<std::uint64_t, slots> page_{}; // page number + 1 held in each slot; 0: none
+    std::array<std::size_t, slots> length_{};
+    std::unique_ptr<unsigned char[]> data_ = std::make_unique<unsigned char[]>(slots * pageSize);
+};
+
 std::shared_ptr<SharedFace> openFace(const std::string &path, FT_Long index, SharedFace::Kind kind)
 {
     auto shared = std::make_shared<SharedFace>();
     shared->kind = kind;
     if (FT_Init_FreeType(&shared->library) != 0)
         throw FontError("Cannot start the font library");
-    if (FT_New_Face(shared->library, path.c_str(), index, &shared->face) != 0)
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = FileStream::open(path);
+    // FreeType closes the stream itself, also when the face cannot be opened.
+    if (!arguments.stream || FT_Open_Face(shared->library, &arguments, index, &shared->face) != 0)
         throw FontError("Cannot open font file: " + path);
     FT_Face f = shared->face;
     if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
