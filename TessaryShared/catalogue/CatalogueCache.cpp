@@ -709,11 +709,27 @@ public:
     std::optional<T> decoded(Section id, Read &&read) const
     {
         std::optional<T> value;
-        if (const std::optional<std::string_view> bytes = section(id))
+        if (const std::optional<std::string_view> bytes = section(id)) {
             value = read(*bytes);
+            release(*bytes);
+        }
         if (!value)
             discard();
         return value;
+    }
+
+    // Gives back the memory of bytes read and copied: the system drops the
+    // mapped pages (they are read again from the file should they be needed).
+    void release(std::string_view bytes) const
+    {
+        if (!mapped_ || bytes.empty())
+            return;
+        const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t first = (begin + page - 1) / page * page;
+        const std::uintptr_t last = (begin + bytes.size()) / page * page;
+        if (last > first)
+            ::madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
     }
 
     std::optional<Categories> categories(const Catalogue &catalogue, Warnings &warnings) const override
@@ -882,7 +898,9 @@ std::shared_ptr<CatalogueData::Catalogue> Opened::catalogue(const CatalogueData:
     if (!bytes)
         return nullptr;
     auto catalogue = std::make_shared<Catalogue>();
-    if (!readRows(*bytes, *catalogue)) {
+    const bool read = readRows(*bytes, *catalogue);
+    file->release(*bytes);
+    if (!read) {
         file->discard();
         return nullptr;
     }

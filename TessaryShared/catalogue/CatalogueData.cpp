@@ -229,6 +229,11 @@ void Catalogue::buildAllParts() const
     availability();
     allTags();
     searchIndex();
+}
+
+void Catalogue::prepareSearchLemmas() const
+{
+    searchIndex();
     if (!index_.value.parts().lemmas)
         index_.value.prepareLemmas();
 }

@@ -145,9 +145,11 @@ public:
     const Warnings &availabilityWarnings() const;
     const Warnings &tagWarnings() const;
 
-    // Builds every part now, the search index with prepared lemmas: for a
-    // catalogue about to be stored, before it is shared.
+    // Builds every part now.
     void buildAllParts() const;
+    // Prepares the lemmas of the search index's words (slow: the dictionary
+    // is asked for each): for a catalogue about to be kept, before it is shared.
+    void prepareSearchLemmas() const;
 
 private:
     const std::vector<std::set<std::string>> &allTags() const;

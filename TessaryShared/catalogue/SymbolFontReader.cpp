@@ -305,6 +305,7 @@ const SymbolMetadataStore &SymbolFontReader::metadataStore() const
         std::shared_ptr<CatalogueData::Catalogue> catalogue = CatalogueData::makeCatalogue(sources);
         if (key) {
             catalogue->buildAllParts();
+            catalogue->prepareSearchLemmas();
             CatalogueCache::write(file, *key, *catalogue, annotationEntries());
         }
         state_->store = SymbolMetadataStore(std::move(catalogue));

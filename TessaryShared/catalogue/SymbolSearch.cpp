@@ -385,7 +385,8 @@ bool validWordList(std::string_view text, const std::vector<std::uint32_t> &star
         return false;
     std::string_view previous;
     for (std::size_t t = 0; t + 1 < starts.size(); ++t) {
-        if (starts[t + 1] < starts[t] + 2 || text[starts[t + 1] - 1] != '\n')
+        // Rising by a word and its line break each time, within the text.
+        if (starts[t + 1] < std::size_t(starts[t]) + 2 || starts[t + 1] > text.size() || text[starts[t + 1] - 1] != '\n')
             return false;
         const std::string_view word = text.substr(starts[t], starts[t + 1] - 1 - starts[t]);
         if (word.find('\n') != std::string_view::npos || (t > 0 && !(previous < word)))
