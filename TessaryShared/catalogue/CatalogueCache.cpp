@@ -260,6 +260,8 @@ void writeRows(Writer &out, const Catalogue &catalogue)
     out.warnings(catalogue.tableWarnings);
     out.warnings(catalogue.aliasWarnings);
     out.warnings(catalogue.baseWarnings);
+    out.list(catalogue.rowsByName());
+    out.list(catalogue.rowsByScalar());
 }
 
 bool readRows(std::string_view bytes, Catalogue &catalogue)
@@ -335,10 +337,10 @@ bool readRows(std::string_view bytes, Catalogue &catalogue)
     in.warnings(catalogue.tableWarnings);
     in.warnings(catalogue.aliasWarnings);
     in.warnings(catalogue.baseWarnings);
-    if (!in.finished())
-        return false;
-    catalogue.indexRows();
-    return true;
+    std::vector<std::int32_t> byName, byScalar;
+    in.list(byName);
+    in.list(byScalar);
+    return in.finished() && catalogue.indexRows(std::move(byName), std::move(byScalar));
 }
 
 void writeCategories(Writer &out, const Categories &categories, const Warnings &warnings)

@@ -54,6 +54,34 @@ void Catalogue::indexRows()
     });
 }
 
+bool Catalogue::indexRows(std::vector<std::int32_t> byName, std::vector<std::int32_t> byScalar)
+{
+    const std::size_t n = rows.size();
+    if (byName.size() != n || byScalar.size() != n)
+        return false;
+    std::vector<bool> seenName(n), seenScalar(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t a = byName[i], b = byScalar[i];
+        if (a < 0 || b < 0 || std::size_t(a) >= n || std::size_t(b) >= n || seenName[std::size_t(a)]
+            || seenScalar[std::size_t(b)])
+            return false;
+        seenName[std::size_t(a)] = seenScalar[std::size_t(b)] = true;
+        if (i > 0) {
+            // Sorted, and stable: equal keys keep the rows' order.
+            const Row &pa = rows[std::size_t(byName[i - 1])], &ra = rows[std::size_t(a)];
+            const Row &pb = rows[std::size_t(byScalar[i - 1])], &rb = rows[std::size_t(b)];
+            if (ra.csv.name < pa.csv.name || (ra.csv.name == pa.csv.name && a < byName[i - 1]))
+                return false;
+            if (rb.csv.privateScalar < pb.csv.privateScalar
+                || (rb.csv.privateScalar == pb.csv.privateScalar && b < byScalar[i - 1]))
+                return false;
+        }
+    }
+    byName_ = std::move(byName);
+    byScalar_ = std::move(byScalar);
+    return true;
+}
+
 std::optional<std::int32_t> Catalogue::rowOf(std::string_view name) const
 {
     const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [this](std::int32_t row, std::string_view n) {

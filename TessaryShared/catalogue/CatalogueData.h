@@ -120,6 +120,11 @@ public:
     // Indexes the rows by name and by scalar (the first row of each wins);
     // the rows' names and scalars must not change afterwards.
     void indexRows();
+    // The same with the orders given (as a kept index holds them); false
+    // unless each lists every row once, sorted as indexRows() sorts.
+    bool indexRows(std::vector<std::int32_t> byName, std::vector<std::int32_t> byScalar);
+    const std::vector<std::int32_t> &rowsByName() const { return byName_; }
+    const std::vector<std::int32_t> &rowsByScalar() const { return byScalar_; }
     // The row of a current name, or of a scalar.
     std::optional<std::int32_t> rowOf(std::string_view name) const;
     std::optional<std::int32_t> rowOfScalar(char32_t scalar) const;
