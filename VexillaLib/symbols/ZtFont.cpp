@@ -247,6 +247,12 @@ private:
         if (offset >= stream->size)
             return 0;
         count = std::min<unsigned long>(count, stream->size - offset);
+        // Most reads are a few bytes after the last ones, in the same page.
+        if (const std::size_t slot = file->lastSlot_; file->page_[slot] == offset / pageSize + 1
+            && offset % pageSize + count <= file->length_[slot]) {
+            std::memcpy(buffer, file->data_.get() + slot * pageSize + offset % pageSize, count);
+            return count;
+        }
         if (count >= pageSize)
             return file->readDirect(offset, buffer, count);
         unsigned long done = 0;
@@ -261,6 +267,7 @@ private:
             if (within >= file->length_[slot])
                 break;
             const std::size_t take = std::min<std::size_t>(count - done, file->length_[slot] - within);
+            file->lastSlot_ = slot;
             std::memcpy(buffer + done, file->data_.get() + slot * pageSize + within, take);
             done += take;
         }
@@ -290,6 +297,7 @@ private:
     int fd_ = -1;
     std::array<std::uint64_t, slots> page_{}; // page number + 1 held in each slot; 0: none
     std::array<std::size_t, slots> length_{};
+    std::size_t lastSlot_ = 0;
     std::unique_ptr<unsigned char[]> data_ = std::make_unique<unsigned char[]>(slots * pageSize);
 };
 
