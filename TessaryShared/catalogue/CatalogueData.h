@@ -90,7 +90,7 @@ struct SideFiles {
     void readAll();
 };
 
-class Catalogue;
+struct Catalogue;
 
 // Where the lazy parts of a catalogue come from instead of its side files
 // (a cached index). Each answer is none when that part cannot be had there.
@@ -103,7 +103,7 @@ public:
     virtual std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const = 0;
 };
 
-class Catalogue {
+struct Catalogue {
 public:
     std::vector<Row> rows; // catalogue order
     std::unordered_map<std::string, std::string> aliasTargets; // old name -> newer name, as listed
