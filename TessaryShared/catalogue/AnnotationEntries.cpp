@@ -52,7 +52,7 @@ AnnotationEntries AnnotationEntries::index(std::string_view table)
     result.isObject = true;
     for (const Platform::JsonScan::Member &member : Platform::JsonScan::uniqueMembers(*root)) {
         if (const std::optional<char32_t> scalar = annotationScalar(member.key))
-            result.entries.push_back({*scalar, member.value.text()});
+            result.entries.push_back({*scalar, member.value.text(), std::nullopt});
     }
     std::stable_sort(result.entries.begin(), result.entries.end(),
                      [](const Entry &a, const Entry &b) { return a.scalar < b.scalar; });

@@ -255,8 +255,9 @@ TEST(SymbolFontReader, OneAnnotationAsTheWholeTableGivesIt)
             const auto found = whole.annotations().find(scalar);
             const std::optional<UnifiedSymbolAnnotation> one = alone.annotation(scalar);
             ASSERT_EQ(one.has_value(), found != whole.annotations().end()) << std::hex << static_cast<unsigned>(scalar);
-            if (one)
+            if (one) {
                 EXPECT_EQ(one->encode(), found->second.encode()) << std::hex << static_cast<unsigned>(scalar);
+            }
         }
     }
 }
