@@ -1,9 +1,11 @@
 // Drawing a twelve-layer symbol, half of its layers drawing variably, into a
-// 128 px image: the time column is one frame, in milliseconds. And SVG data of a
+// 128 px image, with hand-made keyframes and with keyframes from the layers'
+// ties: the time column is one frame, in milliseconds. And SVG data of a
 // symbol with 5, 20 and 50 full erasers over one base shape (each eraser is
 // subtracted from every path below it).
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/drawing/SymbolImages.h"
+#include "TessaryShared/drawguides/TieCoordinates.h"
 
 #include "platform/geometry/GkPathPtr.h"
 
@@ -48,13 +50,17 @@ Operation fillOperation(GkColor color)
                      GradientInfo{});
 }
 
-// Twelve rings of circles over a 100 pt symbol; even layers draw variably.
-SymbolRenderingInfo twelveLayers()
+// Twelve rings of circles over a 100 pt symbol; even layers draw variably,
+// with ties as chords across their disc (or two placeholder ties that only
+// make the layer take part when the keyframes are made by hand).
+SymbolRenderingInfo twelveLayers(bool chords = false)
 {
     Platform::GkMutablePathPtr path;
+    std::vector<GkPoint> centres;
     for (int i = 0; i < 12; ++i) {
         const double angle = 2 * std::numbers::pi * i / 12;
-        addCircle(path, 50 + 30 * std::cos(angle), -35 + 25 * std::sin(angle), 12);
+        centres.push_back({50 + 30 * std::cos(angle), -35 + 25 * std::sin(angle)});
+        addCircle(path, centres.back().x, centres.back().y, 12);
     }
     SymbolPath symbolPath(SymbolRenderingMetrics(), path, 100, symbolCapHeightAt100);
     std::vector<DrawnLayer> layers;
@@ -65,6 +71,15 @@ SymbolRenderingInfo twelveLayers()
             RailRoadTieStore ties;
             ties.regular.ties = {RailRoadTie(GkPoint{0.1, 0.1}, GkPoint{0.2, 0.2}),
                                  RailRoadTie(GkPoint{0.3, 0.3}, GkPoint{0.4, 0.4})};
+            if (chords) {
+                ties.regular.ties.clear();
+                const GkPoint c = centres[static_cast<std::size_t>(i)];
+                for (double dx : {-8.0, -4.0, 0.0, 4.0, 8.0}) {
+                    const double dy = std::sqrt(144 - dx * dx);
+                    ties.regular.ties.emplace_back(*normalizedPoint(GkPoint{c.x + dx, c.y - dy}, symbolPath),
+                                                   *normalizedPoint(GkPoint{c.x + dx, c.y + dy}, symbolPath));
+                }
+            }
             op.drawRailRoadTies = ties;
             op.enableVariableDraw = true;
             op.variableMode = VariableMode::draw;
@@ -110,6 +125,36 @@ void BM_DrawTwelveLayersVariableDraw(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawTwelveLayersVariableDraw)->Unit(benchmark::kMillisecond);
+
+// The same frame with the keyframes the draw guides give (memos warm).
+void BM_DrawTwelveLayersVariableDrawFromTies(benchmark::State &state)
+{
+    GraphicsContextRenderableSymbol symbol(twelveLayers(true), SystemAppearance::Mode::light);
+    auto cache = std::make_shared<DrawCache>();
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    {
+        // Every variable-draw layer gets keyframes from its ties.
+        int layers = 0;
+        GraphicsContextRenderableSymbol counting = symbol;
+        counting.clipStrokeKeyframes = [&layers](const ClipStrokeKeyframesQuery &query) {
+            auto keyframes = SymbolDrawing::clipStrokeKeyframes(query);
+            layers += keyframes && !keyframes->empty();
+            return keyframes;
+        };
+        QPainter painter(&image);
+        counting.render(painter, 0, cache);
+        if (layers != 6)
+            state.SkipWithError("layers drew whole");
+    }
+    for (auto _ : state) {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        symbol.render(painter, 0, cache);
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_DrawTwelveLayersVariableDrawFromTies)->Unit(benchmark::kMillisecond);
 
 class BenchSymbol final : public RenderableSymbol {
 public:

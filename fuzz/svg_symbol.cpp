@@ -1,11 +1,13 @@
 // A template as the application imports it: read into a symbol with its
-// unified annotation, drawn in every rendering mode, its per-mode layer sets
+// unified annotation and the draw guides rebuilt from its keyframes, drawn in
+// every rendering mode and with variable draw, its per-mode layer sets
 // derived, and its annotation turned back into the core tree a template
 // export writes.
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 #include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 #include "VexillaLib/templates/Template.h"
@@ -59,11 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     variable.isVariableColorEnabled = true;
     variable.variableColorThreshold = Percentage(0.5f);
     (void)SymbolImages::makeSVGData(*symbol, variable, metrics);
+    // Variable draw from the rebuilt ties, at a master and between masters.
+    variable.variableMode = VariableMode::draw;
+    for (HaldenWeight weight : {HaldenWeight::regular, HaldenWeight::medium})
+        (void)SymbolImages::makeImage(*symbol, variable, SymbolRenderingMetrics(weight, 16, HaldenScale::small), 1);
 
     try {
-        const auto exportable = TemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
+        const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
         (void)makeExportableLayerTree(annotation, exportable.paths, exportable.ties);
-    } catch (const TemplateExport::PreparationError &) {
+    } catch (const DrawTemplateExport::PreparationError &) {
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 #include "tessary/ExportCommand.h"
 
-#include "tessary/CommandLine.h"
+#include "tessary/CommandSupport.h"
 #include "tessary/OutputFile.h"
 #include "tessary/SymbolStackLoader.h"
 
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 #include "platform/support/Numbers.h"
 #include "platform/support/Text.h"
@@ -293,7 +294,7 @@ std::string templateData(const TessaryShared::FontSymbol &symbol)
             .data;
     } catch (const TemplateGenerator::PreparationError &) {
         throw std::runtime_error("the symbol has no template fonts");
-    } catch (const TessaryShared::TemplateExport::PreparationError &) {
+    } catch (const TessaryShared::DrawTemplateExport::PreparationError &) {
         throw std::runtime_error("the symbol's outlines could not be prepared");
     }
 }

@@ -1,6 +1,6 @@
 #include "tessary/SearchCommand.h"
 
-#include "tessary/CommandLine.h"
+#include "tessary/CommandSupport.h"
 #include "tessary/SymbolStackLoader.h"
 
 #include "TessaryShared/catalogue/SymbolCategory.h"

@@ -1,6 +1,6 @@
 #include "tessary/SymbolStackLoader.h"
 
-#include "tessary/CommandLine.h"
+#include "tessary/CommandSupport.h"
 
 #include "TessaryShared/catalogue/FontPack.h"
 #include "platform/support/Uuid.h"

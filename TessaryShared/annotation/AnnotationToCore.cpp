@@ -1,5 +1,7 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
 
+#include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/drawguides/TieKeyframes.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
 
 #include <algorithm>
@@ -308,9 +310,223 @@ constexpr double degreesPerRadian = 57.29577951308232;
 
 namespace CoreLayerTreeExport {
 
-ClipStrokeExport TraversalContext::clipStrokeExport(const UnifiedLayerInfo &, const std::vector<SubpathIndex> &)
+namespace {
+
+using Keyframe = VexillaLib::PathTypes::RawClipStrokeKeyframe;
+using KeyframeFlags = VexillaLib::PathTypes::RawClipStrokeKeyframeFlags;
+
+SymbolPathStore masterStore(const MasterPaths &paths) { return {paths.ultralight, paths.regular, paths.black}; }
+
+const RailRoadTie *tieWithID(std::span<const RailRoadTie> ties, const Platform::Uuid &id)
 {
-    return {};
+    const auto it = std::find_if(ties.begin(), ties.end(), [&id](const RailRoadTie &t) { return t.id == id; });
+    return it == ties.end() ? nullptr : &*it;
+}
+
+VexillaLib::Anchor midpoint(const RailRoadTie &tie)
+{
+    return VexillaLib::Anchor((tie.start.x + tie.end.x) / 2, (tie.start.y + tie.end.y) / 2);
+}
+
+float progressOf(const MasterKeyframes &keyframes, const Platform::Uuid &id)
+{
+    const auto it = keyframes.progress.find(id);
+    return it == keyframes.progress.end() ? 0 : it->second;
+}
+
+// The keyframes of every master of one layer, without fractions; none when
+// the masters' ties cannot be matched or placed.
+std::optional<MainWeightMap<MasterKeyframes>> keyframesOfLayer(const MasterPaths &paths,
+                                                               const MainWeightMap<const ContextDrawData *> &data)
+{
+    const auto placed =
+        matchedPlacedTies(data.ultralight->ties, data.regular->ties, data.black->ties, masterStore(paths));
+    if (!placed)
+        return std::nullopt;
+    return MainWeightMap<MasterKeyframes>::make([&](MainWeight m) {
+        return masterKeyframes((*placed)[m], std::nullopt, paths[m].path().get(), data[m]->subpathIndices);
+    });
+}
+
+// The metadata of one attachment (its copies on the three masters) of a layer
+// with the given store and keyframes; none when its anchor tie is found
+// neither in the layer nor in the layer it rides on, or its start progress
+// there lies outside 0...1.
+std::optional<VexillaLib::AttachmentMetadataSource>
+attachmentMetadata(const TraversalContext &context, const MainWeightMap<const DrawAttachment *> &attachment,
+                   const RailRoadTieStore &store, const MainWeightMap<MasterKeyframes> &keyframes)
+{
+    auto metadataWith = [&](const MainWeightMap<const RailRoadTie *> &anchors,
+                            const MainWeightMap<MasterKeyframes> &progress) {
+        VexillaLib::AttachmentMetadataSource metadata;
+        metadata.progress = {1, 1, 1};
+        metadata.startProgress = {progressOf(progress.ultralight, attachment.ultralight->attachingTieId),
+                                  progressOf(progress.regular, attachment.regular->attachingTieId),
+                                  progressOf(progress.black, attachment.black->attachingTieId)};
+        metadata.anchor = {midpoint(*anchors.ultralight), midpoint(*anchors.regular), midpoint(*anchors.black)};
+        return metadata;
+    };
+    auto anchorsIn = [&](const MainWeightMap<std::span<const RailRoadTie>> &ties)
+        -> std::optional<MainWeightMap<const RailRoadTie *>> {
+        MainWeightMap<const RailRoadTie *> anchors = MainWeightMap<const RailRoadTie *>::make(
+            [&](MainWeight m) { return tieWithID(ties[m], attachment[m]->anchorTieID); });
+        if (!anchors.ultralight || !anchors.regular || !anchors.black)
+            return std::nullopt;
+        return anchors;
+    };
+
+    // The anchor tie in the layer's own ties.
+    if (const auto anchors = anchorsIn(MainWeightMap<std::span<const RailRoadTie>>(
+            store.ultralight.ties, store.regular.ties, store.black.ties)))
+        return metadataWith(*anchors, keyframes);
+
+    // The anchor tie in the layer the shape rides on: its keyframes give the
+    // start progress.
+    const std::int64_t layer = attachment.ultralight->attachingLayerIndex;
+    std::optional<MainWeightMap<const ContextDrawData *>> data;
+    {
+        auto find = [&](MainWeight m) -> const ContextDrawData * {
+            const auto it = context.allRailroadTies[m].find(layer);
+            return it == context.allRailroadTies[m].end() ? nullptr : &it->second;
+        };
+        MainWeightMap<const ContextDrawData *> found = MainWeightMap<const ContextDrawData *>::make(find);
+        if (!found.ultralight || !found.regular || !found.black)
+            return std::nullopt;
+        data = found;
+    }
+    const auto anchors = anchorsIn(MainWeightMap<std::span<const RailRoadTie>>(
+        data->ultralight->ties, data->regular->ties, data->black->ties));
+    if (!anchors)
+        return std::nullopt;
+    const auto attachingKeyframes = keyframesOfLayer(context.pathSources, *data);
+    if (!attachingKeyframes)
+        return std::nullopt;
+    VexillaLib::AttachmentMetadataSource metadata = metadataWith(*anchors, *attachingKeyframes);
+    for (const float p : {metadata.startProgress.ultralight, metadata.startProgress.regular, metadata.startProgress.black})
+        if (!(p >= 0 && p <= 1))
+            return std::nullopt;
+    return metadata;
+}
+
+} // namespace
+
+MasterKeyframes masterKeyframes(std::span<const RailRoadTie> ties,
+                                const std::optional<std::vector<InterpolationFractionData>> &fractions,
+                                GkPathRef outline, const SubpathIndexSet &subpathIndices)
+{
+    MasterKeyframes result;
+    if (ties.empty())
+        return result;
+    DrawCache drawCache;
+    const std::vector<Platform::GkPathPtr> layerSubpaths = subpaths(compoundPath(outline, subpathIndices).get());
+    auto subpathAt = [&](std::int64_t index) -> const Platform::GkPathPtr * {
+        return index >= 0 && static_cast<std::size_t>(index) < layerSubpaths.size()
+                   ? &layerSubpaths[static_cast<std::size_t>(index)]
+                   : nullptr;
+    };
+    auto measured = [&](GkPoint point, std::int64_t subpath) {
+        const float f = distanceAlongPath(point, subpathAt(subpath)->get(), drawCache);
+        return subpathDistance(subpath, f);
+    };
+    for (const auto &[key, group] : tieSubpathData(ties, layerSubpaths, false, drawCache)) {
+        const Platform::GkPathPtr *keyPath = subpathAt(key);
+        if (!keyPath)
+            continue;
+        const std::size_t groupStart = result.keyframes.size();
+        std::vector<RailRoadTie> groupTies;
+        for (const TieSubpathData &d : group)
+            groupTies.push_back(d.tie);
+        for (const TieSubpathData &d : group) {
+            const Platform::GkPathPtr *startPath = subpathAt(d.startIndex);
+            const Platform::GkPathPtr *endPath = subpathAt(d.endIndex);
+            if (!startPath || !endPath)
+                continue;
+            const float progress = static_cast<float>(
+                drawCache.progress(ProgressTieData{d.tie, *keyPath, *endPath, groupTies, d.startIndex, d.endIndex}));
+            Keyframe keyframe;
+            keyframe.flags = keyframeFlags(d, group);
+            keyframe.progress = progress;
+            const auto index = static_cast<std::size_t>(d.tieIndex);
+            if (fractions && index < fractions->size()) {
+                keyframe.distance0 = VexillaLib::PathTypes::KeyframeDistance((*fractions)[index].start.fraction);
+                keyframe.distance1 = VexillaLib::PathTypes::KeyframeDistance((*fractions)[index].end.fraction);
+            } else {
+                keyframe.distance0 = VexillaLib::PathTypes::KeyframeDistance(measured(d.tie.start, d.startIndex));
+                keyframe.distance1 = VexillaLib::PathTypes::KeyframeDistance(measured(d.tie.end, d.endIndex));
+            }
+            // An artificial end tie closes its subpath where the subpath's
+            // drawing starts: at its first keyframe.
+            if (d.tie.isArtificialEndTie && result.keyframes.size() > groupStart) {
+                const Keyframe &first = result.keyframes[groupStart];
+                keyframe.distance0.setDistanceFraction(first.distance0.distanceFraction());
+                keyframe.distance1.setDistanceFraction(first.distance1.distanceFraction());
+            }
+            result.keyframes.push_back(keyframe);
+            result.progress[d.tie.id] = progress;
+        }
+        // A subpath drawn from its start tie towards both ends is cut in two
+        // at its start keyframes.
+        const SubpathPairing pairing = subpathPairing(group, keyPath->get(), drawCache);
+        if (!pairing.isPairedPath && pairing.isBidirectional)
+            for (std::size_t k = groupStart; k < result.keyframes.size(); ++k)
+                if (result.keyframes[k].progress == 0)
+                    result.keyframes[k].flags.insert(KeyframeFlags::bisectionPoint);
+    }
+    return result;
+}
+
+ClipStrokeExport TraversalContext::clipStrokeExport(const UnifiedLayerInfo &info, const std::vector<SubpathIndex> &subpaths)
+{
+    const RailRoadTieStore &store = info.drawRailRoadTies;
+    if (store.ultralight.ties.size() != store.regular.ties.size() ||
+        store.black.ties.size() != store.regular.ties.size())
+        return {};
+    const SubpathIndexSet subpathSet(subpaths.begin(), subpaths.end());
+    const auto placed = placedMasterTies(store.ultralight.ties, store.regular.ties, store.black.ties,
+                                         masterStore(pathSources), subpathSet);
+    if (!placed)
+        return {};
+    const MainWeightMap<MasterKeyframes> keyframes(
+        masterKeyframes(placed->ultralight.ties, placed->ultralight.fractions, pathSources.ultralight.path().get(),
+                        subpathSet),
+        masterKeyframes(placed->regular.ties, placed->regular.fractions, pathSources.regular.path().get(), subpathSet),
+        masterKeyframes(placed->black.ties, placed->black.fractions, pathSources.black.path().get(), subpathSet));
+
+    ClipStrokeExport result;
+    for (std::size_t i = 0; i < store.regular.attachments.size(); ++i) {
+        const DrawAttachment &regular = store.regular.attachments[i];
+        // Attachments pair up by position; one missing on ultralight or black
+        // has no counterpart there and so no metadata.
+        auto at = [i](const RailRoadSection &section) {
+            return i < section.attachments.size() ? &section.attachments[i] : nullptr;
+        };
+        const DrawAttachment *ultralight = at(store.ultralight), *black = at(store.black);
+        std::optional<VexillaLib::AttachmentMetadataSource> metadata;
+        if (ultralight && black)
+            metadata = attachmentMetadata(*this, MainWeightMap<const DrawAttachment *>(ultralight, &regular, black),
+                                          store, keyframes);
+        VexillaLib::PathTypes::ClipStrokeAttachment attachment;
+        attachment.flags = VexillaLib::PathTypes::ClipStrokeAttachmentFlags::hasStartProgress;
+        attachment.attachingLayerIndex = regular.attachingLayerIndex;
+        attachment.attachingIndex = regular.localAttachingSubpathIndex;
+        // The position of its metadata in the symbol's list, which every
+        // layer's attachments share; without metadata an index that names none.
+        attachment.metadataIndex = -1;
+        if (metadata) {
+            attachment.metadataIndex = static_cast<std::int64_t>(attachmentData.size());
+            attachmentData.push_back(*metadata);
+        }
+        attachment.subpathIndices = regular.localSubpathIndices;
+        result.drawAttachments.push_back(std::move(attachment));
+    }
+
+    std::vector<std::int64_t> globalIndices;
+    globalIndices.reserve(subpaths.size());
+    for (const SubpathIndex index : subpaths)
+        globalIndices.push_back(index.rawValue);
+    result.globalIndices = builder.merge(keyframes.ultralight.keyframes, keyframes.regular.keyframes,
+                                         keyframes.black.keyframes, globalIndices);
+    return result;
 }
 
 } // namespace CoreLayerTreeExport

@@ -9,6 +9,7 @@
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/RailRoadTieStore.h"
+#include "TessaryShared/drawguides/TieInterpolation.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/geometry/SymbolPath.h"
 
@@ -23,7 +24,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TessaryShared {
@@ -99,13 +102,29 @@ struct TraversalContext {
     {
     }
 
-    // Adds the layer's clip-stroke keyframes of the three masters to the
-    // builder and its draw-attachment metadata to attachmentData. Turning ties
-    // into keyframes needs the draw-guide geometry, which is not available
-    // yet: for now every layer answers no keyframes and no attachments, so
-    // it keeps the plain subpath backing.
+    // Adds the layer's clip-stroke keyframes of the three masters (from its
+    // railroad ties) to the builder, and the metadata of its draw attachments
+    // to attachmentData. No indices when the masters' ties do not match tie
+    // for tie or cannot be placed; no attachments either unless only the
+    // builder refused the keyframes. `subpaths` in ascending order.
     ClipStrokeExport clipStrokeExport(const UnifiedLayerInfo &info, const std::vector<SubpathIndex> &subpaths);
 };
+
+// The keyframes of one master and the progress of each tie by id.
+struct MasterKeyframes {
+    std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe> keyframes;
+    std::unordered_map<Platform::Uuid, float> progress;
+};
+
+// The keyframes of placed ties (in the coordinates of `outline`) on the
+// layer made of the outline's subpaths in `subpathIndices`, numbered from 0:
+// subpath by subpath in ascending order, distances from `fractions` (one per
+// tie, by position) when given, else measured. An artificial end tie lies
+// where its subpath's first keyframe lies; the start keyframes of a subpath
+// drawn both ways from its start tie are bisection points.
+MasterKeyframes masterKeyframes(std::span<const RailRoadTie> ties,
+                                const std::optional<std::vector<InterpolationFractionData>> &fractions,
+                                GkPathRef outline, const SubpathIndexSet &subpathIndices);
 
 } // namespace CoreLayerTreeExport
 

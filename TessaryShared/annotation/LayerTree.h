@@ -251,6 +251,20 @@ public:
 
     std::vector<IdentifiedLayer> identifiedLayers() const { return layers(rootID_); }
 
+    // The subpaths at or below id: a layer's own set, the union over the
+    // layers of a group or shape group. None for an identifier the tree
+    // lacks or a node without layers.
+    std::optional<SubpathIndexSet> subpathIndices(const std::string &underID) const
+    {
+        const std::vector<IdentifiedLayer> found = layers(underID);
+        if (found.empty())
+            return std::nullopt;
+        SubpathIndexSet result;
+        for (const auto &[id, layer] : found)
+            result.insert(layer.subpathIndices.begin(), layer.subpathIndices.end());
+        return result;
+    }
+
     LayerSet<Info> layerSet() const { return LayerSet<Info>(allLayers()); }
 
     std::vector<Layer<Info>> allLayers() const

@@ -82,7 +82,7 @@ bool operator==(const UnifiedSymbolAnnotation &a, const UnifiedSymbolAnnotation 
 
 std::optional<VariableMode> UnifiedSymbolAnnotation::coercedVariableRendering() const
 {
-    const bool draw = layerTree.containsInfo([](const Info &info) { return info.enableVariableDraw; });
+    const bool draw = hasVariableDrawInfo();
     const bool automatic = layerTree.containsInfo([](const Info &info) { return info.useAutovariable; });
     if (draw && !automatic)
         return VariableMode::draw;
@@ -214,6 +214,16 @@ void UnifiedSymbolAnnotation::setDrawAttachments(std::vector<DrawAttachment> att
 {
     editDrawSection(layerTree, layerID, metrics,
                     [&](RailRoadSection &section) { section.attachments = std::move(attachments); });
+}
+
+bool UnifiedSymbolAnnotation::hasDrawInfo() const
+{
+    return layerTree.containsInfo([](const Info &info) { return !info.drawRailRoadTies.isEmpty(); });
+}
+
+bool UnifiedSymbolAnnotation::hasVariableDrawInfo() const
+{
+    return layerTree.containsInfo([](const Info &info) { return info.enableVariableDraw; });
 }
 
 void UnifiedSymbolAnnotation::clearAllDrawRailRoadTies()

@@ -103,6 +103,10 @@ struct UnifiedSymbolAnnotation {
     void setDrawAttachments(std::vector<DrawAttachment> attachments, const std::string &layerID,
                             const SymbolRenderingMetrics &metrics);
     void clearAllDrawRailRoadTies();
+    // Whether some layer or shape group of the tree carries draw guides (a
+    // tie or an attachment on any master), or has variable draw enabled.
+    bool hasDrawInfo() const;
+    bool hasVariableDrawInfo() const;
     // Removes, in every layer, the attachments that refer to the ties of the
     // layer, then empties the layer's own store. Nothing for a non-layer.
     void removeDrawAttachmentsAttachedToTiesOfLayerID(const std::string &layerID);

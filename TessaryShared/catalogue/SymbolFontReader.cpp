@@ -39,28 +39,6 @@ bool endsWith(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::optional<FontGroup> makeFontGroup(const SymbolFontProvider::Descriptors &descriptors, bool supportsScales)
-{
-    if (descriptors.empty())
-        return std::nullopt;
-    FontGroup group;
-    try {
-        for (const auto &[weight, descriptor] : descriptors) {
-            const Font medium(ZtFont::create(descriptor, templatePointSize), supportsScales);
-            group.fonts.insert_or_assign({Symbol::Scale::medium, weight}, medium);
-            if (supportsScales) {
-                group.fonts.insert_or_assign({Symbol::Scale::small, weight}, medium.copyWithSmallScale());
-                group.fonts.insert_or_assign({Symbol::Scale::large, weight}, medium.copyWithLargeScale());
-            }
-        }
-    } catch (const VexillaLib::FontError &) {
-        return std::nullopt;
-    }
-    const Font *regular = group.font({Symbol::Scale::medium, Symbol::Weight::regular});
-    group.compositionData = VexillaLib::FontSymbolStore::readCompositionData(regular ? *regular : group.fonts.begin()->second);
-    return group;
-}
-
 std::string hexName(char32_t scalar)
 {
     char text[16];
@@ -71,6 +49,18 @@ std::string hexName(char32_t scalar)
 } // namespace
 
 // --- Providers --------------------------------------------------------------
+
+std::optional<FontGroup> SymbolFontProvider::makeFontGroup(const Descriptors &descriptors, bool supportsScales)
+{
+    std::map<Symbol::Weight, Font> fonts;
+    try {
+        for (const auto &[weight, descriptor] : descriptors)
+            fonts.insert_or_assign(weight, Font(ZtFont::create(descriptor, templatePointSize), supportsScales));
+    } catch (const VexillaLib::FontError &) {
+        return std::nullopt;
+    }
+    return FontGroup::make(fonts);
+}
 
 VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales)
     : url_(std::move(url)), supportsScales_(supportsScales)

@@ -33,6 +33,11 @@ public:
     virtual ~SymbolFontProvider() = default;
     virtual const Descriptors &fontDescriptorsByWeight() const = 0;
     virtual const std::optional<VexillaLib::FontGroup> &templateFontGroup() const = 0;
+
+    // The faces of the descriptors at 100 points as a group
+    // (VexillaLib::FontGroup::make); none without faces or when one cannot
+    // be opened.
+    static std::optional<VexillaLib::FontGroup> makeFontGroup(const Descriptors &descriptors, bool supportsScales);
 };
 
 // The named instances of one variable font file.

@@ -167,6 +167,7 @@ void DrawCache::invalidate()
 {
     cachedSortedPoints.clear();
     computedProgress.clear();
+    cachedKeyframes.clear();
 }
 
 std::vector<RailRoadTie> DrawCache::pairedPathSorted(const ConstructedPath &constructedPath,
@@ -256,5 +257,34 @@ std::hash<TessaryShared::SortedTiePointsKey>::operator()(const TessaryShared::So
         combine(seed, std::hash<TessaryShared::RailRoadTie>{}(tie));
     combine(seed, TessaryShared::hashOfPath(key.path.path.get()));
     combine(seed, TessaryShared::DrawGuideHash::ofDouble(key.length));
+    return seed;
+}
+
+std::size_t
+std::hash<TessaryShared::InterpolationKey>::operator()(const TessaryShared::InterpolationKey &key) const noexcept
+{
+    std::size_t seed = std::hash<TessaryShared::SymbolRenderingMetrics>{}(key.metrics);
+    combine(seed, std::hash<TessaryShared::RailRoadTieStore>{}(key.store));
+    for (const TessaryShared::SubpathIndex index : key.subpaths)
+        combine(seed, std::hash<TessaryShared::SubpathIndex>{}(index));
+    combine(seed, key.symbolPath.hashValue());
+    return seed;
+}
+
+std::size_t
+std::hash<TessaryShared::VariableDrawKey>::operator()(const TessaryShared::VariableDrawKey &key) const noexcept
+{
+    using TessaryShared::DrawGuideHash::ofDouble;
+    std::size_t seed = key.ties.size();
+    for (const auto &tie : key.ties)
+        combine(seed, std::hash<TessaryShared::RailRoadTie>{}(tie));
+    combine(seed, TessaryShared::hashOfPath(key.layerPath.path.get()));
+    for (const double v : {key.metricsRect.origin.x, key.metricsRect.origin.y, key.metricsRect.size.width,
+                           key.metricsRect.size.height})
+        combine(seed, ofDouble(v));
+    combine(seed, std::hash<std::int64_t>{}(key.motionGroup));
+    for (const std::int64_t group : key.motionGroups)
+        combine(seed, std::hash<std::int64_t>{}(group));
+    combine(seed, key.drawsBackToFront ? 1 : 2);
     return seed;
 }

@@ -1,6 +1,6 @@
 // The per-symbol memo of the draw-guide model: constructed paths, the
-// interpolatable three-master store, tie progress, sorted tie points and
-// interpolated ties. Held by shared_ptr (every renderable symbol owns one and
+// interpolatable three-master store, tie progress, sorted tie points,
+// interpolated ties and the variable-draw keyframes of layers. Held by shared_ptr (every renderable symbol owns one and
 // its snapshots share it); no locking, use from one thread at a time.
 #pragma once
 
@@ -8,6 +8,8 @@
 #include "TessaryShared/geometry/ConstructedPath.h"
 #include "TessaryShared/geometry/SendablePath.h"
 #include "TessaryShared/geometry/SymbolPath.h"
+
+#include "VexillaLib/paths/ClipStrokeKeyframe.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,41 @@ struct SortedTiePointsKey {
     friend bool operator==(const SortedTiePointsKey &, const SortedTiePointsKey &) = default;
 };
 
+// What the ties of a layer at a weight without ties of its own are
+// interpolated from: the metrics, the layer's tie store, its subpaths and the
+// outline it is drawn with.
+struct InterpolationKey {
+    SymbolRenderingMetrics metrics;
+    RailRoadTieStore store;
+    SubpathIndexSet subpaths;
+    SymbolPath symbolPath;
+
+    friend bool operator==(const InterpolationKey &, const InterpolationKey &) = default;
+};
+
+// What the variable-draw keyframes of a layer are made from: its ties
+// (normalised), its outline, the metrics rectangle and its slice of the draw
+// amount.
+struct VariableDrawKey {
+    std::vector<RailRoadTie> ties;
+    PathKey layerPath;
+    GkRect metricsRect{};
+    std::int64_t motionGroup = 0;
+    std::vector<std::int64_t> motionGroups;
+    bool drawsBackToFront = false;
+
+    friend bool operator==(const VariableDrawKey &a, const VariableDrawKey &b)
+    {
+        const auto sameRect = [](const GkRect &r, const GkRect &q) {
+            return r.origin.x == q.origin.x && r.origin.y == q.origin.y && r.size.width == q.size.width &&
+                   r.size.height == q.size.height;
+        };
+        return a.ties == b.ties && a.layerPath == b.layerPath && sameRect(a.metricsRect, b.metricsRect) &&
+               a.motionGroup == b.motionGroup && a.motionGroups == b.motionGroups &&
+               a.drawsBackToFront == b.drawsBackToFront;
+    }
+};
+
 } // namespace TessaryShared
 
 template <>
@@ -63,6 +100,14 @@ struct std::hash<TessaryShared::ProgressTieData> {
 template <>
 struct std::hash<TessaryShared::SortedTiePointsKey> {
     std::size_t operator()(const TessaryShared::SortedTiePointsKey &key) const noexcept;
+};
+template <>
+struct std::hash<TessaryShared::InterpolationKey> {
+    std::size_t operator()(const TessaryShared::InterpolationKey &key) const noexcept;
+};
+template <>
+struct std::hash<TessaryShared::VariableDrawKey> {
+    std::size_t operator()(const TessaryShared::VariableDrawKey &key) const noexcept;
 };
 
 namespace TessaryShared {
@@ -84,7 +129,8 @@ public:
 
     Memo<SortedTiePointsKey, std::vector<SortableRailRoadTiePoint>> cachedSortedPoints;
     Memo<ProgressTieData, double> computedProgress;
-    std::unordered_map<std::int64_t, std::vector<RailRoadTie>> cachedInterpolation;
+    Memo<InterpolationKey, std::vector<RailRoadTie>> cachedInterpolation;
+    Memo<VariableDrawKey, std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>> cachedKeyframes;
     std::unordered_map<PathKey, ConstructedPath> cachedConstrucedPaths;
     std::unordered_map<SymbolPath, SymbolPathStore> cachedInterpolatableStore;
 
@@ -119,8 +165,9 @@ public:
     std::vector<SortableRailRoadTiePoint> sortedTiePoints(std::span<const RailRoadTie> ties, bool forward,
                                                           const ConstructedPath &path, double length);
 
-    // Frees the tie memos; paths, stores and interpolations stay (everything
-    // is keyed by content, so nothing outdated is found again anyway).
+    // Frees the tie memos and keyframes; paths, stores and interpolations stay
+    // (everything is keyed by content, so nothing outdated is found again
+    // anyway).
     void invalidate();
 
     // The ties other than the first (the start tie) by increasing distance

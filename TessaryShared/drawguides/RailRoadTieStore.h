@@ -55,6 +55,9 @@ struct RailRoadTie {
     bool isArtificialEndTie = false;
     std::optional<Platform::Uuid> articialLinkedStartTieId;
     bool pairedPathsInverted = false;
+    // The subpath the tie is filed on in place of the nearest: a position
+    // among its layer's own subpaths (in ascending symbol order), not a
+    // symbol-wide subpath index.
     std::optional<std::int64_t> favoredSubpathIndex;
     bool useSmartEndCap = false;
     RailRoadTieStyle style = RailRoadTieStyle::automatic;

@@ -67,7 +67,15 @@ std::vector<GkPoint> ConstructedPath::intersections(GkPoint lineFrom, GkPoint to
     const Line line(lineFrom, to);
     for (const auto &segment : segments) {
         const CubicSegment &c = segment.curve;
-        if (c.type != CubicSegmentType::linear) {
+        if (c.type == CubicSegmentType::quadratic) {
+            // Cut as the quadratic it was raised from: the raised cubic's
+            // leading coefficient is rounding noise, and the cubic solver
+            // would divide by it and find points off the line.
+            const auto crossings = intersect(line, Quad(c.p0, scale(sub(scale(c.p1, 3), c.p0), 0.5), c.p3));
+            points.insert(points.end(), crossings.begin(), crossings.end());
+            continue;
+        }
+        if (c.type == CubicSegmentType::cubic) {
             const auto crossings = intersect(line, Cubic(c.p0, c.p1, c.p2, c.p3));
             points.insert(points.end(), crossings.begin(), crossings.end());
             continue;

@@ -38,4 +38,14 @@ std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbol
     return finite(symbolPath.unnormalize(point));
 }
 
+std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath)
+{
+    return symbolPath ? normalizedPoint(point, *symbolPath) : finite(point);
+}
+
+std::optional<GkPoint> denormalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath)
+{
+    return symbolPath ? denormalizedPoint(point, *symbolPath) : finite(point);
+}
+
 } // namespace TessaryShared

@@ -20,5 +20,8 @@ class SymbolPath;
 // RenderableSymbol.
 std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolPath &symbolPath);
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolPath &symbolPath);
+// Where a symbol has no path at some metrics, the point stays as it is, if finite.
+std::optional<GkPoint> normalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
+std::optional<GkPoint> denormalizedPoint(GkPoint point, const std::optional<SymbolPath> &symbolPath);
 
 } // namespace TessaryShared

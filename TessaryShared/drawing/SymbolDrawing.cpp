@@ -1,6 +1,7 @@
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
 #include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/drawguides/TieKeyframes.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "VexillaLib/paths/Path.h"
 #include "VexillaLib/paths/PathClipping.h"
@@ -84,6 +85,32 @@ std::pair<GkPoint, GkPoint> SymbolDrawing::gradientEndPoints(GkRect rect, std::i
     const UnitPoint q = unitPoint(static_cast<double>(angleDegrees - 90) * radians);
     const double minX = rect.origin.x, minY = rect.origin.y, w = rect.size.width, h = rect.size.height;
     return {GkPoint{minX + p.x * w, minY + p.y * h}, GkPoint{minX + q.x * w, minY + q.y * h}};
+}
+
+std::optional<std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>>
+SymbolDrawing::clipStrokeKeyframes(const ClipStrokeKeyframesQuery &query)
+{
+    if (!query.layer || !query.layerPath || !query.renderingInfo || !query.drawCache)
+        return std::nullopt;
+    const Operation &operation = query.layer->info;
+    if (!operation.drawRailRoadTies || !operation.enableVariableDraw)
+        return std::nullopt;
+    const SymbolRenderingInfo &info = *query.renderingInfo;
+    const std::vector<RailRoadTie> ties =
+        tiesAtMetrics(*operation.drawRailRoadTies, query.metrics, query.layer->shape.subpathIndicesIfAny(),
+                      info.interpolatableSymbolPathStore, info.symbolPath, *query.drawCache);
+    const VariableDrawSlicing slicing{
+        query.motionGroup, query.variableDrawMotionGroups,
+        query.variableColorOrder == UnifiedSymbolAnnotation::VariableColorOrder::backToFront};
+    return variableDrawKeyframes(ties, query.layerPath, query.metricsRect, slicing, *query.drawCache);
+}
+
+GraphicsContextRenderableSymbol::GraphicsContextRenderableSymbol(SymbolRenderingInfo renderingInfo,
+                                                                 SystemAppearance::Mode defaultSystemAppearanceMode,
+                                                                 std::optional<Animation> animation)
+    : renderingInfo(std::move(renderingInfo)), defaultSystemAppearanceMode(defaultSystemAppearanceMode),
+      animation(std::move(animation)), clipStrokeKeyframes(&SymbolDrawing::clipStrokeKeyframes)
+{
 }
 
 namespace {

@@ -31,8 +31,9 @@ class QPainter;
 namespace TessaryShared {
 
 // The clip-stroke keyframes of one variable-draw layer at the rendered
-// weight, or none. Supplied by the draw-guide model; without a supplier every
-// layer is drawn whole.
+// weight, or none. Supplied by the draw-guide model
+// (SymbolDrawing::clipStrokeKeyframes unless replaced); without a supplier
+// every layer is drawn whole.
 struct ClipStrokeKeyframesQuery {
     const ConstructedLayer<SymbolRenderingInfo::Operation> *layer = nullptr;
     GkPathRef layerPath = nullptr;
@@ -59,12 +60,9 @@ struct GraphicsContextRenderableSymbol {
     std::optional<Animation> animation;
     ClipStrokeKeyframesFunction clipStrokeKeyframes;
 
+    // Keyframes from the layers' draw guides.
     GraphicsContextRenderableSymbol(SymbolRenderingInfo renderingInfo, SystemAppearance::Mode defaultSystemAppearanceMode,
-                                    std::optional<Animation> animation = std::nullopt)
-        : renderingInfo(std::move(renderingInfo)), defaultSystemAppearanceMode(defaultSystemAppearanceMode),
-          animation(std::move(animation))
-    {
-    }
+                                    std::optional<Animation> animation = std::nullopt);
 
     // Draws with the painter's current transform and opacity; leaves the
     // painter's state as it found it. explodeRatio 0 draws the symbol flat.
@@ -85,6 +83,13 @@ struct LayerPaint {
 };
 
 namespace SymbolDrawing {
+// The variable-draw keyframes of the query's layer from its railroad ties at
+// the rendered weight (interpolated at weights without ties of their own):
+// none without a tie store or without variable draw; an empty list where no
+// tie can be used, so that the layer is drawn whole.
+std::optional<std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>>
+clipStrokeKeyframes(const ClipStrokeKeyframesQuery &query);
+
 // The paint of a layer's draw mode, or of an animation's mix of two.
 LayerPaint resolvePaint(const SymbolRenderingInfo::Operation::DrawMode &mode,
                         SystemAppearance::Mode defaultSystemAppearanceMode);

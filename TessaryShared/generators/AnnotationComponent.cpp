@@ -2,8 +2,11 @@
 
 #include "platform/support/Fatal.h"
 
+#include <cstdint>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace TessaryShared {
 
@@ -110,17 +113,31 @@ void AnnotationComponent::mapSubpathIndices(const std::function<std::optional<Su
         return;
     // Both parts are worked out before either is stored, so a failure leaves
     // this layer as it was.
+    const std::vector<SubpathIndex> old(layer->subpathIndices.begin(), layer->subpathIndices.end());
+    std::vector<std::optional<SubpathIndex>> mapped;
+    mapped.reserve(old.size());
+    SubpathIndexSet indices;
+    for (SubpathIndex index : old) {
+        mapped.push_back(transform(index));
+        if (mapped.back())
+            indices.insert(*mapped.back());
+    }
+    // A tie's favoured subpath counts within its layer (the layer's subpaths
+    // in ascending order), so it follows its subpath to that subpath's new
+    // place in the layer; a dropped subpath, or a place the layer never had,
+    // leaves the tie without a favourite.
     RailRoadTieStore ties = layer->info.drawRailRoadTies;
     for (MainWeight weight : MainWeight::allCases())
-        for (RailRoadTie &tie : ties[weight].ties)
-            if (tie.favoredSubpathIndex) {
-                const std::optional<SubpathIndex> mapped = transform(SubpathIndex(*tie.favoredSubpathIndex));
-                tie.favoredSubpathIndex = mapped ? std::optional<std::int64_t>(mapped->rawValue) : std::nullopt;
-            }
-    SubpathIndexSet indices;
-    for (SubpathIndex index : layer->subpathIndices)
-        if (const std::optional<SubpathIndex> mapped = transform(index))
-            indices.insert(*mapped);
+        for (RailRoadTie &tie : ties[weight].ties) {
+            if (!tie.favoredSubpathIndex)
+                continue;
+            const std::int64_t local = *tie.favoredSubpathIndex;
+            std::optional<std::int64_t> moved;
+            if (local >= 0 && static_cast<std::uint64_t>(local) < mapped.size())
+                if (const std::optional<SubpathIndex> target = mapped[static_cast<std::size_t>(local)])
+                    moved = static_cast<std::int64_t>(std::distance(indices.begin(), indices.find(*target)));
+            tie.favoredSubpathIndex = moved;
+        }
     layer->info.drawRailRoadTies = std::move(ties);
     layer->subpathIndices = std::move(indices);
 }

@@ -44,9 +44,11 @@ struct AnnotationComponent {
 
     // Renumbers the subpaths of every layer, children before their parent;
     // indices the function maps to none are dropped. The favoured subpath of
-    // each tie of a layer (ultralight, regular, black) is mapped the same way
-    // (none clears it). An exception of the function ends the walk: what was
-    // mapped before keeps its new indices, the failing layer its old ones.
+    // each tie of a layer (ultralight, regular, black), a place among the
+    // layer's own subpaths, moves with its subpath to that subpath's new place;
+    // a dropped subpath clears it. An exception of the function ends the walk:
+    // what was mapped before keeps its new indices, the failing layer its old
+    // ones.
     void mapSubpathIndices(const std::function<std::optional<SubpathIndex>(SubpathIndex)> &transform);
     // Every layer and shape group info, children before their parent.
     void modifyInfo(const std::function<void(UnifiedLayerInfo &)> &modify);

@@ -101,9 +101,9 @@ std::optional<Badge> Badge::known(std::string_view named)
     return std::nullopt;
 }
 
-std::string Badge::nameComponent() const
+std::string Badge::Key::nameComponent() const
 {
-    const std::string &raw = key.rawValue;
+    const std::string &raw = rawValue;
     if (!raw.starts_with(badgePrefix))
         return raw;
     return raw.substr(badgePrefix.size());

@@ -52,6 +52,11 @@ struct Badge {
                 path.leaf.locale = Locale{std::move(*locale)};
         }
 
+        // The raw value without its leading "badge." component ("arrow.down");
+        // a key without that prefix ("badge", "trianglebadge.exclamationmark")
+        // whole.
+        std::string nameComponent() const;
+
         friend bool operator==(const Key &, const Key &) = default;
 
     private:
@@ -79,9 +84,8 @@ struct Badge {
     // (exact comparison); none when no badge has it.
     static std::optional<Badge> known(std::string_view named);
 
-    // The key without its leading "badge." component ("arrow.down"); a key
-    // without that prefix ("badge", "trianglebadge.exclamationmark") whole.
-    std::string nameComponent() const;
+    // The key's name component.
+    std::string nameComponent() const { return key.nameComponent(); }
     // The key split at every ".", the first component included.
     std::vector<std::string> nameSuffixComponents() const;
 

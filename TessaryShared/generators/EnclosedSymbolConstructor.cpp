@@ -1,5 +1,6 @@
 #include "TessaryShared/generators/EnclosedSymbolConstructor.h"
 
+#include "TessaryShared/generators/DerivedLayers.h"
 #include "TessaryShared/generators/EnclosureAnnotations.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 
@@ -17,26 +18,13 @@ namespace {
 using Info = UnifiedLayerInfo;
 using Node = LayerTree<Info>::Node;
 
-// Derived symbols are built at 100 points.
-constexpr double pointSize = 100;
+constexpr double pointSize = derivedSymbolPointSize;
 constexpr double capHeightFraction = 0.7;
 
-constexpr const char *encapsulatedSymbolID = "encapsulated-symbol";
-constexpr const char *enclosedShapeID = "enclosed-shape";
+using DerivedSymbolIDs::enclosedPrefix;
+constexpr const char *encapsulatedSymbolID = DerivedSymbolIDs::encapsulatedSymbol;
+constexpr const char *enclosedShapeID = DerivedSymbolIDs::enclosedShape;
 constexpr const char *topMotionGroupID = "__top-motion-group";
-constexpr const char *enclosedPrefix = "__enclosed-";
-
-// Every index raised by the offset; indices that would overflow are dropped.
-SubpathIndexSet offsetting(const SubpathIndexSet &indices, std::int64_t offset)
-{
-    SubpathIndexSet result;
-    for (SubpathIndex index : indices) {
-        std::int64_t raised;
-        if (!__builtin_add_overflow(index.rawValue, offset, &raised))
-            result.insert(SubpathIndex(raised));
-    }
-    return result;
-}
 
 // One master: the enclosure glyph's subpaths, then the base glyph's moved so
 // that the centre of its box lands on the anchor.
@@ -128,12 +116,7 @@ std::optional<UnifiedSymbolAnnotation> EnclosedSymbolConstructor::enclosedAnnota
         baseRoot,
         [&](Info &info) { info = enclosable(isEnclosureFilled_, multicolorColorName_, info); },
         enclosable(isEnclosureFilled_, multicolorColorName_, std::nullopt), encapsulatedSymbolID);
-    base->layerTree.tree.modifyContentOfDescendantsOfID(baseRoot, [&](const std::string &, const Node &node) {
-        Node changed = node;
-        if (auto *layer = std::get_if<Layer<Info>>(&changed))
-            layer->subpathIndices = offsetting(layer->subpathIndices, subpathCount);
-        return changed;
-    });
+    offsetSubpathIndices(*base, baseRoot, subpathCount);
 
     std::optional<UnifiedSymbolAnnotation> result = enclosureSymbol_->renderingAnnotation();
     if (!result)

@@ -44,24 +44,11 @@ std::optional<CarriedReference> carriedReference(const RenderableSymbol &enclosu
     if (!match.unmatchedSourceIndices.empty())
         return std::nullopt;
     reference->modifyInfo([&](Info &info) { info = enclosing(enclosure, isFilled, multicolorName, info); });
-    reference->mapSubpathIndices([&](SubpathIndex index) -> std::optional<SubpathIndex> {
-        auto it = match.subpathIndexMap.find(index);
-        if (it == match.subpathIndexMap.end())
-            return std::nullopt;
-        return it->second;
-    });
+    reference->mapSubpathIndices([&](SubpathIndex index) { return match.augmentedIndex(index); });
     return CarriedReference{std::move(*reference), std::move(match)};
 }
 
 } // namespace
-
-std::optional<SubpathsByIndex> referenceSubpaths(const RenderableSymbol &symbol)
-{
-    const std::optional<SymbolPath> path = symbol.symbolPath(SymbolRenderingMetrics::defaultValue);
-    if (!path)
-        return std::nullopt;
-    return subpathsByIndex(path->path().get());
-}
 
 UnifiedLayerInfo enclosing(const std::optional<Enclosure> &enclosure, bool isFilled, const ColorName &multicolor,
                            const std::optional<UnifiedLayerInfo> &refining)

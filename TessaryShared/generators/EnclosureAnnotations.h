@@ -12,18 +12,13 @@
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/generators/AnnotationGenerator.h"
 #include "TessaryShared/generators/Enclosure.h"
+#include "TessaryShared/generators/PathMatch.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
 
 #include <optional>
 
 namespace TessaryShared {
-
-// The tolerance of subpath matching at point size 100.
-inline constexpr double subpathMatchTolerance = 0.2;
-
-// A symbol's subpaths by index at the reference metrics; none without a path there.
-std::optional<SubpathsByIndex> referenceSubpaths(const RenderableSymbol &symbol);
 
 // The info of an enclosure layer. Refining the info the layer had, it keeps
 // that info's monochrome mode (and, for a stroked enclosure, its draw guides).

@@ -172,4 +172,20 @@ PathMatch PathMatch::aligned(const SubpathsByIndex &alignedSource, const Subpath
     return none;
 }
 
+std::optional<SubpathIndex> PathMatch::augmentedIndex(SubpathIndex source) const
+{
+    const auto it = subpathIndexMap.find(source);
+    if (it == subpathIndexMap.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<SubpathsByIndex> referenceSubpaths(const RenderableSymbol &symbol)
+{
+    const std::optional<SymbolPath> path = symbol.symbolPath(SymbolRenderingMetrics::defaultValue);
+    if (!path)
+        return std::nullopt;
+    return subpathsByIndex(path->path().get());
+}
+
 } // namespace TessaryShared

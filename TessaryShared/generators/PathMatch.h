@@ -7,11 +7,13 @@
 
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
 
 #include "platform/geometry/GkPath.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace TessaryShared {
@@ -55,11 +57,22 @@ struct PathMatch {
     // which nothing matched.
     static PathMatch aligned(const SubpathsByIndex &alignedSource, const SubpathsByIndex &augmented, double tolerance);
 
+    // The augmented subpath that matched a source subpath; none for one that
+    // found no match: a renumbering of the source's annotation.
+    std::optional<SubpathIndex> augmentedIndex(SubpathIndex source) const;
+
     friend bool operator==(const PathMatch &, const PathMatch &) = default;
 
 private:
     PathMatch() = default;
 };
+
+// The tolerance of subpath matching at point size 100.
+inline constexpr double subpathMatchTolerance = 0.2;
+
+// A symbol's subpaths by index at the reference metrics (regular, point size
+// 100, small scale); none without a path there.
+std::optional<SubpathsByIndex> referenceSubpaths(const RenderableSymbol &symbol);
 
 // A box's area for ordering subpaths by size: width × height, with an area
 // that is not a number counting as the smallest.

@@ -247,6 +247,25 @@ std::size_t pathHash(GkPathRef path)
 
 namespace {
 
+bool rectContains(const GkRect &outer, const GkRect &inner)
+{
+    return inner.origin.x >= outer.origin.x && inner.origin.y >= outer.origin.y &&
+           inner.origin.x + inner.size.width <= outer.origin.x + outer.size.width &&
+           inner.origin.y + inner.size.height <= outer.origin.y + outer.size.height;
+}
+
+} // namespace
+
+bool boundingBoxesNest(GkPathRef a, GkPathRef b)
+{
+    const GkRect ra = GkPathGetBoundingBox(a), rb = GkPathGetBoundingBox(b);
+    if (GkRectIsNull(ra) || GkRectIsNull(rb))
+        return false;
+    return rectContains(ra, rb) || rectContains(rb, ra);
+}
+
+namespace {
+
 // Fixed notation, two decimals, a full stop and a minus sign whatever the
 // user's locale: -0.004 is "-0.00" as with "%.2f".
 void appendCoordinate(std::string &out, double value)

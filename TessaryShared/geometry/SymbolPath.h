@@ -135,6 +135,10 @@ std::string_view pathDString(GkPathElementType type);
 // Over element kinds and points in order, zero of either sign alike; equal
 // paths (GkPathEqualToPath) hash alike.
 std::size_t pathHash(GkPathRef path);
+// Whether the tight bounding box of one path contains that of the other
+// (edges may touch): the test for the outer and inner outline of one stroke.
+// False when either path has no elements.
+bool boundingBoxesNest(GkPathRef a, GkPathRef b);
 
 // All paths, in order.
 Platform::GkPathPtr compoundPath(std::span<const Platform::GkPathPtr> paths);

@@ -3,7 +3,6 @@
 #include "TessaryShared/drawguides/TieCoordinates.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace TessaryShared {
 
@@ -66,29 +65,16 @@ bool operator==(const RenderableSymbolSnapshot &a, const RenderableSymbolSnapsho
         && a.drawCache_ == b.drawCache_;
 }
 
-namespace {
-
-std::optional<GkPoint> finiteOrNone(GkPoint point)
-{
-    if (std::isfinite(point.x) && std::isfinite(point.y))
-        return point;
-    return std::nullopt;
-}
-
-} // namespace
-
 std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolRenderingMetrics &metrics,
                                        const RenderableSymbol &renderableSymbol)
 {
-    const auto symbolPath = renderableSymbol.symbolPath(metrics);
-    return symbolPath ? normalizedPoint(point, *symbolPath) : finiteOrNone(point);
+    return normalizedPoint(point, renderableSymbol.symbolPath(metrics));
 }
 
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolRenderingMetrics &metrics,
                                          const RenderableSymbol &renderableSymbol)
 {
-    const auto symbolPath = renderableSymbol.symbolPath(metrics);
-    return symbolPath ? denormalizedPoint(point, *symbolPath) : finiteOrNone(point);
+    return denormalizedPoint(point, renderableSymbol.symbolPath(metrics));
 }
 
 } // namespace TessaryShared

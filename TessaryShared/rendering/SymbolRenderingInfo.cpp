@@ -21,6 +21,18 @@ void SymbolRenderingInfo::setConstructedLayerSet(LayerSet layers)
     variableColorThresholdLookup_ = makeThresholdLookup(constructedLayerSet_);
 }
 
+SymbolRenderingInfo::Operation::DrawMode SymbolRenderingInfo::Operation::DrawMode::pulsed() const
+{
+    if (const auto amount = eraseAmount())
+        return erase(*amount * 0.3);
+    const ColorDescriptor &color = *fillColor();
+    if (!color.hierarchyLevel)
+        return fill(color.layeringOpacity(Percentage(0.3f)));
+    const bool toSecondary = *color.hierarchyLevel == HierarchyLevel::primary
+                             || *color.hierarchyLevel == HierarchyLevel::tertiary;
+    return fill(color.withHierarchyLevel(toSecondary ? HierarchyLevel::secondary : HierarchyLevel::tertiary));
+}
+
 std::map<Percentage, int> SymbolRenderingInfo::makeThresholdLookup(const LayerSet &layers)
 {
     // Percentage orders and compares by whole percent, so the map both

@@ -58,6 +58,12 @@ public:
             }
             const std::variant<Fill, Erase> &value() const { return value_; }
 
+            // The weaker mode a pulsing layer dims to: 30 % of an erase
+            // amount; a fill one hierarchy level down (primary and tertiary
+            // to secondary, secondary and quaternary to tertiary), or at 30 %
+            // of its opacity when it has no level.
+            DrawMode pulsed() const;
+
             friend bool operator==(const DrawMode &, const DrawMode &) = default;
 
         private:

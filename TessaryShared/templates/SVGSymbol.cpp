@@ -1,7 +1,9 @@
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include "TessaryShared/annotation/CoreToAnnotation.h"
+#include "TessaryShared/templates/DrawTemplateImport.h"
 
+#include "VexillaLib/paths/KeyframeSource.h"
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
 
@@ -62,6 +64,81 @@ using VexillaLib::Symbol;
 
 const std::array<Symbol::Weight, 3> masterWeights{Symbol::Weight::ultralight, Symbol::Weight::regular,
                                                    Symbol::Weight::black};
+const std::array<MainWeight, 3> mainWeights{MainWeight::ultralight, MainWeight::regular, MainWeight::black};
+
+using MasterGlyphs = std::array<const VexillaLib::Glyph *, 3>;
+
+double capHeightOf(const VexillaLib::Glyph &glyph) { return templateCapHeightFactor * glyph.pointSize(); }
+
+// The ties of every layer with keyframe references, rebuilt from the masters'
+// keyframes and stored per master; then the attachments of every layer with
+// records. Layers are addressed by their position among the identified layers.
+void rebuildDrawGuides(UnifiedSymbolAnnotation &annotation, const MasterGlyphs &masters,
+                       const SVGSymbol::DrawAttachments &drawAttachments,
+                       const SVGSymbol::ClipStrokeIndices &clipStrokeIndices)
+{
+    namespace Import = DrawTemplateImport;
+    const auto layers = annotation.layerTree.identifiedLayers();
+    const VexillaLib::ClipStrokeKeyframeSourceReader reader(masters[0]->path().clipStrokeKeyframes(),
+                                                            masters[1]->path().clipStrokeKeyframes(),
+                                                            masters[2]->path().clipStrokeKeyframes());
+    std::array<Platform::GkPathPtr, 3> outlines;
+    for (std::size_t m = 0; m < masters.size(); ++m)
+        outlines[m] = masters[m]->gkPath();
+
+    std::array<std::map<std::int64_t, std::vector<Import::KeyframeTieData>>, 3> imported;
+    for (const auto &[position, references] : clipStrokeIndices) {
+        if (position >= layers.size())
+            continue;
+        VexillaLib::MasterKeyframes keyframes;
+        for (const VexillaLib::SubpathInfo &reference : references) {
+            const std::int64_t subpath = reference.index, set = reference.clipStrokeIndex;
+            const VexillaLib::MasterKeyframes read = reader.keyframes({&subpath, 1}, {&set, 1}, true);
+            for (std::size_t m = 0; m < keyframes.size(); ++m)
+                keyframes[m].insert(keyframes[m].end(), read[m].begin(), read[m].end());
+        }
+        auto master = [&](std::size_t m) {
+            return Import::Master{outlines[m].get(), keyframes[m], masters[m]->xAdvance(), capHeightOf(*masters[m])};
+        };
+        const std::array<Import::SubpathTies, 3> ties = Import::keyframeTies(master(0), master(1), master(2));
+        for (std::size_t m = 0; m < ties.size(); ++m) {
+            std::vector<Import::KeyframeTieData> &layerData = imported[m][static_cast<std::int64_t>(position)];
+            std::vector<RailRoadTie> layerTies;
+            for (const auto &[subpath, list] : ties[m])
+                for (const Import::KeyframeTieData &entry : list) {
+                    layerData.push_back(entry);
+                    layerTies.push_back(entry.tie);
+                }
+            annotation.setDrawRailRoadTies(std::move(layerTies), layers[position].first,
+                                           SymbolRenderingMetrics::templateDefault(mainWeights[m]));
+        }
+    }
+
+    for (const auto &[position, records] : drawAttachments) {
+        if (position >= layers.size() || records.empty())
+            continue;
+        const SubpathIndexSet &layerSubpaths = layers[position].second.subpathIndices;
+        // The copies of one attachment on the three masters share its id.
+        std::vector<Platform::Uuid> ids;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            ids.push_back(Platform::Uuid::random());
+        for (const std::size_t m : {std::size_t(1), std::size_t(0), std::size_t(2)}) {
+            const Platform::GkPathPtr layerOutline = compoundPath(outlines[m].get(), layerSubpaths);
+            const Import::AttachmentContext context{masters[m]->drawAttachmentData(), imported[m],
+                                                    masters[m]->xAdvance(), capHeightOf(*masters[m]),
+                                                    outlines[m].get(), layerOutline.get()};
+            std::vector<DrawAttachment> attachments;
+            for (std::size_t i = 0; i < records.size(); ++i)
+                if (auto attachment = Import::attachment(records[i], static_cast<std::int64_t>(position), layerSubpaths,
+                                                         context)) {
+                    attachment->id = ids[i];
+                    attachments.push_back(std::move(*attachment));
+                }
+            annotation.setDrawAttachments(std::move(attachments), layers[position].first,
+                                          SymbolRenderingMetrics::templateDefault(mainWeights[m]));
+        }
+    }
+}
 
 } // namespace
 
@@ -153,12 +230,10 @@ SVGSymbol::SVGSymbol(VexillaLib::SimpleSymbol vxlSymbol, UnifiedSymbolAnnotation
         }
     }
 
-    // Rebuilding railroad ties from the masters' clip-stroke keyframes and
-    // converting draw attachments needs the draw-template import of the
-    // draw-guide model; until it exists the symbol comes without rebuilt draw
-    // guides, as it does when a master is missing.
-    (void)drawAttachments;
-    (void)clipStrokeIndices;
+    // Draw guides from the masters' clip-stroke keyframes and attachment
+    // records; without all three masters there are none.
+    if (masters[0] && masters[1] && masters[2])
+        rebuildDrawGuides(annotation, {&*masters[0], &*masters[1], &*masters[2]}, drawAttachments, clipStrokeIndices);
 
     annotation_ = std::move(annotation);
 }

@@ -1,5 +1,6 @@
 #include "TessaryShared/templates/TemplateGenerator.h"
 
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
@@ -111,35 +112,6 @@ bool WritableTemplate::useGhostOpacity(const Symbol::Configuration &configuratio
     return !populatedConfigs.contains(configuration);
 }
 
-// MARK: - Exportable paths and ties
-
-namespace TemplateExport {
-
-ExportablePathsAndTies makeExportablePathsAndTies(const SymbolOutlines &outlines,
-                                                  const UnifiedSymbolAnnotation &annotation)
-{
-    const MasterPaths paths = MasterPaths::make([&](MainWeight weight) {
-        std::optional<SymbolPath> path =
-            symbolPath(outlines.vxlSymbol(), SymbolRenderingMetrics(weight.haldenWeight(), 1000, HaldenScale::small));
-        if (!path)
-            throw PreparationError::missingPaths();
-        return std::move(*path);
-    });
-    const auto layers = annotation.layerTree.identifiedLayers();
-    const MasterDrawData ties = MasterDrawData::make([&](MainWeight weight) {
-        LayerDrawDataMap map;
-        for (std::size_t i = 0; i < layers.size(); ++i) {
-            const Layer<UnifiedLayerInfo> &layer = layers[i].second;
-            const RailRoadSection &section = layer.info.drawRailRoadTies[weight];
-            map[static_cast<std::int64_t>(i)] = ContextDrawData{section.ties, layer.subpathIndices};
-        }
-        return map;
-    });
-    return {paths, ties};
-}
-
-} // namespace TemplateExport
-
 // MARK: - Generator
 
 void TemplateGenerator::applyWiggleDirection(VexillaLib::SymbolDefaults &defaults,
@@ -227,8 +199,8 @@ WrittenTemplate TemplateGenerator::writtenTemplate(const TemplateWritableSymbol 
                 if (auto chosen = Template::Version::fromIntValue(*annotation->compatibilityVersion))
                     compatibilityVersion = *chosen;
 
-            const TemplateExport::ExportablePathsAndTies exportable =
-                TemplateExport::makeExportablePathsAndTies(outlines, *annotation);
+            const DrawTemplateExport::ExportablePathsAndTies exportable =
+                DrawTemplateExport::makeExportablePathsAndTies(outlines, *annotation);
             ExportableLayerTree exported = makeExportableLayerTree(*annotation, exportable.paths, exportable.ties);
             coreTree = std::move(exported.tree);
 

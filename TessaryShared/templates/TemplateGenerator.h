@@ -118,34 +118,6 @@ struct WritableTemplate {
     bool useGhostOpacity(const VexillaLib::Symbol::Configuration &configuration) const;
 };
 
-// The master outlines at point size 1000 (small scale) and each layer's draw
-// data per master, keyed by the layer's position among the annotation's
-// identified layers.
-namespace TemplateExport {
-
-class PreparationError : public std::exception {
-public:
-    enum class Case { missingPaths };
-    static PreparationError missingPaths() { return PreparationError(); }
-    Case kind() const { return Case::missingPaths; }
-    const char *what() const noexcept override { return "missingPaths"; }
-    friend bool operator==(const PreparationError &, const PreparationError &) { return true; }
-
-private:
-    PreparationError() = default;
-};
-
-struct ExportablePathsAndTies {
-    MasterPaths paths;
-    MasterDrawData ties;
-};
-
-// Throws PreparationError (missingPaths) when a master's path cannot be made.
-ExportablePathsAndTies makeExportablePathsAndTies(const SymbolOutlines &outlines,
-                                                  const UnifiedSymbolAnnotation &annotation);
-
-} // namespace TemplateExport
-
 class TemplateGenerator {
 public:
     enum class Intent { design, production };
@@ -171,7 +143,7 @@ public:
     virtual ~TemplateGenerator() = default;
 
     // The template data; the name becomes symbolName only, never part of the
-    // data. Throws PreparationError, TemplateExport::PreparationError and the
+    // data. Throws PreparationError, DrawTemplateExport::PreparationError and the
     // core library's template errors. The symbol is not changed.
     virtual WrittenTemplate writtenTemplate(const TemplateWritableSymbol &symbol,
                                             const std::optional<std::string> &name = std::nullopt) const;

@@ -20,6 +20,8 @@ constexpr int outerIntervalMilliseconds = 1000;
 constexpr int innerIntervalMilliseconds = 16;
 // Where no application font says otherwise.
 constexpr double fallbackSystemFontSize = 13;
+// The exploded view eases in and out of its new ratio.
+constexpr SymbolAnimationCurvePoints explodeTransitionCurve(0.42, 0, 0.58, 1);
 
 double steadySeconds()
 {
@@ -141,6 +143,8 @@ SymbolView::SymbolView(RenderableSymbolSnapshot snapshot, SymbolViewEnvironment 
     innerTimer_.setInterval(innerIntervalMilliseconds);
     QObject::connect(&outerTimer_, &QTimer::timeout, this, [this] { outerTick(); });
     QObject::connect(&innerTimer_, &QTimer::timeout, this, [this] { update(); });
+    explodeTimer_.setInterval(innerIntervalMilliseconds);
+    QObject::connect(&explodeTimer_, &QTimer::timeout, this, [this] { explodeTick(); });
     rerender();
 }
 
@@ -155,6 +159,10 @@ void SymbolView::setSnapshot(RenderableSymbolSnapshot snapshot)
 void SymbolView::setEnvironment(SymbolViewEnvironment environment)
 {
     const bool newRequest = environment.symbolAnimationRequest.id != environment_.symbolAnimationRequest.id;
+    if (environment.explodeSymbols != environment_.explodeSymbols) {
+        explodeTransition_.reset();
+        explodeTimer_.stop();
+    }
     environment_ = std::move(environment);
     rerender();
     if (newRequest)
@@ -185,10 +193,36 @@ void SymbolView::setSymbolAnimationRequest(SymbolAnimationRequest request)
     update();
 }
 
-void SymbolView::setExplodeSymbols(bool explode)
+void SymbolView::setExplodeSymbols(bool explode, double transitionDuration)
 {
+    const double time = now();
+    const double from = explodeRatio(time);
     environment_.explodeSymbols = explode;
+    const double to = explode ? 1 : 0;
+    explodeTransition_.reset();
+    explodeTimer_.stop();
+    if (transitionDuration > 0 && std::isfinite(transitionDuration) && from != to) {
+        auto ratio = KeyframeValueAnimation<double, double>(from).animate(to, explodeTransitionCurve, transitionDuration);
+        explodeTransition_ = ExplodeTransition{std::move(ratio), time};
+        explodeTimer_.start();
+    }
     update();
+}
+
+double SymbolView::explodeRatio(double at) const
+{
+    if (explodeTransition_)
+        return explodeTransition_->ratio.value(at - explodeTransition_->startTime);
+    return environment_.explodeSymbols ? 1 : 0;
+}
+
+void SymbolView::explodeTick()
+{
+    update();
+    if (explodeTransition_ && now() - explodeTransition_->startTime <= explodeTransition_->ratio.duration())
+        return;
+    explodeTransition_.reset();
+    explodeTimer_.stop();
 }
 
 void SymbolView::setAllowSymbolAnimationOnAppear(bool allow)
@@ -293,7 +327,7 @@ void SymbolView::drawFrame(QPainter &painter, double at) const
     if (keep && playback_->animation.options.invertZOrder)
         std::reverse(symbols.begin(), symbols.end());
 
-    const double explodeRatio = environment_.explodeSymbols ? 1 : 0;
+    const double explodeRatio = this->explodeRatio(at);
     const bool isolate = !keep || playback_->animation.options.isolateMultipleSymbols;
     const auto drawCache = snapshot_.drawCache();
     for (const auto &symbol : symbols) {
@@ -324,6 +358,7 @@ void SymbolView::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     outerTimer_.stop();
     innerTimer_.stop();
+    explodeTimer_.stop();
 }
 
 } // namespace TessaryShared

@@ -9,6 +9,7 @@
 #include "TessaryShared/animation/SymbolAnimation.h"
 #include "TessaryShared/animation/SymbolAnimationRequest.h"
 #include "TessaryShared/animation/SymbolAnimator.h"
+#include "TessaryShared/animationvalues/PropertyAnimationRecipe.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
@@ -83,7 +84,9 @@ public:
     void setSymbolRenderer(const SymbolRenderer &renderer);
     void setSymbolRenderingMetrics(SymbolRenderingMetrics metrics);
     void setSymbolAnimationRequest(SymbolAnimationRequest request);
-    void setExplodeSymbols(bool explode);
+    // With a transition duration the exploded view moves to its new ratio
+    // over that many seconds, easing in and out; without one it jumps.
+    void setExplodeSymbols(bool explode, double transitionDuration = 0);
     void setAllowSymbolAnimationOnAppear(bool allow);
 
     // Replaces the clock (tests step time by hand).
@@ -97,6 +100,9 @@ public:
 
     bool isOuterTimelineRunning() const { return outerTimer_.isActive(); }
     bool isInnerTimelineRunning() const { return innerTimer_.isActive(); }
+    bool isExplodeTransitionRunning() const { return explodeTimer_.isActive(); }
+    // How far the layers are spread apart at a time: 0 flat, 1 exploded.
+    double explodeRatio(double at) const;
     // What the outer timer runs: decides at the clock's time whether the
     // inner timeline runs. Callable directly.
     void outerTick();
@@ -119,12 +125,17 @@ private:
         SymbolAnimation animation;
         std::optional<SymbolRenderingInfo> secondRenderingInfo;
     };
+    struct ExplodeTransition {
+        KeyframeValueAnimation<double, double> ratio;
+        double startTime = 0;
+    };
 
     void rerender();
     void makeAnimation();
     void restartAt(double time);
     void updateOuterTimeline();
     bool animationRunsAt(double time) const;
+    void explodeTick();
 
     RenderableSymbolSnapshot snapshot_;
     SymbolViewEnvironment environment_;
@@ -132,8 +143,10 @@ private:
     std::optional<SymbolRenderingInfo> renderingInfo_;
     std::optional<Playback> playback_;
     std::optional<double> animationStartTime_;
+    std::optional<ExplodeTransition> explodeTransition_;
     QTimer outerTimer_;
     QTimer innerTimer_;
+    QTimer explodeTimer_;
 };
 
 } // namespace TessaryShared

@@ -1,6 +1,6 @@
 // The fonts of one symbol family by configuration, with the family's
-// composition data when it has any. Header-only: the template writer reads
-// it without linking the font sources.
+// composition data when it has any. The template writer reads it without
+// linking the font sources.
 #pragma once
 
 #include "VexillaLib/symbols/CompositionStore.h"
@@ -17,6 +17,11 @@ struct FontGroup {
 
     Fonts fonts;
     std::optional<CompositionStore> compositionData;
+
+    // The group of a family's fonts by weight: each font is filed at medium
+    // and, when it supports scales, also at small and large; the composition
+    // data is read from the regular font, else the lightest. None without fonts.
+    static std::optional<FontGroup> make(const std::map<Symbol::Weight, Font> &fontsByWeight);
 
     // The font of a configuration; null when the group has none.
     const Font *font(const Symbol::Configuration &configuration) const

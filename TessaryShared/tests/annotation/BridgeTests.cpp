@@ -303,7 +303,7 @@ TEST(AnnotationToCore, BareTreeConversionReplacesTheInOutValues)
     EXPECT_EQ(keyframes, VexillaLib::ClipStrokeKeyframeSource::empty());
 }
 
-TEST(AnnotationToCore, DrawGuidesLeaveThePlainBackingForNow)
+TEST(AnnotationToCore, DrawGuidesOfTheRegularMasterAloneLeaveThePlainBacking)
 {
     TreeBuilder b;
     Info info = drawing();

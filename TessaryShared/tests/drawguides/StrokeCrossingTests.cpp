@@ -133,6 +133,32 @@ TEST(StrokeCrossings, LinesCrossEverySegmentKind)
     EXPECT_TRUE(path.intersections({3, 3}, {3, 3}).empty());
 }
 
+TEST(StrokeCrossings, QuadraticSegmentsAreCrossedOnTheLineOnly)
+{
+    // Raised to cubics these quadratics keep a leading coefficient of pure
+    // rounding noise; their crossings must still lie on the line.
+    for (int k = 0; k < 40; ++k) {
+        SCOPED_TRACE(k);
+        const double a = 0.37 * k;
+        const GkPoint from{400 * std::cos(a), -500 + 410 * std::sin(a)};
+        const GkPoint to{430 * std::cos(a + 0.013), -500 + 390 * std::sin(a + 0.013)};
+        const GkPoint control{(from.x + to.x) / 2 + 3.1, (from.y + to.y) / 2 - 2.9};
+        Platform::GkMutablePathPtr p;
+        p.moveTo(from.x, from.y);
+        p.quadTo(control.x, control.y, to.x, to.y);
+        const ConstructedPath path(p.snapshot().get());
+        // From the centre through the chord's midpoint.
+        const GkPoint lineFrom{0, -500}, lineTo{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        const auto crossings = path.intersections(lineFrom, lineTo);
+        EXPECT_EQ(crossings.size(), intersect(Line(lineFrom, lineTo), Quad(from, control, to)).size());
+        for (const GkPoint &point : crossings) {
+            const double across = (lineTo.x - lineFrom.x) * (point.y - lineFrom.y) -
+                                  (lineTo.y - lineFrom.y) * (point.x - lineFrom.x);
+            EXPECT_NEAR(across / std::hypot(lineTo.x - lineFrom.x, lineTo.y - lineFrom.y), 0, 1e-6);
+        }
+    }
+}
+
 TEST(StrokeCrossings, SnappedAnglesPreferTheEarlierCandidate)
 {
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();

@@ -162,10 +162,10 @@ SymbolAnimation animationAnswering(std::function<std::optional<LayerAnimationAdj
                                        const LayerAnimationAdjustments::Request &)> answer)
 {
     SymbolAnimation animation;
-    animation.runtime.valueFunction = [answer](const LayerAnimationAdjustments::Request &request, double) {
+    animation.runtime.valueGetter = [answer](const LayerAnimationAdjustments::Request &request, double) {
         return answer(request);
     };
-    animation.runtime.durationFunction = [] { return 1.0; };
+    animation.runtime.durationGetter = [] { return 1.0; };
     return animation;
 }
 

@@ -3,7 +3,11 @@
 
 #include "TessaryShared/drawing/SymbolImages.h"
 
+#include "TessaryShared/templates/SVGSymbol.h"
+#include "TessaryShared/templates/TemplateGenerator.h"
 #include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
+#include "TessaryShared/tests/templates/DrawTemplateFixtures.h"
+#include "TessaryShared/tests/templates/TemplateTestSymbol.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -353,6 +357,42 @@ TEST(SymbolImageTest, SVGCoversWhatThePNGCovers)
                 covered += bitmap.pixelColor(x, y).alpha() > 128;
         EXPECT_GT(covered, 500) << c.what; // something to compare
         EXPECT_LT(coverageMismatch(bitmap, drawn), 0.02) << c.what;
+    }
+}
+
+// A custom symbol with ties on its three masters, written as a production
+// template and read back, draws part of each stroke at variable draw 0.5
+// (the rest at 30 %), at a master weight and at a weight between masters.
+TEST(SymbolImagesTest, VariableDrawOfATemplateDrawsPartOfEachStroke)
+{
+    const VexillaLib::SimpleSymbol symbol = DrawTemplateFixtures::ringAndBar();
+    const UnifiedSymbolAnnotation annotation =
+        DrawTemplateFixtures::tiedAnnotation(SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), symbol));
+    const std::shared_ptr<SVGSymbol> back = SVGSymbol::fromSVGData(
+        TemplateGenerator(TemplateGenerator::Intent::production)
+            .writtenTemplate(TemplateTesting::TestSymbol(symbol, annotation))
+            .data);
+
+    // Pixels at about 30 % coverage: the part not drawn yet (and a few edges).
+    auto faint = [&](HaldenWeight weight, float amount) {
+        RenderingModel model;
+        model.mode = RenderingModel::Mode::monochrome;
+        model.isVariableColorEnabled = true;
+        model.variableColorThreshold = Percentage(amount);
+        model.variableMode = VariableMode::draw;
+        const auto image =
+            SymbolImages::makeImage(*back, model, SymbolRenderingMetrics(weight, 100, HaldenScale::small), 2);
+        int count = 0;
+        if (image)
+            for (int y = 0; y < image->height(); ++y)
+                for (int x = 0; x < image->width(); ++x)
+                    if (const int alpha = image->pixelColor(x, y).alpha(); alpha > 60 && alpha < 95)
+                        ++count;
+        return count;
+    };
+    for (HaldenWeight weight : {HaldenWeight::regular, HaldenWeight::medium}) {
+        SCOPED_TRACE(std::string(weight.rawValue()));
+        EXPECT_GT(faint(weight, 0.5f), faint(weight, 1.0f) + 1000);
     }
 }
 

@@ -177,10 +177,11 @@ RailRoadTie favouring(std::optional<std::int64_t> favored) { return RailRoadTie(
 
 TEST(AnnotationComponent, MapSubpathIndicesRenumbersLayersAndFavouredTies)
 {
+    // A favoured subpath is a place among the layer's own subpaths.
     Info withTies = drawing();
     withTies.drawRailRoadTies.ultralight.ties = {favouring(0)};
     withTies.drawRailRoadTies.regular.ties = {favouring(1), favouring(std::nullopt)};
-    withTies.drawRailRoadTies.black.ties = {favouring(3)};
+    withTies.drawRailRoadTies.black.ties = {favouring(2), favouring(3)};
     AnnotationComponent root = group("g", {layer("a", {0, 1, 2}, withTies), group("h", {layer("b", {3})})});
 
     // 0 → 10, 1 → 11, others dropped.
@@ -191,12 +192,42 @@ TEST(AnnotationComponent, MapSubpathIndicesRenumbersLayersAndFavouredTies)
     });
     const auto &a = std::get<Layer<Info>>(root.children[0].node);
     EXPECT_EQ(a.subpathIndices, (SubpathIndexSet{10, 11}));
-    EXPECT_EQ(a.info.drawRailRoadTies.ultralight.ties[0].favoredSubpathIndex, 10);
-    EXPECT_EQ(a.info.drawRailRoadTies.regular.ties[0].favoredSubpathIndex, 11);
+    EXPECT_EQ(a.info.drawRailRoadTies.ultralight.ties[0].favoredSubpathIndex, 0); // subpath 10
+    EXPECT_EQ(a.info.drawRailRoadTies.regular.ties[0].favoredSubpathIndex, 1);    // subpath 11
     EXPECT_EQ(a.info.drawRailRoadTies.regular.ties[1].favoredSubpathIndex, std::nullopt);
-    EXPECT_EQ(a.info.drawRailRoadTies.black.ties[0].favoredSubpathIndex, std::nullopt); // dropped
+    EXPECT_EQ(a.info.drawRailRoadTies.black.ties[0].favoredSubpathIndex, std::nullopt); // its subpath was dropped
+    EXPECT_EQ(a.info.drawRailRoadTies.black.ties[1].favoredSubpathIndex, std::nullopt); // no such place in the layer
     // A layer may end with no subpaths; it stays in the tree.
     EXPECT_TRUE(std::get<Layer<Info>>(root[Path{1, 0}].node).subpathIndices.empty());
+}
+
+TEST(AnnotationComponent, AFavouredSubpathFollowsItsSubpathWithinTheLayer)
+{
+    // The layer's third subpath (9) is favoured; when the first is dropped it
+    // becomes the second, whatever its number in the whole symbol.
+    Info withTies = drawing();
+    withTies.drawRailRoadTies.regular.ties = {favouring(2), favouring(0)};
+    AnnotationComponent bar = layer("bar", {4, 6, 9}, withTies);
+    bar.mapSubpathIndices([](SubpathIndex i) -> std::optional<SubpathIndex> {
+        if (i.rawValue == 4)
+            return std::nullopt;
+        return SubpathIndex(i.rawValue - 5);
+    });
+    const auto &mapped = std::get<Layer<Info>>(bar.node);
+    EXPECT_EQ(mapped.subpathIndices, (SubpathIndexSet{1, 4}));
+    EXPECT_EQ(mapped.info.drawRailRoadTies.regular.ties[0].favoredSubpathIndex, 1);
+    EXPECT_EQ(mapped.info.drawRailRoadTies.regular.ties[1].favoredSubpathIndex, std::nullopt);
+
+    // A renumbering that reverses the order moves the place with it; a layer
+    // of one subpath keeps its favourite at 0 wherever the subpath goes.
+    AnnotationComponent pair = layer("pair", {0, 1}, withTies);
+    pair.mapSubpathIndices([](SubpathIndex i) -> std::optional<SubpathIndex> { return SubpathIndex(20 - i.rawValue); });
+    EXPECT_EQ(std::get<Layer<Info>>(pair.node).info.drawRailRoadTies.regular.ties[1].favoredSubpathIndex, 1);
+    Info single = drawing();
+    single.drawRailRoadTies.black.ties = {favouring(0)};
+    AnnotationComponent one = layer("one", {7}, single);
+    one.mapSubpathIndices([](SubpathIndex i) -> std::optional<SubpathIndex> { return SubpathIndex(i.rawValue + 30); });
+    EXPECT_EQ(std::get<Layer<Info>>(one.node).info.drawRailRoadTies.black.ties[0].favoredSubpathIndex, 0);
 }
 
 TEST(AnnotationComponent, AFailingMapKeepsWhatWasMappedBefore)

@@ -6,11 +6,12 @@
 #include "TessaryShared/generators/EnclosedSymbolConstructor.h"
 #include "TessaryShared/generators/EnclosureAnnotations.h"
 #include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 
+#include "CatalogueSymbols.h"
 #include "TessaryShared/tests/catalogue/CatalogueFixture.h"
-#include "TessaryShared/tests/catalogue/SampleBundle.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace TessaryShared;
 using Info = UnifiedLayerInfo;
+using GeneratorTesting::subpathCount;
 
 // A derived symbol written with the fonts of a catalogue symbol.
 class WritableDerivedSymbol final : public TemplateWritableSymbol {
@@ -42,46 +44,9 @@ private:
     std::shared_ptr<const VexillaLib::FontGroup> fonts_;
 };
 
-std::size_t subpathCount(const RenderableSymbol &symbol)
-{
-    return subpathsByIndex(symbol.symbolPath(SymbolRenderingMetrics::defaultValue)->path().get()).size();
-}
-
-// One layer over every subpath, for catalogue symbols stored without an annotation.
-UnifiedSymbolAnnotation oneLayer(const RenderableSymbol &symbol)
-{
-    SubpathIndexSet all;
-    for (std::size_t i = 0; i < subpathCount(symbol); ++i)
-        all.insert(SubpathIndex(static_cast<std::int64_t>(i)));
-    UnifiedSymbolAnnotation annotation;
-    annotation.layerTree.tree.setContent(Layer<Info>(Info::defaultValue(), all), "all");
-    annotation.layerTree.tree.setChildren({"all"}, annotation.layerTree.rootID());
-    return annotation;
-}
-
-class EnclosedCatalogueSymbols {
+class EnclosedCatalogueSymbols : public GeneratorTesting::CatalogueSymbols {
 public:
-    explicit EnclosedCatalogueSymbols(const std::filesystem::path &resources)
-        : reader_(SampleBundle::browsingReader(resources))
-    {
-    }
-
-    std::shared_ptr<const RenderableSymbol> symbol(const std::string &name) const
-    {
-        const auto found = reader_ ? reader_->symbol(name, false) : std::nullopt;
-        if (!found)
-            return nullptr;
-        auto snapshot = std::make_shared<RenderableSymbolSnapshot>(found->snapshot());
-        if (snapshot->renderingAnnotation())
-            return snapshot;
-        return std::make_shared<RenderableSymbolSnapshot>(snapshot->outlines(), oneLayer(*snapshot), std::nullopt,
-                                                          snapshot->drawCache());
-    }
-
-    std::shared_ptr<const VexillaLib::FontGroup> fonts(const std::string &name) const
-    {
-        return TemplateWritableFontSymbol(*reader_->symbol(name, false)).templateFontGroup();
-    }
+    using CatalogueSymbols::CatalogueSymbols;
 
     // Builds every enclosure around every base and checks the result.
     void check(const std::vector<std::string> &enclosures, const std::vector<std::string> &bases) const
@@ -118,18 +83,11 @@ private:
         }
         EXPECT_EQ(annotation.layerTree.tree.content("__top-motion-group").has_value(), enclosure.isStacklike());
 
-        for (auto mode : {RenderingModel::Mode::monochrome, RenderingModel::Mode::hierarchical,
-                          RenderingModel::Mode::palette, RenderingModel::Mode::multicolor}) {
-            RenderingModel model;
-            model.mode = mode;
-            const auto info = model.render(*derived, SymbolRenderingMetrics::defaultValue);
-            ASSERT_TRUE(info) << static_cast<int>(mode);
-            EXPECT_FALSE(info->constructedLayerSet().layers.empty()) << static_cast<int>(mode);
-        }
+        GeneratorTesting::expectRendersInEveryMode(*derived);
 
         const WritableDerivedSymbol writable(derived, fonts(baseName));
         const std::string data = TemplateGenerator(TemplateGenerator::Intent::production).writtenTemplate(writable).data;
-        const auto exportable = TemplateExport::makeExportablePathsAndTies(derived->outlines(), annotation);
+        const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(derived->outlines(), annotation);
         const VexillaLib::LayerTree written = makeExportableLayerTree(annotation, exportable.paths, exportable.ties).tree;
         // The template stores the contours of each top-level layer together;
         // apart from that numbering the tree reads back as written.
@@ -146,8 +104,6 @@ private:
         EXPECT_EQ(back->annotation().layerTree.allLayers().size(), written.flatLayers().size());
         EXPECT_EQ(subpathCount(*back), subpathCount(*derived));
     }
-
-    std::optional<SymbolFontReader> reader_;
 };
 
 TEST(EnclosedCatalogueSymbols, FixtureCatalogue)

@@ -8,6 +8,7 @@
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
+#include "TessaryShared/tests/annotation/UnifiedTreeBuilder.h"
 
 #include "VexillaLib/symbols/Glyph.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
@@ -15,6 +16,7 @@
 #include "platform/tests/PathTestSupport.h"
 #include "platform/support/Uuid.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,6 +125,54 @@ inline VexillaLib::SimpleSymbol barsInsideRing()
         addBars(p, w);
         addRing(p, 50, 35, 45, w);
     });
+}
+
+// A bar of half width r with round ends around the centre line from `from`
+// to `to`, drawn as a slash bar is: an end of two quarter cubics, a side, the
+// other end, and the close as the second side.
+inline void addCapsule(Platform::GkMutablePathPtr &path, GkPoint from, GkPoint to, double r)
+{
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    const GkPoint u{(to.x - from.x) / length * r, (to.y - from.y) / length * r};
+    const GkPoint n{-u.y, u.x};
+    const double k = 0.5523;
+    auto at = [](GkPoint p, GkPoint a, double s, GkPoint b, double t) {
+        return GkPoint{p.x + a.x * s + b.x * t, p.y + a.y * s + b.y * t};
+    };
+    auto cubic = [&path](GkPoint c1, GkPoint c2, GkPoint end) { path.cubicTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y); };
+    const GkPoint start = at(from, n, 1, u, 0);
+    path.moveTo(start.x, start.y);
+    cubic(at(from, n, 1, u, -k), at(from, u, -1, n, k), at(from, u, -1, n, 0));
+    cubic(at(from, u, -1, n, -k), at(from, n, -1, u, -k), at(from, n, -1, u, 0));
+    const GkPoint side = at(to, n, -1, u, 0);
+    path.lineTo(side.x, side.y);
+    cubic(at(to, n, -1, u, k), at(to, u, 1, n, -k), at(to, u, 1, n, 0));
+    cubic(at(to, u, 1, n, k), at(to, n, 1, u, k), at(to, n, 1, u, 0));
+    path.close();
+}
+
+// A badge of three subpaths around (20, 20): an eraser disc of radius 20, a
+// platter disc of radius 16 and an upright bar on the platter.
+inline VexillaLib::SimpleSymbol badgeSymbol()
+{
+    return masters("badge.plus", [](Platform::GkMutablePathPtr &p, double w) {
+        addCircle(p, 20, 20, 20);
+        addCircle(p, 20, 20, 16);
+        addRect(p, 20 - w / 2, 10, w, 20);
+    });
+}
+
+// The badge's annotation: L0 the eraser, L1 the platter, and a shape group S2
+// holding L3, the content cut out of the platter (white in multicolour).
+inline UnifiedSymbolAnnotation badgeLayers()
+{
+    using UnifiedTreeTesting::drawing;
+    UnifiedTreeTesting::TreeBuilder b;
+    b.layer("root", drawing().erasing(), {0});
+    b.layer("root", drawing().withMulticolorName(ColorName::systemGreenColor), {1});
+    const std::string shapes = b.shapeGroup("root", drawing());
+    b.layer(shapes, drawing().erasing().withMulticolorName(ColorName::white), {2});
+    return b.annotation(UnifiedSymbolAnnotation::VariableColorOrder::backToFront);
 }
 
 } // namespace GeneratorTesting

@@ -1,10 +1,14 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
+#include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateAnnotation.h"
 #include "VexillaLib/tests/templates/TemplateFixtures.h"
+
+#include "DrawTemplateFixtures.h"
+#include "TemplateTestSymbol.h"
 
 #include <gtest/gtest.h>
 
@@ -34,33 +38,7 @@ using VexillaLib::Symbol;
 using TemplateFixtures::blackS;
 using TemplateFixtures::regularS;
 using TemplateFixtures::ultralightS;
-
-// A symbol that can be written: given outlines, annotation and fonts.
-class TestSymbol final : public TemplateWritableSymbol {
-public:
-    TestSymbol(VexillaLib::SimpleSymbol symbol, std::optional<UnifiedSymbolAnnotation> annotation,
-               std::shared_ptr<const VexillaLib::FontGroup> fonts = TemplateFixtures::fontGroup())
-        : outlines_(SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), std::move(symbol))),
-          annotation_(std::move(annotation)), fonts_(std::move(fonts))
-    {
-    }
-
-    SymbolOutlines outlines() const override { return outlines_; }
-    std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override { return annotation_; }
-    std::optional<RenderingMode> defaultRenderingMode() const override { return std::nullopt; }
-    std::shared_ptr<DrawCache> drawCache() const override { return cache_; }
-    bool isRightToLeft() const override { return rightToLeft; }
-    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override { return fonts_; }
-    std::optional<bool> hasConcreteSourceForTemplate() const override { return std::nullopt; }
-
-    bool rightToLeft = false;
-
-private:
-    SymbolOutlines outlines_;
-    std::optional<UnifiedSymbolAnnotation> annotation_;
-    std::shared_ptr<const VexillaLib::FontGroup> fonts_;
-    std::shared_ptr<DrawCache> cache_ = std::make_shared<DrawCache>();
-};
+using TemplateTesting::TestSymbol;
 
 // Three bars in each small master, without anchors or draw data.
 VexillaLib::SimpleSymbol plainBars()
@@ -114,7 +92,7 @@ UnifiedSymbolAnnotation annotatedBars()
 
 VexillaLib::LayerTree coreTree(const UnifiedSymbolAnnotation &annotation, const SymbolOutlines &outlines)
 {
-    const auto exportable = TemplateExport::makeExportablePathsAndTies(outlines, annotation);
+    const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(outlines, annotation);
     return makeExportableLayerTree(annotation, exportable.paths, exportable.ties).tree;
 }
 
@@ -186,6 +164,93 @@ TEST(TemplateGeneration, ProductionTemplateReadsBackWithGroupsThresholdsAnchorsA
     ASSERT_TRUE(back->vxlSymbol().defaults.wiggleAngle);
     EXPECT_DOUBLE_EQ(std::fmod(*back->vxlSymbol().defaults.wiggleAngle + 360, 360), 270);
     EXPECT_EQ(back->vxlSymbol().defaults.drawReversesMotionGroups, true);
+}
+
+// Ties of one layer and master of an annotation.
+std::vector<RailRoadTie> tiesOf(const UnifiedSymbolAnnotation &annotation, const std::string &layerID, MainWeight master)
+{
+    const auto layer = annotation.layerTree.layer(layerID);
+    return layer ? layer->info.drawRailRoadTies[master].ties : std::vector<RailRoadTie>{};
+}
+
+bool sameEnds(const RailRoadTie &a, const RailRoadTie &b)
+{
+    auto near = [](GkPoint p, GkPoint q) { return std::abs(p.x - q.x) < 1e-3 && std::abs(p.y - q.y) < 1e-3; };
+    return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
+}
+
+TEST(TemplateGeneration, DrawGuidesTravelAsKeyframesAndComeBackAsLinkedTies)
+{
+    const VexillaLib::SimpleSymbol symbol = DrawTemplateFixtures::ringAndBar();
+    const SymbolOutlines outlines = SymbolOutlines::fromSVGSymbol(Platform::Uuid::random(), symbol);
+    UnifiedSymbolAnnotation annotation = DrawTemplateFixtures::tiedAnnotation(outlines);
+    // The bar rides on the ring (layer 0) from its second tie, anchored at its third.
+    Layer<Info> bar = *annotation.layerTree.layer(DrawTemplateFixtures::barLayer);
+    const Platform::Uuid attachmentID = Platform::Uuid::random();
+    for (MainWeight master : MainWeight::allCases()) {
+        const auto &ringTies = tiesOf(annotation, DrawTemplateFixtures::ringLayer, master);
+        DrawAttachment attachment;
+        attachment.id = attachmentID;
+        attachment.attachingLayerIndex = 0;
+        attachment.attachingTieId = ringTies[1].id;
+        attachment.anchorTieID = ringTies[2].id;
+        attachment.subpathIndices = {2};
+        attachment.localSubpathIndices = {0};
+        bar.info.drawRailRoadTies[master].attachments.push_back(attachment);
+    }
+    annotation.layerTree.setLayer(DrawTemplateFixtures::barLayer, bar);
+    const std::string data = TemplateGenerator(Intent::production).writtenTemplate(TestSymbol(symbol, annotation)).data;
+    EXPECT_NE(data.find("data-clipstroke-keyframes"), std::string::npos);
+
+    const std::shared_ptr<SVGSymbol> back = SVGSymbol::fromSVGData(data);
+    const UnifiedSymbolAnnotation &read = back->annotation();
+    for (const std::string &layer : {DrawTemplateFixtures::ringLayer, DrawTemplateFixtures::barLayer}) {
+        SCOPED_TRACE(layer);
+        const auto layers = read.layerTree.identifiedLayers();
+        const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto &l) {
+            return l.second.subpathIndices == annotation.layerTree.layer(layer)->subpathIndices;
+        });
+        ASSERT_NE(found, layers.end());
+        const std::string &id = found->first;
+        EXPECT_TRUE(found->second.info.enableVariableDraw);
+        for (MainWeight master : MainWeight::allCases()) {
+            const auto &original = tiesOf(annotation, layer, master);
+            const auto &rebuilt = tiesOf(read, id, master);
+            ASSERT_EQ(rebuilt.size(), original.size());
+            for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NE(rebuilt[i].id, original[i].id);
+                EXPECT_EQ(rebuilt[i].linkedID, tiesOf(read, id, MainWeight::regular)[i].linkedID);
+                // Later ties of a stroke come back turned to run the way
+                // the stroke is drawn: the same two ends.
+                EXPECT_TRUE(sameEnds(rebuilt[i], original[i]));
+                EXPECT_EQ(rebuilt[i].style, original[i].style);
+                EXPECT_EQ(rebuilt[i].useSmartEndCap, original[i].useSmartEndCap);
+                EXPECT_EQ(rebuilt[i].pairedPathsInverted, original[i].pairedPathsInverted);
+            }
+        }
+        EXPECT_NE(tiesOf(read, id, MainWeight::ultralight)[0].id, tiesOf(read, id, MainWeight::black)[0].id);
+    }
+
+    // The attachment comes back on every master, on the rebuilt ring ties of
+    // that master, with one id for its three copies.
+    std::optional<Platform::Uuid> copyID;
+    for (MainWeight master : MainWeight::allCases()) {
+        SCOPED_TRACE(static_cast<int>(master));
+        const auto layers = read.layerTree.identifiedLayers();
+        ASSERT_EQ(layers.size(), 2u);
+        const auto &attachments = layers[1].second.info.drawRailRoadTies[master].attachments;
+        ASSERT_EQ(attachments.size(), 1u);
+        const auto ringTies = tiesOf(read, layers[0].first, master);
+        EXPECT_EQ(attachments[0].attachingTieId, ringTies[1].id);
+        EXPECT_EQ(attachments[0].anchorTieID, ringTies[2].id);
+        EXPECT_EQ(attachments[0].attachingLayerIndex, 0);
+        EXPECT_EQ(attachments[0].subpathIndices, std::vector<std::int64_t>{2});
+        EXPECT_EQ(attachments[0].localSubpathIndices, std::vector<std::int64_t>{0});
+        if (copyID)
+            EXPECT_EQ(attachments[0].id, *copyID);
+        copyID = attachments[0].id;
+    }
 }
 
 TEST(TemplateGeneration, DesignTemplateCarriesOnlyTheOutlines)

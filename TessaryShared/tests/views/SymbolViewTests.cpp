@@ -1,6 +1,17 @@
 #include "TessaryShared/views/RenderingModePreview.h"
 #include "TessaryShared/views/SymbolView.h"
 
+#include "TessaryShared/animation/AppearAnimator.h"
+#include "TessaryShared/animation/BounceAnimator.h"
+#include "TessaryShared/animation/BreatheAnimator.h"
+#include "TessaryShared/animation/DisappearAnimator.h"
+#include "TessaryShared/animation/PulseAnimator.h"
+#include "TessaryShared/animation/ReplaceAnimator.h"
+#include "TessaryShared/animation/RotateAnimator.h"
+#include "TessaryShared/animation/ScaleAnimator.h"
+#include "TessaryShared/animation/VariableColorAnimator.h"
+#include "TessaryShared/animation/WiggleAnimator.h"
+
 #include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +83,7 @@ struct SlidingAnimator {
             ++record->made;
             record->lastContext = context;
             SymbolAnimation animation;
-            animation.runtime.valueFunction = [](const LayerAnimationAdjustments::Request &request,
+            animation.runtime.valueGetter = [](const LayerAnimationAdjustments::Request &request,
                                                  double t) -> std::optional<LayerAnimationAdjustments> {
                 if (!request.layer.wholeSymbol)
                     return std::nullopt;
@@ -80,7 +91,7 @@ struct SlidingAnimator {
                 adjustments.transform = GkAffineTransformMakeTranslation(20 * t, 0);
                 return adjustments;
             };
-            animation.runtime.durationFunction = [] { return duration; };
+            animation.runtime.durationGetter = [] { return duration; };
             animation.options.isolateMultipleSymbols = true;
             return animation;
         };
@@ -281,6 +292,228 @@ TEST_F(SymbolViewTest, WithoutRenderingInformationTheViewIsEmptyAndMakesNoAnimat
 
     view->setSymbolRenderer(redOnWhite());
     EXPECT_EQ(reported, std::vector<bool>{true});
+}
+
+// Three 10-point squares in a row, one layer each, inside the cap band.
+Fixtures::TestSymbol threeLayerSquares()
+{
+    Platform::GkMutablePathPtr path;
+    for (int i = 0; i < 3; ++i) {
+        const double x = 5 + 20.0 * i;
+        path.moveTo(x, -40);
+        path.lineTo(x + 10, -40);
+        path.lineTo(x + 10, -30);
+        path.lineTo(x, -30);
+        path.close();
+    }
+    const std::vector<SymbolPath> paths{SymbolPath(SymbolRenderingMetrics(), path, 60, symbolCapHeightAt100)};
+    return Fixtures::TestSymbol(SymbolOutlines(paths), Fixtures::annotationFromJSON(R"({"layerTree": [
+        {"type": "layer", "components": [0], "monochrome": "draw"},
+        {"type": "layer", "components": [1], "monochrome": "draw"},
+        {"type": "layer", "components": [2], "monochrome": "draw"}],
+        "variableColorOrder": "frontToBack"})"));
+}
+
+// Moves the second drawn layer down by a fifth of the point size over one
+// second, at an even pace.
+struct LayerShiftAnimator : SpecSymbolAnimator<LayerShiftAnimator> {
+    std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &) const
+    {
+        PropertyAnimationRecipe<GkSize> shift(GkSize{0, 0});
+        shift.segments.push_back(PropertyAnimationRecipe<GkSize>::Segment::animate(
+            GkSize{0, 0.2}, SymbolAnimationCurvePoints::identity, 1));
+        LayerAnimationRecipe moving{.offset = shift};
+        return std::make_optional<SymbolAnimationSpec>(SymbolAnimationRecipe{
+            .layerRecipes = SymbolAnimationRecipe::LayerRecipeLookup::zOrder({std::nullopt, moving, std::nullopt})});
+    }
+};
+
+TEST_F(SymbolViewTest, ASpecAnimatorMovesOnlyItsLayer)
+{
+    snapshot = threeLayerSquares().snapshot();
+    auto view = makeView();
+    view->setSymbolAnimationRequest(
+        SymbolAnimationRequest(SymbolAnimationRequest::Action::play(LayerShiftAnimator{}.erasedToAnySymbolAnimator())));
+    EXPECT_TRUE(view->isInnerTimelineRunning());
+    const QImage start = frame(*view);
+    clock.set(100.25);
+    const QImage quarter = frame(*view);
+
+    // The middle square, where it starts and 5 points lower, in view pixels.
+    ASSERT_TRUE(view->renderingInfo());
+    const GkAffineTransform toView = view->renderingInfo()->transform;
+    const GkPoint topLeft = GkPointApplyAffineTransform({25, -40}, toView);
+    const GkPoint bottomRight = GkPointApplyAffineTransform({35, -25}, toView);
+    const QRect moving = QRectF(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y))
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    int changed = 0;
+    for (int y = 0; y < start.height(); ++y)
+        for (int x = 0; x < start.width(); ++x)
+            if (start.pixel(x, y) != quarter.pixel(x, y)) {
+                ++changed;
+                EXPECT_TRUE(moving.contains(x, y)) << x << ", " << y;
+            }
+    EXPECT_GT(changed, 50);
+    // The square's top rows are left, rows below it are covered.
+    const int middle = moving.center().x();
+    EXPECT_NE(start.pixelColor(middle, static_cast<int>(topLeft.y) + 2), quarter.pixelColor(middle, static_cast<int>(topLeft.y) + 2));
+}
+
+// A row of `count` squares, one layer each.
+Fixtures::TestSymbol squaresRow(int count)
+{
+    Platform::GkMutablePathPtr path;
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        const double x = 3 + 9.0 * i;
+        path.moveTo(x, -45);
+        path.lineTo(x + 7, -45);
+        path.lineTo(x + 7, -25);
+        path.lineTo(x, -25);
+        path.close();
+        layers += (i ? ", " : "") + std::string(R"({"type": "layer", "components": [)") + std::to_string(i) +
+                  R"(], "monochrome": "draw"})";
+    }
+    const std::vector<SymbolPath> paths{
+        SymbolPath(SymbolRenderingMetrics(), path, 9.0 * count + 3, symbolCapHeightAt100)};
+    const std::string annotation = R"({"layerTree": [)" + layers + R"(], "variableColorOrder": "frontToBack"})";
+    return Fixtures::TestSymbol(SymbolOutlines(paths), Fixtures::annotationFromJSON(annotation));
+}
+
+// The test renderer, with the layers in the given motion groups (in turn),
+// the first layer able to rotate, every other one to pulse, and variable
+// thresholds rising from back to front.
+AnySymbolRenderer withEffectLayers(std::vector<std::int64_t> groups)
+{
+    return AnySymbolRenderer([base = redOnWhite(), groups](const RenderableSymbol &symbol,
+                                                           const SymbolRenderingMetrics &metrics) {
+        std::optional<SymbolRenderingInfo> info = base.render(symbol, metrics);
+        if (info)
+            info->modifyConstructedLayerSet([&](SymbolRenderingInfo::LayerSet &set) {
+                const std::size_t count = set.layers.size();
+                for (std::size_t i = 0; i < count; ++i) {
+                    auto &operation = set.layers[i].info;
+                    operation.motionGroup = groups[i % groups.size()];
+                    operation.canRotate = i == 0;
+                    operation.canPulse = i % 2 == 1;
+                    operation.variableThreshold = Percentage(static_cast<float>(i + 1) / static_cast<float>(count));
+                }
+            });
+        return info;
+    });
+}
+
+// Every effect in its forms, replacing with `incoming`.
+std::vector<std::pair<std::string, AnySymbolAnimator>> everyEffect(const RenderableSymbolSnapshot &incoming)
+{
+    using Mode = SymbolAnimationLayerMode;
+    using Direction = SymbolAnimationDirection;
+    std::vector<std::pair<std::string, AnySymbolAnimator>> effects;
+    auto add = [&](std::string name, const auto &animator) {
+        effects.emplace_back(std::move(name), animator.erasedToAnySymbolAnimator());
+    };
+    for (const Mode mode : {Mode::byLayer, Mode::wholeSymbol}) {
+        const std::string suffix = mode == Mode::byLayer ? " by layer" : " whole";
+        auto inMode = [&](const std::string &name, auto animator) {
+            animator.layerMode = mode;
+            add(name + suffix, animator);
+        };
+        for (bool continuous : {false, true}) {
+            BounceAnimator bounce(Direction::down);
+            bounce.isContinuous = continuous;
+            inMode("bounce", bounce);
+            WiggleAnimator wiggle;
+            wiggle.isContinuous = continuous;
+            inMode("wiggle", wiggle);
+            wiggle.wiggleDirection = WiggleDirection::clockwise;
+            inMode("turning wiggle", wiggle);
+            RotateAnimator rotate;
+            rotate.willLoop = continuous;
+            inMode("rotate", rotate);
+        }
+        inMode("appear", AppearAnimator());
+        inMode("disappear", DisappearAnimator());
+        inMode("pulse", PulseAnimator());
+        inMode("scale", ScaleAnimator());
+        BreatheAnimator breathe;
+        breathe.pulses = true;
+        inMode("breathe", breathe);
+        for (const auto direction : {ReplaceAnimator::Direction::downUp, ReplaceAnimator::Direction::upUp,
+                                     ReplaceAnimator::Direction::offUp}) {
+            ReplaceAnimator replace(incoming);
+            replace.direction = direction;
+            inMode("replace " + std::to_string(static_cast<int>(direction)), replace);
+        }
+    }
+    using VC = VariableColorAnimator;
+    add("cumulative colour", VC(VC::FillRule::cumulative, true, VC::InactiveEffect::hide, false));
+    add("iterative colour", VC(VC::FillRule::iterative, false, VC::InactiveEffect::dim, false));
+    add("bouncing iterative colour", VC(VC::FillRule::iterative, true, VC::InactiveEffect::hide, false));
+    return effects;
+}
+
+TEST_F(SymbolViewTest, EveryEffectPlaysOnSymbolsOfAnyMotionGroups)
+{
+    // The incoming symbol of the replace effects: one tall bar, drawn alone
+    // once the swap is over.
+    const Fixtures::TestSymbol incoming = squaresRow(1);
+    const std::vector<std::vector<std::int64_t>> groupings{{0}, {0, 1, 2}, {0, 1, 2, 3, 4, 5}, {0, 3, 7}};
+    for (const auto &groups : groupings) {
+        SCOPED_TRACE(testing::Message() << groups.size() << " groups up to " << groups.back());
+        SymbolViewEnvironment environment = testEnvironment();
+        environment.symbolRenderer = withEffectLayers(groups);
+        snapshot = squaresRow(static_cast<int>(groups.size())).snapshot();
+        auto still = makeView(environment);
+        const QImage rest = frame(*still);
+        snapshot = incoming.snapshot();
+        const QImage incomingAlone = frame(*makeView(environment));
+        snapshot = squaresRow(static_cast<int>(groups.size())).snapshot();
+
+        for (const auto &[name, animator] : everyEffect(incoming.snapshot())) {
+            SCOPED_TRACE(name);
+            clock.set(100);
+            auto view = makeView(environment);
+            view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(animator)));
+            EXPECT_TRUE(view->isInnerTimelineRunning());
+            int moving = 0;
+            for (double t : {0.0, 0.1, 0.2, 0.35, 0.5, 0.8, 1.2, 1.7, 2.5}) {
+                clock.set(100 + t);
+                if (frame(*view) != rest)
+                    ++moving;
+            }
+            EXPECT_GT(moving, 0);
+            if (name.starts_with("replace")) {
+                clock.set(100.6);
+                EXPECT_EQ(frame(*view), incomingAlone) << "the incoming symbol has taken over";
+            }
+        }
+    }
+}
+
+TEST_F(SymbolViewTest, TheExplodedViewMovesBetweenItsRatiosWhenAskedTo)
+{
+    auto view = makeView();
+    EXPECT_EQ(view->explodeRatio(view->now()), 0);
+    view->setExplodeSymbols(true);
+    EXPECT_EQ(view->explodeRatio(100), 1) << "without a transition it jumps";
+    EXPECT_FALSE(view->isExplodeTransitionRunning());
+    const QImage exploded = frame(*view);
+
+    view->setExplodeSymbols(false, 0.5);
+    EXPECT_TRUE(view->isExplodeTransitionRunning());
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100), 1);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.25), 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.5), 0);
+    EXPECT_EQ(frame(*view), exploded) << "the transition starts where the view was";
+
+    // Turned back half way, it starts from where it is.
+    clock.set(100.25);
+    view->setExplodeSymbols(true, 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(100.25), 0.5);
+    EXPECT_DOUBLE_EQ(view->explodeRatio(101), 1);
+    clock.set(101);
+    EXPECT_EQ(frame(*view), exploded);
 }
 
 TEST(SymbolViewEnvironmentTest, ModifiersReplaceOneMetricsFieldAndKeepTheOthers)

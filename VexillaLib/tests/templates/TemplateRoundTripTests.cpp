@@ -305,4 +305,42 @@ TEST(FontLoader, ReportsMissingFonts)
     EXPECT_TRUE(group->font(Config(Symbol::Scale::large, Symbol::Weight::ultralight)));
 }
 
+TEST(FontLoader, ReadsTheFontsAtALocation)
+{
+    const std::filesystem::path fixtures = std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures";
+    // A variable font: its named instances by their style names, each at three scales.
+    const FontGroup variable =
+        FontLoader::fallbackFontGroup(fixtures / "Resources/Fonts/HaldenFixtureSymbols.ttf", 100, true);
+    EXPECT_EQ(variable.fonts.size(), 27u);
+    const Font *black = variable.font(Config(Symbol::Scale::small, Symbol::Weight::black));
+    ASSERT_TRUE(black);
+    EXPECT_EQ(black->styleName(), "Black");
+    EXPECT_EQ(black->pointSize(), 100);
+    EXPECT_NE(variable.font(regularM)->ztFont()->descriptor().namedInstance, 0u);
+    EXPECT_TRUE(variable.compositionData);
+    // A folder: the fonts of its files; without scale support medium only.
+    const FontGroup folder = FontLoader::fallbackFontGroup(fixtures / "static", 50, false);
+    EXPECT_EQ(folder.fonts.size(), 3u);
+    EXPECT_EQ(folder.font(regularM)->pointSize(), 50);
+    EXPECT_FALSE(folder.font(regularS));
+    // Nothing usable at the location.
+    for (const std::filesystem::path &location :
+         {fixtures / "tables/symp.csv", fixtures / "no-such-font.ttf", fixtures / "tables"})
+        EXPECT_THROW(FontLoader::fallbackFontGroup(location, 100, true), Template::Error) << location;
+}
+
+TEST(FontGroup, FilesFontsByWeightAtEachScale)
+{
+    EXPECT_FALSE(FontGroup::make({}));
+    const std::map<Symbol::Weight, Font> fonts{
+        {Symbol::Weight::thin, Font(ZtFont::create(fixtureFont("Ultralight"), 100), true)},
+        {Symbol::Weight::heavy, Font(ZtFont::create(fixtureFont("Black"), 100), false)}};
+    const auto group = FontGroup::make(fonts);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->fonts.size(), 4u); // thin at three scales, heavy at medium only
+    EXPECT_TRUE(group->font(Config(Symbol::Scale::large, Symbol::Weight::thin)));
+    EXPECT_FALSE(group->font(Config(Symbol::Scale::small, Symbol::Weight::heavy)));
+    EXPECT_EQ(group->font(Config(Symbol::Scale::small, Symbol::Weight::thin))->symbolScale(), Symbol::Scale::small);
+}
+
 } // namespace

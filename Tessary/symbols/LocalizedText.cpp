@@ -1,0 +1,22 @@
+#include "Tessary/symbols/LocalizedText.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+namespace Tessary {
+
+std::string localized(std::string_view key, const char *)
+{
+    // The string table has no keys with NUL bytes.
+    if (!QCoreApplication::instance() || key.find('\0') != std::string_view::npos)
+        return std::string(key);
+    const QByteArray text(key.data(), static_cast<qsizetype>(key.size()));
+    // The comment is for translators: entries are keyed by the text alone.
+    const QString translated = QCoreApplication::translate("Tessary", text.constData());
+    // Without an entry the key comes back; keep its bytes as given.
+    if (translated == QString::fromUtf8(text))
+        return std::string(key);
+    return translated.toStdString();
+}
+
+} // namespace Tessary

@@ -1,0 +1,17 @@
+// The application's own texts: looked up in its string table with the text
+// itself as key and a comment for translators; a text without entry shows as
+// it was given.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Tessary {
+
+// The application's reverse-domain identifier.
+inline constexpr std::string_view applicationIdentifier = "com.orthane.Tessary";
+
+// The comment is for translators only.
+std::string localized(std::string_view key, const char *comment);
+
+} // namespace Tessary

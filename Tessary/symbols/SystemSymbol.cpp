@@ -1,0 +1,126 @@
+#include "Tessary/symbols/SystemSymbol.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SymbolsLog.h"
+
+namespace Tessary {
+
+using TessaryShared::SymbolFontReader;
+
+SystemSymbol::RestrictedUseError::RestrictedUseError(std::shared_ptr<const SystemSymbol> symbol)
+    : std::runtime_error("Symbols with use restrictions cannot be modified."), symbol_(std::move(symbol))
+{
+}
+
+std::optional<std::string> SystemSymbol::RestrictedUseError::recoverySuggestion() const
+{
+    return localized("Symbols with use restrictions cannot be modified.",
+                     "error alert informative text shown when the user tries to export a template from a system "
+                     "symbol with use restrictions");
+}
+
+SystemSymbol::SystemSymbol(std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
+                           SymbolMetadata metadata, std::vector<SymbolVariant> variants,
+                           std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
+                           std::optional<char32_t> compositePUA)
+    : nonCompositePUA_(nonCompositePUA), symbolFontReader_(std::move(symbolFontReader)),
+      metadata_(std::move(metadata)), myVariants_(std::move(variants)), compositePUA_(compositePUA),
+      myTemplateFontGroup_(std::move(templateFontGroup))
+{
+}
+
+std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFontReader> symbolFontReader,
+                                                 char32_t nonCompositePUA, SymbolMetadata metadata,
+                                                 std::vector<SymbolVariant> variants,
+                                                 std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
+                                                 std::optional<char32_t> compositePUA)
+{
+    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
+                                                          std::move(metadata), std::move(variants),
+                                                          std::move(templateFontGroup), compositePUA));
+}
+
+void SystemSymbol::linkTwins(SystemSymbol &nonComposite, const std::shared_ptr<SystemSymbol> &composite)
+{
+    nonComposite.compositeSymbol_ = composite;
+    composite->nonCompositeSymbol_ = nonComposite.self();
+    composite->isCompositeTwin_ = true;
+}
+
+std::string SystemSymbol::name() const { return metadata_.name(); }
+
+TskSymbol::Identifier SystemSymbol::id() const { return Identifier::systemName(name()); }
+
+std::vector<SymbolVariant> SystemSymbol::variants() const { return myVariants_; }
+
+std::optional<SymbolMetadata> SystemSymbol::systemMetadata() const { return metadata_; }
+
+std::shared_ptr<const VexillaLib::FontGroup> SystemSymbol::templateFontGroup() const { return myTemplateFontGroup_; }
+
+const std::optional<UnifiedSymbolAnnotation> &SystemSymbol::baseAnnotation() const
+{
+    std::call_once(annotationOnce_, [this] {
+        const auto &annotations = symbolFontReader_->annotations();
+        if (auto found = annotations.find(drawnPUA()); found != annotations.end())
+            baseAnnotation_ = found->second;
+    });
+    return baseAnnotation_;
+}
+
+std::optional<UnifiedSymbolAnnotation> SystemSymbol::renderingAnnotation() const
+{
+    const auto &base = baseAnnotation();
+    if (!base)
+        return std::nullopt;
+    UnifiedSymbolAnnotation annotation = *base;
+    const std::string tag = name();
+    annotation.layerTree.modifyInfo([&tag](const TessaryShared::UnifiedLayerInfo &info) {
+        TessaryShared::UnifiedLayerInfo tagged = info;
+        tagged.tags.push_back(tag);
+        return tagged;
+    });
+    return annotation;
+}
+
+std::optional<SymbolPath> SystemSymbol::symbolPath(const SymbolRenderingMetrics &using_) const
+{
+    return TessaryShared::symbolPath(outlines().vxlSymbol(), using_);
+}
+
+SymbolOutlines SystemSymbol::outlines() const
+{
+    std::call_once(outlinesOnce_, [this] {
+        try {
+            outlinesResult_ = TessaryShared::outlines(*symbolFontReader_, drawnPUA());
+        } catch (const std::exception &error) {
+            symbolsLog().error("No outlines for the symbol U+%06X: %s", static_cast<unsigned>(drawnPUA()), error.what());
+            outlinesResult_ = SymbolOutlines(std::span<const SymbolPath>());
+        }
+    });
+    return *outlinesResult_;
+}
+
+SymbolKey SystemSymbol::symbolKey() const { return SymbolKey::systemPrivateScalar(drawnPUA()); }
+
+TskSymbolPtr SystemSymbol::composite() const { return compositeSymbol_ ? compositeSymbol_ : self(); }
+
+TskSymbolPtr SystemSymbol::nonComposite() const
+{
+    if (TskSymbolPtr twin = nonCompositeSymbol_.lock())
+        return twin;
+    return self();
+}
+
+void SystemSymbol::checkExport(AppAccessLevel level) const
+{
+    if (level == AppAccessLevel::public_ && metadata_.accessLevel() == AccessLevel::publicNonModifiable)
+        throw RestrictedUseError(std::static_pointer_cast<const SystemSymbol>(shared_from_this()));
+}
+
+void SystemSymbol::checkEditableExport(AppAccessLevel for_) const { checkExport(for_); }
+
+void SystemSymbol::checkDeliverableExport(AppAccessLevel for_) const { checkExport(for_); }
+
+std::optional<std::int64_t> SystemSymbol::minimumRequiredVersion() const { return isCompositeTwin_ ? 4 : 2; }
+
+} // namespace Tessary

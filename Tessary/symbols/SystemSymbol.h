@@ -1,0 +1,106 @@
+// The symbol object of one glyph of a symbol font. Its catalogue facts come
+// from its metadata, its outlines and annotation from the font reader (each
+// read once, on first use), and it may be one of a pair of twins: a
+// non-composite glyph and a composite glyph of the same catalogue symbol,
+// which share name, metadata and variants and differ in the code point they
+// draw. Only the parsed font makes system symbols.
+#pragma once
+
+#include "Tessary/symbols/TskSymbol.h"
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace Tessary {
+
+class SystemSymbol final : public TskSymbol {
+public:
+    // A symbol with use restrictions cannot be exported as a template.
+    class RestrictedUseError : public std::runtime_error, public LocalizedError {
+    public:
+        explicit RestrictedUseError(std::shared_ptr<const SystemSymbol> symbol);
+        const std::shared_ptr<const SystemSymbol> &symbol() const { return symbol_; }
+        // "Symbols with use restrictions cannot be modified.", localised.
+        std::optional<std::string> recoverySuggestion() const override;
+
+    private:
+        std::shared_ptr<const SystemSymbol> symbol_;
+    };
+
+    // Leaves outlines and annotation unread and the twin links empty.
+    static std::shared_ptr<SystemSymbol> make(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader,
+                                              char32_t nonCompositePUA, SymbolMetadata metadata,
+                                              std::vector<SymbolVariant> variants,
+                                              std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
+                                              std::optional<char32_t> compositePUA);
+
+    // Links a pair of twins. The non-composite twin holds its composite twin;
+    // the link back does not own, so the pair forms no cycle and goes with
+    // whatever holds the non-composite one (the parsed font).
+    static void linkTwins(SystemSymbol &nonComposite, const std::shared_ptr<SystemSymbol> &composite);
+
+    // The catalogue name.
+    std::string name() const override;
+
+    Identifier id() const override;
+    std::vector<SymbolVariant> variants() const override;
+    std::optional<SymbolMetadata> systemMetadata() const override;
+    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override;
+    // The font's annotation of the drawn code point with the symbol's name
+    // added as the last tag of every layer; none when the font has none.
+    std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override;
+    std::optional<SymbolPath> symbolPath(const SymbolRenderingMetrics &using_) const override;
+    // The drawn code point's outlines from the font reader, read once; when
+    // the reader cannot give them, outlines without glyphs (logged once).
+    SymbolOutlines outlines() const override;
+    // The drawn code point.
+    SymbolKey symbolKey() const override;
+    // The composite twin when there is one, else this symbol.
+    TskSymbolPtr composite() const override;
+    // The non-composite twin of a composite twin (while the pair lives), else
+    // this symbol.
+    TskSymbolPtr nonComposite() const override;
+    // For the level public, a symbol that may not be modified throws
+    // RestrictedUseError; every other case passes.
+    void checkEditableExport(AppAccessLevel for_) const override;
+    void checkDeliverableExport(AppAccessLevel for_) const override;
+    // 4 for a composite twin, else 2; the annotation is not consulted.
+    std::optional<std::int64_t> minimumRequiredVersion() const override;
+
+    char32_t nonCompositePUA() const { return nonCompositePUA_; }
+    std::optional<char32_t> compositePUA() const { return compositePUA_; }
+    // compositePUA when present, else nonCompositePUA.
+    char32_t drawnPUA() const { return compositePUA_.value_or(nonCompositePUA_); }
+    const TessaryShared::SymbolFontReader &symbolFontReader() const { return *symbolFontReader_; }
+
+private:
+    SystemSymbol(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
+                 SymbolMetadata metadata, std::vector<SymbolVariant> variants,
+                 std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup, std::optional<char32_t> compositePUA);
+
+    void checkExport(AppAccessLevel level) const;
+    const std::optional<UnifiedSymbolAnnotation> &baseAnnotation() const;
+
+    char32_t nonCompositePUA_;
+    std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader_;
+    SymbolMetadata metadata_;
+    std::vector<SymbolVariant> myVariants_;
+    std::optional<char32_t> compositePUA_;
+    std::shared_ptr<const VexillaLib::FontGroup> myTemplateFontGroup_;
+
+    // Computed once, on first use, safely from any thread.
+    mutable std::once_flag outlinesOnce_;
+    mutable std::optional<SymbolOutlines> outlinesResult_;
+    mutable std::once_flag annotationOnce_;
+    mutable std::optional<UnifiedSymbolAnnotation> baseAnnotation_;
+
+    TskSymbolPtr compositeSymbol_;
+    std::weak_ptr<TskSymbol> nonCompositeSymbol_;
+    bool isCompositeTwin_ = false;
+};
+
+} // namespace Tessary

@@ -1,0 +1,187 @@
+// The application's symbol model: making the parsed font of a symbol font
+// (font reading excluded: the reader's metadata store and the template font
+// group are made before timing), and sorting its symbol identifiers.
+//
+// Catalogues:
+// - the sample catalogue, when a resources folder is found: the folder named by
+//   $TESSARY_BENCH_CATALOGUE, else "Tessary.app/Contents/Resources" of the
+//   build tree;
+// - a synthetic catalogue of 6,632 rows over the fixture font (localised
+//   variants, right-to-left mirrors and composite rows among them), always.
+#include "Tessary/symbols/ParsedFont.h"
+#include "TessaryShared/catalogue/FontPack.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+using namespace Tessary;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int syntheticRows = 6632;
+
+std::optional<fs::path> sampleResources()
+{
+    if (const char *named = std::getenv("TESSARY_BENCH_CATALOGUE"); named && *named)
+        return fs::path(named);
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return std::nullopt;
+    buffer[length] = '\0';
+    const fs::path candidate = fs::path(buffer).parent_path().parent_path() / "Tessary.app/Contents/Resources";
+    std::error_code error;
+    if (fs::is_regular_file(candidate / "Fonts/manifest.json", error))
+        return candidate;
+    return std::nullopt;
+}
+
+TessaryShared::SymbolFontReader::MetadataReadingOptions optionsFor(const fs::path &resources)
+{
+    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
+    options.metadataDirectory = resources / "Metadata";
+    options.enhancedKeywordsURL = resources / "symbols_with_enhanced_keywords.plist";
+    return options;
+}
+
+// The group made once, so that creation is timed without font reading.
+struct FixedTemplateFontGroup final : TemplateFontGroupProvider {
+    std::shared_ptr<const VexillaLib::FontGroup> group;
+    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override { return group; }
+};
+
+struct Catalogue {
+    std::shared_ptr<const TessaryShared::SymbolFontReader> reader;
+    FixedTemplateFontGroup templateFonts;
+};
+
+// The reader with its metadata store already made.
+Catalogue prepared(TessaryShared::SymbolFontReader reader)
+{
+    Catalogue catalogue{std::make_shared<const TessaryShared::SymbolFontReader>(std::move(reader)), {}};
+    catalogue.reader->metadataStore();
+    if (const auto &group = catalogue.reader->symbolFontProvider().templateFontGroup())
+        catalogue.templateFonts.group = std::make_shared<const VexillaLib::FontGroup>(*group);
+    return catalogue;
+}
+
+const std::optional<Catalogue> &sampleCatalogue()
+{
+    static const std::optional<Catalogue> catalogue = []() -> std::optional<Catalogue> {
+        const auto resources = sampleResources();
+        if (!resources)
+            return std::nullopt;
+        auto reader = TessaryShared::FontPackReader(*resources / "Fonts/manifest.json")
+                          .makeBrowsingFontReader(optionsFor(*resources));
+        if (!reader)
+            return std::nullopt;
+        return prepared(std::move(*reader));
+    }();
+    return catalogue;
+}
+
+std::string hex(unsigned scalar)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", scalar);
+    return text;
+}
+
+// Rows over the fixture font: every 10th symbol has a ".rtl" form, every
+// 20th an ".ar" form, every 25th is marked for mirroring, every 50th names a
+// composite glyph.
+const Catalogue &syntheticCatalogue()
+{
+    static const Catalogue catalogue = [] {
+        std::string csv = "name,privateScalar,compositePrivateScalar,accessLevel,isReadyForAPI,localeSuffix,mirrorForRTL\n";
+        unsigned scalar = 0x100000;
+        int rows = 0;
+        auto add = [&](const std::string &name, const std::string &composite, const char *locale, bool mirror) {
+            if (rows++ < syntheticRows)
+                csv += name + "," + hex(scalar++) + "," + composite + ",public,true," + locale + "," +
+                       (mirror ? "true" : "false") + "\n";
+        };
+        for (unsigned base = 0; rows < syntheticRows; ++base) {
+            const std::string name = "symbol" + std::to_string(base) + ".fill";
+            add(name, base % 50 == 0 ? hex(0x10F000 + base) : "", "", base % 25 == 0);
+            if (base % 10 == 0)
+                add(name + ".rtl", "", "rtl", false);
+            if (base % 20 == 0)
+                add(name + ".ar", "", "ar", false);
+        }
+        const fs::path fixtures = fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures";
+        auto options = optionsFor(fixtures / "Resources");
+        options.customCSVData = std::move(csv);
+        return prepared(TessaryShared::SymbolFontReader(
+            std::make_shared<TessaryShared::VariableSymbolFontProvider>(fixtures / "Resources/Fonts/HaldenFixtureSymbols.ttf",
+                                                                        true),
+            std::move(options)));
+    }();
+    return catalogue;
+}
+
+void runParsedFont(benchmark::State &state, const Catalogue &catalogue)
+{
+    std::size_t symbols = 0;
+    for (auto _ : state) {
+        const ParsedFont font(catalogue.reader, ParsedFont::isNonLocalizedFontSymbol, catalogue.templateFonts);
+        symbols = font.allSymbols().size();
+        benchmark::DoNotOptimize(symbols);
+    }
+    state.counters["symbols"] = static_cast<double>(symbols);
+}
+
+void runSort(benchmark::State &state, const Catalogue &catalogue)
+{
+    const ParsedFont font(catalogue.reader, ParsedFont::isNonLocalizedFontSymbol, catalogue.templateFonts);
+    std::vector<TskSymbol::Identifier> shuffled;
+    for (const TskSymbolPtr &symbol : font.allSymbols())
+        shuffled.push_back(symbol->id());
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TskSymbol::Identifier> identifiers = shuffled;
+        state.ResumeTiming();
+        std::sort(identifiers.begin(), identifiers.end());
+        benchmark::DoNotOptimize(identifiers.data());
+    }
+    state.counters["identifiers"] = static_cast<double>(shuffled.size());
+}
+
+void BM_ParsedFont_Sample(benchmark::State &state)
+{
+    if (!sampleCatalogue()) {
+        state.SkipWithError("no sample catalogue in this build");
+        return;
+    }
+    runParsedFont(state, *sampleCatalogue());
+}
+
+void BM_ParsedFont_Synthetic(benchmark::State &state) { runParsedFont(state, syntheticCatalogue()); }
+
+void BM_SortIdentifiers_Sample(benchmark::State &state)
+{
+    if (!sampleCatalogue()) {
+        state.SkipWithError("no sample catalogue in this build");
+        return;
+    }
+    runSort(state, *sampleCatalogue());
+}
+
+void BM_SortIdentifiers_Synthetic(benchmark::State &state) { runSort(state, syntheticCatalogue()); }
+
+} // namespace
+
+BENCHMARK(BM_ParsedFont_Sample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParsedFont_Synthetic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortIdentifiers_Sample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortIdentifiers_Synthetic)->Unit(benchmark::kMillisecond);
