@@ -12,8 +12,10 @@
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/SymbolCategory.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
+#include "platform/support/JsonScan.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -72,13 +74,15 @@ const Sample *sampleCatalogue()
         sources.localizedCategoryTitles = loadCategoryTitles(*folder / "TessaryShared/category_titles.json");
         sources.csvText = CatalogueFiles::read(*folder / "symp.csv");
         if (!sources.csvText) {
-            auto order = CatalogueFiles::readJSON(*folder / "Metadata/symbol_order.json", nullptr);
-            if (!order || !order->contains("order"))
+            const auto text = CatalogueFiles::read(*folder / "Metadata/symbol_order.json");
+            const auto root = text ? Platform::JsonScan::parse(*text) : std::nullopt;
+            const auto order = root ? Platform::JsonScan::member(*root, "order") : std::nullopt;
+            if (!order)
                 return std::nullopt;
             std::string csv = "name,privateScalar,accessLevel,isReadyForAPI\r\n";
             char32_t scalar = 0x100000;
-            for (const auto &name : (*order)["order"])
-                csv += name.get<std::string>() + "," + hex(scalar++) + ",public,true\r\n";
+            for (const std::string &name : Platform::JsonScan::strings(*order))
+                csv += name + "," + hex(scalar++) + ",public,true\r\n";
             sources.csvText = std::move(csv);
         }
         Sample sample{SymbolMetadataStore::make(sources), {}};

@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
-# End-to-end cost of the command-line tool on the sample catalogue:
-# - `tessary search` beside `fzf --filter` over the same symbol names (a floor:
-#   fzf only matches text, the tool also opens the font, deciphers and reads
-#   the catalogue);
-# - `tessary export --format png` beside `rsvg-convert` rendering the exported
-#   SVG template at the PNG's pixel size (the tool also loads the catalogue,
-#   interpolates the glyph and renders its layers).
+# End-to-end cost of the command-line tool on the sample catalogue, measured
+# beside public tools in one run, the commands alternated (A B, then B A, ...)
+# so that the machine's load falls on both alike; medians and their ratios:
+# - `tessary search` for four queries beside `fzf --filter` over the symbol
+#   names (goal: at most 2x);
+# - `tessary export --format png` at point size 64 beside `rsvg-convert`
+#   rendering the SVG template the tool itself exports at the PNG's pixel size
+#   (goal: at most 0.5x), and beside `rsvg-convert` on a one-path SVG of the
+#   same glyph (the harder anchor);
+# - peak memory of each command (goals: search 25 MB, export 40 MB);
+# - the first run after the kept catalogue index is removed (cold).
 #
-#   bench/cli_bench.sh [build-dir] [query] [runs]
+#   bench/cli_bench.sh [build-dir] [runs]
 #
-# Uses hyperfine when installed, else times the runs itself. hyperfine, fzf and
-# rsvg-convert (librsvg2-bin) are Debian packages that scripts/bench installs;
-# none is needed by the build or the tests.
+# fzf and rsvg-convert (librsvg2-bin) are Debian packages that scripts/bench
+# installs; without them the tool is timed alone. The user's cache and library
+# stay out of the measurement: both point at a temporary folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${TESSARY_BUILD_DIR:-$root/build}}"
-query="${2:-arrow}"
-runs="${3:-20}"
+runs="${2:-31}"
 tool="$build/tessary/tessary"
 
 if [ ! -x "$tool" ]; then
@@ -30,71 +33,129 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# An empty library: the user's own custom symbols stay out of the measurement.
-export XDG_DATA_HOME="$work/data"
-"$tool" search --limit 0 >"$work/names.txt"
-echo "catalogue: $(wc -l <"$work/names.txt") symbols; query: $query; runs: $runs"
+export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 
-# compare <label> <ours> <theirs-or-empty> <their-name>: mean wall times and the ratio.
-compare() {
-  local label="$1" ours="$2" theirs="$3" name="$4"
-  echo "-- $label"
-  if [ -z "$theirs" ]; then
-    echo "$name not found: timing the tool alone" >&2
-  fi
-  if command -v hyperfine >/dev/null 2>&1; then
-    local commands=("$ours")
-    [ -n "$theirs" ] && commands+=("$theirs")
-    hyperfine --warmup 3 --runs "$runs" --export-json "$work/result.json" "${commands[@]}" >/dev/null
-    python3 - "$work/result.json" "$label" "$name" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-names = [sys.argv[2], sys.argv[3]]
-for n, r in zip(names, results):
-    print(f"{n:>24}: {r['mean'] * 1000:8.2f} ms mean")
-if len(results) == 2:
-    print(f"{'ratio':>24}: {results[0]['mean'] / results[1]['mean']:8.1f}x")
+python3 - "$tool" "$work" "$runs" <<'PY'
+import os, re, shutil, statistics, struct, subprocess, sys, time
+
+tool, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+queries = ["arrow", "circle fill", "person", "trash"]
+point_size = 64
+
+
+def spawn(argv, stdin=None):
+    """Runs argv (no shell); answers wall seconds, peak RSS in KB and the status."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, stdin or os.devnull, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    start = time.perf_counter()
+    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+    _, status, usage = os.wait4(pid, 0)
+    return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+
+
+def compare(ours, theirs, stdin=None):
+    """Medians of both commands, alternated; each must succeed."""
+    for argv in filter(None, (ours, theirs)):
+        if spawn(argv, stdin)[2] != 0:
+            sys.exit("failed: " + " ".join(argv))
+    times = {0: [], 1: []}
+    peaks = {0: 0, 1: 0}
+    for r in range(runs):
+        order = (0, 1) if r % 2 == 0 else (1, 0)
+        for which in order:
+            argv = (ours, theirs)[which]
+            if argv:
+                seconds, peak, _ = spawn(argv, stdin)
+                times[which].append(seconds)
+                peaks[which] = max(peaks[which], peak)
+    median = {k: statistics.median(v) * 1000 if v else None for k, v in times.items()}
+    return median[0], median[1], peaks[0], peaks[1]
+
+
+def row(label, ours, theirs, goal):
+    ratio = f"{ours / theirs:6.2f}x" if theirs else "      -"
+    theirs_text = f"{theirs:8.2f} ms" if theirs else "         -"
+    print(f"  {label:<38}{ours:8.2f} ms  {theirs_text}  {ratio}   (goal <= {goal})")
+
+
+def load():
+    return " ".join(open("/proc/loadavg").read().split()[:3])
+
+
+fzf = shutil.which("fzf")
+rsvg = shutil.which("rsvg-convert")
+names = os.path.join(work, "names.txt")
+with open(names, "w") as out:
+    subprocess.run([tool, "search", "--limit", "0"], stdout=out, check=True)
+count = sum(1 for _ in open(names))
+print(f"machine: {os.cpu_count()} cores, load average {load()} at the start; "
+      f"catalogue: {count} symbols; {runs} runs per command, medians")
+if not fzf:
+    print("fzf not found: the search is timed alone", file=sys.stderr)
+if not rsvg:
+    print("rsvg-convert not found: the export is timed alone", file=sys.stderr)
+
+print("search (tessary search <query> | fzf --filter <query> < names)")
+ratios, peaks = [], {}
+for query in queries:
+    ours, theirs, peak, theirs_peak = compare([tool, "search", *query.split()],
+                                              [fzf, "--filter", query] if fzf else None, names)
+    row(query, ours, theirs, "2x")
+    if theirs:
+        ratios.append(ours / theirs)
+    peaks["tessary search"] = max(peaks.get("tessary search", 0), peak)
+    peaks["fzf --filter"] = max(peaks.get("fzf --filter", 0), theirs_peak)
+if ratios:
+    print(f"  {'median ratio of the four':<38}{statistics.median(ratios):31.2f}x")
+
+# The first symbol of the first query; its template and PNG, and one path of its glyph.
+symbol = subprocess.run([tool, "search", "--limit", "1", queries[0]], capture_output=True, text=True,
+                        check=True).stdout.strip()
+exported = os.path.join(work, "export")
+subprocess.run([tool, "export", symbol, "--format", "svg,png", "--point-size", str(point_size),
+                "--output-dir", exported], capture_output=True, check=True)
+template = os.path.join(exported, symbol + ".svg")
+with open(os.path.join(exported, symbol + ".png"), "rb") as png:
+    width, height = struct.unpack(">II", png.read(24)[16:24])
+svg = open(template).read()
+group = re.search(r'<g id="Regular-S" transform="translate\(([-\d.e]+) ([-\d.e]+)\)">(.*?)</g>', svg, re.S)
+paths = re.findall(r'<path d="([^"]*)"', group.group(3))
+numbers = [float(n) for n in re.findall(r"-?\d+(?:\.\d+)?(?:e-?\d+)?", " ".join(paths))]
+xs, ys = numbers[0::2], numbers[1::2]
+one_path = os.path.join(work, "one-path.svg")
+with open(one_path, "w") as out:
+    out.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{min(xs)} {min(ys)} {max(xs) - min(xs)} '
+              f'{max(ys) - min(ys)}"><path d="{" ".join(paths)}"/></svg>\n')
+
+print(f"export {symbol} as PNG at point size {point_size} ({width}x{height} px)")
+ours_png = [tool, "export", symbol, "--format", "png", "--point-size", str(point_size),
+            "--output", os.path.join(work, "timed.png")]
+anchors = [("vs rsvg-convert, the tool's template", template, "0.5x"),
+           ("vs rsvg-convert, one path", one_path, "none")]
+for label, source, goal in anchors:
+    theirs = [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), source] if rsvg else None
+    ours, theirs_time, peak, theirs_peak = compare(ours_png, theirs)
+    row(label, ours, theirs_time, goal)
+    peaks["tessary export"] = max(peaks.get("tessary export", 0), peak)
+    if rsvg:
+        peaks["rsvg-convert (" + label.split(", ")[1] + ")"] = theirs_peak
+
+print("peak RSS")
+goals = {"tessary search": "25 MB", "tessary export": "40 MB"}
+for name, peak in peaks.items():
+    if peak:
+        print(f"  {name:<38}{peak / 1024:8.1f} MB" + (f"   (goal <= {goals[name]})" if name in goals else ""))
+
+# Cold: the kept index removed before each run.
+cold = {"search": [tool, "search", queries[0]], "export": ours_png}
+cache = os.path.join(work, "cache")
+print("cold (the kept catalogue index removed before each of 5 runs)")
+for name, argv in cold.items():
+    times = []
+    for _ in range(5):
+        shutil.rmtree(cache, ignore_errors=True)
+        times.append(spawn(argv)[0])
+    print(f"  {'tessary ' + name:<38}{statistics.median(times) * 1000:8.2f} ms")
+print(f"load average {load()} at the end")
 PY
-    return
-  fi
-  local ours_us theirs_us
-  ours_us=$(mean_us "$ours")
-  printf "%24s: %8.2f ms mean\n" "$label" "$(awk "BEGIN{print $ours_us/1000}")"
-  if [ -n "$theirs" ]; then
-    theirs_us=$(mean_us "$theirs")
-    printf "%24s: %8.2f ms mean\n" "$name" "$(awk "BEGIN{print $theirs_us/1000}")"
-    printf "%24s: %8.1fx\n" "ratio" "$(awk "BEGIN{print $ours_us/$theirs_us}")"
-  fi
-}
-mean_us() {
-  local start end
-  bash -c "$1" >/dev/null
-  start=$(date +%s%N)
-  for _ in $(seq "$runs"); do bash -c "$1" >/dev/null; done
-  end=$(date +%s%N)
-  echo $(( (end - start) / runs / 1000 ))
-}
-
-fzf_cmd=""
-command -v fzf >/dev/null 2>&1 && fzf_cmd="fzf --filter $query <$work/names.txt"
-compare "tessary search" "$tool search --limit 0 $query" "$fzf_cmd" "fzf --filter"
-
-# The first symbol the query finds, exported once as SVG to give rsvg-convert
-# its input, and timed as PNG.
-symbol="$("$tool" search --limit 1 --json "$query" | python3 -c 'import json,sys; r=json.load(sys.stdin); print(r[0]["name"] if r else "")')"
-if [ -z "$symbol" ]; then
-  echo "no symbol matches $query: export not timed" >&2
-  exit 0
-fi
-"$tool" export "$symbol" --format svg,png --output-dir "$work/export" >/dev/null
-read -r width height < <(python3 - "$work/export/$symbol.png" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read(24)
-print(*struct.unpack(">II", data[16:24]))
-PY
-)
-echo "export: $symbol, PNG ${width}x${height}"
-rsvg_cmd=""
-command -v rsvg-convert >/dev/null 2>&1 &&
-  rsvg_cmd="rsvg-convert -w $width -h $height -o $work/rsvg.png $work/export/$symbol.svg"
-compare "tessary export png" "$tool export $symbol --format png --output $work/timed.png" "$rsvg_cmd" "rsvg-convert"

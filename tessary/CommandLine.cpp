@@ -47,6 +47,7 @@ int runCommand(void (*command)(const std::vector<std::string> &), const std::vec
 
 int runCommandLine(const std::vector<std::string> &arguments)
 {
+    keptValues().clear();
     if (arguments.empty()) {
         printUsage(stderr);
         return exitUsage;

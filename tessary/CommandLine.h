@@ -11,7 +11,7 @@
 namespace tessary {
 
 // Dispatches on the first argument (the program path excluded); returns the
-// process exit status.
+// process exit status. Values kept by the previous run are released first.
 int runCommandLine(const std::vector<std::string> &arguments);
 void printUsage(std::FILE *to);
 

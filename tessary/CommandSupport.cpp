@@ -1,6 +1,7 @@
 #include "tessary/CommandSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace tessary {
 
@@ -77,6 +78,19 @@ void writeAll(std::FILE *to, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), to);
     std::fflush(to);
+}
+
+void exitProcess(int status)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+std::vector<std::shared_ptr<void>> &keptValues()
+{
+    static std::vector<std::shared_ptr<void>> kept;
+    return kept;
 }
 
 void fail(std::string message, int exitCode)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,23 @@ std::string escapingControlCharacters(std::string_view text);
 
 // Writes the text in one write and flushes.
 void writeAll(std::FILE *to, std::string_view text);
+
+// Flushes standard output and error and ends the process with the status,
+// without tearing down what the command built (the catalogue, the window
+// toolkit): the system reclaims it all at once.
+[[noreturn]] void exitProcess(int status);
+
+// Keeps a value the command built until the process ends; exitProcess()
+// leaves it as it is. The dispatcher releases the values of a previous run.
+std::vector<std::shared_ptr<void>> &keptValues();
+template<class T>
+T &keepUntilExit(T value)
+{
+    auto kept = std::make_shared<T>(std::move(value));
+    T &reference = *kept;
+    keptValues().push_back(std::move(kept));
+    return reference;
+}
 
 // A command error on its way to the dispatcher, which prints
 // "tessary: <message>" on standard error and exits with the status.

@@ -360,14 +360,15 @@ void run(const std::vector<std::string> &arguments)
                      (*options.name + "." + std::string(rawValue(*options.formats.begin())));
     }
 
-    std::optional<LoadedSymbolStack> stack;
+    const LoadedSymbolStack *stack = nullptr;
     try {
-        stack.emplace(loadSymbolStack());
+        stack = &keepUntilExit(loadSymbolStack());
     } catch (const SymbolStackLoaderError &error) {
         fail(error.what());
     }
 
-    const std::optional<TessaryShared::FontSymbol> symbol = stack->fontReader.symbol(*options.name, false);
+    const std::optional<TessaryShared::FontSymbol> &symbol =
+        keepUntilExit(stack->fontReader.symbol(*options.name, false));
     if (!symbol)
         fail("symbol '" + escapingControlCharacters(*options.name) + "' not found in the Tessary catalog");
     if (rendersImage) {

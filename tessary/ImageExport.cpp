@@ -24,6 +24,10 @@ void ensureGuiApplication()
     static char name[] = "tessary";
     static char *argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
+    // The platform is loaded. PNG and PDF are written by the toolkit itself:
+    // no plugin is to be looked for (loading every image-format plugin would
+    // take longer than drawing the symbol).
+    QCoreApplication::setLibraryPaths({});
 }
 
 } // namespace

@@ -177,6 +177,9 @@ NameAndAvailability nameAndAvailability(const SymbolMetadata &meta, const std::v
 
 size_t perceivedLength(std::string_view text)
 {
+    // Printable ASCII is one character per byte: most names need no breaking.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return text.size();
     return graphemes(text).size();
 }
 
@@ -473,9 +476,9 @@ void run(const std::vector<std::string> &arguments)
     for (size_t i = 0; i < words.size(); ++i)
         queryText += (i > 0 ? " " : "") + words[i];
 
-    TessaryShared::SymbolMetadataStore store;
+    const TessaryShared::SymbolMetadataStore *store = nullptr;
     try {
-        store = loadSymbolStack().store;
+        store = &keepUntilExit(loadSymbolStack()).store;
     } catch (const SymbolStackLoaderError &error) {
         fail(error.what());
     }
@@ -496,7 +499,7 @@ void run(const std::vector<std::string> &arguments)
             platforms.push_back(requirement.first);
     }
 
-    std::vector<SymbolMetadata> results = store.symbolMetadata(query);
+    std::vector<SymbolMetadata> &results = keepUntilExit(store->symbolMetadata(query));
     if (limit > 0 && results.size() > size_t(limit))
         results.erase(results.begin() + std::ptrdiff_t(limit), results.end());
 

@@ -124,6 +124,7 @@ LoadedSymbolStack loadSymbolStack(const fs::path &resources)
     options.metadataDirectory = metadataURL;
     if (fileExists(keywords))
         options.enhancedKeywordsURL = keywords;
+    options.indexCacheDirectory = indexCacheDirectory();
 
     std::optional<TessaryShared::SymbolFontReader> reader;
     try {
@@ -145,6 +146,15 @@ LoadedSymbolStack loadSymbolStack(const fs::path &resources)
 LoadedSymbolStack loadSymbolStack()
 {
     return loadSymbolStack(locateApplicationBundle());
+}
+
+std::optional<fs::path> indexCacheDirectory()
+{
+    // The user's cache folder of this platform is the XDG cache folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return std::nullopt;
+    return fs::path(cache.toStdString()) / applicationIdentifier;
 }
 
 namespace CustomSymbolLoader {

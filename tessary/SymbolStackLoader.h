@@ -53,6 +53,11 @@ std::optional<std::filesystem::path> executableFolder();
 std::filesystem::path locateApplicationBundle(const std::filesystem::path &start);
 std::filesystem::path locateApplicationBundle();
 
+// The folder where the catalogue's index is kept between runs:
+// <user cache folder>/<identifier>; none when the user's cache folder cannot
+// be found. Nothing is created.
+std::optional<std::filesystem::path> indexCacheDirectory();
+
 // Throws SymbolStackLoaderError.
 LoadedSymbolStack loadSymbolStack();
 LoadedSymbolStack loadSymbolStack(const std::filesystem::path &resourceFolder);

@@ -7,5 +7,5 @@ int main(int argc, char **argv)
     // The tool keeps no log: its standard error holds only its own lines.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    return tessary::runCommandLine(arguments);
+    tessary::exitProcess(tessary::runCommandLine(arguments));
 }

@@ -1,7 +1,10 @@
 #include "TessaryShared/catalogue/CatalogueData.h"
 
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace TessaryShared::CatalogueData {
 
@@ -10,50 +13,311 @@ namespace {
 constexpr int longestAliasChain = 64;
 } // namespace
 
-SymbolSearch::SymbolText Catalogue::makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const
+void Warnings::add(std::string line)
 {
-    const Row &r = rows[static_cast<std::size_t>(row)];
-    return SymbolSearch::symbolText(r.csv.name, r.aliases, std::vector<std::string>(r.tags.begin(), r.tags.end()),
-                                    names.parts(r.csv.name));
+    if (lines.size() < limit)
+        lines.push_back(std::move(line));
+    else
+        ++dropped;
 }
 
-void Catalogue::buildSearchData() const
+const std::optional<std::string> &SideFile::bytes()
 {
-    std::call_once(indexOnce_, [this] {
-        std::vector<std::string> allNames;
-        allNames.reserve(rows.size());
+    if (!read_) {
+        read_ = true;
+        if (path) {
+            bytes_ = CatalogueFiles::read(*path);
+            std::error_code error;
+            unreadable_ = !bytes_ && std::filesystem::exists(*path, error);
+        }
+    }
+    return bytes_;
+}
+
+void SideFiles::readAll()
+{
+    for (SideFile *file : {&categories, &symbolCategories, &availability, &searchTerms, &keywords})
+        file->bytes();
+}
+
+void Catalogue::indexRows()
+{
+    byName_.resize(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        byName_[i] = static_cast<std::int32_t>(i);
+    byScalar_ = byName_;
+    std::stable_sort(byName_.begin(), byName_.end(), [this](std::int32_t a, std::int32_t b) {
+        return rows[static_cast<std::size_t>(a)].csv.name < rows[static_cast<std::size_t>(b)].csv.name;
+    });
+    std::stable_sort(byScalar_.begin(), byScalar_.end(), [this](std::int32_t a, std::int32_t b) {
+        return rows[static_cast<std::size_t>(a)].csv.privateScalar < rows[static_cast<std::size_t>(b)].csv.privateScalar;
+    });
+}
+
+bool Catalogue::indexRows(std::vector<std::int32_t> byName, std::vector<std::int32_t> byScalar)
+{
+    const std::size_t n = rows.size();
+    if (byName.size() != n || byScalar.size() != n)
+        return false;
+    std::vector<bool> seenName(n), seenScalar(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::int32_t a = byName[i], b = byScalar[i];
+        if (a < 0 || b < 0 || std::size_t(a) >= n || std::size_t(b) >= n || seenName[std::size_t(a)]
+            || seenScalar[std::size_t(b)])
+            return false;
+        seenName[std::size_t(a)] = seenScalar[std::size_t(b)] = true;
+        if (i > 0) {
+            // Sorted, and stable: equal keys keep the rows' order.
+            const Row &pa = rows[std::size_t(byName[i - 1])], &ra = rows[std::size_t(a)];
+            const Row &pb = rows[std::size_t(byScalar[i - 1])], &rb = rows[std::size_t(b)];
+            if (ra.csv.name < pa.csv.name || (ra.csv.name == pa.csv.name && a < byName[i - 1]))
+                return false;
+            if (rb.csv.privateScalar < pb.csv.privateScalar
+                || (rb.csv.privateScalar == pb.csv.privateScalar && b < byScalar[i - 1]))
+                return false;
+        }
+    }
+    byName_ = std::move(byName);
+    byScalar_ = std::move(byScalar);
+    return true;
+}
+
+std::optional<std::int32_t> Catalogue::rowOf(std::string_view name) const
+{
+    const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [this](std::int32_t row, std::string_view n) {
+        return std::string_view(rows[static_cast<std::size_t>(row)].csv.name) < n;
+    });
+    if (found == byName_.end() || rows[static_cast<std::size_t>(*found)].csv.name != name)
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<std::int32_t> Catalogue::rowOfScalar(char32_t scalar) const
+{
+    const auto found = std::lower_bound(byScalar_.begin(), byScalar_.end(), scalar, [this](std::int32_t row, char32_t s) {
+        return rows[static_cast<std::size_t>(row)].csv.privateScalar < s;
+    });
+    if (found == byScalar_.end() || rows[static_cast<std::size_t>(*found)].csv.privateScalar != scalar)
+        return std::nullopt;
+    return *found;
+}
+
+AvailabilityTable AvailabilityTable::make(std::shared_ptr<const Availability::PlatformLookup> lookup, const Years &years)
+{
+    AvailabilityTable table;
+    table.platformLookup = std::move(lookup);
+    table.nameStart.push_back(0);
+    table.entryStart.push_back(0);
+    table.featureStart.push_back(0);
+    for (const auto &[name, features] : years) {
+        table.names += name;
+        table.nameStart.push_back(static_cast<std::uint32_t>(table.names.size()));
+        for (const auto &[feature, year] : features) {
+            table.features += feature;
+            table.featureStart.push_back(static_cast<std::uint32_t>(table.features.size()));
+            table.years.insert(table.years.end(), {year.major, year.minor, year.patch});
+        }
+        table.entryStart.push_back(static_cast<std::uint32_t>(table.featureStart.size() - 1));
+    }
+    return table;
+}
+
+namespace {
+
+bool rises(const std::vector<std::uint32_t> &starts, std::size_t end)
+{
+    return !starts.empty() && starts.front() == 0 && starts.back() == end && std::is_sorted(starts.begin(), starts.end());
+}
+
+std::string_view piece(std::string_view text, const std::vector<std::uint32_t> &starts, std::size_t k)
+{
+    return text.substr(starts[k], starts[k + 1] - starts[k]);
+}
+
+} // namespace
+
+bool AvailabilityTable::isValid() const
+{
+    if (!platformLookup || !rises(nameStart, names.size()) || !rises(featureStart, features.size()))
+        return false;
+    const std::size_t entries = featureStart.size() - 1;
+    if (entryStart.size() != nameStart.size() || !rises(entryStart, entries) || years.size() != 3 * entries)
+        return false;
+    for (std::size_t k = 1; k + 1 < nameStart.size(); ++k) {
+        if (!(piece(names, nameStart, k - 1) < piece(names, nameStart, k)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Version> AvailabilityTable::year(std::string_view name, std::string_view feature) const
+{
+    std::size_t low = 0, high = nameStart.empty() ? 0 : nameStart.size() - 1;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (piece(names, nameStart, middle) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low + 1 >= nameStart.size() || piece(names, nameStart, low) != name)
+        return std::nullopt;
+    for (std::size_t e = entryStart[low]; e < entryStart[low + 1]; ++e) {
+        if (piece(features, featureStart, e) == feature)
+            return Version{years[3 * e], years[3 * e + 1], years[3 * e + 2]};
+    }
+    return std::nullopt;
+}
+
+const Categories &Catalogue::categories() const
+{
+    std::call_once(categories_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->categories(*this, categories_.warnings)) {
+                categories_.value = std::move(*cached);
+                return;
+            }
+            categories_.warnings = {};
+        }
+        categories_.value = readCategories(*this, categories_.warnings);
+    });
+    return categories_.value;
+}
+
+const AvailabilityTable &Catalogue::availability() const
+{
+    std::call_once(availability_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->availability(availability_.warnings)) {
+                availability_.value = std::move(*cached);
+                return;
+            }
+            availability_.warnings = {};
+        }
+        availability_.value = readAvailability(sideFiles.availability, availability_.warnings);
+    });
+    return availability_.value;
+}
+
+const std::set<std::string> &Catalogue::tags(std::int32_t row) const
+{
+    return allTags()[static_cast<std::size_t>(row)];
+}
+
+const std::vector<std::set<std::string>> &Catalogue::allTags() const
+{
+    std::call_once(tags_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->tags(rows.size(), tags_.warnings)) {
+                tags_.value = std::move(*cached);
+                return;
+            }
+            tags_.warnings = {};
+        }
+        tags_.value = readTags(*this, tags_.warnings);
+    });
+    return tags_.value;
+}
+
+const SymbolSearch::Index &Catalogue::searchIndex() const
+{
+    std::call_once(index_.once, [this] {
+        if (partSource) {
+            if (auto cached = partSource->searchIndex(rows.size())) {
+                index_.value = std::move(*cached);
+                return;
+            }
+        }
+        index_.value = makeSearchIndex(*this, allTags());
+    });
+    return index_.value;
+}
+
+const Warnings &Catalogue::categoryWarnings() const
+{
+    categories();
+    return categories_.warnings;
+}
+
+const Warnings &Catalogue::availabilityWarnings() const
+{
+    availability();
+    return availability_.warnings;
+}
+
+const Warnings &Catalogue::tagWarnings() const
+{
+    allTags();
+    return tags_.warnings;
+}
+
+void Catalogue::buildAllParts() const
+{
+    categories();
+    availability();
+    allTags();
+    searchIndex();
+}
+
+void Catalogue::prepareSearchLemmas() const
+{
+    searchIndex();
+    if (!index_.value.parts().lemmas)
+        index_.value.prepareLemmas();
+}
+
+const std::vector<std::string> &Catalogue::warnings() const
+{
+    std::call_once(warningsOnce_, [this] {
+        categories();
+        availability();
+        allTags();
+        // The order in which the sources were always read.
+        const Warnings *parts[] = {&tableWarnings,  &categories_.warnings, &availability_.warnings,
+                                   &aliasWarnings,  &tags_.warnings,       &baseWarnings};
+        std::size_t dropped = 0;
+        for (const Warnings *part : parts) {
+            for (const std::string &line : part->lines) {
+                if (warnings_.size() < Warnings::limit)
+                    warnings_.push_back(line);
+                else
+                    ++dropped;
+            }
+            dropped += part->dropped;
+        }
+        if (dropped > 0)
+            warnings_.push_back("... and " + std::to_string(dropped) + " more");
+    });
+    return warnings_;
+}
+
+void Catalogue::foldNames() const
+{
+    std::call_once(namesOnce_, [this] {
+        std::size_t size = 0;
         for (const Row &row : rows)
-            allNames.push_back(row.csv.name);
-        const SymbolSearch::CatalogueNames names(std::move(allNames));
-        texts_.reserve(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            texts_.push_back(makeSearchText(static_cast<std::int32_t>(i), names));
-        index_ = std::make_unique<SymbolSearch::Index>(texts_);
+            size += row.csv.name.size() + 1;
+        nameBlob_.reserve(size);
         nameStarts_.reserve(rows.size() + 1);
         for (const Row &row : rows) {
             nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
-            nameBlob_ += row.foldedName;
+            nameBlob_ += SymbolSearch::fold(row.csv.name);
             nameBlob_.push_back('\n');
         }
         nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
     });
 }
 
-const SymbolSearch::Index &Catalogue::searchIndex() const
+std::string_view Catalogue::foldedName(std::int32_t row) const
 {
-    buildSearchData();
-    return *index_;
-}
-
-const SymbolSearch::SymbolText &Catalogue::searchText(std::int32_t row) const
-{
-    buildSearchData();
-    return texts_[static_cast<std::size_t>(row)];
+    foldNames();
+    const auto r = static_cast<std::size_t>(row);
+    return std::string_view(nameBlob_).substr(nameStarts_[r], nameStarts_[r + 1] - 1 - nameStarts_[r]);
 }
 
 std::vector<std::int32_t> Catalogue::rowsWithNameContaining(std::string_view text) const
 {
-    buildSearchData();
+    foldNames();
     std::vector<std::int32_t> hits;
     if (text.empty())
         return hits;
@@ -82,8 +346,8 @@ std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const
 {
     std::string current(name);
     for (int step = 0; step <= longestAliasChain; ++step) {
-        if (auto found = rowByName.find(current); found != rowByName.end())
-            return found->second;
+        if (auto row = rowOf(current))
+            return row;
         auto next = aliasTargets.find(current);
         if (next == aliasTargets.end())
             return std::nullopt;

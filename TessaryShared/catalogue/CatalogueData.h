@@ -1,15 +1,24 @@
 // The immutable catalogue behind a metadata store, shared by every copy of
 // the store and by every metadata value taken from it. Internal.
+//
+// Its rows come first; the other parts (categories, availability, search
+// terms, the search index) are read when first asked for, from the side
+// files taken in when the catalogue was made or from a cached index, so a
+// command pays only for what it uses.
 #pragma once
 
 #include "TessaryShared/catalogue/Availability.h"
 #include "TessaryShared/catalogue/CatalogueTypes.h"
 #include "TessaryShared/catalogue/SymbolCategory.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/catalogue/SymbolSearch.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,32 +29,115 @@ namespace TessaryShared::CatalogueData {
 struct Row {
     SystemSymbolCSVRow csv;
     std::optional<std::int64_t> glyphOrder;
-    std::set<std::string> tags;
     std::vector<std::string> aliases;  // older names, oldest chains included
-    std::string foldedName;
     std::int32_t base = -1;            // row of the base symbol when this is a variant
     std::vector<std::int32_t> variants; // rows of the variants, in catalogue order
     bool isLocalizedVariant() const { return base >= 0 || csv.localeSuffix.has_value(); }
 };
 
+// What was skipped while reading one part, in order; at most `limit` lines
+// are kept and the rest counted.
+struct Warnings {
+    static constexpr std::size_t limit = 200;
+    std::vector<std::string> lines;
+    std::size_t dropped = 0;
+    void add(std::string line);
+};
+
+struct Categories {
+    std::vector<SymbolCategory> list;                           // the catalogue's order
+    std::unordered_map<std::string, std::vector<std::int32_t>> rows; // key -> rows, ascending
+};
+
+// The catalogue year of each feature of each name (current or older), in
+// flat lists: nothing to build when it comes from a cached index.
+struct AvailabilityTable {
+    std::shared_ptr<const Availability::PlatformLookup> platformLookup;
+    std::string names;                       // the names, sorted and unique, one after another
+    std::vector<std::uint32_t> nameStart;    // each name in `names`; one extra at the end
+    std::vector<std::uint32_t> entryStart;   // each name's entries; one extra at the end
+    std::string features;                    // each entry's feature, one after another
+    std::vector<std::uint32_t> featureStart; // each entry's feature in `features`; one extra at the end
+    std::vector<std::int32_t> years;         // each entry's year: major, minor, patch
+
+    using Years = std::map<std::string, std::map<std::string, Version>>;
+    static AvailabilityTable make(std::shared_ptr<const Availability::PlatformLookup> lookup, const Years &years);
+    // Whether the lists are consistent (within bounds, names sorted), whatever they hold.
+    bool isValid() const;
+    std::optional<Version> year(std::string_view name, std::string_view feature) const;
+};
+
+// A side file behind a lazy part: taken in when the catalogue is made from
+// its files, so the catalogue stays what the files were then; a catalogue
+// from a cached index reads it only if a part must be made from it after all.
+struct SideFile {
+    std::optional<std::filesystem::path> path;
+    // Reads the file once; none when it is missing or cannot be read.
+    const std::optional<std::string> &bytes();
+    // The file exists but could not be read.
+    bool unreadable() { bytes(); return unreadable_; }
+
+private:
+    bool read_ = false;
+    bool unreadable_ = false;
+    std::optional<std::string> bytes_;
+};
+
+struct SideFiles {
+    SideFile categories, symbolCategories, availability, searchTerms, keywords;
+    std::map<std::string, std::string> localizedCategoryTitles;
+    std::optional<std::filesystem::path> categoryImagesDirectory;
+    void readAll();
+};
+
+struct Catalogue;
+
+// Where the lazy parts of a catalogue come from instead of its side files
+// (a cached index). Each answer is none when that part cannot be had there.
+class PartSource {
+public:
+    virtual ~PartSource() = default;
+    virtual std::optional<Categories> categories(const Catalogue &catalogue, Warnings &warnings) const = 0;
+    virtual std::optional<AvailabilityTable> availability(Warnings &warnings) const = 0;
+    virtual std::optional<std::vector<std::set<std::string>>> tags(std::size_t rows, Warnings &warnings) const = 0;
+    virtual std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const = 0;
+};
+
 struct Catalogue {
+public:
     std::vector<Row> rows; // catalogue order
-    std::unordered_map<std::string, std::int32_t> rowByName;
-    std::unordered_map<char32_t, std::int32_t> rowByScalar;
     std::unordered_map<std::string, std::string> aliasTargets; // old name -> newer name, as listed
 
-    std::shared_ptr<const Availability::PlatformLookup> platformLookup;
-    // name (current or older) -> feature -> catalogue year
-    std::unordered_map<std::string, std::unordered_map<std::string, Version>> availability;
+    // Warnings of reading the rows, in three groups that keep the order in
+    // which the sources are read: the table and the order list, the older
+    // names, the base symbols.
+    Warnings tableWarnings, aliasWarnings, baseWarnings;
 
-    std::vector<SymbolCategory> categories;
-    std::unordered_map<std::string, std::vector<std::int32_t>> categoryRows; // key -> rows, ascending
+    // Each file is used inside the once of the one part made from it.
+    mutable SideFiles sideFiles;
+    std::shared_ptr<const PartSource> partSource;
 
-    std::vector<std::string> warnings;
+    // Indexes the rows by name and by scalar (the first row of each wins);
+    // the rows' names and scalars must not change afterwards.
+    void indexRows();
+    // The same with the orders given (as a kept index holds them); false
+    // unless each lists every row once, sorted as indexRows() sorts.
+    bool indexRows(std::vector<std::int32_t> byName, std::vector<std::int32_t> byScalar);
+    const std::vector<std::int32_t> &rowsByName() const { return byName_; }
+    const std::vector<std::int32_t> &rowsByScalar() const { return byScalar_; }
+    // The row of a current name, or of a scalar.
+    std::optional<std::int32_t> rowOf(std::string_view name) const;
+    std::optional<std::int32_t> rowOfScalar(char32_t scalar) const;
+    // A row's name case-folded.
+    std::string_view foldedName(std::int32_t row) const;
 
-    // Built on the first search, with what each row offers to matching.
+    const Categories &categories() const;
+    const AvailabilityTable &availability() const;
+    // A row's search terms and keywords.
+    const std::set<std::string> &tags(std::int32_t row) const;
     const SymbolSearch::Index &searchIndex() const;
-    const SymbolSearch::SymbolText &searchText(std::int32_t row) const;
+    // Every warning, in reading order, the limit applied to the whole.
+    const std::vector<std::string> &warnings() const;
 
     // Rows whose folded name holds `foldedText`, each once, ascending.
     std::vector<std::int32_t> rowsWithNameContaining(std::string_view foldedText) const;
@@ -53,16 +145,60 @@ struct Catalogue {
     // The row of a name, following older names to the current one.
     std::optional<std::int32_t> resolveName(std::string_view name) const;
 
-private:
-    void buildSearchData() const;
-    SymbolSearch::SymbolText makeSearchText(std::int32_t row, const SymbolSearch::CatalogueNames &names) const;
+    // The warnings of each lazy part (the part is read first).
+    const Warnings &categoryWarnings() const;
+    const Warnings &availabilityWarnings() const;
+    const Warnings &tagWarnings() const;
 
-    mutable std::once_flag indexOnce_;
-    mutable std::unique_ptr<SymbolSearch::Index> index_;
-    mutable std::vector<SymbolSearch::SymbolText> texts_;
+    // Builds every part now.
+    void buildAllParts() const;
+    // Prepares the lemmas of the search index's words (slow: the dictionary
+    // is asked for each): for a catalogue about to be kept, before it is shared.
+    void prepareSearchLemmas() const;
+
+private:
+    const std::vector<std::set<std::string>> &allTags() const;
+    void foldNames() const;
+
+    std::vector<std::int32_t> byName_;   // rows sorted by name
+    std::vector<std::int32_t> byScalar_; // rows sorted by scalar
+
+    template<class T>
+    struct Lazy {
+        std::once_flag once;
+        T value;
+        Warnings warnings;
+    };
+    mutable Lazy<Categories> categories_;
+    mutable Lazy<AvailabilityTable> availability_;
+    mutable Lazy<std::vector<std::set<std::string>>> tags_;
+    mutable Lazy<SymbolSearch::Index> index_;
+    mutable std::once_flag namesOnce_;
     mutable std::string nameBlob_;                 // folded names, each followed by '\n'
     mutable std::vector<std::uint32_t> nameStarts_; // start of each row's name; one extra at the end
+    mutable std::once_flag warningsOnce_;
+    mutable std::vector<std::string> warnings_;
 };
+
+// The files of a metadata folder that a catalogue is made of.
+inline constexpr const char *metadataFileNames[] = {"symbol_order.json",      "aliases.json",
+                                                    "base_symbols.json",      "categories.json",
+                                                    "symbol_categories.json", "availability.json",
+                                                    "search_terms.json"};
+
+// The side files of the lazy parts, not read yet.
+SideFiles sideFilesFor(const SymbolMetadataStore::Sources &sources);
+
+// A catalogue of the table and the side files; the files of the lazy parts
+// are taken in now and read when their parts are first asked for.
+std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sources);
+
+// Reading the lazy parts from side files (CatalogueLoading.cpp).
+Categories readCategories(const Catalogue &catalogue, Warnings &warnings);
+AvailabilityTable readAvailability(SideFile &file, Warnings &warnings);
+std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warnings);
+// The index of rows with the given search terms.
+SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vector<std::set<std::string>> &tags);
 
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;

@@ -1,10 +1,26 @@
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 
+#include "platform/support/Log.h"
+
+#include <zlib.h>
+
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace TessaryShared::CatalogueFiles {
+
+const Platform::Logger &logger()
+{
+    static const Platform::Logger log("com.orthane.Tessary", "catalogue");
+    return log;
+}
+
+std::uint32_t checksum(std::string_view bytes)
+{
+    const uLong start = crc32_z(0L, Z_NULL, 0);
+    return static_cast<std::uint32_t>(
+        crc32_z(start, reinterpret_cast<const Bytef *>(bytes.data()), static_cast<z_size_t>(bytes.size())));
+}
 
 std::optional<std::string> read(const std::filesystem::path &file)
 {
@@ -24,26 +40,6 @@ std::optional<std::string> read(const std::filesystem::path &file)
     if (stream.bad())
         return std::nullopt;
     return bytes;
-}
-
-std::optional<nlohmann::ordered_json> readJSON(const std::filesystem::path &file, std::vector<std::string> *warnings)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
-        return std::nullopt;
-    auto bytes = read(file);
-    if (!bytes) {
-        if (warnings)
-            warnings->push_back(file.filename().string() + ": unreadable");
-        return std::nullopt;
-    }
-    auto json = nlohmann::ordered_json::parse(*bytes, nullptr, false);
-    if (json.is_discarded()) {
-        if (warnings)
-            warnings->push_back(file.filename().string() + ": not valid JSON");
-        return std::nullopt;
-    }
-    return json;
 }
 
 } // namespace TessaryShared::CatalogueFiles

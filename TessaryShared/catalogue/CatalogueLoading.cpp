@@ -3,6 +3,7 @@
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "platform/support/Csv.h"
+#include "platform/support/JsonScan.h"
 
 #include <plist/plist.h>
 
@@ -16,33 +17,11 @@ namespace TessaryShared {
 
 using CatalogueData::Catalogue;
 using CatalogueData::Row;
-using nlohmann::ordered_json;
+using CatalogueData::SideFiles;
+using CatalogueData::Warnings;
+namespace JsonScan = Platform::JsonScan;
 
 namespace {
-
-constexpr std::size_t warningLimit = 200;
-
-class Warnings {
-public:
-    explicit Warnings(std::vector<std::string> &out) : out_(out) {}
-    void finish()
-    {
-        if (dropped_ > 0)
-            out_.push_back("... and " + std::to_string(dropped_) + " more");
-        dropped_ = 0;
-    }
-    void add(std::string line)
-    {
-        if (out_.size() < warningLimit)
-            out_.push_back(std::move(line));
-        else
-            ++dropped_;
-    }
-
-private:
-    std::vector<std::string> &out_;
-    std::size_t dropped_ = 0;
-};
 
 bool isScalar(std::uint32_t value) { return value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
 
@@ -121,6 +100,7 @@ std::vector<Row> readTable(const std::string &text, const std::vector<std::strin
     for (const std::string &title : additionalColumns)
         extra.emplace_back(title, table.columnIndex(title));
 
+    rows.reserve(table.rowCount());
     for (std::size_t i = 0; i < table.rowCount(); ++i) {
         const std::string where = "catalogue row " + std::to_string(i + 2);
         Row row;
@@ -193,46 +173,48 @@ std::vector<Row> readTable(const std::string &text, const std::vector<std::strin
     return rows;
 }
 
-// {"key": {...}} of a side file, or nullptr.
-const ordered_json *member(const std::optional<ordered_json> &file, const char *key, bool wantArray,
-                           const std::string &fileName, Warnings &warn)
+// The JSON of a side file; a missing file gives none silently.
+std::optional<JsonScan::Value> sideJSON(CatalogueData::SideFile &file, const std::string &fileName, Warnings &warn)
 {
-    if (!file)
-        return nullptr;
-    if (!file->is_object()) {
-        warn.add(fileName + ": not a JSON object");
-        return nullptr;
+    const std::optional<std::string> &bytes = file.bytes();
+    if (!bytes) {
+        if (file.unreadable())
+            warn.add(fileName + ": unreadable");
+        return std::nullopt;
     }
-    auto found = file->find(key);
-    if (found == file->end() || (wantArray ? !found->is_array() : !found->is_object())) {
-        warn.add(fileName + std::string(": no ") + (wantArray ? "array" : "object") + " \"" + key + "\"");
-        return nullptr;
-    }
-    return &*found;
+    std::optional<JsonScan::Value> root = JsonScan::parse(*bytes);
+    if (!root)
+        warn.add(fileName + ": not valid JSON");
+    return root;
 }
 
-std::vector<std::string> stringList(const ordered_json &value)
+// {"key": {...}} of a side file, or none.
+std::optional<JsonScan::Value> member(const std::optional<JsonScan::Value> &file, const char *key, bool wantArray,
+                                      const std::string &fileName, Warnings &warn)
 {
-    std::vector<std::string> list;
-    if (!value.is_array())
-        return list;
-    for (const ordered_json &item : value) {
-        if (item.is_string())
-            list.push_back(item.get<std::string>());
+    if (!file)
+        return std::nullopt;
+    if (!file->isObject()) {
+        warn.add(fileName + ": not a JSON object");
+        return std::nullopt;
     }
-    return list;
+    std::optional<JsonScan::Value> found = JsonScan::member(*file, key);
+    if (!found || (wantArray ? !found->isArray() : !found->isObject())) {
+        warn.add(fileName + std::string(": no ") + (wantArray ? "array" : "object") + " \"" + key + "\"");
+        return std::nullopt;
+    }
+    return found;
 }
 
 // {name: [keywords]} of an XML or binary property list.
-std::vector<std::pair<std::string, std::vector<std::string>>> readKeywords(const std::filesystem::path &file,
-                                                                           Warnings &warn)
+std::vector<std::pair<std::string, std::vector<std::string>>> readKeywords(CatalogueData::SideFile &file,
+                                                                           const std::string &fileName, Warnings &warn)
 {
     std::vector<std::pair<std::string, std::vector<std::string>>> entries;
-    auto bytes = CatalogueFiles::read(file);
+    const std::optional<std::string> &bytes = file.bytes();
     if (!bytes) {
-        std::error_code error;
-        if (std::filesystem::exists(file, error))
-            warn.add(file.filename().string() + ": unreadable");
+        if (file.unreadable())
+            warn.add(fileName + ": unreadable");
         return entries;
     }
     // The C interface: libplist++ 2.2 leaves the items of arrays it reads unreachable.
@@ -240,7 +222,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> readKeywords(const
     plist_from_memory(bytes->data(), static_cast<uint32_t>(bytes->size()), &root);
     std::unique_ptr<void, void (*)(plist_t)> owner(root, plist_free);
     if (!root || plist_get_node_type(root) != PLIST_DICT) {
-        warn.add(file.filename().string() + ": not a property list dictionary");
+        warn.add(fileName + ": not a property list dictionary");
         return entries;
     }
     auto text = [](plist_t node) -> std::optional<std::string> {
@@ -280,37 +262,193 @@ std::vector<std::pair<std::string, std::vector<std::string>>> readKeywords(const
     return entries;
 }
 
+std::string fileNameOf(const CatalogueData::SideFile &file)
+{
+    return file.path ? file.path->filename().string() : std::string();
+}
+
+// A side file read now: none (silently) when missing.
+std::optional<JsonScan::Value> readSide(const std::optional<std::filesystem::path> &folder, const char *fileName,
+                                        CatalogueData::SideFile &holder, Warnings &warn)
+{
+    if (!folder)
+        return std::nullopt;
+    holder.path = *folder / fileName;
+    return sideJSON(holder, fileName, warn);
+}
+
 } // namespace
 
-SymbolMetadataStore SymbolMetadataStore::make(const Sources &sources)
+namespace CatalogueData {
+
+Categories readCategories(const Catalogue &catalogue, Warnings &warn)
+{
+    Categories result;
+    SideFiles &files = catalogue.sideFiles;
+    const std::string listName = fileNameOf(files.categories);
+    if (const auto list = member(sideJSON(files.categories, listName, warn), "categories", true, listName, warn)) {
+        std::unordered_set<std::string> seen;
+        for (const JsonScan::Value &entry : JsonScan::elements(*list)) {
+            const std::optional<JsonScan::Value> key = JsonScan::member(entry, "key");
+            std::optional<std::string> keyText = key ? JsonScan::string(*key) : std::nullopt;
+            if (!keyText) {
+                warn.add(listName + ": an entry without a key left out");
+                continue;
+            }
+            SymbolCategory category;
+            category.key.rawValue = std::move(*keyText);
+            if (!seen.insert(category.key.rawValue).second)
+                continue;
+            if (const auto icon = JsonScan::member(entry, "icon"))
+                category.iconName = JsonScan::string(*icon).value_or("");
+            auto title = files.localizedCategoryTitles.find(category.key.rawValue);
+            category.localizedTitle = title != files.localizedCategoryTitles.end() ? title->second
+                                                                                 : category.key.rawValue;
+            category.imagesDirectory = files.categoryImagesDirectory;
+            result.list.push_back(std::move(category));
+        }
+    }
+    const std::string mapName = fileNameOf(files.symbolCategories);
+    if (const auto map = member(sideJSON(files.symbolCategories, mapName, warn), "symbols", false, mapName, warn)) {
+        for (const JsonScan::Member &entry : JsonScan::uniqueMembers(*map)) {
+            const auto row = catalogue.rowOf(entry.key);
+            if (!row)
+                continue;
+            for (const std::string &key : JsonScan::strings(entry.value))
+                result.rows[key].push_back(*row);
+        }
+        for (auto &[key, members] : result.rows) {
+            std::sort(members.begin(), members.end());
+            members.erase(std::unique(members.begin(), members.end()), members.end());
+        }
+    }
+    return result;
+}
+
+AvailabilityTable readAvailability(SideFile &file, Warnings &warn)
+{
+    const std::string fileName = fileNameOf(file);
+    const std::optional<JsonScan::Value> root = sideJSON(file, fileName, warn);
+    Availability::PlatformLookup lookup;
+    if (const auto releases = member(root, "releases", false, fileName, warn)) {
+        for (const JsonScan::Member &release : JsonScan::uniqueMembers(*releases)) {
+            auto year = Version::fromString(release.key);
+            if (!year || !release.value.isObject()) {
+                warn.add(fileName + ": release year \"" + release.key + "\" left out");
+                continue;
+            }
+            auto &entry = lookup[*year];
+            for (const JsonScan::Member &platform : JsonScan::uniqueMembers(release.value)) {
+                auto which = Availability::platformFromRawValue(platform.key);
+                const std::optional<std::string> versionText = JsonScan::string(platform.value);
+                auto version = versionText ? Version::fromString(*versionText) : std::nullopt;
+                if (!which || !version) {
+                    warn.add(fileName + ": " + platform.key + " release of " + release.key + " left out");
+                    continue;
+                }
+                entry[*which] = *version;
+            }
+        }
+    }
+    AvailabilityTable::Years years;
+    if (const auto symbols = member(root, "symbols", false, fileName, warn)) {
+        for (const JsonScan::Member &name : JsonScan::uniqueMembers(*symbols)) {
+            if (!name.value.isObject())
+                continue;
+            auto &entry = years[name.key];
+            for (const JsonScan::Member &feature : JsonScan::uniqueMembers(name.value)) {
+                const std::optional<std::string> yearText = JsonScan::string(feature.value);
+                auto year = yearText ? Version::fromString(*yearText) : std::nullopt;
+                if (!year) {
+                    warn.add(fileName + ": " + feature.key + " year of \"" + name.key + "\" left out");
+                    continue;
+                }
+                entry[feature.key] = *year;
+            }
+        }
+    }
+    return AvailabilityTable::make(std::make_shared<const Availability::PlatformLookup>(std::move(lookup)), years);
+}
+
+std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warn)
+{
+    std::vector<std::set<std::string>> tags(catalogue.rows.size());
+    SideFiles &files = catalogue.sideFiles;
+    const std::string termsName = fileNameOf(files.searchTerms);
+    if (const auto map = member(sideJSON(files.searchTerms, termsName, warn), "symbols", false, termsName, warn)) {
+        for (const JsonScan::Member &entry : JsonScan::uniqueMembers(*map)) {
+            if (auto row = catalogue.rowOf(entry.key)) {
+                for (std::string &term : JsonScan::strings(entry.value))
+                    tags[static_cast<std::size_t>(*row)].insert(std::move(term));
+            }
+        }
+    }
+    if (files.keywords.path) {
+        for (auto &[name, words] : readKeywords(files.keywords, fileNameOf(files.keywords), warn)) {
+            if (auto row = catalogue.rowOf(name)) {
+                for (std::string &word : words)
+                    tags[static_cast<std::size_t>(*row)].insert(std::move(word));
+            }
+        }
+    }
+    return tags;
+}
+
+SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vector<std::set<std::string>> &tags)
+{
+    std::vector<std::string> allNames;
+    allNames.reserve(catalogue.rows.size());
+    for (const Row &row : catalogue.rows)
+        allNames.push_back(row.csv.name);
+    const SymbolSearch::CatalogueNames names(std::move(allNames));
+    std::vector<SymbolSearch::SymbolText> texts;
+    texts.reserve(catalogue.rows.size());
+    for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
+        const Row &row = catalogue.rows[i];
+        const std::vector<std::string> terms = i < tags.size() ? std::vector<std::string>(tags[i].begin(), tags[i].end())
+                                                               : std::vector<std::string>();
+        texts.push_back(SymbolSearch::symbolText(row.csv.name, row.aliases, terms, names.parts(row.csv.name)));
+    }
+    return SymbolSearch::Index(texts);
+}
+
+std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sources)
 {
     auto catalogue = std::make_shared<Catalogue>();
-    Warnings warn(catalogue->warnings);
-    std::vector<Row> rows;
+    Warnings &warn = catalogue->tableWarnings;
+    std::vector<Row> table;
     if (sources.csvText)
-        rows = readTable(*sources.csvText, sources.additionalCSVColumns, warn);
+        table = readTable(*sources.csvText, sources.additionalCSVColumns, warn);
 
     // Glyph order: the font's when given, else the table's own order.
     if (sources.glyphOrder) {
-        for (Row &row : rows) {
+        for (Row &row : table) {
             auto found = sources.glyphOrder->find(row.csv.privateScalar);
             row.glyphOrder = found == sources.glyphOrder->end() ? std::nullopt
                                                                  : std::optional<std::int64_t>(found->second);
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        if (a.glyphOrder.has_value() != b.glyphOrder.has_value())
-            return a.glyphOrder.has_value();
-        return a.glyphOrder.has_value() && *a.glyphOrder < *b.glyphOrder;
+    // Rows are sorted as indices and moved once.
+    std::vector<std::uint32_t> order(table.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&table](std::uint32_t a, std::uint32_t b) {
+        const auto &ga = table[a].glyphOrder, &gb = table[b].glyphOrder;
+        if (ga.has_value() != gb.has_value())
+            return ga.has_value();
+        return ga.has_value() && *ga < *gb;
     });
 
     // One row per name and per scalar: the first one wins.
     {
-        std::unordered_set<std::string> names;
+        std::unordered_set<std::string_view> names;
         std::unordered_set<char32_t> scalars;
-        std::vector<Row> unique;
-        unique.reserve(rows.size());
-        for (Row &row : rows) {
+        names.reserve(order.size());
+        scalars.reserve(order.size());
+        std::vector<std::uint32_t> unique;
+        unique.reserve(order.size());
+        for (std::uint32_t i : order) {
+            const Row &row = table[i];
             if (!names.insert(row.csv.name).second) {
                 warn.add("catalogue: second row named \"" + row.csv.name + "\" left out");
                 continue;
@@ -321,158 +459,58 @@ SymbolMetadataStore SymbolMetadataStore::make(const Sources &sources)
                 names.erase(row.csv.name);
                 continue;
             }
-            unique.push_back(std::move(row));
+            unique.push_back(i);
         }
-        rows = std::move(unique);
+        order = std::move(unique);
     }
 
-    std::optional<std::filesystem::path> folder = sources.metadataDirectory;
-    auto side = [&](const char *fileName) -> std::optional<ordered_json> {
-        if (!folder)
-            return std::nullopt;
-        return CatalogueFiles::readJSON(*folder / fileName, &catalogue->warnings);
-    };
+    const std::optional<std::filesystem::path> &folder = sources.metadataDirectory;
+    CatalogueData::SideFile orderFile, aliasFile, baseFile;
 
     // Catalogue order: the listed names first, in the list's order, then the
     // rest in glyph order.
-    if (auto file = side("symbol_order.json"); const ordered_json *order = member(file, "order", true, "symbol_order.json", warn)) {
+    if (const auto list = member(readSide(folder, "symbol_order.json", orderFile, warn), "order", true,
+                                 "symbol_order.json", warn)) {
         std::unordered_map<std::string, std::size_t> place;
-        for (const std::string &name : stringList(*order))
-            place.emplace(name, place.size());
-        std::stable_sort(rows.begin(), rows.end(), [&place](const Row &a, const Row &b) {
-            auto pa = place.find(a.csv.name);
-            auto pb = place.find(b.csv.name);
-            if ((pa != place.end()) != (pb != place.end()))
-                return pa != place.end();
-            return pa != place.end() && pa->second < pb->second;
-        });
+        for (std::string &name : JsonScan::strings(*list))
+            place.emplace(std::move(name), place.size());
+        std::vector<std::size_t> placeOf(table.size(), place.size());
+        for (std::uint32_t i : order) {
+            if (auto found = place.find(table[i].csv.name); found != place.end())
+                placeOf[i] = found->second;
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&placeOf](std::uint32_t a, std::uint32_t b) { return placeOf[a] < placeOf[b]; });
     }
 
-    catalogue->rows = std::move(rows);
-    for (std::size_t i = 0; i < catalogue->rows.size(); ++i) {
-        Row &row = catalogue->rows[i];
-        catalogue->rowByName.emplace(row.csv.name, static_cast<std::int32_t>(i));
-        catalogue->rowByScalar.emplace(row.csv.privateScalar, static_cast<std::int32_t>(i));
-        row.foldedName = SymbolSearch::fold(row.csv.name);
-    }
-    auto rowOf = [&catalogue](const std::string &name) -> std::optional<std::int32_t> {
-        auto found = catalogue->rowByName.find(name);
-        return found == catalogue->rowByName.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
-    };
-
-    // Categories and their members.
-    if (auto file = side("categories.json"); const ordered_json *list = member(file, "categories", true, "categories.json", warn)) {
-        std::unordered_set<std::string> seen;
-        for (const ordered_json &entry : *list) {
-            if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string()) {
-                warn.add("categories.json: an entry without a key left out");
-                continue;
-            }
-            SymbolCategory category;
-            category.key.rawValue = entry["key"].get<std::string>();
-            if (!seen.insert(category.key.rawValue).second)
-                continue;
-            if (auto icon = entry.find("icon"); icon != entry.end() && icon->is_string())
-                category.iconName = icon->get<std::string>();
-            auto title = sources.localizedCategoryTitles.find(category.key.rawValue);
-            category.localizedTitle = title != sources.localizedCategoryTitles.end() ? title->second
-                                                                                     : category.key.rawValue;
-            category.imagesDirectory = sources.categoryImagesDirectory;
-            catalogue->categories.push_back(std::move(category));
-        }
-    }
-    if (auto file = side("symbol_categories.json"); const ordered_json *map = member(file, "symbols", false, "symbol_categories.json", warn)) {
-        for (auto &[name, keys] : map->items()) {
-            auto row = rowOf(name);
-            if (!row)
-                continue;
-            for (const std::string &key : stringList(keys)) {
-                auto &members = catalogue->categoryRows[key];
-                if (std::find(members.begin(), members.end(), *row) == members.end())
-                    members.push_back(*row);
-            }
-        }
-        for (auto &[key, members] : catalogue->categoryRows)
-            std::sort(members.begin(), members.end());
-    }
-
-    // Availability: the release table and each name's years per feature.
-    {
-        auto file = side("availability.json");
-        Availability::PlatformLookup lookup;
-        if (const ordered_json *releases = member(file, "releases", false, "availability.json", warn)) {
-            for (auto &[yearText, platforms] : releases->items()) {
-                auto year = Version::fromString(yearText);
-                if (!year || !platforms.is_object()) {
-                    warn.add("availability.json: release year \"" + yearText + "\" left out");
-                    continue;
-                }
-                auto &entry = lookup[*year];
-                for (auto &[platformText, versionText] : platforms.items()) {
-                    auto platform = Availability::platformFromRawValue(platformText);
-                    auto version = versionText.is_string() ? Version::fromString(versionText.get<std::string>())
-                                                           : std::nullopt;
-                    if (!platform || !version) {
-                        warn.add("availability.json: " + platformText + " release of " + yearText + " left out");
-                        continue;
-                    }
-                    entry[*platform] = *version;
-                }
-            }
-        }
-        catalogue->platformLookup = std::make_shared<const Availability::PlatformLookup>(std::move(lookup));
-        if (const ordered_json *symbols = member(file, "symbols", false, "availability.json", warn)) {
-            for (auto &[name, features] : symbols->items()) {
-                if (!features.is_object())
-                    continue;
-                auto &entry = catalogue->availability[name];
-                for (auto &[feature, yearText] : features.items()) {
-                    auto year = yearText.is_string() ? Version::fromString(yearText.get<std::string>()) : std::nullopt;
-                    if (!year) {
-                        warn.add("availability.json: " + feature + " year of \"" + name + "\" left out");
-                        continue;
-                    }
-                    entry[feature] = *year;
-                }
-            }
-        }
-    }
+    catalogue->rows.reserve(order.size());
+    for (std::uint32_t i : order)
+        catalogue->rows.push_back(std::move(table[i]));
+    table.clear();
+    catalogue->indexRows();
 
     // Older names.
-    if (auto file = side("aliases.json"); const ordered_json *map = member(file, "aliases", false, "aliases.json", warn)) {
-        std::vector<std::string> order;
-        for (auto &[oldName, newName] : map->items()) {
-            if (!newName.is_string())
-                continue;
-            if (catalogue->aliasTargets.emplace(oldName, newName.get<std::string>()).second)
-                order.push_back(oldName);
-        }
-        for (const std::string &oldName : order) {
-            if (catalogue->rowByName.count(oldName))
-                continue; // a current name is no older name
-            auto row = catalogue->resolveName(oldName);
-            if (!row) {
-                warn.add("aliases.json: \"" + oldName + "\" leads to no symbol");
-                continue;
+    {
+        Warnings &aliasWarn = catalogue->aliasWarnings;
+        if (const auto map = member(readSide(folder, "aliases.json", aliasFile, aliasWarn), "aliases", false,
+                                    "aliases.json", aliasWarn)) {
+            std::vector<std::string> listed;
+            for (const JsonScan::Member &entry : JsonScan::uniqueMembers(*map)) {
+                std::optional<std::string> newName = JsonScan::string(entry.value);
+                if (!newName)
+                    continue;
+                if (catalogue->aliasTargets.emplace(entry.key, std::move(*newName)).second)
+                    listed.push_back(entry.key);
             }
-            catalogue->rows[static_cast<std::size_t>(*row)].aliases.push_back(oldName);
-        }
-    }
-
-    // Search terms and keywords.
-    if (auto file = side("search_terms.json"); const ordered_json *map = member(file, "symbols", false, "search_terms.json", warn)) {
-        for (auto &[name, terms] : map->items()) {
-            if (auto row = rowOf(name)) {
-                for (std::string &term : stringList(terms))
-                    catalogue->rows[static_cast<std::size_t>(*row)].tags.insert(std::move(term));
-            }
-        }
-    }
-    if (sources.enhancedKeywordsURL) {
-        for (auto &[name, words] : readKeywords(*sources.enhancedKeywordsURL, warn)) {
-            if (auto row = rowOf(name)) {
-                for (std::string &word : words)
-                    catalogue->rows[static_cast<std::size_t>(*row)].tags.insert(std::move(word));
+            for (const std::string &oldName : listed) {
+                if (catalogue->rowOf(oldName))
+                    continue; // a current name is no older name
+                auto row = catalogue->resolveName(oldName);
+                if (!row) {
+                    aliasWarn.add("aliases.json: \"" + oldName + "\" leads to no symbol");
+                    continue;
+                }
+                catalogue->rows[static_cast<std::size_t>(*row)].aliases.push_back(oldName);
             }
         }
     }
@@ -488,12 +526,17 @@ SymbolMetadataStore SymbolMetadataStore::make(const Sources &sources)
         b.variants.push_back(variant);
         return true;
     };
-    if (auto file = side("base_symbols.json"); const ordered_json *map = member(file, "bases", false, "base_symbols.json", warn)) {
-        for (auto &[variantName, baseName] : map->items()) {
-            auto variant = rowOf(variantName);
-            auto base = baseName.is_string() ? rowOf(baseName.get<std::string>()) : std::nullopt;
-            if (!variant || !base || !link(*variant, *base))
-                warn.add("base_symbols.json: \"" + variantName + "\" left out");
+    {
+        Warnings &baseWarn = catalogue->baseWarnings;
+        if (const auto map = member(readSide(folder, "base_symbols.json", baseFile, baseWarn), "bases", false,
+                                    "base_symbols.json", baseWarn)) {
+            for (const JsonScan::Member &entry : JsonScan::uniqueMembers(*map)) {
+                auto variant = catalogue->rowOf(entry.key);
+                const std::optional<std::string> baseName = JsonScan::string(entry.value);
+                auto base = baseName ? catalogue->rowOf(*baseName) : std::nullopt;
+                if (!variant || !base || !link(*variant, *base))
+                    baseWarn.add("base_symbols.json: \"" + entry.key + "\" left out");
+            }
         }
     }
     for (std::size_t i = 0; i < catalogue->rows.size(); ++i) {
@@ -502,15 +545,39 @@ SymbolMetadataStore SymbolMetadataStore::make(const Sources &sources)
             continue;
         const std::string suffix = "." + *row.csv.localeSuffix;
         if (row.csv.name.size() > suffix.size() && row.csv.name.ends_with(suffix)) {
-            if (auto base = rowOf(row.csv.name.substr(0, row.csv.name.size() - suffix.size())))
+            if (auto base = catalogue->rowOf(row.csv.name.substr(0, row.csv.name.size() - suffix.size())))
                 link(static_cast<std::int32_t>(i), *base);
         }
     }
     for (Row &row : catalogue->rows)
         std::sort(row.variants.begin(), row.variants.end());
 
-    warn.finish();
-    return SymbolMetadataStore(std::move(catalogue), std::make_shared<const CatalogueData::CustomIndex>());
+    // The parts read later, from the files as they are now.
+    catalogue->sideFiles = sideFilesFor(sources);
+    catalogue->sideFiles.readAll();
+    return catalogue;
+}
+
+SideFiles sideFilesFor(const SymbolMetadataStore::Sources &sources)
+{
+    SideFiles files;
+    if (const auto &folder = sources.metadataDirectory) {
+        files.categories.path = *folder / "categories.json";
+        files.symbolCategories.path = *folder / "symbol_categories.json";
+        files.availability.path = *folder / "availability.json";
+        files.searchTerms.path = *folder / "search_terms.json";
+    }
+    files.keywords.path = sources.enhancedKeywordsURL;
+    files.localizedCategoryTitles = sources.localizedCategoryTitles;
+    files.categoryImagesDirectory = sources.categoryImagesDirectory;
+    return files;
+}
+
+} // namespace CatalogueData
+
+SymbolMetadataStore SymbolMetadataStore::make(const Sources &sources)
+{
+    return SymbolMetadataStore(CatalogueData::makeCatalogue(sources));
 }
 
 } // namespace TessaryShared

@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t cacheLimit = 20000;
 constexpr std::size_t longestWord = 64;
 
-bool isWord(std::string_view word)
+} // namespace
+
+bool Lemmatizer::looksUp(std::string_view word)
 {
     if (word.size() < 3 || word.size() > longestWord)
         return false;
@@ -26,8 +28,6 @@ bool isWord(std::string_view word)
     return true;
 }
 
-} // namespace
-
 Lemmatizer::Lemmatizer(const std::filesystem::path &affixFile, const std::filesystem::path &dictionaryFile)
 {
     std::error_code error;
@@ -39,13 +39,25 @@ Lemmatizer::~Lemmatizer() = default;
 
 Lemmatizer &Lemmatizer::english()
 {
-    static Lemmatizer lemmatizer("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+    static Lemmatizer lemmatizer(englishAffixFile(), englishDictionaryFile());
     return lemmatizer;
+}
+
+const std::filesystem::path &Lemmatizer::englishAffixFile()
+{
+    static const std::filesystem::path file("/usr/share/hunspell/en_US.aff");
+    return file;
+}
+
+const std::filesystem::path &Lemmatizer::englishDictionaryFile()
+{
+    static const std::filesystem::path file("/usr/share/hunspell/en_US.dic");
+    return file;
 }
 
 std::vector<std::string> Lemmatizer::lemmas(std::string_view word)
 {
-    if (!hunspell_ || !isWord(word))
+    if (!hunspell_ || !looksUp(word))
         return {};
     std::lock_guard lock(mutex_);
     std::string key(word);

@@ -26,8 +26,15 @@ public:
 
     // The system's en_US dictionary, loaded on first use (a few hundred ms).
     static Lemmatizer &english();
+    // Its affix and dictionary files.
+    static const std::filesystem::path &englishAffixFile();
+    static const std::filesystem::path &englishDictionaryFile();
 
     bool hasDictionary() const { return static_cast<bool>(hunspell_); }
+
+    // Whether lemmas() asks the dictionary about the word at all: words of
+    // three to 64 bytes, of letters only.
+    static bool looksUp(std::string_view word);
 
     // The lemmas of a lower-case word other than the word itself, without
     // repeats. Only words of letters are looked up. Thread-safe.

@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/SymbolCategory.h"
 
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/JsonScan.h"
 
 #include <system_error>
 
@@ -38,15 +39,14 @@ std::optional<std::filesystem::path> SymbolCategory::imagePath(bool isInverted) 
 std::map<std::string, std::string> loadCategoryTitles(const std::filesystem::path &file)
 {
     std::map<std::string, std::string> titles;
-    auto json = CatalogueFiles::readJSON(file, nullptr);
-    if (!json || !json->is_object())
+    const std::optional<std::string> bytes = CatalogueFiles::read(file);
+    const std::optional<Platform::JsonScan::Value> json = bytes ? Platform::JsonScan::parse(*bytes) : std::nullopt;
+    const std::optional<Platform::JsonScan::Value> found = json ? Platform::JsonScan::member(*json, "titles") : std::nullopt;
+    if (!found || !found->isObject())
         return titles;
-    auto found = json->find("titles");
-    if (found == json->end() || !found->is_object())
-        return titles;
-    for (auto &[key, value] : found->items()) {
-        if (value.is_string())
-            titles[key] = value.get<std::string>();
+    for (const Platform::JsonScan::Member &entry : Platform::JsonScan::uniqueMembers(*found)) {
+        if (std::optional<std::string> title = Platform::JsonScan::string(entry.value))
+            titles[entry.key] = std::move(*title);
     }
     return titles;
 }

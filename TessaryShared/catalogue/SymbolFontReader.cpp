@@ -1,12 +1,15 @@
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 
-#include "TessaryShared/annotation/UnifiedAnnotationCoding.h"
-
+#include "TessaryShared/catalogue/AnnotationEntries.h"
+#include "TessaryShared/catalogue/CatalogueCache.h"
+#include "TessaryShared/catalogue/CatalogueData.h"
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/catalogue/Lemmatizer.h"
 #include "VexillaLib/fonts/Crypton.h"
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
+#include "platform/support/JsonScan.h"
 #include "platform/support/Log.h"
 #include "platform/support/Text.h"
 
@@ -27,11 +30,6 @@ using VexillaLib::ZtFont;
 
 constexpr double templatePointSize = 100;
 
-const Platform::Logger &logger()
-{
-    static const Platform::Logger log("com.orthane.Tessary", "catalogue");
-    return log;
-}
 // A variable font lists its named instances after the default face; more than
 // this is no symbol font.
 constexpr unsigned maxNamedInstances = 256;
@@ -46,24 +44,6 @@ std::string hexName(char32_t scalar)
     char text[16];
     std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(scalar));
     return text;
-}
-
-// Keys of the annotation table: six (or more) hexadecimal digits of a valid scalar.
-std::optional<char32_t> scalarFromKey(const std::string &key)
-{
-    if (key.empty() || key.size() > 8)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : key) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-        value = value * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                             ? c - '0'
-                                                             : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-    }
-    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return static_cast<char32_t>(value);
 }
 
 } // namespace
@@ -83,22 +63,26 @@ std::optional<FontGroup> SymbolFontProvider::makeFontGroup(const Descriptors &de
 }
 
 VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales)
-    : url_(std::move(url))
+    : url_(std::move(url)), supportsScales_(supportsScales)
 {
-    for (unsigned instance = 0; instance <= maxNamedInstances; ++instance) {
-        ZtFont::Descriptor descriptor{url_.string(), 0, instance, {}};
-        std::shared_ptr<const ZtFont> font;
-        try {
-            font = ZtFont::create(descriptor, templatePointSize);
-        } catch (const VexillaLib::FontError &) {
-            break; // past the last named instance, or no font at all
-        }
-        const std::string postScriptName = Platform::asciiLowercased(font->postScriptName());
+    std::vector<std::string> names;
+    try {
+        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances);
+    } catch (const VexillaLib::FontError &) {
+        return; // no font at all
+    }
+    for (unsigned instance = 0; instance < names.size(); ++instance) {
+        const std::string postScriptName = Platform::asciiLowercased(names[instance]);
         for (HaldenWeight weight : HaldenWeight::allCases())
             if (!descriptors_.contains(weight.vxlWeight()) && endsWith(postScriptName, "-" + haldenWeightRawValue(weight)))
-                descriptors_.emplace(weight.vxlWeight(), descriptor);
+                descriptors_.emplace(weight.vxlWeight(), ZtFont::Descriptor{url_.string(), 0, instance, {}});
     }
-    group_ = makeFontGroup(descriptors_, supportsScales);
+}
+
+const std::optional<FontGroup> &VariableSymbolFontProvider::templateFontGroup() const
+{
+    std::call_once(group_->once, [this] { group_->group = makeFontGroup(descriptors_, supportsScales_); });
+    return group_->group;
 }
 
 InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::vector<Face> &faces)
@@ -130,13 +114,69 @@ struct SymbolFontReader::State {
     std::shared_ptr<const ZtFont> tableFont;
 
     std::mutex mutex;
-    std::map<std::uint32_t, std::optional<FontTable>> tables;
+    // nullptr: fetched, but the decryptor had none.
+    std::map<std::uint32_t, std::shared_ptr<const FontTable>> tables;
     std::once_flag storeOnce;
     std::optional<SymbolMetadataStore> store;
+    std::optional<CatalogueCache::Opened> index;
+    std::once_flag entriesOnce;
+    std::shared_ptr<const FontTable> entriesTable;
+    AnnotationEntries entries;
     std::once_flag annotationsOnce;
     std::map<char32_t, UnifiedSymbolAnnotation> annotations;
     std::vector<std::string> annotationWarnings;
 };
+
+namespace {
+
+std::string_view textOf(const FontTable &table)
+{
+    return std::string_view(reinterpret_cast<const char *>(table.data()), table.size());
+}
+
+// What a kept index of this reader's catalogue is made from.
+CatalogueCache::Digest indexKey(const SymbolFontReader::MetadataReadingOptions &options, const ZtFont &tableFont)
+{
+    CatalogueCache::KeyBuilder key;
+    key.add("program", CatalogueCache::programIdentity());
+    const ZtFont::Descriptor &face = tableFont.descriptor();
+    key.addFile("font", std::filesystem::path(face.path));
+    key.add("face", std::to_string(face.faceIndex) + " " + std::to_string(face.namedInstance));
+    // The stored tables themselves: the catalogue and annotations, and the
+    // character map that gives the glyph order.
+    for (const char *tag : {"symp", "syls", "cmap"}) {
+        const auto stored = tableFont.copyTable(VexillaLib::fourCharCode(tag));
+        key.add(tag, stored ? textOf(*stored) : std::string_view("none"));
+    }
+    key.add("csv", options.customCSVData ? "custom\n" + *options.customCSVData : std::string("font"));
+    std::string columns;
+    for (const std::string &column : options.additionalCSVColumns.value_or(std::vector<std::string>{}))
+        columns += std::to_string(column.size()) + ":" + column;
+    key.add("columns", columns);
+    for (const char *name : CatalogueData::metadataFileNames)
+        key.addFile(name, options.metadataDirectory ? std::optional(*options.metadataDirectory / name) : std::nullopt);
+    key.addFile("keywords", options.enhancedKeywordsURL);
+    key.addFile("affixes", Lemmatizer::englishAffixFile());
+    key.addFile("dictionary", Lemmatizer::englishDictionaryFile());
+    return key.digest();
+}
+
+// One index file per font file, so that catalogues of several bundles do not
+// take turns in one file.
+std::filesystem::path indexFile(const std::filesystem::path &folder, const ZtFont &tableFont)
+{
+    CatalogueCache::KeyBuilder name;
+    std::error_code error;
+    const std::filesystem::path font = std::filesystem::absolute(tableFont.descriptor().path, error);
+    name.add("font", font.string());
+    const CatalogueCache::Digest digest = name.digest();
+    char text[40];
+    std::snprintf(text, sizeof text, "catalogue-%02x%02x%02x%02x%02x%02x%02x%02x.index", digest[0], digest[1],
+                  digest[2], digest[3], digest[4], digest[5], digest[6], digest[7]);
+    return folder / text;
+}
+
+} // namespace
 
 SymbolFontReader::SymbolFontReadingError::SymbolFontReadingError(Case c)
     : std::runtime_error("The symbol font has no face of any weight."), case_(c)
@@ -181,38 +221,62 @@ const SymbolFontReader::MetadataReadingOptions &SymbolFontReader::metadataReadin
 
 const ZtFont &SymbolFontReader::tableFont() const { return *state_->tableFont; }
 
-std::optional<FontTable> SymbolFontReader::fontTable(std::uint32_t tag) const
+std::shared_ptr<const FontTable> SymbolFontReader::sharedTable(std::uint32_t tag) const
 {
     std::lock_guard lock(state_->mutex);
     auto found = state_->tables.find(tag);
     if (found != state_->tables.end())
         return found->second;
-    std::optional<FontTable> table;
-    if (state_->options.fontTableDecryptor)
-        table = state_->options.fontTableDecryptor(*state_->tableFont, tag);
+    std::shared_ptr<const FontTable> table;
+    if (state_->options.fontTableDecryptor) {
+        if (std::optional<FontTable> opened = state_->options.fontTableDecryptor(*state_->tableFont, tag))
+            table = std::make_shared<const FontTable>(std::move(*opened));
+    }
     state_->tables.emplace(tag, table);
     return table;
+}
+
+std::optional<FontTable> SymbolFontReader::fontTable(std::uint32_t tag) const
+{
+    if (std::shared_ptr<const FontTable> table = sharedTable(tag))
+        return *table;
+    return std::nullopt;
 }
 
 std::optional<std::string> SymbolFontReader::csvData() const
 {
     if (state_->options.customCSVData)
         return state_->options.customCSVData;
-    auto table = fontTable(VexillaLib::fourCharCode("symp"));
+    std::shared_ptr<const FontTable> table = sharedTable(VexillaLib::fourCharCode("symp"));
     if (!table)
         return std::nullopt;
-    return std::string(table->begin(), table->end());
+    return std::string(textOf(*table));
 }
 
 const SymbolMetadataStore &SymbolFontReader::metadataStore() const
 {
     std::call_once(state_->storeOnce, [this] {
+        const MetadataReadingOptions &options = state_->options;
         SymbolMetadataStore::Sources sources;
-        sources.csvText = csvData();
-        sources.additionalCSVColumns = state_->options.additionalCSVColumns.value_or(std::vector<std::string>{});
-        sources.metadataDirectory = state_->options.metadataDirectory;
-        sources.enhancedKeywordsURL = state_->options.enhancedKeywordsURL;
+        sources.additionalCSVColumns = options.additionalCSVColumns.value_or(std::vector<std::string>{});
+        sources.metadataDirectory = options.metadataDirectory;
+        sources.enhancedKeywordsURL = options.enhancedKeywordsURL;
 
+        std::optional<CatalogueCache::Digest> key;
+        std::filesystem::path file;
+        if (options.indexCacheDirectory) {
+            key = indexKey(options, *state_->tableFont);
+            file = indexFile(*options.indexCacheDirectory, *state_->tableFont);
+            if (std::optional<CatalogueCache::Opened> opened = CatalogueCache::open(file, *key)) {
+                if (auto catalogue = opened->catalogue(CatalogueData::sideFilesFor(sources))) {
+                    state_->index = std::move(opened);
+                    state_->store = SymbolMetadataStore(std::move(catalogue));
+                    return;
+                }
+            }
+        }
+
+        sources.csvText = csvData();
         // Glyph order of every private-use scalar of plane 16, asked in one call.
         std::vector<char16_t> units;
         units.reserve(2 * 0xFFFE);
@@ -228,35 +292,74 @@ const SymbolMetadataStore &SymbolFontReader::metadataStore() const
             if (glyphs[i] != 0)
                 order.emplace(static_cast<char32_t>(0x100000 + i / 2), glyphs[i]);
         sources.glyphOrder = std::move(order);
-        state_->store = SymbolMetadataStore::make(sources);
+        std::shared_ptr<CatalogueData::Catalogue> catalogue = CatalogueData::makeCatalogue(sources);
+        if (key) {
+            catalogue->buildAllParts();
+            catalogue->prepareSearchLemmas();
+            CatalogueCache::write(file, *key, *catalogue, annotationEntries());
+        }
+        state_->store = SymbolMetadataStore(std::move(catalogue));
     });
     return *state_->store;
+}
+
+const AnnotationEntries &SymbolFontReader::annotationEntries() const
+{
+    std::call_once(state_->entriesOnce, [this] {
+        state_->entriesTable = sharedTable(VexillaLib::fourCharCode("syls"));
+        if (!state_->entriesTable)
+            return;
+        state_->entries = AnnotationEntries::index(textOf(*state_->entriesTable));
+        if (!state_->entries.isObject)
+            CatalogueFiles::logger().error("Symbol font: the annotation table is not a JSON object; no annotations.");
+    });
+    return state_->entries;
+}
+
+std::optional<UnifiedSymbolAnnotation> SymbolFontReader::annotation(char32_t privateScalar) const
+{
+    if (state_->options.indexCacheDirectory) {
+        metadataStore();
+        if (state_->index) {
+            if (const std::optional<AnnotationEntries> &kept = state_->index->annotations()) {
+                if (kept->intact(privateScalar))
+                    return kept->annotation(privateScalar);
+                state_->index->drop(); // damaged: the table answers instead
+            }
+        }
+    }
+    return annotationEntries().annotation(privateScalar);
 }
 
 const std::map<char32_t, UnifiedSymbolAnnotation> &SymbolFontReader::annotations() const
 {
     std::call_once(state_->annotationsOnce, [this] {
-        auto table = fontTable(VexillaLib::fourCharCode("syls"));
+        std::shared_ptr<const FontTable> table = sharedTable(VexillaLib::fourCharCode("syls"));
         if (!table)
             return;
-        const RenderingInfoJson json = RenderingInfoJson::parse(table->begin(), table->end(), nullptr, false);
-        if (json.is_discarded() || !json.is_object()) {
+        const std::optional<Platform::JsonScan::Value> root = Platform::JsonScan::parse(textOf(*table));
+        if (!root || !root->isObject()) {
             state_->annotationWarnings.push_back("The annotation table is not a JSON object; no annotations.");
-            logger().error("Symbol font: the annotation table is not a JSON object; no annotations.");
+            CatalogueFiles::logger().error("Symbol font: the annotation table is not a JSON object; no annotations.");
             return;
         }
         // Entry by entry: one bad annotation costs only its own symbol.
-        const AnnotationTable decoded = decodeAnnotationTable(json);
         auto skip = [this](const std::string &key, const std::string &problem) {
             std::string line = "Annotation " + key.substr(0, 32) + " skipped: " + problem;
-            logger().error("Symbol font: %s", line.c_str());
+            CatalogueFiles::logger().error("Symbol font: %s", line.c_str());
             state_->annotationWarnings.push_back(std::move(line));
         };
-        for (const AnnotationTable::Failure &failure : decoded.failures)
-            skip(failure.key, failure.message);
-        for (const auto &[key, annotation] : decoded.annotations) {
-            if (const std::optional<char32_t> scalar = scalarFromKey(key))
-                state_->annotations.insert_or_assign(*scalar, annotation);
+        std::vector<std::pair<std::string, UnifiedSymbolAnnotation>> decoded;
+        for (const Platform::JsonScan::Member &member : Platform::JsonScan::uniqueMembers(*root)) {
+            std::string problem;
+            if (std::optional<UnifiedSymbolAnnotation> annotation = decodeAnnotationEntry(member.value.text(), problem))
+                decoded.emplace_back(member.key, std::move(*annotation));
+            else
+                skip(member.key, problem);
+        }
+        for (auto &[key, annotation] : decoded) {
+            if (const std::optional<char32_t> scalar = annotationScalar(key))
+                state_->annotations.insert_or_assign(*scalar, std::move(annotation));
             else
                 skip(key, "the key is no scalar");
         }
@@ -310,13 +413,10 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
     try {
         drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder);
     } catch (const PreparationError &error) {
-        logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
+        CatalogueFiles::logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
         return std::nullopt;
     }
-    std::optional<UnifiedSymbolAnnotation> annotation;
-    const auto &all = annotations();
-    if (auto it = all.find(metadata->csvRow()->privateScalar); it != all.end())
-        annotation = it->second;
+    std::optional<UnifiedSymbolAnnotation> annotation = this->annotation(metadata->csvRow()->privateScalar);
     SymbolOutlines symbolOutlines = SymbolOutlines::fromProvider(
         SymbolOutlines::ErasedKey(provider_), SymbolOutlines::ErasedKey(static_cast<std::uint32_t>(scalar)), *drawn);
     return FontSymbol{metadata->name(), scalar, std::move(*drawn), std::move(annotation), std::move(metadata),

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,16 +44,24 @@ public:
 class VariableSymbolFontProvider : public SymbolFontProvider {
 public:
     // A weight's face is the first whose PostScript name, lower-cased, ends
-    // with "-<weight>". Opens no font table.
+    // with "-<weight>" (the default face, then the named instances). Opens no
+    // font table; the fonts of the template font group are opened when the
+    // group is first asked for.
     VariableSymbolFontProvider(std::filesystem::path url, bool supportsScales);
     const std::filesystem::path &url() const { return url_; }
     const Descriptors &fontDescriptorsByWeight() const override { return descriptors_; }
-    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override { return group_; }
+    const std::optional<VexillaLib::FontGroup> &templateFontGroup() const override;
 
 private:
     std::filesystem::path url_;
+    bool supportsScales_;
     Descriptors descriptors_;
-    std::optional<VexillaLib::FontGroup> group_;
+    // Made once, shared by copies.
+    struct LazyGroup {
+        std::once_flag once;
+        std::optional<VexillaLib::FontGroup> group;
+    };
+    std::shared_ptr<LazyGroup> group_ = std::make_shared<LazyGroup>();
 };
 
 // The installed faces of a font family (fontconfig), by their style names.
@@ -74,6 +83,7 @@ private:
 };
 
 struct FontSymbol;
+struct AnnotationEntries;
 
 class SymbolFontReader {
 public:
@@ -83,6 +93,9 @@ public:
         std::optional<std::vector<std::string>> additionalCSVColumns;
         std::optional<std::filesystem::path> metadataDirectory;
         std::optional<std::filesystem::path> enhancedKeywordsURL;
+        // The folder where the catalogue's index is kept between runs (see
+        // metadataStore()); none keeps no index.
+        std::optional<std::filesystem::path> indexCacheDirectory;
     };
 
     class SymbolFontReadingError : public std::runtime_error {
@@ -119,10 +132,17 @@ public:
     // The custom CSV when given, else the "symp" table.
     std::optional<std::string> csvData() const;
     // Built on first use; never throws. Rows are missing when the table
-    // cannot be had.
+    // cannot be had. With an index cache folder the store comes from the
+    // index kept there when it was made from the same font tables, side files
+    // and program; otherwise it is made from them and the index written
+    // (silently not, where it cannot be).
     const SymbolMetadataStore &metadataStore() const;
-    // The "syls" table by private scalar; a bad entry is left out and noted
-    // in annotationWarnings(). Empty when the table is missing or unreadable.
+    // One symbol's annotation of the "syls" table, decoded alone (from the
+    // kept index when there is one); none when the symbol has none. An entry
+    // that does not decode is logged and skipped.
+    std::optional<UnifiedSymbolAnnotation> annotation(char32_t privateScalar) const;
+    // The whole "syls" table by private scalar; a bad entry is left out and
+    // noted in annotationWarnings(). Empty when the table is missing or unreadable.
     const std::map<char32_t, UnifiedSymbolAnnotation> &annotations() const;
     const std::vector<std::string> &annotationWarnings() const;
 
@@ -136,6 +156,9 @@ public:
 
 private:
     VexillaLib::SimpleSymbol outlines(char32_t privateScalar, bool placeholder) const;
+    // A deciphered table kept by the reader; nullptr when it cannot be had.
+    std::shared_ptr<const FontTable> sharedTable(std::uint32_t tag) const;
+    const AnnotationEntries &annotationEntries() const;
     struct State;
     std::shared_ptr<const SymbolFontProvider> provider_;
     std::shared_ptr<State> state_;

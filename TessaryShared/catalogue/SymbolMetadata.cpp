@@ -68,7 +68,7 @@ const std::vector<char32_t> &SymbolMetadata::publicScalars() const
 
 const std::set<std::string> &SymbolMetadata::tags() const
 {
-    return row_ >= 0 ? catalogue_->rows[static_cast<std::size_t>(row_)].tags : noTags;
+    return row_ >= 0 ? catalogue_->tags(row_) : noTags;
 }
 
 std::vector<Alias> SymbolMetadata::aliases() const
@@ -125,13 +125,11 @@ std::optional<SymbolMetadataStore> SymbolMetadata::store() const
 
 std::optional<Availability> SymbolMetadata::availabilityOfName(const std::string &name, const std::string &feature) const
 {
-    auto byName = catalogue_->availability.find(name);
-    if (byName == catalogue_->availability.end())
+    const CatalogueData::AvailabilityTable &table = catalogue_->availability();
+    const std::optional<Version> year = table.year(name, feature);
+    if (!year)
         return std::nullopt;
-    auto byFeature = byName->second.find(feature);
-    if (byFeature == byName->second.end())
-        return std::nullopt;
-    return Availability(byFeature->second, catalogue_->platformLookup);
+    return Availability(*year, table.platformLookup);
 }
 
 std::optional<Availability> SymbolMetadata::availability(const SymbolFeature &feature) const

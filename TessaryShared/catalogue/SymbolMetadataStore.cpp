@@ -105,15 +105,20 @@ SymbolMetadataStore::SymbolMetadataStore()
 {
 }
 
+SymbolMetadataStore::SymbolMetadataStore(std::shared_ptr<const Catalogue> catalogue)
+    : SymbolMetadataStore(std::move(catalogue), std::make_shared<const CustomIndex>())
+{
+}
+
 SymbolMetadataStore::SymbolMetadataStore(std::shared_ptr<const Catalogue> catalogue,
                                          std::shared_ptr<const CustomIndex> customs)
     : catalogue_(std::move(catalogue)), customs_(std::move(customs))
 {
 }
 
-const std::vector<std::string> &SymbolMetadataStore::loadWarnings() const { return catalogue_->warnings; }
+const std::vector<std::string> &SymbolMetadataStore::loadWarnings() const { return catalogue_->warnings(); }
 std::size_t SymbolMetadataStore::systemSymbolCount() const { return catalogue_->rows.size(); }
-const std::vector<SymbolCategory> &SymbolMetadataStore::categories() const { return catalogue_->categories; }
+const std::vector<SymbolCategory> &SymbolMetadataStore::categories() const { return catalogue_->categories().list; }
 const std::vector<CustomSymbol> &SymbolMetadataStore::customSymbols() const { return customs_->symbols; }
 
 void SymbolMetadataStore::setCustomSymbols(std::vector<CustomSymbol> symbols)
@@ -127,25 +132,24 @@ void SymbolMetadataStore::setCustomSymbols(std::vector<CustomSymbol> symbols)
 
 bool SymbolMetadataStore::isVariantSymbol(std::string_view name) const
 {
-    auto found = catalogue_->rowByName.find(std::string(name));
-    return found != catalogue_->rowByName.end() && catalogue_->rows[static_cast<std::size_t>(found->second)].base >= 0;
+    auto found = catalogue_->rowOf(name);
+    return found && catalogue_->rows[static_cast<std::size_t>(*found)].base >= 0;
 }
 
 bool SymbolMetadataStore::isBaseSymbol(std::string_view name) const { return !isVariantSymbol(name); }
 
 bool SymbolMetadataStore::hasVariants(std::string_view baseName) const
 {
-    auto found = catalogue_->rowByName.find(std::string(baseName));
-    return found != catalogue_->rowByName.end()
-        && !catalogue_->rows[static_cast<std::size_t>(found->second)].variants.empty();
+    auto found = catalogue_->rowOf(baseName);
+    return found && !catalogue_->rows[static_cast<std::size_t>(*found)].variants.empty();
 }
 
 std::optional<std::vector<std::string>> SymbolMetadataStore::variantNames(std::string_view baseName) const
 {
-    auto found = catalogue_->rowByName.find(std::string(baseName));
-    if (found == catalogue_->rowByName.end())
+    auto found = catalogue_->rowOf(baseName);
+    if (!found)
         return std::nullopt;
-    const auto &variants = catalogue_->rows[static_cast<std::size_t>(found->second)].variants;
+    const auto &variants = catalogue_->rows[static_cast<std::size_t>(*found)].variants;
     if (variants.empty())
         return std::nullopt;
     std::vector<std::string> names;
@@ -156,10 +160,10 @@ std::optional<std::vector<std::string>> SymbolMetadataStore::variantNames(std::s
 
 std::optional<std::string> SymbolMetadataStore::baseName(std::string_view variantName) const
 {
-    auto found = catalogue_->rowByName.find(std::string(variantName));
-    if (found == catalogue_->rowByName.end())
+    auto found = catalogue_->rowOf(variantName);
+    if (!found)
         return std::nullopt;
-    std::int32_t base = catalogue_->rows[static_cast<std::size_t>(found->second)].base;
+    std::int32_t base = catalogue_->rows[static_cast<std::size_t>(*found)].base;
     if (base < 0)
         return std::nullopt;
     return catalogue_->rows[static_cast<std::size_t>(base)].csv.name;
@@ -170,10 +174,10 @@ std::optional<std::vector<SymbolKey>> SymbolMetadataStore::variantKeys(const Sym
     auto scalar = baseKey.privateScalar();
     if (!scalar)
         return std::nullopt;
-    auto found = catalogue_->rowByScalar.find(*scalar);
-    if (found == catalogue_->rowByScalar.end())
+    auto found = catalogue_->rowOfScalar(*scalar);
+    if (!found)
         return std::nullopt;
-    const auto &variants = catalogue_->rows[static_cast<std::size_t>(found->second)].variants;
+    const auto &variants = catalogue_->rows[static_cast<std::size_t>(*found)].variants;
     if (variants.empty())
         return std::nullopt;
     std::vector<SymbolKey> keys;
@@ -193,10 +197,10 @@ std::optional<SymbolKey> SymbolMetadataStore::symbolKey(std::string_view systemN
 std::optional<SymbolMetadata> SymbolMetadataStore::symbolMetadata(const SymbolKey &key) const
 {
     if (auto scalar = key.privateScalar()) {
-        auto found = catalogue_->rowByScalar.find(*scalar);
-        if (found == catalogue_->rowByScalar.end())
+        auto found = catalogue_->rowOfScalar(*scalar);
+        if (!found)
             return std::nullopt;
-        return SymbolMetadata(catalogue_, customs_, found->second, -1);
+        return SymbolMetadata(catalogue_, customs_, *found, -1);
     }
     auto found = customs_->byUUID.find(*key.uuid());
     if (found == customs_->byUUID.end())
@@ -252,8 +256,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     const std::vector<std::int32_t> *categoryRows = nullptr;
     bool unknownCategory = false;
     if (query.limitingCategoryKey && *query.limitingCategoryKey != SymbolCategory::Key::all) {
-        auto found = catalogue.categoryRows.find(query.limitingCategoryKey->rawValue);
-        if (found == catalogue.categoryRows.end())
+        const auto &categoryMembers = catalogue.categories().rows;
+        auto found = categoryMembers.find(query.limitingCategoryKey->rawValue);
+        if (found == categoryMembers.end())
             unknownCategory = true;
         else
             categoryRows = &found->second;
@@ -350,7 +355,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     // matches nothing by text.
     SymbolSearch::Query words;
     if (query.matchStyle == SymbolMetadataQuery::MatchStyle::permissive)
-        words = SymbolSearch::makeQuery(text);
+        words = SymbolSearch::makeQuery(text, catalogue.searchIndex());
     const bool searching = query.matchStyle != SymbolMetadataQuery::MatchStyle::permissive || !words.words.empty();
 
     std::vector<Candidate> matches;
@@ -389,9 +394,8 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 auto row = static_cast<std::int32_t>(s);
                 if (!systemAdmitted(row))
                     continue;
-                const SymbolSearch::SymbolText &text = catalogue.searchText(row);
-                const bool wholeTerm = space.termHolder[s] != 0 && SymbolSearch::hasTerm(text, words.phrase);
-                float relevance = space.total[s] + SymbolSearch::bonus(words, text, wholeTerm);
+                const bool wholeTerm = space.termHolder[s] != 0 && index.hasTerm(s, words.phrase);
+                float relevance = space.total[s] + index.bonus(words, s, wholeTerm);
                 matches.push_back({row, -1, relevance});
             }
             for (std::uint32_t s : termHolders)
@@ -411,7 +415,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             for (std::int32_t row : catalogue.rowsWithNameContaining(folded)) {
                 if (!systemAdmitted(row))
                     continue;
-                if (auto relevance = containsRelevance(catalogue.rows[static_cast<std::size_t>(row)].foldedName, folded))
+                if (auto relevance = containsRelevance(catalogue.foldedName(row), folded))
                     matches.push_back({row, -1, *relevance});
             }
             if (customsAdmitted) {
@@ -423,8 +427,8 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             break;
         }
         case SymbolMetadataQuery::MatchStyle::exactName: {
-            if (auto found = catalogue.rowByName.find(text); found != catalogue.rowByName.end() && systemAdmitted(found->second))
-                matches.push_back({found->second, -1, 1});
+            if (auto found = catalogue.rowOf(text); found && systemAdmitted(*found))
+                matches.push_back({*found, -1, 1});
             if (customsAdmitted) {
                 for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
                     if (customs.symbols[i].name == text)
@@ -437,14 +441,14 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     }
 
     if (namedScalar) {
-        auto found = catalogue.rowByScalar.find(*namedScalar);
-        if (found != catalogue.rowByScalar.end() && systemAdmitted(found->second)) {
+        auto found = catalogue.rowOfScalar(*namedScalar);
+        if (found && systemAdmitted(*found)) {
             auto existing = std::find_if(matches.begin(), matches.end(),
-                                         [&](const Candidate &c) { return c.row == found->second; });
+                                         [&](const Candidate &c) { return c.row == *found; });
             if (existing != matches.end())
                 existing->relevance += scalarMatchRelevance;
             else
-                matches.push_back({found->second, -1, scalarMatchRelevance});
+                matches.push_back({*found, -1, scalarMatchRelevance});
         }
     }
 

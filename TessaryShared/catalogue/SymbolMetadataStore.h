@@ -50,6 +50,10 @@ public:
 
     // A store without symbols.
     SymbolMetadataStore();
+    // A store over a catalogue made elsewhere (a cached index); internal to
+    // the catalogue.
+    explicit SymbolMetadataStore(std::shared_ptr<const CatalogueData::Catalogue> catalogue);
+    const CatalogueData::Catalogue &catalogue() const { return *catalogue_; }
     // Never throws: what cannot be read is left out and noted in loadWarnings().
     static SymbolMetadataStore make(const Sources &sources);
 

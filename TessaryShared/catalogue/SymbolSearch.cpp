@@ -247,21 +247,37 @@ SymbolText symbolText(std::string_view name, const std::vector<std::string> &old
     return text;
 }
 
-Query makeQuery(std::string_view text, bool useLemmas)
+namespace {
+
+template<class Lemmas>
+Query makeQueryWith(std::string_view text, Lemmas &&lemmasOf)
 {
     Query query;
     std::vector<std::string> list = words(text);
     query.phrase = joined(list);
     for (std::string &w : list) {
         QueryWord word{std::move(w), {}, {}};
-        if (useLemmas)
-            word.lemmas = Lemmatizer::english().lemmas(word.text);
+        word.lemmas = lemmasOf(word.text);
         word.hashes.push_back(wordHash(word.text));
         for (const std::string &lemma : word.lemmas)
             word.hashes.push_back(wordHash(lemma));
         query.words.push_back(std::move(word));
     }
     return query;
+}
+
+} // namespace
+
+Query makeQuery(std::string_view text, bool useLemmas)
+{
+    return makeQueryWith(text, [useLemmas](const std::string &word) {
+        return useLemmas ? Lemmatizer::english().lemmas(word) : std::vector<std::string>{};
+    });
+}
+
+Query makeQuery(std::string_view text, const Index &index)
+{
+    return makeQueryWith(text, [&index](const std::string &word) { return index.lemmas(word); });
 }
 
 float wordScore(const QueryWord &word, std::string_view term, Field field)
@@ -279,27 +295,33 @@ float bonus(const Query &query, const SymbolText &symbol)
     return bonus(query, symbol, hasTerm(symbol, query.phrase));
 }
 
-float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
+namespace {
+
+// The bonus of a symbol: its name words (size() and [] giving text), a test
+// whether some older name satisfies a predicate, its name parts and the hash
+// of its head word.
+template<class Words, class AnyAlias>
+float bonusOf(const Query &query, const Words &name, AnyAlias &&anyAlias, NameParts parts, std::uint32_t headHash,
+              bool wholeTerm)
 {
     float total = 0;
-    const auto &name = symbol.nameWords;
-    auto sameWords = [&query](const std::vector<std::string> &candidate) {
+    auto sameWords = [&query](const auto &candidate) {
         if (candidate.size() != query.words.size())
             return false;
         for (std::size_t i = 0; i < candidate.size(); ++i) {
-            if (candidate[i] != query.words[i].text)
+            if (std::string_view(candidate[i]) != query.words[i].text)
                 return false;
         }
         return true;
     };
     if (sameWords(name)) {
         total += wholeNameBonus;
-    } else if (std::any_of(symbol.aliasWords.begin(), symbol.aliasWords.end(), sameWords)) {
+    } else if (anyAlias(sameWords)) {
         total += wholeAliasBonus;
     } else if (wholeTerm) {
         total += wholeTermBonus;
     }
-    const std::size_t core = symbol.parts.coreSize > 0 ? symbol.parts.coreSize : name.size();
+    const std::size_t core = parts.coreSize > 0 ? parts.coreSize : name.size();
     if (core == query.words.size()) {
         // Each query word matches its word of the core, as a prefix or a lemma too.
         bool isCore = true;
@@ -308,11 +330,11 @@ float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
         if (isCore)
             total += coreBonus;
     }
-    if (core > 1 && !query.words.empty() && mayBeHead(query.words.back(), symbol.headHash)
+    if (core > 1 && !query.words.empty() && mayBeHead(query.words.back(), headHash)
         && namesWord(query.words.back(), name[core - 1], false))
         total += headWordBonus;
-    if (!name.empty() && !query.words.empty()) {
-        if (namesWord(query.words.front(), name.front(), true))
+    if (name.size() > 0 && !query.words.empty()) {
+        if (namesWord(query.words.front(), name[0], true))
             total += leadingWordBonus;
         if (query.words.size() > 1) {
             // Each query word found in the name after the previous one.
@@ -333,9 +355,73 @@ float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
         }
         total -= perComponentPenalty * static_cast<float>(name.size() - 1);
     }
-    if (symbol.parts.filledForm)
+    if (parts.filledForm)
         total -= filledFormPenalty;
     return total;
+}
+
+// Words of a symbol held as vocabulary numbers.
+struct IndexedWords {
+    const Index *index;
+    const std::uint32_t *first;
+    std::size_t count;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return index->word(first[i]); }
+};
+
+// Starts that rise from 0 to `end`, one per item and one extra.
+bool validStarts(const std::vector<std::uint32_t> &starts, std::size_t items, std::size_t end)
+{
+    if (starts.size() != items + 1 || starts.front() != 0 || starts.back() != end)
+        return false;
+    return std::is_sorted(starts.begin(), starts.end());
+}
+
+// Words each followed by '\n', sorted and unique, none empty or holding '\n';
+// `starts` gives each word's first byte and, last, the size of the text.
+bool validWordList(std::string_view text, const std::vector<std::uint32_t> &starts, std::uint32_t first)
+{
+    if (starts.empty() || starts.front() != first || starts.back() != text.size())
+        return false;
+    std::string_view previous;
+    for (std::size_t t = 0; t + 1 < starts.size(); ++t) {
+        // Rising by a word and its line break each time, within the text.
+        if (starts[t + 1] < std::size_t(starts[t]) + 2 || starts[t + 1] > text.size() || text[starts[t + 1] - 1] != '\n')
+            return false;
+        const std::string_view word = text.substr(starts[t], starts[t + 1] - 1 - starts[t]);
+        if (word.find('\n') != std::string_view::npos || (t > 0 && !(previous < word)))
+            return false;
+        previous = word;
+    }
+    return true;
+}
+
+std::string_view listedWord(std::string_view text, const std::vector<std::uint32_t> &starts, std::size_t k)
+{
+    return text.substr(starts[k], starts[k + 1] - 1 - starts[k]);
+}
+
+// Two lists of equal length whose pairs are sorted.
+template<class A, class B>
+bool sortedPairs(const std::vector<A> &a, const std::vector<B> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        if (std::pair(a[i - 1], b[i - 1]) > std::pair(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
+{
+    return bonusOf(
+        query, symbol.nameWords,
+        [&symbol](auto &&same) { return std::any_of(symbol.aliasWords.begin(), symbol.aliasWords.end(), same); },
+        symbol.parts, symbol.headHash, wholeTerm);
 }
 
 std::optional<float> score(const Query &query, const SymbolText &symbol)
@@ -358,46 +444,74 @@ std::optional<float> score(const Query &query, const SymbolText &symbol)
     return total + bonus(query, symbol);
 }
 
-Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size())
+Index::Index(const std::vector<SymbolText> &symbols)
 {
     struct Entry {
         std::uint32_t term;
         std::uint32_t symbol;
         Field field;
     };
-    std::size_t wordCount = 0;
+    std::size_t wordTotal = 0;
     for (const SymbolText &symbol : symbols) {
-        wordCount += symbol.nameWords.size() + symbol.tagWords.size();
+        wordTotal += symbol.nameWords.size() + symbol.tagWords.size();
         for (const auto &alias : symbol.aliasWords)
-            wordCount += alias.size();
+            wordTotal += alias.size();
     }
-    std::unordered_map<std::string, std::uint32_t> ids;
-    ids.reserve(wordCount / 4);
-    std::vector<std::string> words;
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    ids.reserve(wordTotal / 4);
+    std::vector<std::string_view> words;
     std::vector<Entry> entries;
-    entries.reserve(wordCount);
-    auto add = [&](const std::string &word, std::uint32_t symbol, Field field) {
-        if (word.empty())
-            return;
+    entries.reserve(wordTotal);
+    auto add = [&](const std::string &word, std::uint32_t symbol, Field field) -> std::uint32_t {
         auto [it, inserted] = ids.emplace(word, static_cast<std::uint32_t>(words.size()));
         if (inserted)
             words.push_back(word);
         entries.push_back({it->second, symbol, field});
+        return it->second;
     };
+    Parts &p = parts_;
+    p.symbolCount = static_cast<std::uint32_t>(symbols.size());
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> phrases;
+    p.nameStart.push_back(0);
+    p.aliasListStart.push_back(0);
+    p.aliasStart.push_back(0);
+    p.termListStart.push_back(0);
+    p.termStart.push_back(0);
     for (std::uint32_t s = 0; s < symbols.size(); ++s) {
-        for (const auto &w : symbols[s].nameWords)
-            add(w, s, Field::name);
-        for (const auto &alias : symbols[s].aliasWords) {
-            for (const auto &w : alias)
-                add(w, s, Field::alias);
+        const SymbolText &symbol = symbols[s];
+        for (const auto &w : symbol.nameWords) {
+            if (!w.empty())
+                p.nameWords.push_back(add(w, s, Field::name));
         }
-        for (const auto &w : symbols[s].tagWords)
-            add(w, s, Field::tag);
-        for (const auto &phrase : symbols[s].termPhrases)
-            termPhrases_.emplace_back(std::hash<std::string>{}(phrase), s);
+        p.nameStart.push_back(static_cast<std::uint32_t>(p.nameWords.size()));
+        for (const auto &alias : symbol.aliasWords) {
+            for (const auto &w : alias) {
+                if (!w.empty())
+                    p.aliasWords.push_back(add(w, s, Field::alias));
+            }
+            p.aliasStart.push_back(static_cast<std::uint32_t>(p.aliasWords.size()));
+        }
+        p.aliasListStart.push_back(static_cast<std::uint32_t>(p.aliasStart.size() - 1));
+        for (const auto &w : symbol.tagWords) {
+            if (!w.empty())
+                add(w, s, Field::tag);
+        }
+        for (const auto &phrase : symbol.termPhrases) {
+            phrases.emplace_back(std::hash<std::string>{}(phrase), s);
+            p.terms += phrase;
+            p.termStart.push_back(static_cast<std::uint32_t>(p.terms.size()));
+        }
+        p.termListStart.push_back(static_cast<std::uint32_t>(p.termStart.size() - 1));
+        p.coreSize.push_back(static_cast<std::uint32_t>(symbol.parts.coreSize));
+        p.filledForm.push_back(symbol.parts.filledForm ? 1 : 0);
+        p.headHash.push_back(symbol.headHash);
     }
-    std::sort(termPhrases_.begin(), termPhrases_.end());
-    termPhrases_.erase(std::unique(termPhrases_.begin(), termPhrases_.end()), termPhrases_.end());
+    std::sort(phrases.begin(), phrases.end());
+    phrases.erase(std::unique(phrases.begin(), phrases.end()), phrases.end());
+    for (const auto &[hash, symbol] : phrases) {
+        p.phraseHash.push_back(hash);
+        p.phraseSymbol.push_back(symbol);
+    }
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -405,13 +519,25 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return words[a] < words[b]; });
     std::vector<std::uint32_t> rank(words.size());
-    vocabulary_.reserve(words.size());
+    std::size_t blobSize = 1;
+    for (std::string_view w : words)
+        blobSize += w.size() + 1;
+    p.blob.reserve(blobSize);
+    p.blob.push_back('\n');
+    p.wordStart.reserve(words.size() + 1);
     for (std::uint32_t i = 0; i < order.size(); ++i) {
         rank[order[i]] = i;
-        vocabulary_.push_back(std::move(words[order[i]]));
+        p.wordStart.push_back(static_cast<std::uint32_t>(p.blob.size()));
+        p.blob += words[order[i]];
+        p.blob.push_back('\n');
     }
+    p.wordStart.push_back(static_cast<std::uint32_t>(p.blob.size()));
     for (Entry &e : entries)
         e.term = rank[e.term];
+    for (std::uint32_t &t : p.nameWords)
+        t = rank[t];
+    for (std::uint32_t &t : p.aliasWords)
+        t = rank[t];
 
     // One posting per (word, symbol), with the weightiest field.
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
@@ -421,57 +547,161 @@ Index::Index(const std::vector<SymbolText> &symbols) : symbolCount_(symbols.size
             return a.symbol < b.symbol;
         return a.field < b.field;
     });
-    postingStart_.assign(vocabulary_.size() + 1, 0);
+    p.postingStart.assign(words.size() + 1, 0);
+    p.postingSymbol.reserve(entries.size());
+    p.postingField.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
         if (i > 0 && entries[i - 1].term == e.term && entries[i - 1].symbol == e.symbol)
             continue;
-        postings_.push_back({e.symbol, e.field});
-        ++postingStart_[e.term + 1];
+        p.postingSymbol.push_back(e.symbol);
+        p.postingField.push_back(static_cast<std::uint8_t>(e.field));
+        ++p.postingStart[e.term + 1];
     }
-    for (std::size_t t = 0; t < vocabulary_.size(); ++t)
-        postingStart_[t + 1] += postingStart_[t];
+    for (std::size_t t = 0; t < words.size(); ++t)
+        p.postingStart[t + 1] += p.postingStart[t];
 
-    for (std::uint32_t t = 0; t < vocabulary_.size(); ++t) {
-        const std::string &word = vocabulary_[t];
-        for (std::size_t i = 0; i + 3 <= word.size(); ++i)
-            trigrams_.emplace_back(trigram(word.data() + i), t);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams;
+    for (std::uint32_t t = 0; t < wordCount(); ++t) {
+        const std::string_view w = word(t);
+        for (std::size_t i = 0; i + 3 <= w.size(); ++i)
+            trigrams.emplace_back(trigram(w.data() + i), t);
     }
-    std::sort(trigrams_.begin(), trigrams_.end());
-    trigrams_.erase(std::unique(trigrams_.begin(), trigrams_.end()), trigrams_.end());
+    std::sort(trigrams.begin(), trigrams.end());
+    trigrams.erase(std::unique(trigrams.begin(), trigrams.end()), trigrams.end());
+    p.trigramKey.reserve(trigrams.size());
+    p.trigramWord.reserve(trigrams.size());
+    for (const auto &[key, term] : trigrams) {
+        p.trigramKey.push_back(key);
+        p.trigramWord.push_back(term);
+    }
+}
+
+std::optional<Index> Index::fromParts(Parts p)
+{
+    const std::size_t words = p.wordStart.empty() ? 0 : p.wordStart.size() - 1;
+    const std::size_t symbols = p.symbolCount;
+    if (p.blob.empty() || p.blob.front() != '\n' || !validWordList(p.blob, p.wordStart, 1))
+        return std::nullopt;
+    if (!sortedPairs(p.trigramKey, p.trigramWord) || !sortedPairs(p.phraseHash, p.phraseSymbol))
+        return std::nullopt;
+    if (!validStarts(p.postingStart, words, p.postingSymbol.size()) || p.postingField.size() != p.postingSymbol.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < p.postingSymbol.size(); ++i) {
+        if (p.postingSymbol[i] >= symbols || p.postingField[i] > static_cast<std::uint8_t>(Field::tag))
+            return std::nullopt;
+    }
+    if (!validStarts(p.nameStart, symbols, p.nameWords.size()) || p.aliasStart.empty() || p.termStart.empty()
+        || !validStarts(p.aliasListStart, symbols, p.aliasStart.size() - 1)
+        || !validStarts(p.aliasStart, p.aliasStart.size() - 1, p.aliasWords.size())
+        || !validStarts(p.termListStart, symbols, p.termStart.size() - 1)
+        || !validStarts(p.termStart, p.termStart.size() - 1, p.terms.size()))
+        return std::nullopt;
+    auto withinVocabulary = [words](std::uint32_t term) { return term < words; };
+    auto withinSymbols = [symbols](std::uint32_t symbol) { return symbol < symbols; };
+    if (!std::all_of(p.nameWords.begin(), p.nameWords.end(), withinVocabulary)
+        || !std::all_of(p.aliasWords.begin(), p.aliasWords.end(), withinVocabulary)
+        || !std::all_of(p.trigramWord.begin(), p.trigramWord.end(), withinVocabulary)
+        || !std::all_of(p.phraseSymbol.begin(), p.phraseSymbol.end(), withinSymbols))
+        return std::nullopt;
+    if (p.coreSize.size() != symbols || p.filledForm.size() != symbols || p.headHash.size() != symbols)
+        return std::nullopt;
+    for (std::size_t s = 0; s < symbols; ++s) {
+        // A core shorter than the name, or none; the head word inside the name.
+        if (p.coreSize[s] >= p.nameStart[s + 1] - p.nameStart[s] && p.coreSize[s] != 0)
+            return std::nullopt;
+        if (p.filledForm[s] > 1)
+            return std::nullopt;
+    }
+    if (p.lemmas) {
+        const PreparedLemmas &l = *p.lemmas;
+        if (!validWordList(l.words, l.wordStart, 0) || !validStarts(l.lemmaStart, l.wordStart.size() - 1, l.lemmas.size()))
+            return std::nullopt;
+        for (std::size_t k = 0; k + 1 < l.lemmaStart.size(); ++k) {
+            if (l.lemmaStart[k + 1] > l.lemmaStart[k] && l.lemmas[l.lemmaStart[k + 1] - 1] != '\n')
+                return std::nullopt;
+        }
+    }
+    Index index;
+    index.parts_ = std::move(p);
+    return index;
+}
+
+std::string_view Index::word(std::uint32_t term) const
+{
+    return listedWord(parts_.blob, parts_.wordStart, term);
 }
 
 std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
 {
-    const std::size_t hash = std::hash<std::string_view>{}(phrase);
-    auto first = std::lower_bound(termPhrases_.begin(), termPhrases_.end(), std::pair<std::size_t, std::uint32_t>(hash, 0));
+    const std::uint64_t hash = std::hash<std::string_view>{}(phrase);
+    const auto &hashes = parts_.phraseHash;
     std::vector<std::uint32_t> found;
-    for (auto it = first; it != termPhrases_.end() && it->first == hash; ++it)
-        found.push_back(it->second);
+    for (auto at = std::lower_bound(hashes.begin(), hashes.end(), hash); at != hashes.end() && *at == hash; ++at)
+        found.push_back(parts_.phraseSymbol[static_cast<std::size_t>(at - hashes.begin())]);
     return found;
+}
+
+bool Index::hasTerm(std::uint32_t symbol, std::string_view phrase) const
+{
+    const Parts &p = parts_;
+    for (std::uint32_t t = p.termListStart[symbol]; t < p.termListStart[symbol + 1]; ++t) {
+        if (std::string_view(p.terms).substr(p.termStart[t], p.termStart[t + 1] - p.termStart[t]) == phrase)
+            return true;
+    }
+    return false;
+}
+
+float Index::bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) const
+{
+    const Parts &p = parts_;
+    const IndexedWords name{this, p.nameWords.data() + p.nameStart[symbol], p.nameStart[symbol + 1] - p.nameStart[symbol]};
+    auto anyAlias = [&](auto &&same) {
+        for (std::uint32_t a = p.aliasListStart[symbol]; a < p.aliasListStart[symbol + 1]; ++a) {
+            if (same(IndexedWords{this, p.aliasWords.data() + p.aliasStart[a], p.aliasStart[a + 1] - p.aliasStart[a]}))
+                return true;
+        }
+        return false;
+    };
+    const NameParts parts{p.coreSize[symbol], p.filledForm[symbol] != 0};
+    return bonusOf(query, name, anyAlias, parts, p.headHash[symbol], wholeTerm);
 }
 
 std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const
 {
-    auto first = std::lower_bound(vocabulary_.begin(), vocabulary_.end(), prefix,
-                                  [](const std::string &a, std::string_view b) { return std::string_view(a) < b; });
-    auto last = std::partition_point(first, vocabulary_.end(),
-                                     [prefix](const std::string &w) { return std::string_view(w).starts_with(prefix); });
-    return {static_cast<std::uint32_t>(first - vocabulary_.begin()), static_cast<std::uint32_t>(last - vocabulary_.begin())};
+    const auto count = static_cast<std::uint32_t>(wordCount());
+    std::uint32_t low = 0, high = count;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (word(middle) < prefix)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    const std::uint32_t first = low;
+    high = count;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        if (word(middle).starts_with(prefix))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return {first, low};
 }
 
 void Index::apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
                   std::vector<std::uint32_t> &touched) const
 {
-    float raw = rawScore(word, vocabulary_[term]);
+    float raw = rawScore(word, this->word(term));
     if (raw <= 0)
         return;
-    for (std::uint32_t p = postingStart_[term]; p < postingStart_[term + 1]; ++p) {
-        const Posting &posting = postings_[p];
-        float value = raw * fieldFactor[static_cast<int>(posting.field)];
-        float &slot = best[posting.symbol];
+    for (std::uint32_t p = parts_.postingStart[term]; p < parts_.postingStart[term + 1]; ++p) {
+        const std::uint32_t symbol = parts_.postingSymbol[p];
+        float value = raw * fieldFactor[parts_.postingField[p]];
+        float &slot = best[symbol];
         if (slot == 0)
-            touched.push_back(posting.symbol);
+            touched.push_back(symbol);
         if (value > slot)
             slot = value;
     }
@@ -494,7 +724,7 @@ void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vect
             }
         } else {
             auto [lf, ll] = prefixRange(lemma);
-            if (lf < ll && vocabulary_[lf] == lemma && !(lf >= first && lf < last))
+            if (lf < ll && this->word(lf) == lemma && !(lf >= first && lf < last))
                 apply(lf, word, best, touched);
         }
     }
@@ -504,22 +734,86 @@ void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vect
     // Inside words: the words that hold the query word's rarest three bytes,
     // checked; a word starting with the query word is a prefix match, handled
     // above.
-    using Trigrams = decltype(trigrams_);
-    auto holding = [this](std::uint32_t key) {
-        return std::equal_range(trigrams_.begin(), trigrams_.end(), std::pair<std::uint32_t, std::uint32_t>(key, 0),
-                                [](const auto &a, const auto &b) { return a.first < b.first; });
+    const std::vector<std::uint32_t> &keys = parts_.trigramKey;
+    auto holding = [&keys](std::uint32_t key) {
+        auto range = std::equal_range(keys.begin(), keys.end(), key);
+        return std::pair<std::size_t, std::size_t>(range.first - keys.begin(), range.second - keys.begin());
     };
-    std::pair<Trigrams::const_iterator, Trigrams::const_iterator> rarest = holding(trigram(word.text.data()));
+    std::pair<std::size_t, std::size_t> rarest = holding(trigram(word.text.data()));
     for (std::size_t i = 1; i + 3 <= word.text.size() && rarest.first != rarest.second; ++i) {
         auto range = holding(trigram(word.text.data() + i));
         if (range.second - range.first < rarest.second - rarest.first)
             rarest = range;
     }
-    for (auto it = rarest.first; it != rarest.second; ++it) {
-        const std::uint32_t term = it->second;
-        if ((term < first || term >= last) && vocabulary_[term].find(word.text, 1) != std::string::npos)
+    for (std::size_t k = rarest.first; k != rarest.second; ++k) {
+        const std::uint32_t term = parts_.trigramWord[k];
+        if ((term < first || term >= last) && this->word(term).find(word.text, 1) != std::string_view::npos)
             apply(term, word, best, touched);
     }
+}
+
+void Index::prepareLemmas()
+{
+    // Every beginning of a vocabulary word that the lemmatizer looks up,
+    // cut between characters.
+    std::vector<std::string_view> covered;
+    for (std::uint32_t t = 0; t < wordCount(); ++t) {
+        const std::string_view w = word(t);
+        for (std::size_t length = 3; length <= w.size(); ++length) {
+            if (length < w.size() && (static_cast<unsigned char>(w[length]) & 0xC0) == 0x80)
+                continue;
+            if (Lemmatizer::looksUp(w.substr(0, length)))
+                covered.push_back(w.substr(0, length));
+        }
+    }
+    std::sort(covered.begin(), covered.end());
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+    PreparedLemmas prepared;
+    prepared.lemmaStart.push_back(0);
+    for (std::string_view w : covered) {
+        const std::vector<std::string> found = Lemmatizer::english().lemmas(w);
+        if (found.empty())
+            continue;
+        prepared.wordStart.push_back(static_cast<std::uint32_t>(prepared.words.size()));
+        prepared.words.append(w).push_back('\n');
+        for (const std::string &lemma : found)
+            prepared.lemmas.append(lemma).push_back('\n');
+        prepared.lemmaStart.push_back(static_cast<std::uint32_t>(prepared.lemmas.size()));
+    }
+    prepared.wordStart.push_back(static_cast<std::uint32_t>(prepared.words.size()));
+    parts_.lemmas = std::move(prepared);
+}
+
+std::vector<std::string> Index::lemmas(std::string_view word) const
+{
+    if (!Lemmatizer::looksUp(word))
+        return {};
+    if (parts_.lemmas) {
+        const auto [first, last] = prefixRange(word);
+        if (first < last) {
+            const PreparedLemmas &l = *parts_.lemmas;
+            std::size_t low = 0, high = l.wordStart.size() - 1;
+            while (low < high) {
+                const std::size_t middle = low + (high - low) / 2;
+                if (listedWord(l.words, l.wordStart, middle) < word)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            std::vector<std::string> found;
+            if (low + 1 < l.wordStart.size() && listedWord(l.words, l.wordStart, low) == word) {
+                std::string_view list =
+                    std::string_view(l.lemmas).substr(l.lemmaStart[low], l.lemmaStart[low + 1] - l.lemmaStart[low]);
+                while (!list.empty()) {
+                    const std::size_t end = list.find('\n');
+                    found.emplace_back(list.substr(0, end));
+                    list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
+                }
+            }
+            return found;
+        }
+    }
+    return Lemmatizer::english().lemmas(word);
 }
 
 } // namespace TessaryShared::SymbolSearch

@@ -83,8 +83,13 @@ struct Query {
     std::string phrase; // the words joined by spaces
 };
 
+class Index;
+
 // Builds the query words, with lemmas from the English lemmatizer.
 Query makeQuery(std::string_view text, bool useLemmas = true);
+// The same, with the lemmas an index has prepared for its own words; other
+// words ask the lemmatizer, which is loaded only then.
+Query makeQuery(std::string_view text, const Index &index);
 
 // Best score of one query word against one word of the given field; 0 when
 // it does not match.
@@ -101,40 +106,84 @@ bool hasTerm(const SymbolText &symbol, std::string_view phrase);
 // when some query word does not match.
 std::optional<float> score(const Query &query, const SymbolText &symbol);
 
+// The lemmas of words, looked up ahead of time: a sorted list of words with
+// the lemmas of those that have any. A word the list covers but lacks has none.
+struct PreparedLemmas {
+    std::string words;                     // each word followed by '\n'
+    std::vector<std::uint32_t> wordStart;  // start of each word; one extra at the end
+    std::string lemmas;                    // each lemma followed by '\n'
+    std::vector<std::uint32_t> lemmaStart; // start of each word's lemmas; one extra at the end
+};
+
 // A prebuilt index over many symbols: one sorted vocabulary of words with
-// posting lists, so a query touches only the words it matches.
+// posting lists, so a query touches only the words it matches, and what the
+// relevance of each symbol needs (its name and older names as vocabulary
+// words, its search terms, its name parts), all in flat lists.
 class Index {
 public:
+    // Everything the index holds (what a cache stores). Lists marked "one
+    // extra" give where each item starts in the list after them, and its end.
+    struct Parts {
+        std::uint32_t symbolCount = 0;
+        std::string blob;                          // "\n" + each word + "\n" ..., words sorted and unique
+        std::vector<std::uint32_t> wordStart;      // each word in blob; one extra
+        std::vector<std::uint32_t> trigramKey;     // (three bytes of a word, the word), sorted: the
+        std::vector<std::uint32_t> trigramWord;    // words that hold a few letters
+        std::vector<std::uint32_t> postingStart;   // each word's postings; one extra
+        std::vector<std::uint32_t> postingSymbol;  // one posting per (word, symbol), symbols ascending
+        std::vector<std::uint8_t> postingField;    // the weightiest field of the word in that symbol
+        std::vector<std::uint64_t> phraseHash;     // (hash of a search term, symbol), sorted
+        std::vector<std::uint32_t> phraseSymbol;
+        std::vector<std::uint32_t> nameStart;      // each symbol's name words in nameWords; one extra
+        std::vector<std::uint32_t> nameWords;
+        std::vector<std::uint32_t> aliasListStart; // each symbol's older names in aliasStart; one extra
+        std::vector<std::uint32_t> aliasStart;     // each older name's words in aliasWords; one extra
+        std::vector<std::uint32_t> aliasWords;
+        std::vector<std::uint32_t> termListStart;  // each symbol's search terms in termStart; one extra
+        std::vector<std::uint32_t> termStart;      // each search term's phrase in terms; one extra
+        std::string terms;
+        std::vector<std::uint32_t> coreSize;       // NameParts of each symbol
+        std::vector<std::uint8_t> filledForm;
+        std::vector<std::uint32_t> headHash;
+        std::optional<PreparedLemmas> lemmas;
+    };
+
     Index() = default;
     explicit Index(const std::vector<SymbolText> &symbols);
+    // None unless the parts are consistent (every list within its bounds,
+    // the sorted lists sorted), whatever they hold.
+    static std::optional<Index> fromParts(Parts parts);
+    const Parts &parts() const { return parts_; }
 
-    std::size_t symbolCount() const { return symbolCount_; }
+    std::size_t symbolCount() const { return parts_.symbolCount; }
+    std::size_t wordCount() const { return parts_.wordStart.empty() ? 0 : parts_.wordStart.size() - 1; }
+    std::string_view word(std::uint32_t term) const;
 
     // Adds the best score of `word` for every symbol it matches into
     // `best[symbol]` (max), listing each newly touched symbol once in `touched`.
     void scoreWord(const QueryWord &word, std::vector<float> &best, std::vector<std::uint32_t> &touched) const;
 
     // The symbols, ascending, that may have a search term whose words are the
-    // phrase (a term of the same hash): check their termPhrases.
+    // phrase (a term of the same hash): check them with hasTerm().
     std::vector<std::uint32_t> symbolsWithTerm(std::string_view phrase) const;
+    bool hasTerm(std::uint32_t symbol, std::string_view phrase) const;
+    // The bonus of a symbol (see bonus() above).
+    float bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) const;
+
+    // Prepares the lemmas of every word that can start a vocabulary word (the
+    // words themselves and their beginnings from three letters on), asking
+    // the lemmatizer for each. Slow: meant for indexes that are kept.
+    void prepareLemmas();
+    // The lemmas of a folded query word: prepared when the index covers the
+    // word, else from the lemmatizer.
+    std::vector<std::string> lemmas(std::string_view word) const;
 
 private:
-    struct Posting {
-        std::uint32_t symbol;
-        Field field;
-    };
     void apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
                std::vector<std::uint32_t> &touched) const;
     std::pair<std::uint32_t, std::uint32_t> prefixRange(std::string_view prefix) const;
 
-    std::size_t symbolCount_ = 0;
-    std::vector<std::string> vocabulary_;          // sorted, unique
-    // (three bytes of a word, the word), sorted: the words that hold a few
-    // letters, to find a query word inside words.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams_;
-    std::vector<std::uint32_t> postingStart_;      // size vocabulary + 1
-    std::vector<Posting> postings_;
-    std::vector<std::pair<std::size_t, std::uint32_t>> termPhrases_; // (hash of a search term, symbol), sorted
+    Parts parts_;
 };
 
 } // namespace TessaryShared::SymbolSearch

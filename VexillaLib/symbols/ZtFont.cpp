@@ -8,9 +8,19 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 
 namespace VexillaLib {
@@ -168,10 +178,189 @@ struct OutlineBuilder {
 
 } // namespace
 
-struct ZtFont::Face {
+// An opened face of a font file with its lock. The fonts of a file's default
+// face share one; the fonts of its named instances share another, on which
+// each sets its instance before loading a glyph (opening a variable font's
+// face costs time and memory; switching instances costs nothing). A font
+// with its own axis values has a face to itself.
+struct SharedFace {
+    enum class Kind { defaultFace, namedInstances, ownVariation };
     std::mutex mutex;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    Kind kind = Kind::defaultFace;
+    // The font whose instance is set (its Face's serial number).
+    std::uint64_t current = 0;
+    // Built on the first lookup by name, under the mutex.
+    std::optional<std::unordered_map<std::string, ZtFont::GlyphID>> glyphsByName;
+
+    SharedFace() = default;
+    SharedFace(const SharedFace &) = delete;
+    SharedFace &operator=(const SharedFace &) = delete;
+    ~SharedFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+namespace {
+
+// A face opened at `index` (face index, named instance in the upper half).
+// A font file read in 4 KB pages through a small cache, rather than mapped
+// whole: a face then holds what it reads, not also the pages the system maps
+// in around each read of a mapping (megabytes of a large variable font).
+class FileStream {
+public:
+    static constexpr std::size_t pageSize = 4096;
+    static constexpr std::size_t slots = 64;
+
+    // None when the file cannot be opened; closed and freed by FreeType
+    // through the stream's close function.
+    static FT_Stream open(const std::string &path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat status {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+            ::close(fd);
+            return nullptr;
+        }
+        auto *file = new FileStream;
+        file->fd_ = fd;
+        file->stream_.size = static_cast<unsigned long>(status.st_size);
+        file->stream_.descriptor.pointer = file;
+        file->stream_.read = &FileStream::read;
+        file->stream_.close = &FileStream::close;
+        return &file->stream_;
+    }
+
+private:
+    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+    {
+        auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
+        if (count == 0)
+            return offset > stream->size ? 1 : 0; // a seek: nonzero is an error
+        if (offset >= stream->size)
+            return 0;
+        count = std::min<unsigned long>(count, stream->size - offset);
+        // Most reads are a few bytes after the last ones, in the same page.
+        if (const std::size_t slot = file->lastSlot_; file->page_[slot] == offset / pageSize + 1
+            && offset % pageSize + count <= file->length_[slot]) {
+            std::memcpy(buffer, file->data_.get() + slot * pageSize + offset % pageSize, count);
+            return count;
+        }
+        if (count >= pageSize)
+            return file->readDirect(offset, buffer, count);
+        unsigned long done = 0;
+        while (done < count) {
+            const std::uint64_t page = (offset + done) / pageSize;
+            const std::size_t slot = page % slots;
+            if (file->page_[slot] != page + 1) {
+                file->length_[slot] = file->readDirect(page * pageSize, file->data_.get() + slot * pageSize, pageSize);
+                file->page_[slot] = page + 1;
+            }
+            const std::size_t within = (offset + done) % pageSize;
+            if (within >= file->length_[slot])
+                break;
+            const std::size_t take = std::min<std::size_t>(count - done, file->length_[slot] - within);
+            file->lastSlot_ = slot;
+            std::memcpy(buffer + done, file->data_.get() + slot * pageSize + within, take);
+            done += take;
+        }
+        return done;
+    }
+    static void close(FT_Stream stream)
+    {
+        auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
+        ::close(file->fd_);
+        delete file;
+    }
+    unsigned long readDirect(std::uint64_t offset, unsigned char *buffer, std::size_t count) const
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    FT_StreamRec stream_{};
+    int fd_ = -1;
+    std::array<std::uint64_t, slots> page_{}; // page number + 1 held in each slot; 0: none
+    std::array<std::size_t, slots> length_{};
+    std::size_t lastSlot_ = 0;
+    std::unique_ptr<unsigned char[]> data_ = std::make_unique<unsigned char[]>(slots * pageSize);
+};
+
+std::shared_ptr<SharedFace> openFace(const std::string &path, FT_Long index, SharedFace::Kind kind)
+{
+    auto shared = std::make_shared<SharedFace>();
+    shared->kind = kind;
+    if (FT_Init_FreeType(&shared->library) != 0)
+        throw FontError("Cannot start the font library");
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = FileStream::open(path);
+    // FreeType closes the stream itself, also when the face cannot be opened.
+    if (!arguments.stream || FT_Open_Face(shared->library, &arguments, index, &shared->face) != 0)
+        throw FontError("Cannot open font file: " + path);
+    FT_Face f = shared->face;
+    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
+        throw FontError("Not an outline font: " + path);
+    if (FT_Set_Char_Size(f, 0, FT_F26Dot6(f->units_per_EM) * 64, 72, 72) != 0)
+        throw FontError("Cannot size font: " + path);
+    return shared;
+}
+
+// The face a font of the descriptor uses: shared while some font uses it. A
+// file that has changed since (another size, time or file) opens anew.
+std::shared_ptr<SharedFace> sharedFace(const ZtFont::Descriptor &descriptor)
+{
+    const FT_Long index = descriptor.faceIndex | (FT_Long(descriptor.namedInstance) << 16);
+    if (!descriptor.variations.empty())
+        return openFace(descriptor.path, index, SharedFace::Kind::ownVariation);
+    const auto kind = descriptor.namedInstance == 0 ? SharedFace::Kind::defaultFace : SharedFace::Kind::namedInstances;
+    struct stat status {};
+    const bool found = ::stat(descriptor.path.c_str(), &status) == 0;
+    using Key = std::tuple<std::string, long, SharedFace::Kind, dev_t, ino_t, off_t, std::int64_t, long>;
+    const Key key{descriptor.path, descriptor.faceIndex, kind, found ? status.st_dev : 0, found ? status.st_ino : 0,
+                  found ? status.st_size : 0, found ? std::int64_t(status.st_mtim.tv_sec) : 0,
+                  found ? status.st_mtim.tv_nsec : 0};
+    static std::mutex registryMutex;
+    static std::map<Key, std::weak_ptr<SharedFace>> registry;
+    std::lock_guard lock(registryMutex);
+    if (auto it = registry.find(key); it != registry.end()) {
+        if (std::shared_ptr<SharedFace> open = it->second.lock())
+            return open;
+    }
+    std::erase_if(registry, [](const auto &entry) { return entry.second.expired(); });
+    std::shared_ptr<SharedFace> shared = openFace(descriptor.path, index, kind);
+    if (kind == SharedFace::Kind::namedInstances)
+        shared->current = 0; // opened at this instance, which no font has set yet
+    registry[key] = shared;
+    return shared;
+}
+
+std::uint64_t nextFaceSerial()
+{
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
+struct ZtFont::Face {
+    std::shared_ptr<SharedFace> shared;
+    const std::uint64_t serial = nextFaceSerial();
     Descriptor descriptor;
 
     // Read once at opening; immutable afterwards.
@@ -181,25 +370,25 @@ struct ZtFont::Face {
     std::uint32_t unitsPerEm = 0;
     std::size_t glyphCount = 0;
 
-    // Built on the first lookup by name, under the mutex.
-    std::optional<std::unordered_map<std::string, GlyphID>> glyphsByName;
-
-    Face() = default;
-    Face(const Face &) = delete;
-    Face &operator=(const Face &) = delete;
-    ~Face()
+    // Caller holds the shared mutex. Sets this font's instance on a face of
+    // named instances (FreeType switches between named instances reliably,
+    // not back to the default, which therefore has a face of its own).
+    bool select()
     {
-        if (face)
-            FT_Done_Face(face);
-        if (library)
-            FT_Done_FreeType(library);
+        if (shared->kind != SharedFace::Kind::namedInstances || shared->current == serial)
+            return true;
+        if (FT_Set_Named_Instance(shared->face, descriptor.namedInstance) != 0)
+            return false;
+        shared->current = serial;
+        return true;
     }
 
-    // Caller holds the mutex. Glyph slots are loaded at one pixel per font
-    // unit, unhinted, so outlines keep the variation deltas' fractions.
+    // Caller holds the shared mutex. Glyph slots are loaded at one pixel per
+    // font unit, unhinted, so outlines keep the variation deltas' fractions.
     bool load(GlyphID glyph)
     {
-        return glyph < glyphCount && FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
+        return glyph < glyphCount && select()
+            && FT_Load_Glyph(shared->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0;
     }
 };
 
@@ -212,14 +401,9 @@ std::shared_ptr<const ZtFont> ZtFont::create(const Descriptor &descriptor, doubl
 
     auto face = std::make_shared<Face>();
     face->descriptor = descriptor;
-    if (FT_Init_FreeType(&face->library) != 0)
-        throw FontError("Cannot start the font library");
-    const FT_Long index = descriptor.faceIndex | (FT_Long(descriptor.namedInstance) << 16);
-    if (FT_New_Face(face->library, descriptor.path.c_str(), index, &face->face) != 0)
-        throw FontError("Cannot open font file: " + descriptor.path);
-    FT_Face f = face->face;
-    if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0)
-        throw FontError("Not an outline font: " + descriptor.path);
+    face->shared = sharedFace(descriptor);
+    std::lock_guard lock(face->shared->mutex);
+    FT_Face f = face->shared->face;
     if (descriptor.namedInstance > 0 && (f->style_flags >> 16) < FT_Long(descriptor.namedInstance))
         throw FontError("No such named instance in font file: " + descriptor.path);
 
@@ -248,15 +432,14 @@ std::shared_ptr<const ZtFont> ZtFont::create(const Descriptor &descriptor, doubl
             }
             ok = ok && FT_Set_Var_Design_Coordinates(f, mm->num_axis, coords.data()) == 0;
         }
-        FT_Done_MM_Var(face->library, mm);
+        FT_Done_MM_Var(face->shared->library, mm);
         if (!ok)
             throw FontError("Cannot set the variation of font file: " + descriptor.path);
     }
+    if (!face->select())
+        throw FontError("Cannot set the instance of font file: " + descriptor.path);
 
     face->unitsPerEm = f->units_per_EM;
-    if (FT_Set_Char_Size(f, 0, FT_F26Dot6(f->units_per_EM) * 64, 72, 72) != 0)
-        throw FontError("Cannot size font: " + descriptor.path);
-
     if (const char *ps = FT_Get_Postscript_Name(f))
         face->postScriptName = ps;
     std::optional<std::string> style;
@@ -276,6 +459,27 @@ std::shared_ptr<const ZtFont> ZtFont::create(const Descriptor &descriptor, doubl
     face->glyphCount = static_cast<std::size_t>(f->num_glyphs);
 
     return std::shared_ptr<const ZtFont>(new ZtFont(std::move(face), size));
+}
+
+std::vector<std::string> ZtFont::instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit)
+{
+    if (faceIndex < 0 || faceIndex > 0xFFFF)
+        throw FontError("No such face in font file: " + path);
+    // A face of its own: it goes through the instances and is closed.
+    const std::shared_ptr<SharedFace> shared = openFace(path, faceIndex, SharedFace::Kind::ownVariation);
+    FT_Face face = shared->face;
+    auto name = [face] {
+        const char *text = FT_Get_Postscript_Name(face);
+        return std::string(text ? text : "");
+    };
+    std::vector<std::string> names{name()};
+    const auto count = static_cast<unsigned>(std::min<FT_Long>(face->style_flags >> 16, limit));
+    for (unsigned instance = 1; instance <= count; ++instance) {
+        if (FT_Set_Named_Instance(face, instance) != 0)
+            break;
+        names.push_back(name());
+    }
+    return names;
 }
 
 std::shared_ptr<const ZtFont> ZtFont::copy(double size) const
@@ -301,30 +505,30 @@ std::size_t ZtFont::glyphCount() const { return face_->glyphCount; }
 
 ZtFont::GlyphID ZtFont::glyphWithName(const std::string &name) const
 {
-    std::lock_guard lock(face_->mutex);
-    if (!face_->glyphsByName) {
+    std::lock_guard lock(face_->shared->mutex);
+    if (!face_->shared->glyphsByName) {
         std::unordered_map<std::string, GlyphID> names;
-        if (FT_HAS_GLYPH_NAMES(face_->face)) {
+        if (FT_HAS_GLYPH_NAMES(face_->shared->face)) {
             char buffer[256];
             const std::size_t count = std::min<std::size_t>(face_->glyphCount, 0x10000);
             for (std::size_t g = 0; g < count; ++g) {
-                if (FT_Get_Glyph_Name(face_->face, FT_UInt(g), buffer, sizeof buffer) == 0 && buffer[0] != 0)
+                if (FT_Get_Glyph_Name(face_->shared->face, FT_UInt(g), buffer, sizeof buffer) == 0 && buffer[0] != 0)
                     names.emplace(buffer, GlyphID(g)); // the first glyph of a name wins
             }
         }
-        face_->glyphsByName = std::move(names);
+        face_->shared->glyphsByName = std::move(names);
     }
-    auto it = face_->glyphsByName->find(name);
-    return it == face_->glyphsByName->end() ? 0 : it->second;
+    auto it = face_->shared->glyphsByName->find(name);
+    return it == face_->shared->glyphsByName->end() ? 0 : it->second;
 }
 
 std::optional<std::string> ZtFont::nameForGlyph(GlyphID glyph) const
 {
-    std::lock_guard lock(face_->mutex);
-    if (glyph >= face_->glyphCount || !FT_HAS_GLYPH_NAMES(face_->face))
+    std::lock_guard lock(face_->shared->mutex);
+    if (glyph >= face_->glyphCount || !FT_HAS_GLYPH_NAMES(face_->shared->face))
         return std::nullopt;
     char buffer[256];
-    if (FT_Get_Glyph_Name(face_->face, glyph, buffer, sizeof buffer) != 0 || buffer[0] == 0)
+    if (FT_Get_Glyph_Name(face_->shared->face, glyph, buffer, sizeof buffer) != 0 || buffer[0] == 0)
         return std::nullopt;
     return std::string(buffer);
 }
@@ -333,7 +537,7 @@ bool ZtFont::glyphsForCharacters(std::span<const char16_t> units, std::span<Glyp
 {
     if (units.size() != glyphs.size())
         return false;
-    std::lock_guard lock(face_->mutex);
+    std::lock_guard lock(face_->shared->mutex);
     bool all = true;
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
@@ -346,7 +550,7 @@ bool ZtFont::glyphsForCharacters(std::span<const char16_t> units, std::span<Glyp
             all = false; // a lone surrogate is no character
             continue;
         }
-        const FT_UInt g = FT_Get_Char_Index(face_->face, c);
+        const FT_UInt g = FT_Get_Char_Index(face_->shared->face, c);
         glyphs[i] = g <= 0xFFFF ? GlyphID(g) : 0;
         if (glyphs[i] == 0)
             all = false;
@@ -358,20 +562,20 @@ bool ZtFont::glyphsForCharacters(std::span<const char16_t> units, std::span<Glyp
 
 GkSize ZtFont::advance(GlyphID glyph) const
 {
-    std::lock_guard lock(face_->mutex);
+    std::lock_guard lock(face_->shared->mutex);
     if (!face_->load(glyph))
         return {0, 0};
-    return {double(face_->face->glyph->linearHoriAdvance) / 65536.0 * scale(), 0};
+    return {double(face_->shared->face->glyph->linearHoriAdvance) / 65536.0 * scale(), 0};
 }
 
 std::optional<Platform::GkPathPtr> ZtFont::path(GlyphID glyph) const
 {
     Platform::GkMutablePathPtr built;
     {
-        std::lock_guard lock(face_->mutex);
+        std::lock_guard lock(face_->shared->mutex);
         if (!face_->load(glyph))
             return std::nullopt;
-        FT_GlyphSlot slot = face_->face->glyph;
+        FT_GlyphSlot slot = face_->shared->face->glyph;
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
             return std::nullopt;
         OutlineBuilder builder{built.get(), scale() / 64.0, {}};
@@ -389,12 +593,12 @@ std::optional<Platform::GkPathPtr> ZtFont::path(GlyphID glyph) const
 
 std::optional<std::vector<std::uint8_t>> ZtFont::copyTable(std::uint32_t tag) const
 {
-    std::lock_guard lock(face_->mutex);
+    std::lock_guard lock(face_->shared->mutex);
     FT_ULong length = 0;
-    if (!FT_IS_SFNT(face_->face) || FT_Load_Sfnt_Table(face_->face, tag, 0, nullptr, &length) != 0)
+    if (!FT_IS_SFNT(face_->shared->face) || FT_Load_Sfnt_Table(face_->shared->face, tag, 0, nullptr, &length) != 0)
         return std::nullopt;
     std::vector<std::uint8_t> data(length);
-    if (length > 0 && FT_Load_Sfnt_Table(face_->face, tag, 0, data.data(), &length) != 0)
+    if (length > 0 && FT_Load_Sfnt_Table(face_->shared->face, tag, 0, data.data(), &length) != 0)
         return std::nullopt;
     return data;
 }

@@ -1,10 +1,11 @@
 // The text-layout font: one face of a font file (optionally a named instance or
 // a point on its variation axes) at a size, read through FreeType.
 //
-// A face is shared by every font opened from the same descriptor and sizes
-// share it too. FreeType faces are not thread-safe, so each face carries its
-// own library and a mutex that every call holds; fonts can be used from any
-// thread.
+// The fonts of one face of a file, whatever their named instance, variation
+// or size, share one opened FreeType face while any of them lives; each sets
+// its variation on it before loading a glyph. FreeType faces are not
+// thread-safe, so the shared face carries its own library and a mutex that
+// every call holds; fonts can be used from any thread.
 #pragma once
 
 #include "platform/geometry/GkPathPtr.h"
@@ -53,6 +54,12 @@ public:
     }
     // The same face at another size.
     std::shared_ptr<const ZtFont> copy(double size) const;
+
+    // The PostScript names of a face of a file and of its named instances:
+    // the face itself first, then instance 1, 2, ... up to `limit` of them;
+    // read through one opening of the file. Throws FontError when the file
+    // cannot be opened as an outline font.
+    static std::vector<std::string> instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit);
 
     const Descriptor &descriptor() const;
     double size() const { return size_; }

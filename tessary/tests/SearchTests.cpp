@@ -231,6 +231,8 @@ TEST(SearchTable, LayoutRules)
     EXPECT_EQ(tableText(rows, platforms, {true, true, true}), "    a\n    \u00e9t\u00e9.\U0001F600\n    tab\\x09here\\x85\n");
     EXPECT_EQ(tableText({}, platforms, {true, true, true}), "");
     EXPECT_EQ(perceivedLength("e\u0301\U0001F1EB\U0001F1F7"), 2u);
+    EXPECT_EQ(perceivedLength("arrow.up.circle"), 15u);
+    EXPECT_EQ(perceivedLength("a\r\nb"), 3u); // a line break of two bytes is one character
 
     // Bytes that are not UTF-8 are escaped too; well-formed text is kept.
     const std::vector<std::pair<std::string, std::string>> escapes = {

@@ -61,11 +61,14 @@ fs::path Installation::customSymbols() const
     return root() / "home/com.orthane.Tessary/Tessary Library.tessarylibrary/Custom Symbols";
 }
 
-Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder) const
+Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder,
+                         const std::map<std::string, std::string> &environment) const
 {
-    return ToolRun::run(tool(), arguments,
-                        {{"HOME", (root() / "home").string()}, {"XDG_DATA_HOME", (root() / "home").string()}},
-                        workingFolder.empty() ? root() : workingFolder);
+    std::map<std::string, std::string> merged = {{"HOME", (root() / "home").string()},
+                                                 {"XDG_DATA_HOME", (root() / "home").string()}};
+    for (const auto &[key, value] : environment)
+        merged[key] = value;
+    return ToolRun::run(tool(), arguments, merged, workingFolder.empty() ? root() : workingFolder);
 }
 
 std::string readFile(const fs::path &path)

@@ -33,8 +33,10 @@ struct Installation {
     std::filesystem::path resources() const;
     std::filesystem::path tool() const;
     std::filesystem::path customSymbols() const;
-    // Runs the installed copy from the given working folder (root when empty).
-    Result run(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {}) const;
+    // Runs the installed copy from the given working folder (root when empty),
+    // with the environment changed as given.
+    Result run(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {},
+               const std::map<std::string, std::string> &environment = {}) const;
 
     TempFolder folder;
 };

@@ -218,6 +218,50 @@ TEST(SymbolFontReader, FailureFixtures)
     }
 }
 
+// One symbol's annotation, decoded alone, is what reading the whole table
+// gives for it: keys spelt differently, repeated keys (first place, last
+// value), bad entries skipped.
+TEST(SymbolFontReader, OneAnnotationAsTheWholeTableGivesIt)
+{
+    const std::string good = R"({"layerTree": [{"type": "layer", "hierarchical": 0, "components": [0]}],
+                                 "variableColorOrder": "frontToBack"})";
+    const std::string other = R"({"layerTree": [{"type": "layer", "hierarchical": 1, "components": [0]}],
+                                  "variableColorOrder": "backToFront"})";
+    const std::string bad = R"({"layerTree": [{"type": "layer", "hierarchical": 7}], "variableColorOrder": "frontToBack"})";
+    const std::vector<std::string> tables = {
+        "{\"10004C\": " + good + "}",
+        "{\"10004C\": " + good + ", \"10004c\": " + other + "}",
+        "{\"10004c\": " + other + ", \"10004C\": " + bad + "}",
+        "{\"10004C\": " + bad + ", \"10004C\": " + good + "}",
+        "{\"10004C\": " + good + ", \"0010004C\": " + other + ", \"10004C\": " + bad + "}",
+        "{\"10004C\": " + bad + ", \"10004c\": " + other + ", \"10004C\": " + good + "}",
+        "{\"circle\": " + good + ", \"110000\": " + good + ", \"D800\": " + good + ", \"100004\": " + other + "}",
+        "{\"100004\": " + good + ", \"10004C\": [1, 2]}",
+        "[" + good + "]",
+        "{\"10004C\": " + good,
+        "",
+    };
+    for (const std::string &table : tables) {
+        SCOPED_TRACE(table);
+        SymbolFontReader::MetadataReadingOptions options = fixtureOptions();
+        options.fontTableDecryptor = [table](const VexillaLib::ZtFont &font, std::uint32_t tag) -> std::optional<FontTable> {
+            if (tag == fourCharCode("syls"))
+                return FontTable(table.begin(), table.end());
+            return cryptonFontTableDecryptor(font, tag);
+        };
+        const SymbolFontReader whole = readerOf(resources / "Fonts/HaldenFixtureSymbols.ttf", options);
+        const SymbolFontReader alone = readerOf(resources / "Fonts/HaldenFixtureSymbols.ttf", options);
+        for (char32_t scalar : {char32_t(0x10004C), char32_t(0x100004), char32_t(0x100000)}) {
+            const auto found = whole.annotations().find(scalar);
+            const std::optional<UnifiedSymbolAnnotation> one = alone.annotation(scalar);
+            ASSERT_EQ(one.has_value(), found != whole.annotations().end()) << std::hex << static_cast<unsigned>(scalar);
+            if (one) {
+                EXPECT_EQ(one->encode(), found->second.encode()) << std::hex << static_cast<unsigned>(scalar);
+            }
+        }
+    }
+}
+
 TEST(SymbolFontReader, ReaderWithoutDecryptorHasNoRows)
 {
     SymbolFontReader::MetadataReadingOptions options = fixtureOptions();

@@ -1,0 +1,1051 @@
+#include "TessaryShared/catalogue/CatalogueCache.h"
+
+#include "TessaryShared/catalogue/CatalogueFiles.h"
+
+#include <sodium.h>
+
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <type_traits>
+
+#ifndef TESSARY_VERSION
+#define TESSARY_VERSION "0"
+#endif
+
+namespace TessaryShared::CatalogueCache {
+
+using CatalogueData::AvailabilityTable;
+using CatalogueData::Catalogue;
+using CatalogueData::Categories;
+using CatalogueData::Row;
+using CatalogueData::Warnings;
+
+namespace {
+
+// --- Layout -----------------------------------------------------------------
+//
+// Header (64 bytes): magic (8), format version (4), byte-order mark (4), file
+// size (8), key digest (32), section count (4), checksum of the header and
+// the section table with this field as 0 (4). Then one entry per section: id
+// (4), checksum (4), offset (8), size (8). Numbers are in the writer's byte
+// order, which the mark must show to be the reader's.
+
+constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
+// Raised whenever what a section holds or means changes.
+constexpr std::uint32_t formatVersion = 1;
+constexpr std::uint32_t byteOrderMark = 0x01020304;
+constexpr std::size_t headerSize = 64;
+constexpr std::size_t sectionEntrySize = 24;
+constexpr std::size_t checksumAt = 60;
+
+// The annotations are two sections: the list of entries, checked as a whole,
+// and their texts, each checked alone when it is read (a command reads one).
+enum class Section : std::uint32_t { rows = 1, categories, availability, tags, search, annotations, annotationTexts };
+constexpr std::uint32_t sectionCount = 7;
+
+using CatalogueFiles::checksum;
+
+bool isScalar(std::uint32_t value) { return value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
+
+// --- Writing ----------------------------------------------------------------
+
+class Writer {
+public:
+    std::string bytes;
+
+    template<class T>
+    void raw(T value)
+    {
+        char buffer[sizeof(T)];
+        std::memcpy(buffer, &value, sizeof(T));
+        bytes.append(buffer, sizeof(T));
+    }
+    void u8(std::uint8_t value) { raw(value); }
+    void u32(std::uint32_t value) { raw(value); }
+    void i32(std::int32_t value) { raw(value); }
+    void u64(std::uint64_t value) { raw(value); }
+    void i64(std::int64_t value) { raw(value); }
+    void count(std::size_t value) { u32(static_cast<std::uint32_t>(value)); }
+    void text(std::string_view value)
+    {
+        count(value.size());
+        bytes.append(value);
+    }
+    template<class Range>
+    void texts(const Range &values)
+    {
+        count(std::size(values));
+        for (const auto &value : values)
+            text(value);
+    }
+    // A count, then the numbers as they lie in memory.
+    template<class T>
+    void list(const std::vector<T> &values)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        count(values.size());
+        bytes.append(reinterpret_cast<const char *>(values.data()), values.size() * sizeof(T));
+    }
+    void version(const Version &value)
+    {
+        i32(value.major);
+        i32(value.minor);
+        i32(value.patch);
+    }
+    void warnings(const Warnings &value)
+    {
+        texts(value.lines);
+        u64(value.dropped);
+    }
+};
+
+// --- Reading ----------------------------------------------------------------
+
+// Bounds-checked reads of one section. A read past the end, or a count that
+// the bytes left could not hold, fails the reader; a failed reader reads
+// zeros and empty texts from then on.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+    bool ok() const { return ok_; }
+    // Everything read, nothing left over.
+    bool finished() const { return ok_ && at_ == bytes_.size(); }
+    void fail() { ok_ = false; }
+
+    template<class T>
+    T raw()
+    {
+        T value{};
+        if (!ok_ || bytes_.size() - at_ < sizeof(T)) {
+            ok_ = false;
+            return T{};
+        }
+        std::memcpy(&value, bytes_.data() + at_, sizeof(T));
+        at_ += sizeof(T);
+        return value;
+    }
+    std::uint8_t u8() { return raw<std::uint8_t>(); }
+    std::uint32_t u32() { return raw<std::uint32_t>(); }
+    std::int32_t i32() { return raw<std::int32_t>(); }
+    std::uint64_t u64() { return raw<std::uint64_t>(); }
+    std::int64_t i64() { return raw<std::int64_t>(); }
+    // A count of items of at least `itemSize` bytes each.
+    std::uint32_t count(std::size_t itemSize)
+    {
+        const std::uint32_t value = u32();
+        if (ok_ && itemSize > 0 && value > (bytes_.size() - at_) / itemSize)
+            ok_ = false;
+        return ok_ ? value : 0;
+    }
+    std::string_view text()
+    {
+        const std::uint32_t length = count(1);
+        if (!ok_)
+            return {};
+        const std::string_view value = bytes_.substr(at_, length);
+        at_ += length;
+        return value;
+    }
+    std::vector<std::string> texts()
+    {
+        const std::uint32_t n = count(sizeof(std::uint32_t));
+        std::vector<std::string> values;
+        values.reserve(n);
+        for (std::uint32_t i = 0; i < n && ok_; ++i)
+            values.emplace_back(text());
+        return values;
+    }
+    template<class T>
+    void list(std::vector<T> &values)
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        const std::uint32_t n = count(sizeof(T));
+        values.resize(n);
+        if (n > 0) {
+            std::memcpy(values.data(), bytes_.data() + at_, n * sizeof(T));
+            at_ += n * sizeof(T);
+        }
+    }
+    Version version()
+    {
+        Version value;
+        value.major = i32();
+        value.minor = i32();
+        value.patch = i32();
+        return value;
+    }
+    void warnings(Warnings &value)
+    {
+        value.lines = texts();
+        value.dropped = static_cast<std::size_t>(u64());
+        if (value.lines.size() > Warnings::limit)
+            ok_ = false;
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+// --- Sections ---------------------------------------------------------------
+
+enum RowFlag : std::uint8_t {
+    hasComposite = 1,
+    readyForAPI = 2,
+    mirrorsForRTL = 4,
+    hasMode = 8,
+    hasLocale = 16,
+    hasRestriction = 32,
+    hasGlyphOrder = 64,
+};
+
+void writeRows(Writer &out, const Catalogue &catalogue)
+{
+    out.count(catalogue.rows.size());
+    for (const Row &row : catalogue.rows) {
+        const SystemSymbolCSVRow &csv = row.csv;
+        out.text(csv.name);
+        out.u32(csv.privateScalar);
+        std::uint8_t flags = 0;
+        flags |= csv.compositePrivateScalar ? hasComposite : 0;
+        flags |= csv.isReadyForAPI ? readyForAPI : 0;
+        flags |= csv.mirrorForRTL ? mirrorsForRTL : 0;
+        flags |= csv.defaultRenderingMode ? hasMode : 0;
+        flags |= csv.localeSuffix ? hasLocale : 0;
+        flags |= csv.useRestrictionsDescription ? hasRestriction : 0;
+        flags |= row.glyphOrder ? hasGlyphOrder : 0;
+        out.u8(flags);
+        out.u8(static_cast<std::uint8_t>(csv.accessLevel));
+        if (csv.compositePrivateScalar)
+            out.u32(*csv.compositePrivateScalar);
+        if (csv.defaultRenderingMode)
+            out.u8(static_cast<std::uint8_t>(*csv.defaultRenderingMode));
+        if (csv.localeSuffix)
+            out.text(*csv.localeSuffix);
+        if (csv.useRestrictionsDescription)
+            out.text(*csv.useRestrictionsDescription);
+        if (row.glyphOrder)
+            out.i64(*row.glyphOrder);
+        out.count(csv.publicScalars.size());
+        for (char32_t scalar : csv.publicScalars)
+            out.u32(scalar);
+        out.texts(csv.functions);
+        out.count(csv.additionalColumns.size());
+        for (const auto &[title, cell] : csv.additionalColumns) {
+            out.text(title);
+            out.text(cell);
+        }
+        out.texts(row.aliases);
+        out.i32(row.base);
+        out.count(row.variants.size());
+        for (std::int32_t variant : row.variants)
+            out.i32(variant);
+    }
+    out.count(catalogue.aliasTargets.size());
+    for (const auto &[oldName, newName] : catalogue.aliasTargets) {
+        out.text(oldName);
+        out.text(newName);
+    }
+    out.warnings(catalogue.tableWarnings);
+    out.warnings(catalogue.aliasWarnings);
+    out.warnings(catalogue.baseWarnings);
+    out.list(catalogue.rowsByName());
+    out.list(catalogue.rowsByScalar());
+}
+
+bool readRows(std::string_view bytes, Catalogue &catalogue)
+{
+    Reader in(bytes);
+    // A row takes at least a name length, a scalar, flags, a level and five counts.
+    const std::uint32_t rowCount = in.count(4 + 4 + 1 + 1 + 4 * 5);
+    catalogue.rows.resize(rowCount);
+    for (Row &row : catalogue.rows) {
+        SystemSymbolCSVRow &csv = row.csv;
+        csv.name = in.text();
+        csv.privateScalar = in.u32();
+        const std::uint8_t flags = in.u8();
+        const std::uint8_t level = in.u8();
+        if (!isScalar(csv.privateScalar) || level > static_cast<std::uint8_t>(AccessLevel::placeholder))
+            in.fail();
+        csv.accessLevel = static_cast<AccessLevel>(level);
+        csv.isReadyForAPI = flags & readyForAPI;
+        csv.mirrorForRTL = flags & mirrorsForRTL;
+        if (flags & hasComposite) {
+            const std::uint32_t composite = in.u32();
+            if (!isScalar(composite))
+                in.fail();
+            csv.compositePrivateScalar = composite;
+        }
+        if (flags & hasMode) {
+            const std::uint8_t mode = in.u8();
+            if (mode > static_cast<std::uint8_t>(RenderingMode::palette))
+                in.fail();
+            csv.defaultRenderingMode = static_cast<RenderingMode>(mode);
+        }
+        if (flags & hasLocale)
+            csv.localeSuffix = std::string(in.text());
+        if (flags & hasRestriction)
+            csv.useRestrictionsDescription = std::string(in.text());
+        if (flags & hasGlyphOrder)
+            row.glyphOrder = in.i64();
+        const std::uint32_t publicCount = in.count(4);
+        csv.publicScalars.reserve(publicCount);
+        for (std::uint32_t i = 0; i < publicCount; ++i) {
+            const std::uint32_t scalar = in.u32();
+            if (!isScalar(scalar))
+                in.fail();
+            csv.publicScalars.push_back(scalar);
+        }
+        csv.functions = in.texts();
+        const std::uint32_t columns = in.count(8);
+        for (std::uint32_t i = 0; i < columns && in.ok(); ++i) {
+            std::string title(in.text());
+            csv.additionalColumns[std::move(title)] = std::string(in.text());
+        }
+        row.aliases = in.texts();
+        row.base = in.i32();
+        if (row.base < -1 || row.base >= static_cast<std::int64_t>(rowCount))
+            in.fail();
+        const std::uint32_t variantCount = in.count(4);
+        row.variants.reserve(variantCount);
+        for (std::uint32_t i = 0; i < variantCount; ++i) {
+            const std::int32_t variant = in.i32();
+            if (variant < 0 || variant >= static_cast<std::int64_t>(rowCount))
+                in.fail();
+            row.variants.push_back(variant);
+        }
+        if (!in.ok())
+            return false;
+    }
+    const std::uint32_t targets = in.count(8);
+    catalogue.aliasTargets.reserve(targets);
+    for (std::uint32_t i = 0; i < targets && in.ok(); ++i) {
+        std::string oldName(in.text());
+        catalogue.aliasTargets.emplace(std::move(oldName), std::string(in.text()));
+    }
+    in.warnings(catalogue.tableWarnings);
+    in.warnings(catalogue.aliasWarnings);
+    in.warnings(catalogue.baseWarnings);
+    std::vector<std::int32_t> byName, byScalar;
+    in.list(byName);
+    in.list(byScalar);
+    return in.finished() && catalogue.indexRows(std::move(byName), std::move(byScalar));
+}
+
+void writeCategories(Writer &out, const Categories &categories, const Warnings &warnings)
+{
+    out.count(categories.list.size());
+    for (const SymbolCategory &category : categories.list) {
+        out.text(category.key.rawValue);
+        out.text(category.iconName);
+        out.text(category.localizedTitle);
+        out.u8(category.imagesDirectory ? 1 : 0);
+        if (category.imagesDirectory)
+            out.text(category.imagesDirectory->string());
+    }
+    out.count(categories.rows.size());
+    for (const auto &[key, rows] : categories.rows) {
+        out.text(key);
+        out.count(rows.size());
+        for (std::int32_t row : rows)
+            out.i32(row);
+    }
+    out.warnings(warnings);
+}
+
+std::optional<Categories> readCategories(std::string_view bytes, std::size_t rowCount, Warnings &warnings)
+{
+    Reader in(bytes);
+    Categories categories;
+    const std::uint32_t listed = in.count(13);
+    categories.list.reserve(listed);
+    for (std::uint32_t i = 0; i < listed && in.ok(); ++i) {
+        SymbolCategory category;
+        category.key.rawValue = in.text();
+        category.iconName = in.text();
+        category.localizedTitle = in.text();
+        if (in.u8() != 0)
+            category.imagesDirectory = std::filesystem::path(in.text());
+        categories.list.push_back(std::move(category));
+    }
+    const std::uint32_t keys = in.count(8);
+    for (std::uint32_t i = 0; i < keys && in.ok(); ++i) {
+        std::vector<std::int32_t> &rows = categories.rows[std::string(in.text())];
+        const std::uint32_t n = in.count(4);
+        rows.reserve(n);
+        for (std::uint32_t k = 0; k < n; ++k) {
+            const std::int32_t row = in.i32();
+            // Ascending rows of the catalogue: members are found by binary search.
+            if (row < 0 || static_cast<std::size_t>(row) >= rowCount || (!rows.empty() && row <= rows.back()))
+                in.fail();
+            rows.push_back(row);
+        }
+    }
+    in.warnings(warnings);
+    if (!in.finished())
+        return std::nullopt;
+    return categories;
+}
+
+void writeAvailability(Writer &out, const AvailabilityTable &table, const Warnings &warnings)
+{
+    const Availability::PlatformLookup &lookup = *table.platformLookup;
+    out.count(lookup.size());
+    for (const auto &[year, platforms] : lookup) {
+        out.version(year);
+        out.count(platforms.size());
+        for (const auto &[platform, version] : platforms) {
+            out.u8(static_cast<std::uint8_t>(platform));
+            out.version(version);
+        }
+    }
+    out.text(table.names);
+    out.list(table.nameStart);
+    out.list(table.entryStart);
+    out.text(table.features);
+    out.list(table.featureStart);
+    out.list(table.years);
+    out.warnings(warnings);
+}
+
+std::optional<AvailabilityTable> readAvailability(std::string_view bytes, Warnings &warnings)
+{
+    Reader in(bytes);
+    Availability::PlatformLookup lookup;
+    const std::uint32_t years = in.count(16);
+    for (std::uint32_t i = 0; i < years && in.ok(); ++i) {
+        auto &platforms = lookup[in.version()];
+        const std::uint32_t n = in.count(13);
+        for (std::uint32_t k = 0; k < n && in.ok(); ++k) {
+            const std::uint8_t platform = in.u8();
+            if (platform > static_cast<std::uint8_t>(Availability::Platform::spectrel))
+                in.fail();
+            platforms[static_cast<Availability::Platform>(platform)] = in.version();
+        }
+    }
+    AvailabilityTable table;
+    table.platformLookup = std::make_shared<const Availability::PlatformLookup>(std::move(lookup));
+    table.names = in.text();
+    in.list(table.nameStart);
+    in.list(table.entryStart);
+    table.features = in.text();
+    in.list(table.featureStart);
+    in.list(table.years);
+    in.warnings(warnings);
+    if (!in.finished() || !table.isValid())
+        return std::nullopt;
+    return table;
+}
+
+void writeTags(Writer &out, const Catalogue &catalogue, const Warnings &warnings)
+{
+    out.count(catalogue.rows.size());
+    for (std::size_t row = 0; row < catalogue.rows.size(); ++row)
+        out.texts(catalogue.tags(static_cast<std::int32_t>(row)));
+    out.warnings(warnings);
+}
+
+std::optional<std::vector<std::set<std::string>>> readTags(std::string_view bytes, std::size_t rowCount,
+                                                           Warnings &warnings)
+{
+    Reader in(bytes);
+    if (in.count(4) != rowCount)
+        return std::nullopt;
+    std::vector<std::set<std::string>> tags(rowCount);
+    for (std::set<std::string> &row : tags) {
+        const std::uint32_t n = in.count(4);
+        for (std::uint32_t k = 0; k < n && in.ok(); ++k)
+            row.emplace_hint(row.end(), in.text());
+        if (!in.ok())
+            return std::nullopt;
+    }
+    in.warnings(warnings);
+    if (!in.finished())
+        return std::nullopt;
+    return tags;
+}
+
+void writeSearch(Writer &out, const SymbolSearch::Index &index)
+{
+    const SymbolSearch::Index::Parts &p = index.parts();
+    out.u32(p.symbolCount);
+    out.text(p.blob);
+    out.list(p.wordStart);
+    out.list(p.trigramKey);
+    out.list(p.trigramWord);
+    out.list(p.postingStart);
+    out.list(p.postingSymbol);
+    out.list(p.postingField);
+    out.list(p.phraseHash);
+    out.list(p.phraseSymbol);
+    out.list(p.nameStart);
+    out.list(p.nameWords);
+    out.list(p.aliasListStart);
+    out.list(p.aliasStart);
+    out.list(p.aliasWords);
+    out.list(p.termListStart);
+    out.list(p.termStart);
+    out.text(p.terms);
+    out.list(p.coreSize);
+    out.list(p.filledForm);
+    out.list(p.headHash);
+    out.u8(p.lemmas ? 1 : 0);
+    if (p.lemmas) {
+        out.text(p.lemmas->words);
+        out.list(p.lemmas->wordStart);
+        out.text(p.lemmas->lemmas);
+        out.list(p.lemmas->lemmaStart);
+    }
+}
+
+std::optional<SymbolSearch::Index> readSearch(std::string_view bytes, std::size_t rowCount)
+{
+    Reader in(bytes);
+    SymbolSearch::Index::Parts p;
+    p.symbolCount = in.u32();
+    p.blob = in.text();
+    in.list(p.wordStart);
+    in.list(p.trigramKey);
+    in.list(p.trigramWord);
+    in.list(p.postingStart);
+    in.list(p.postingSymbol);
+    in.list(p.postingField);
+    in.list(p.phraseHash);
+    in.list(p.phraseSymbol);
+    in.list(p.nameStart);
+    in.list(p.nameWords);
+    in.list(p.aliasListStart);
+    in.list(p.aliasStart);
+    in.list(p.aliasWords);
+    in.list(p.termListStart);
+    in.list(p.termStart);
+    p.terms = in.text();
+    in.list(p.coreSize);
+    in.list(p.filledForm);
+    in.list(p.headHash);
+    if (in.u8() != 0) {
+        SymbolSearch::PreparedLemmas lemmas;
+        lemmas.words = in.text();
+        in.list(lemmas.wordStart);
+        lemmas.lemmas = in.text();
+        in.list(lemmas.lemmaStart);
+        p.lemmas = std::move(lemmas);
+    }
+    if (!in.finished() || p.symbolCount != rowCount)
+        return std::nullopt;
+    return SymbolSearch::Index::fromParts(std::move(p));
+}
+
+// The list of entries (scalar, place of the text, its checksum) and the texts.
+void writeAnnotations(Writer &list, Writer &texts, const AnnotationEntries &annotations)
+{
+    list.u8(annotations.isObject ? 1 : 0);
+    list.count(annotations.entries.size());
+    for (const AnnotationEntries::Entry &entry : annotations.entries) {
+        list.u32(entry.scalar);
+        list.u64(texts.bytes.size());
+        list.u32(static_cast<std::uint32_t>(entry.text.size()));
+        list.u32(checksum(entry.text));
+        texts.bytes.append(entry.text);
+    }
+}
+
+std::optional<AnnotationEntries> readAnnotations(std::string_view list, std::string_view texts)
+{
+    Reader in(list);
+    AnnotationEntries annotations;
+    annotations.isObject = in.u8() != 0;
+    const std::uint32_t n = in.count(20);
+    annotations.entries.reserve(n);
+    for (std::uint32_t i = 0; i < n && in.ok(); ++i) {
+        AnnotationEntries::Entry entry;
+        entry.scalar = in.u32();
+        const std::uint64_t offset = in.u64();
+        const std::uint32_t length = in.u32();
+        entry.checksum = in.u32();
+        // Sorted by scalar (entries are found by binary search), texts inside their section.
+        if (!isScalar(entry.scalar) || (!annotations.entries.empty() && entry.scalar < annotations.entries.back().scalar)
+            || offset > texts.size() || length > texts.size() - offset)
+            in.fail();
+        else
+            entry.text = texts.substr(offset, length);
+        annotations.entries.push_back(entry);
+    }
+    if (!in.finished())
+        return std::nullopt;
+    return annotations;
+}
+
+// --- The build's identity ---------------------------------------------------
+
+// The GNU build identifier of the loaded image holding this code, in hexadecimal.
+std::string buildIdentifier()
+{
+    struct Search {
+        std::uintptr_t address;
+        std::string identifier;
+    } search{reinterpret_cast<std::uintptr_t>(&buildIdentifier), {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *data) -> int {
+            auto *s = static_cast<Search *>(data);
+            bool holds = false;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                if (segment.p_type == PT_LOAD && s->address >= start && s->address - start < segment.p_memsz)
+                    holds = true;
+            }
+            if (!holds)
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_NOTE)
+                    continue;
+                const auto *notes = reinterpret_cast<const unsigned char *>(info->dlpi_addr + segment.p_vaddr);
+                std::size_t at = 0;
+                while (at + sizeof(ElfW(Nhdr)) <= segment.p_memsz) {
+                    ElfW(Nhdr) header;
+                    std::memcpy(&header, notes + at, sizeof header);
+                    const std::size_t name = at + sizeof header;
+                    const std::size_t description = name + ((header.n_namesz + 3) & ~std::size_t(3));
+                    const std::size_t next = description + ((header.n_descsz + 3) & ~std::size_t(3));
+                    if (next > segment.p_memsz)
+                        break;
+                    if (header.n_type == NT_GNU_BUILD_ID && header.n_namesz == 4
+                        && std::memcmp(notes + name, "GNU", 4) == 0) {
+                        static const char digits[] = "0123456789abcdef";
+                        for (std::size_t k = 0; k < header.n_descsz; ++k) {
+                            s->identifier += digits[notes[description + k] >> 4];
+                            s->identifier += digits[notes[description + k] & 15];
+                        }
+                        return 1;
+                    }
+                    at = next;
+                }
+            }
+            return 1;
+        },
+        &search);
+    return search.identifier;
+}
+
+// --- The file ---------------------------------------------------------------
+
+struct SectionPlace {
+    std::uint32_t checksum = 0;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+} // namespace
+
+// An index file's bytes (mapped, or held for a fuzzer) and its sections.
+class File : public CatalogueData::PartSource {
+public:
+    File() = default;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+    ~File() override
+    {
+        if (mapped_)
+            ::munmap(mapped_, bytes_.size());
+    }
+
+    // Checks the header and the section table; false when they are refused.
+    static std::shared_ptr<File> fromBytes(std::string_view bytes, const Digest *key, std::string held = {})
+    {
+        auto file = std::make_shared<File>();
+        file->held_ = std::move(held);
+        file->bytes_ = file->held_.empty() ? bytes : std::string_view(file->held_);
+        return file->checkHeader(key) ? file : nullptr;
+    }
+
+    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        struct stat status {};
+        void *mapping = MAP_FAILED;
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= off_t(headerSize))
+            mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (mapping == MAP_FAILED)
+            return nullptr;
+        auto file = std::make_shared<File>();
+        file->mapped_ = mapping;
+        file->bytes_ = std::string_view(static_cast<const char *>(mapping), static_cast<std::size_t>(status.st_size));
+        file->path_ = path;
+        file->device_ = status.st_dev;
+        file->inode_ = status.st_ino;
+        return file->checkHeader(&key) ? file : nullptr;
+    }
+
+    // A section's bytes when its checksum holds; otherwise none, and the
+    // file is dropped so that the next run writes it again.
+    std::optional<std::string_view> section(Section id) const
+    {
+        const std::optional<SectionPlace> &place = sections_[static_cast<std::size_t>(id)];
+        if (place) {
+            const std::string_view bytes = bytes_.substr(place->offset, place->size);
+            if (checksum(bytes) == place->checksum)
+                return bytes;
+        }
+        discard();
+        return std::nullopt;
+    }
+
+    // A section read by `read`, which answers none for bytes it refuses.
+    template<class T, class Read>
+    std::optional<T> decoded(Section id, Read &&read) const
+    {
+        std::optional<T> value;
+        if (const std::optional<std::string_view> bytes = section(id)) {
+            value = read(*bytes);
+            release(*bytes);
+        }
+        if (!value)
+            discard();
+        return value;
+    }
+
+    // Gives back the memory of bytes read and copied: the system drops the
+    // mapped pages (they are read again from the file should they be needed).
+    void release(std::string_view bytes) const
+    {
+        if (!mapped_ || bytes.empty())
+            return;
+        const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+        const std::uintptr_t first = (begin + page - 1) / page * page;
+        const std::uintptr_t last = (begin + bytes.size()) / page * page;
+        if (last > first)
+            ::madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    }
+
+    std::optional<Categories> categories(const Catalogue &catalogue, Warnings &warnings) const override
+    {
+        return decoded<Categories>(Section::categories, [&](std::string_view bytes) {
+            return readCategories(bytes, catalogue.rows.size(), warnings);
+        });
+    }
+    std::optional<AvailabilityTable> availability(Warnings &warnings) const override
+    {
+        return decoded<AvailabilityTable>(Section::availability,
+                                          [&](std::string_view bytes) { return readAvailability(bytes, warnings); });
+    }
+    std::optional<std::vector<std::set<std::string>>> tags(std::size_t rows, Warnings &warnings) const override
+    {
+        return decoded<std::vector<std::set<std::string>>>(
+            Section::tags, [&](std::string_view bytes) { return readTags(bytes, rows, warnings); });
+    }
+    std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const override
+    {
+        return decoded<SymbolSearch::Index>(Section::search,
+                                            [&](std::string_view bytes) { return readSearch(bytes, rows); });
+    }
+
+    // The annotation entries, read once; none when their section is refused.
+    const std::optional<AnnotationEntries> &annotations() const
+    {
+        std::call_once(annotationsOnce_, [this] {
+            const std::optional<SectionPlace> &texts = sections_[static_cast<std::size_t>(Section::annotationTexts)];
+            if (!texts) {
+                discard();
+                return;
+            }
+            const std::string_view textBytes = bytes_.substr(texts->offset, texts->size);
+            annotations_ = decoded<AnnotationEntries>(
+                Section::annotations, [textBytes](std::string_view list) { return readAnnotations(list, textBytes); });
+        });
+        return annotations_;
+    }
+
+    // Removes the file if its path still names it (another process may have
+    // replaced it with a good one meanwhile).
+    void discard() const
+    {
+        if (path_.empty())
+            return;
+        struct stat status {};
+        if (::stat(path_.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_)
+            ::unlink(path_.c_str());
+    }
+
+private:
+    bool checkHeader(const Digest *key)
+    {
+        const std::string_view b = bytes_;
+        if (b.size() < headerSize || std::memcmp(b.data(), fileMagic, sizeof fileMagic) != 0)
+            return false;
+        Reader in(b.substr(8, headerSize - 8));
+        const std::uint32_t version = in.u32();
+        const std::uint32_t mark = in.u32();
+        const std::uint64_t size = in.u64();
+        Digest digest{};
+        for (std::uint8_t &byte : digest)
+            byte = in.u8();
+        const std::uint32_t count = in.u32();
+        const std::uint32_t stored = in.u32();
+        if (!in.ok() || version != formatVersion || mark != byteOrderMark || size != b.size() || count > sectionCount
+            || (key && digest != *key))
+            return false;
+        const std::size_t tableEnd = headerSize + count * sectionEntrySize;
+        if (tableEnd > b.size())
+            return false;
+        std::string table(b.substr(0, tableEnd));
+        std::memset(table.data() + checksumAt, 0, 4);
+        if (checksum(table) != stored)
+            return false;
+        Reader entries(b.substr(headerSize, count * sectionEntrySize));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t id = entries.u32();
+            SectionPlace place;
+            place.checksum = entries.u32();
+            place.offset = entries.u64();
+            place.size = entries.u64();
+            if (id == 0 || id > sectionCount || sections_[id] || place.offset < tableEnd || place.offset > b.size()
+                || place.size > b.size() - place.offset)
+                return false;
+            sections_[id] = place;
+        }
+        return entries.ok();
+    }
+
+    mutable std::once_flag annotationsOnce_;
+    mutable std::optional<AnnotationEntries> annotations_;
+    std::string held_;
+    void *mapped_ = nullptr;
+    std::string_view bytes_;
+    std::array<std::optional<SectionPlace>, sectionCount + 1> sections_;
+    std::filesystem::path path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
+// --- Key --------------------------------------------------------------------
+
+struct KeyBuilder::State {
+    crypto_generichash_state hash;
+};
+
+KeyBuilder::KeyBuilder() : state_(std::make_unique<State>())
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sodium_init() < 0)
+            return; // the portable implementations stay in use
+    });
+    crypto_generichash_init(&state_->hash, nullptr, 0, std::tuple_size_v<Digest>);
+    add("format", std::string(fileMagic, sizeof fileMagic) + std::to_string(formatVersion));
+}
+
+KeyBuilder::~KeyBuilder() = default;
+
+void KeyBuilder::add(std::string_view label, std::string_view bytes)
+{
+    // Lengths first, so that no two sequences of additions hash alike.
+    for (std::string_view part : {label, bytes}) {
+        const std::uint64_t length = part.size();
+        crypto_generichash_update(&state_->hash, reinterpret_cast<const unsigned char *>(&length), sizeof length);
+        crypto_generichash_update(&state_->hash, reinterpret_cast<const unsigned char *>(part.data()), part.size());
+    }
+}
+
+void KeyBuilder::addFile(std::string_view label, const std::optional<std::filesystem::path> &file)
+{
+    struct stat status {};
+    if (!file || ::stat(file->c_str(), &status) != 0) {
+        add(label, file ? "missing:" + file->string() : std::string("none"));
+        return;
+    }
+    char facts[160];
+    std::snprintf(facts, sizeof facts, "%llu %lld.%09ld %lld.%09ld %llu %llu",
+                  static_cast<unsigned long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                  status.st_mtim.tv_nsec, static_cast<long long>(status.st_ctim.tv_sec), status.st_ctim.tv_nsec,
+                  static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino));
+    add(label, file->string() + "\n" + facts);
+}
+
+Digest KeyBuilder::digest() const
+{
+    crypto_generichash_state copy = state_->hash;
+    Digest digest{};
+    crypto_generichash_final(&copy, digest.data(), digest.size());
+    return digest;
+}
+
+const std::string &programIdentity()
+{
+    static const std::string identity = std::string(TESSARY_VERSION) + " " + buildIdentifier();
+    return identity;
+}
+
+// --- Opening and writing ----------------------------------------------------
+
+std::shared_ptr<CatalogueData::Catalogue> Opened::catalogue(const CatalogueData::SideFiles &sideFiles) const
+{
+    const std::optional<std::string_view> bytes = file->section(Section::rows);
+    if (!bytes)
+        return nullptr;
+    auto catalogue = std::make_shared<Catalogue>();
+    const bool read = readRows(*bytes, *catalogue);
+    file->release(*bytes);
+    if (!read) {
+        file->discard();
+        return nullptr;
+    }
+    catalogue->sideFiles = sideFiles;
+    catalogue->partSource = file;
+    return catalogue;
+}
+
+const std::optional<AnnotationEntries> &Opened::annotations() const
+{
+    return file->annotations();
+}
+
+void Opened::drop() const
+{
+    file->discard();
+}
+
+std::optional<Opened> open(const std::filesystem::path &path, const Digest &key)
+{
+    std::shared_ptr<File> file = File::map(path, key);
+    if (!file)
+        return std::nullopt;
+    return Opened{std::move(file)};
+}
+
+bool write(const std::filesystem::path &path, const Digest &key, const Catalogue &catalogue,
+           const AnnotationEntries &annotations)
+{
+    std::vector<std::pair<Section, std::string>> sections;
+    auto add = [&sections](Section id, auto &&fill) {
+        Writer out;
+        fill(out);
+        sections.emplace_back(id, std::move(out.bytes));
+    };
+    add(Section::rows, [&](Writer &out) { writeRows(out, catalogue); });
+    add(Section::categories, [&](Writer &out) { writeCategories(out, catalogue.categories(), catalogue.categoryWarnings()); });
+    add(Section::availability,
+        [&](Writer &out) { writeAvailability(out, catalogue.availability(), catalogue.availabilityWarnings()); });
+    add(Section::tags, [&](Writer &out) { writeTags(out, catalogue, catalogue.tagWarnings()); });
+    add(Section::search, [&](Writer &out) { writeSearch(out, catalogue.searchIndex()); });
+    Writer annotationList, annotationTexts;
+    writeAnnotations(annotationList, annotationTexts, annotations);
+    sections.emplace_back(Section::annotations, std::move(annotationList.bytes));
+    sections.emplace_back(Section::annotationTexts, std::move(annotationTexts.bytes));
+
+    Writer header;
+    header.bytes.append(fileMagic, sizeof fileMagic);
+    header.u32(formatVersion);
+    header.u32(byteOrderMark);
+    const std::size_t tableEnd = headerSize + sections.size() * sectionEntrySize;
+    std::size_t size = tableEnd;
+    for (const auto &[id, bytes] : sections)
+        size += bytes.size();
+    header.u64(size);
+    for (std::uint8_t byte : key)
+        header.u8(byte);
+    header.count(sections.size());
+    header.u32(0); // the checksum, filled in below
+    std::size_t offset = tableEnd;
+    for (const auto &[id, bytes] : sections) {
+        header.u32(static_cast<std::uint32_t>(id));
+        header.u32(checksum(bytes));
+        header.u64(offset);
+        header.u64(bytes.size());
+        offset += bytes.size();
+    }
+    const std::uint32_t headerChecksum = checksum(header.bytes);
+    std::memcpy(header.bytes.data() + checksumAt, &headerChecksum, sizeof headerChecksum);
+
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    auto put = [&](std::string_view bytes) {
+        while (ok && !bytes.empty()) {
+            const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                ok = false;
+            else
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    };
+    put(header.bytes);
+    for (const auto &[id, bytes] : sections)
+        put(bytes);
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+std::optional<SymbolMetadataStore> readAll(std::string_view bytes)
+{
+    std::shared_ptr<File> file = File::fromBytes(bytes, nullptr, std::string(bytes));
+    if (!file)
+        return std::nullopt;
+    Opened opened{file};
+    if (const auto &annotations = opened.annotations()) {
+        // A few lookups, each decoding what the file holds for its scalar.
+        for (std::size_t i = 0; i < annotations->entries.size() && i < 4; ++i) {
+            if (annotations->intact(annotations->entries[i].scalar))
+                (void)annotations->annotation(annotations->entries[i].scalar);
+        }
+    }
+    std::shared_ptr<Catalogue> catalogue = opened.catalogue({});
+    if (!catalogue)
+        return std::nullopt;
+    catalogue->buildAllParts();
+    return SymbolMetadataStore(std::move(catalogue));
+}
+
+std::string resealed(std::string_view bytes)
+{
+    std::string out(bytes);
+    if (out.size() < headerSize || std::memcmp(out.data(), fileMagic, sizeof fileMagic) != 0)
+        return out;
+    std::uint32_t count = 0;
+    std::memcpy(&count, out.data() + checksumAt - 4, sizeof count);
+    if (count > sectionCount || headerSize + count * sectionEntrySize > out.size())
+        return out;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        char *entry = out.data() + headerSize + i * sectionEntrySize;
+        std::uint64_t offset = 0, size = 0;
+        std::memcpy(&offset, entry + 8, sizeof offset);
+        std::memcpy(&size, entry + 16, sizeof size);
+        if (offset <= out.size() && size <= out.size() - offset) {
+            const std::uint32_t sum = checksum(std::string_view(out).substr(offset, size));
+            std::memcpy(entry + 4, &sum, sizeof sum);
+        }
+    }
+    std::string table = out.substr(0, headerSize + count * sectionEntrySize);
+    std::memset(table.data() + checksumAt, 0, 4);
+    const std::uint32_t sum = checksum(table);
+    std::memcpy(out.data() + checksumAt, &sum, sizeof sum);
+    return out;
+}
+
+} // namespace TessaryShared::CatalogueCache

@@ -1,0 +1,88 @@
+// A compact index of an opened catalogue, kept between runs: the metadata
+// store's rows and parts, the search index with its prepared lemmas, and the
+// entries of the font's annotation table, in one file read through one
+// mapping. Internal to the catalogue.
+//
+// The file is outside input. Every read is checked against its bounds, each
+// section carries a checksum that is checked before the section is used, and
+// a file that is missing, short, damaged, foreign or made from other sources
+// (its key differs) is not used. A section found damaged later falls back to
+// the sources and the file is dropped, so the next run writes a new one.
+// Files are written whole under a temporary name and then renamed: readers
+// see an old file or a new one, never part of one, and two writers at once
+// both succeed.
+#pragma once
+
+#include "TessaryShared/catalogue/AnnotationEntries.h"
+#include "TessaryShared/catalogue/CatalogueData.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace TessaryShared::CatalogueCache {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+// What an index is made from, hashed into a digest.
+class KeyBuilder {
+public:
+    KeyBuilder();
+    ~KeyBuilder();
+    KeyBuilder(const KeyBuilder &) = delete;
+    KeyBuilder &operator=(const KeyBuilder &) = delete;
+
+    void add(std::string_view label, std::string_view bytes);
+    // A file's path, size and modification time; "missing" when it is none.
+    void addFile(std::string_view label, const std::optional<std::filesystem::path> &file);
+    Digest digest() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// This build of the program: its version and the build identifier of its code.
+const std::string &programIdentity();
+
+class File;
+
+// An opened index whose key matched.
+class Opened {
+public:
+    // The catalogue, its lazy parts read from the file; its side files are
+    // those of `sideFiles` (read only if a part must be made from them after
+    // all). None when the file's rows cannot be read.
+    std::shared_ptr<CatalogueData::Catalogue> catalogue(const CatalogueData::SideFiles &sideFiles) const;
+    // The annotation entries, pointing into the file; none when their list
+    // cannot be read. Each entry's text is to be checked (intact()) before use.
+    const std::optional<AnnotationEntries> &annotations() const;
+    // Removes the file (a damaged text was found): the next run writes it again.
+    void drop() const;
+
+    std::shared_ptr<const File> file;
+};
+
+// The index in `file` when its key is `key` and it can be read; none otherwise.
+std::optional<Opened> open(const std::filesystem::path &file, const Digest &key);
+
+// Writes the index of a catalogue (every part built) and its font's
+// annotation entries; false when it cannot be written (nothing is reported:
+// a program without a cache works as before).
+bool write(const std::filesystem::path &file, const Digest &key, const CatalogueData::Catalogue &catalogue,
+           const AnnotationEntries &annotations);
+
+// An index read from bytes as a fuzzer gives them, with no key check: the
+// store of its rows with every part read (from the index where it can be,
+// else as an empty part), after a few annotations are decoded; none when
+// the header or the rows are refused.
+std::optional<SymbolMetadataStore> readAll(std::string_view bytes);
+// The bytes with every checksum made to match what it covers, so that a
+// fuzzer's changes reach the readers of the sections.
+std::string resealed(std::string_view bytes);
+
+} // namespace TessaryShared::CatalogueCache

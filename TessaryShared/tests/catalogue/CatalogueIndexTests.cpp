@@ -1,0 +1,330 @@
+// The catalogue's index kept in a cache folder: the same store and the same
+// annotations as read from the sources, rebuilt when stale or damaged, and
+// never in the way when it cannot be kept.
+#include "TessaryShared/catalogue/CatalogueCache.h"
+#include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/catalogue/SymbolFontReader.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace TessaryShared;
+namespace fs = std::filesystem;
+
+const fs::path fixtureResources = fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources";
+
+struct TempFolder {
+    TempFolder()
+    {
+        std::random_device random;
+        path = fs::temp_directory_path() / ("tessary-index-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(path);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+std::string readBytes(const fs::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path &file, const std::string &bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A copy of the fixture resources, so that tests can change the side files.
+struct Resources {
+    Resources() { fs::copy(fixtureResources, folder.path / "Resources", fs::copy_options::recursive); }
+    fs::path path() const { return folder.path / "Resources"; }
+    TempFolder folder;
+};
+
+SymbolFontReader reader(const fs::path &resources, std::optional<fs::path> cache)
+{
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = cryptonFontTableDecryptor;
+    options.metadataDirectory = resources / "Metadata";
+    options.enhancedKeywordsURL = resources / "symbols_with_enhanced_keywords.plist";
+    options.indexCacheDirectory = std::move(cache);
+    return *FontPackReader(resources / "Fonts/manifest.json").makeBrowsingFontReader(options);
+}
+
+std::vector<fs::path> indexFiles(const fs::path &folder)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(folder, error))
+        files.push_back(entry.path());
+    return files;
+}
+
+std::string availabilityText(const std::optional<Availability> &availability)
+{
+    if (!availability)
+        return "-";
+    std::string text = availability->earliestYear.description();
+    for (Availability::Platform platform : Availability::allPlatforms) {
+        if (auto release = availability->earliestSupportedRelease(platform))
+            text += " " + std::string(Availability::rawValue(platform)) + "=" + release->description();
+    }
+    return text;
+}
+
+// Everything a reader's store and annotations answer, as text.
+std::string describe(const SymbolFontReader &reader)
+{
+    std::ostringstream out;
+    const SymbolMetadataStore &store = reader.metadataStore();
+    SymbolMetadataQuery all;
+    all.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    for (const SymbolMetadata &m : store.symbolMetadata(all)) {
+        const SystemSymbolCSVRow &row = *m.csvRow();
+        out << m.name() << " " << std::hex << static_cast<unsigned>(row.privateScalar) << std::dec << " level "
+            << static_cast<int>(row.accessLevel) << " ready " << row.isReadyForAPI << " mirror " << row.mirrorForRTL
+            << " composite " << (row.compositePrivateScalar ? static_cast<long>(*row.compositePrivateScalar) : -1)
+            << " mode " << (row.defaultRenderingMode ? static_cast<int>(*row.defaultRenderingMode) : -1) << " locale "
+            << row.localeSuffix.value_or("-") << " restriction " << row.useRestrictionsDescription.value_or("-")
+            << " order " << m.glyphOrder().value_or(-1) << "\n  public";
+        for (char32_t scalar : row.publicScalars)
+            out << " " << static_cast<unsigned>(scalar);
+        out << "\n  functions";
+        for (const std::string &function : row.functions)
+            out << " " << function;
+        out << "\n  tags";
+        for (const std::string &tag : m.tags())
+            out << " [" << tag << "]";
+        out << "\n  history";
+        for (const NameHistoryEntry &entry : m.nameHistory())
+            out << " " << entry.name << " (" << availabilityText(entry.availability) << ")";
+        for (const SymbolFeature &feature : {SymbolFeature::hierarchical, SymbolFeature::multicolor})
+            out << "\n  " << feature.rawValue << " " << availabilityText(m.availability(feature));
+        out << "\n  base " << store.baseName(m.name()).value_or("-") << " variants";
+        for (const std::string &variant : store.variantNames(m.name()).value_or(std::vector<std::string>{}))
+            out << " " << variant;
+        const std::optional<UnifiedSymbolAnnotation> annotation = reader.annotation(row.privateScalar);
+        out << "\n  annotation " << (annotation ? annotation->encode().dump() : "-") << "\n";
+    }
+    for (const SymbolCategory &category : store.categories())
+        out << "category " << category.key.rawValue << " " << category.iconName << " " << category.localizedTitle << "\n";
+    for (const std::string &warning : store.loadWarnings())
+        out << "warning " << warning << "\n";
+
+    const char *queries[] = {"circle", "circ", "c", "fill circle", "plus ci", "bin", "delete", "deleting", "circles",
+                             "searching", "arrows right", "boxes", "men", "ircle", "glass", "U+10004C", "10004C",
+                             "trash.fill", "arrow.right", "2x2", "zz", ""};
+    for (const char *text : queries) {
+        for (SymbolMetadataQuery::MatchStyle style : SymbolMetadataQuery::allMatchStyles) {
+            for (const char *category : {"", "shapes", "nothing"}) {
+                SymbolMetadataQuery query;
+                query.searchString = text;
+                query.matchStyle = style;
+                query.matchPrivateScalarsInSearchString = true;
+                if (*category)
+                    query.limitingCategoryKey = SymbolCategory::Key{category};
+                out << "query '" << text << "' " << SymbolMetadataQuery::rawValue(style) << " " << category << ":";
+                for (const auto &result : store.scoredResults(query))
+                    out << " " << result.metadata.name() << "=" << result.relevance;
+                out << "\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+} // namespace
+
+// The store and the annotations from a kept index are those made from the
+// sources: cold (the index is written) and warm (it is read).
+TEST(CatalogueIndex, AnswersAsTheSourcesDo)
+{
+    TempFolder cache;
+    const std::string fromSources = describe(reader(fixtureResources, std::nullopt));
+    EXPECT_TRUE(indexFiles(cache.path).empty());
+    const std::string cold = describe(reader(fixtureResources, cache.path));
+    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
+    const std::string warm = describe(reader(fixtureResources, cache.path));
+    EXPECT_EQ(cold, fromSources);
+    EXPECT_EQ(warm, fromSources);
+
+    // The kept index answers without the table of annotations.
+    auto tables = std::make_shared<std::vector<std::uint32_t>>();
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = [tables](const VexillaLib::ZtFont &font, std::uint32_t tag) {
+        tables->push_back(tag);
+        return cryptonFontTableDecryptor(font, tag);
+    };
+    options.metadataDirectory = fixtureResources / "Metadata";
+    options.enhancedKeywordsURL = fixtureResources / "symbols_with_enhanced_keywords.plist";
+    options.indexCacheDirectory = cache.path;
+    const SymbolFontReader kept = *FontPackReader(fixtureResources / "Fonts/manifest.json").makeBrowsingFontReader(options);
+    const auto symbol = kept.symbol("trash", false);
+    ASSERT_TRUE(symbol);
+    ASSERT_TRUE(symbol->annotation);
+    EXPECT_EQ(symbol->annotation->encode(),
+              reader(fixtureResources, std::nullopt).annotations().at(symbol->privateScalar).encode());
+    EXPECT_TRUE(tables->empty());
+}
+
+// Any damage to the file means it is not used: the store is made from the
+// sources, and the file is written again (byte for byte what it was).
+TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
+{
+    TempFolder cache;
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    describe(reader(fixtureResources, cache.path));
+    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
+    const fs::path file = indexFiles(cache.path).front();
+    const std::string good = readBytes(file);
+    ASSERT_GT(good.size(), 1000u);
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"empty", ""},
+        {"header only", good.substr(0, 64)},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"one byte short", good.substr(0, good.size() - 1)},
+        {"one byte more", good + "x"},
+        {"text", "{\"not\": \"an index\"}\n"},
+        {"zeros", std::string(good.size(), '\0')},
+    };
+    std::mt19937 random(26);
+    std::string noise(good.size(), '\0');
+    for (char &c : noise)
+        c = static_cast<char>(random());
+    cases.push_back({"noise", noise});
+    // A bit flipped in the header, in the section table, and throughout the sections.
+    std::vector<std::size_t> places = {0, 9, 13, 17, 30, 57, 61, 64, 70, 80, 100, 150};
+    for (std::size_t at = 200; at < good.size(); at += good.size() / 37)
+        places.push_back(at);
+    places.push_back(good.size() - 1);
+    for (std::size_t at : places) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << (at % 8)));
+        cases.push_back({"bit flipped at " + std::to_string(at), flipped});
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
+        // A damaged part found late drops the file; the next reader writes it again.
+        describe(reader(fixtureResources, cache.path));
+        EXPECT_EQ(readBytes(file), good);
+    }
+}
+
+// An index of other sources, or of another program, is not used: its key differs.
+TEST(CatalogueIndex, IndexesOfOtherSourcesAreNotUsed)
+{
+    Resources resources;
+    TempFolder cache;
+    describe(reader(resources.path(), cache.path));
+    const fs::path file = indexFiles(cache.path).front();
+    const std::string first = readBytes(file);
+
+    // A file written for another key (another program, other tables) in its place.
+    const SymbolMetadataStore other = SymbolMetadataStore::make({});
+    CatalogueCache::KeyBuilder otherKey;
+    otherKey.add("program", "another version");
+    ASSERT_TRUE(CatalogueCache::write(file, otherKey.digest(), other.catalogue(), AnnotationEntries{}));
+    EXPECT_EQ(reader(resources.path(), cache.path).metadataStore().systemSymbolCount(), 20u);
+    EXPECT_EQ(readBytes(file), first);
+
+    // A side file changed: the index is made again and holds the change.
+    const fs::path terms = resources.path() / "Metadata/search_terms.json";
+    std::string text = readBytes(terms);
+    const std::size_t symbols = text.find("\"symbols\"");
+    ASSERT_NE(symbols, std::string::npos);
+    text.insert(text.find('{', symbols) + 1, "\"square\": [\"wastebasket\"],");
+    writeBytes(terms, text);
+    SymbolMetadataQuery query;
+    query.searchString = "wastebasket";
+    std::vector<std::string> found;
+    for (const SymbolMetadata &m : reader(resources.path(), cache.path).metadataStore().symbolMetadata(query))
+        found.push_back(m.name());
+    EXPECT_EQ(found, (std::vector<std::string>{"square"}));
+    EXPECT_NE(readBytes(file), first);
+    EXPECT_EQ(describe(reader(resources.path(), cache.path)), describe(reader(resources.path(), std::nullopt)));
+}
+
+TEST(CatalogueIndex, KeysTellSourcesApart)
+{
+    auto digest = [](std::initializer_list<std::pair<const char *, std::string>> parts) {
+        CatalogueCache::KeyBuilder key;
+        for (const auto &[label, bytes] : parts)
+            key.add(label, bytes);
+        return key.digest();
+    };
+    EXPECT_EQ(digest({{"a", "b"}}), digest({{"a", "b"}}));
+    EXPECT_NE(digest({{"a", "b"}}), digest({{"a", "c"}}));
+    EXPECT_NE(digest({{"ab", ""}}), digest({{"a", "b"}}));
+    EXPECT_NE(digest({{"a", "b"}, {"c", "d"}}), digest({{"c", "d"}, {"a", "b"}}));
+
+    TempFolder folder;
+    const fs::path file = folder.path / "side.json";
+    auto fileDigest = [&file] {
+        CatalogueCache::KeyBuilder key;
+        key.addFile("side", file);
+        return key.digest();
+    };
+    const auto missing = fileDigest();
+    writeBytes(file, "{}");
+    const auto written = fileDigest();
+    EXPECT_NE(missing, written);
+    writeBytes(file, "{ }");
+    EXPECT_NE(fileDigest(), written);
+    EXPECT_NE(CatalogueCache::programIdentity().find(' '), std::string::npos); // version and build
+}
+
+// Without a folder to keep the index in, the store is made as before.
+TEST(CatalogueIndex, AFolderThatCannotBeWrittenChangesNothing)
+{
+    TempFolder folder;
+    const fs::path notAFolder = folder.path / "file";
+    writeBytes(notAFolder, "x");
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    for (const fs::path &cache : {notAFolder / "cache", notAFolder}) {
+        SCOPED_TRACE(cache.string());
+        EXPECT_EQ(describe(reader(fixtureResources, cache)), expected);
+    }
+    EXPECT_EQ(readBytes(notAFolder), "x");
+}
+
+// Readers building the index at once all get the store, and the file is whole.
+TEST(CatalogueIndex, BuildersAtOnceAllSucceed)
+{
+    TempFolder cache;
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    std::vector<std::string> results(6);
+    std::vector<std::thread> builders;
+    for (std::string &result : results)
+        builders.emplace_back([&result, &cache] { result = describe(reader(fixtureResources, cache.path)); });
+    for (std::thread &builder : builders)
+        builder.join();
+    for (const std::string &result : results)
+        EXPECT_EQ(result, expected);
+    ASSERT_EQ(indexFiles(cache.path).size(), 1u); // no temporary file left behind
+    EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
+}

@@ -1,0 +1,156 @@
+// The catalogue index the tool keeps in the user's cache folder: the same
+// output with it and without it, a damaged or stale one rebuilt, none kept
+// where the folder cannot be written, and runs at once that all succeed.
+#include "ToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <regex>
+
+using namespace ToolRun;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Commands whose output covers the catalogue: tables and records of several
+// searches, and one symbol in every format.
+const std::vector<std::vector<std::string>> commands = {
+    {"search", "--limit", "0"},
+    {"search", "--json", "--show-glyph", "circle"},
+    {"search", "--show-availability", "--show-codepoint", "--min-platform", "corvane16", "c"},
+    {"search", "--category-filter", "shapes", "--json", "fill"},
+    {"search", "--match-style", "nameContains", "ircle"},
+    {"search", "deleting"},
+    {"search", "bin"},
+    {"export", "trash", "--format", "svg,png,pdf", "--output-dir", "out"},
+    {"export", "circle", "--format", "png", "--weight", "black", "--symbol-scale", "large", "--output",
+     "out/circle.png"},
+};
+
+struct Outcome {
+    std::vector<Result> results;
+    std::map<std::string, std::string> files;
+    bool operator==(const Outcome &other) const
+    {
+        if (results.size() != other.results.size() || files != other.files)
+            return false;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i].status != other.results[i].status || results[i].out != other.results[i].out ||
+                results[i].err != other.results[i].err)
+                return false;
+        }
+        return true;
+    }
+};
+
+// Runs every command with the cache folder given; the exported files are
+// read back (a PDF's creation time blanked).
+Outcome runAll(const Installation &installation, const std::string &cacheHome)
+{
+    Outcome outcome;
+    fs::remove_all(installation.root() / "out");
+    fs::create_directories(installation.root() / "out");
+    for (const auto &arguments : commands)
+        outcome.results.push_back(installation.run(arguments, {}, {{"XDG_CACHE_HOME", cacheHome}}));
+    const std::regex creation("/CreationDate \\([^)]*\\)");
+    for (const auto &entry : fs::directory_iterator(installation.root() / "out"))
+        outcome.files[entry.path().filename().string()] =
+            std::regex_replace(readFile(entry.path()), creation, "/CreationDate ()");
+    return outcome;
+}
+
+std::vector<fs::path> indexFiles(const fs::path &cacheHome)
+{
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(cacheHome / "com.orthane.Tessary", error))
+        files.push_back(entry.path());
+    return files;
+}
+
+class CatalogueIndex : public ::testing::Test {
+protected:
+    CatalogueIndex() : installation("index")
+    {
+        writeFile(notAFolder(), "not a folder");
+        baseline = runAll(installation, notAFolder().string());
+    }
+    fs::path notAFolder() const { return installation.root() / "cache-is-a-file"; }
+    fs::path cacheHome() const { return installation.root() / "cache"; }
+
+    Installation installation;
+    Outcome baseline;
+};
+
+} // namespace
+
+TEST_F(CatalogueIndex, SameOutputWithAndWithoutTheIndex)
+{
+    for (const Result &result : baseline.results)
+        EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(baseline.files.size(), 4u);
+    // Where nothing can be kept, nothing is said about it either.
+    EXPECT_EQ(readFile(notAFolder()), "not a folder");
+    for (const Result &result : baseline.results)
+        EXPECT_EQ(result.err.find("cache"), std::string::npos) << result.err;
+
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == baseline); // made and written
+    ASSERT_EQ(indexFiles(cacheHome()).size(), 1u);
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == baseline); // read
+}
+
+TEST_F(CatalogueIndex, DamagedOrStaleIndexIsRebuilt)
+{
+    runAll(installation, cacheHome().string());
+    ASSERT_EQ(indexFiles(cacheHome()).size(), 1u);
+    const fs::path index = indexFiles(cacheHome()).front();
+    const std::string good = readFile(index);
+    for (const std::string &damaged : {good.substr(0, good.size() / 3), std::string(), std::string("garbage")}) {
+        writeFile(index, damaged);
+        EXPECT_TRUE(runAll(installation, cacheHome().string()) == baseline);
+        EXPECT_EQ(readFile(index), good);
+    }
+
+    // A changed side file makes the index stale: the new terms are found.
+    const fs::path terms = installation.resources() / "Metadata/search_terms.json";
+    std::string text = readFile(terms);
+    text.insert(text.find('{', text.find("\"symbols\"")) + 1, "\"square\": [\"wastebasket\"],");
+    writeFile(terms, text);
+    const Result found = installation.run({"search", "wastebasket"}, {}, {{"XDG_CACHE_HOME", cacheHome().string()}});
+    EXPECT_EQ(found.out, "square\n");
+    EXPECT_NE(readFile(index), good);
+}
+
+// Custom symbols are read from the library on every run, never kept.
+TEST_F(CatalogueIndex, CustomSymbolsAreNeverKept)
+{
+    const std::map<std::string, std::string> environment = {{"XDG_CACHE_HOME", cacheHome().string()}};
+    EXPECT_EQ(installation.run({"search", "kettle"}, {}, environment).out, "");
+    writeFile(installation.customSymbols() / "0E5C2D8F-3A1B-4C6D-9E8F-0A1B2C3D4E5F.customsymbol/CustomSymbol.json",
+              R"({"displayName": "kettle.steam"})");
+    EXPECT_EQ(installation.run({"search", "kettle"}, {}, environment).out, "kettle.steam\n");
+    fs::remove_all(installation.customSymbols());
+    EXPECT_EQ(installation.run({"search", "kettle"}, {}, environment).out, "");
+}
+
+TEST_F(CatalogueIndex, RunsAtOnceAllSucceed)
+{
+    const std::vector<std::string> arguments = {"search", "--json", "--limit", "0"};
+    const Result alone = installation.run(arguments, {}, {{"XDG_CACHE_HOME", notAFolder().string()}});
+    for (int round = 0; round < 3; ++round) {
+        fs::remove_all(cacheHome());
+        std::vector<std::future<Result>> runs;
+        for (int i = 0; i < 4; ++i)
+            runs.push_back(std::async(std::launch::async, [&] {
+                return installation.run(arguments, {}, {{"XDG_CACHE_HOME", cacheHome().string()}});
+            }));
+        for (auto &run : runs) {
+            const Result result = run.get();
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.out, alone.out);
+            EXPECT_EQ(result.err, "");
+        }
+        EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
+    }
+}
