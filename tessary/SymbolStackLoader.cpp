@@ -150,11 +150,7 @@ LoadedSymbolStack loadSymbolStack()
 
 std::optional<fs::path> indexCacheDirectory()
 {
-    // The user's cache folder of this platform is the XDG cache folder.
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (cache.isEmpty())
-        return std::nullopt;
-    return fs::path(cache.toStdString()) / applicationIdentifier;
+    return TessaryShared::catalogueCachePath();
 }
 
 namespace CustomSymbolLoader {
