@@ -89,7 +89,9 @@ LayerTagReader::EnclosureTags LayerTagReader::enclosureTagsOf(const SymbolRender
             filled = true;
         else if (!rest.contains(stroke))
             continue;
-        rest.erase(filled ? fill : stroke);
+        // A layer may carry both markers; neither names the enclosure.
+        rest.erase(fill);
+        rest.erase(stroke);
         rest.erase(wholeSymbolTag);
         if (rest.size() > 1)
             continue;

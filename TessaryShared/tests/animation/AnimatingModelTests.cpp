@@ -36,9 +36,19 @@ SymbolAnimation played(const AnimatingModel &model, std::optional<SymbolRenderin
     return animator ? animator->makeAnimation(contextOf(symbol(), std::move(second))) : SymbolAnimation();
 }
 
-double wholeScale(const SymbolAnimation &animation, double t)
+// Where the first layer's transform takes a point at t.
+GkPoint layerMoves(const SymbolAnimation &animation, double t)
 {
-    return scaleOf(animation.runtime.value(wholeRequest(symbol()), t));
+    return moved(animation.runtime.value(layerRequest(symbol(), 0, 0), t), {10, -10});
+}
+
+void expectSameFrame(const SymbolAnimation &a, double t, const SymbolAnimation &b, double u)
+{
+    const GkPoint p = layerMoves(a, t);
+    const GkPoint q = layerMoves(b, u);
+    EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
+    EXPECT_NEAR(p.x, q.x, 1e-9);
+    EXPECT_NEAR(p.y, q.y, 1e-9);
 }
 
 // Records every request identifier and action the model issues.
@@ -220,27 +230,29 @@ TEST(AnimatingModelTimeMapTest, RepetitionAndScrubbing)
     model.setRepeatSetting(RepeatSetting::repeat);
     const SymbolAnimation repeating = played(model);
     EXPECT_TRUE(std::isinf(repeating.runtime.duration()));
-    EXPECT_DOUBLE_EQ(wholeScale(repeating, d + t), wholeScale(base, t));
+    expectSameFrame(repeating, d + t, base, t);
 
     // Bad intervals count as 0; a pause holds the last frame.
     for (double interval : {-1.0, notANumber}) {
         model.setRepeatInterval(interval);
-        EXPECT_DOUBLE_EQ(wholeScale(played(model), d + t), wholeScale(base, t)) << interval;
+        SCOPED_TRACE(interval);
+        expectSameFrame(played(model), d + t, base, t);
     }
     model.setRepeatInterval(1);
-    EXPECT_DOUBLE_EQ(wholeScale(played(model), d + 0.5), wholeScale(base, d));
-    EXPECT_DOUBLE_EQ(wholeScale(played(model), d + 1 + t), wholeScale(base, t));
+    expectSameFrame(played(model), d + 0.5, base, d);
+    expectSameFrame(played(model), d + 1 + t, base, t);
 
     // Scrubbing shows one frame at any time; bad scrub times show the start.
     model.setAllowScrubbing(true);
     model.setScrub(t);
-    EXPECT_DOUBLE_EQ(wholeScale(played(model), 5), wholeScale(base, t));
+    expectSameFrame(played(model), 5, base, t);
     for (double scrub : {-2.0, notANumber}) {
         model.setScrub(scrub);
-        EXPECT_DOUBLE_EQ(wholeScale(played(model), 5), wholeScale(base, 0)) << scrub;
+        SCOPED_TRACE(scrub);
+        expectSameFrame(played(model), 5, base, 0);
     }
     model.setScrub(inf);
-    EXPECT_DOUBLE_EQ(wholeScale(played(model), 5), wholeScale(base, d));
+    expectSameFrame(played(model), 5, base, d);
 }
 
 // MARK: - Code snippets

@@ -19,6 +19,8 @@ struct TaggedLayer {
     std::int64_t motionGroup = 0;
     ColorName color = ColorName::labelColor;
     bool hasTies = false;
+    // The first and third edges as (straight) curves: the ends of a bar.
+    bool curvedEnds = false;
 };
 
 inline std::vector<GkPoint> box(double x, double y, double w, double h)
@@ -26,11 +28,13 @@ inline std::vector<GkPoint> box(double x, double y, double w, double h)
     return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
 }
 
-// A straight bar of half width r between two points of the down-right diagonal.
+// A bar of half width r between two points of the down-right diagonal, as a
+// slash is drawn: its end at `to`, a side, its end at `from`, the other side
+// (draw it with curvedEnds).
 inline std::vector<GkPoint> diagonalBar(GkPoint from, GkPoint to, double r = 4)
 {
     const double a = r / std::sqrt(2.0);
-    return {{from.x + a, from.y - a}, {to.x + a, to.y - a}, {to.x - a, to.y + a}, {from.x - a, from.y + a}};
+    return {{to.x - a, to.y + a}, {to.x + a, to.y - a}, {from.x + a, from.y - a}, {from.x - a, from.y + a}};
 }
 
 inline SymbolRenderingInfo taggedSymbol(const std::vector<TaggedLayer> &specs)
@@ -43,8 +47,13 @@ inline SymbolRenderingInfo taggedSymbol(const std::vector<TaggedLayer> &specs)
         const std::vector<GkPoint> outline =
             spec.outline.empty() ? box(4.0 * static_cast<double>(i), -70, 3, 70) : spec.outline;
         path.moveTo(outline[0].x, outline[0].y);
-        for (std::size_t k = 1; k < outline.size(); ++k)
-            path.lineTo(outline[k].x, outline[k].y);
+        for (std::size_t k = 1; k < outline.size(); ++k) {
+            const GkPoint p = outline[k];
+            if (spec.curvedEnds && k % 2 == 1)
+                path.cubicTo(outline[k - 1].x, outline[k - 1].y, p.x, p.y, p.x, p.y);
+            else
+                path.lineTo(p.x, p.y);
+        }
         path.close();
         std::optional<RailRoadTieStore> ties;
         if (spec.hasTies) {

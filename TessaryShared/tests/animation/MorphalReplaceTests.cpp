@@ -34,7 +34,7 @@ SymbolRenderingInfo slashedStar()
 {
     return taggedSymbol({{.tags = {"star.slash", "star"}},
                          {.tags = {"star.slash", "star"}},
-                         {.tags = {"star.slash", "_slash"}, .outline = diagonalBar({10, 10}, {90, 90})}});
+                         {.tags = {"star.slash", "_slash"}, .outline = diagonalBar({10, 10}, {90, 90}), .curvedEnds = true}});
 }
 SymbolRenderingInfo enclosed(const std::string &content, bool filled, std::size_t enclosureLayers = 1)
 {
@@ -117,7 +117,7 @@ TEST(LayerTagReaderTest, ReadsTheTagsOfPlainAndDerivedRenderings)
         {"filled name", plainSymbol("heart", 1), "heart", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
          std::nullopt, {}},
         {"outlined and filled name", taggedSymbol({{.tags = {"heart", "heart.fill"}}, {.tags = {"heart", "heart.fill"}}}),
-         "heart.fill", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
+         "heart.fill", "heart", LayerIndexSet{0, 1}, std::nullopt, std::nullopt, std::nullopt, {}},
         {"two unrelated names", taggedSymbol({{.tags = {"heart", "star"}}, {.tags = {"heart", "star"}}}),
          std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}},
         {"nothing shared", taggedSymbol({{.tags = {"heart"}}, {.tags = {"star"}}}), std::nullopt, std::nullopt,
@@ -205,7 +205,7 @@ TEST(MorphalReplaceTypeTest, ChoosesTheFirstRuleThatApplies)
         {"badge appears", plain, badged("plus"), ReplaceType::of(Kind::badgeAppear)},
         {"badge leaves", badged("plus"), plain, ReplaceType::of(Kind::badgeDisappear)},
         {"badges differ", badged("plus"), badged("minus"), ReplaceType::of(Kind::badgeReplace)},
-        {"one badge type absent", badged("plus"), badged(std::nullopt), ReplaceType::of(Kind::badgeReplace)},
+        {"the other's badge has no name: no badge", badged("plus"), badged(std::nullopt), std::nullopt},
         {"same badge: nothing, no later rule", slashedToo(badged("plus")), badged("plus"), std::nullopt},
         {"absent badge type is no badge", plain, badged(std::nullopt), std::nullopt},
         {"badged without a base never leaves", badged("plus", std::nullopt), plain, std::nullopt},
@@ -436,7 +436,7 @@ TEST(MorphalEnclosureTest, OneFilledEnclosureCrossFades)
     const auto &fadeIn = *entry(*spec->secondSymbol, 0)->opacity;
     EXPECT_DOUBLE_EQ(fadeOut.value(0.25), 1);
     EXPECT_NEAR(fadeOut.value(0.333), 0, 1e-9);
-    EXPECT_DOUBLE_EQ(fadeIn.value(0.167), 0);
+    EXPECT_NEAR(fadeIn.value(0.167), 0, 1e-9);
     EXPECT_NEAR(fadeIn.value(0.25), 1, 1e-9);
     EXPECT_FALSE(spec->options.invertZOrder);
     EXPECT_FALSE(spec->mainSymbol.wholeSymbol);
