@@ -164,6 +164,40 @@ SymbolAnimationRecipe::LayerRecipeLookup MorphalReplaceAnimator::zOrderLookup(co
     return SymbolAnimationRecipe::LayerRecipeLookup::zOrder(arrayOf(recipes, layerCount));
 }
 
+// MARK: - The replace animator's choice
+
+std::optional<SymbolAnimationSpec> ReplaceAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const
+{
+    if (preferMorphalReplace && in.secondInput) {
+        LayerTagReader first(in.mainInput);
+        LayerTagReader second(*in.secondInput);
+        if (std::optional<MorphalReplaceAnimator::ReplaceType> type =
+                MorphalReplaceAnimator::replaceTypeBetween(first, second)) {
+            MorphalReplaceAnimator morph;
+            morph.firstReader = std::move(first);
+            morph.secondReader = std::move(second);
+            morph.replaceType = std::move(*type);
+            morph.direction = direction;
+            morph.layerMode = layerMode;
+            morph.drawOffReverse = reverseDrawOff;
+            return morph.makeAnimationSpec(in);
+        }
+    }
+    return std::make_optional<SymbolAnimationSpec>(directionSpec(in, direction, layerMode));
+}
+
+bool ReplaceAnimator::canUseMorphalReplace(const RenderableSymbol &first, const RenderableSymbol &second,
+                                           const SymbolRenderer &renderer)
+{
+    const std::optional<SymbolRenderingInfo> a = renderer.render(first, SymbolRenderingMetrics::defaultValue);
+    if (!a)
+        return false;
+    const std::optional<SymbolRenderingInfo> b = renderer.render(second, SymbolRenderingMetrics::defaultValue);
+    if (!b)
+        return false;
+    return MorphalReplaceAnimator::replaceTypeBetween(LayerTagReader(*a), LayerTagReader(*b)).has_value();
+}
+
 // MARK: - Dispatch
 
 std::optional<SymbolAnimationSpec> MorphalReplaceAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const

@@ -1,7 +1,6 @@
 #include "TessaryShared/animation/ReplaceAnimator.h"
 
 #include "TessaryShared/animation/EffectStagger.h"
-#include "TessaryShared/animation/MorphalReplaceAnimator.h"
 #include "TessaryShared/animationvalues/RecipeBuilder.h"
 
 namespace TessaryShared {
@@ -56,38 +55,6 @@ LayerAnimationRecipe opacityOnly(PropertyAnimationRecipe<double> opacity)
 }
 
 } // namespace
-
-std::optional<SymbolAnimationSpec> ReplaceAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const
-{
-    if (preferMorphalReplace && in.secondInput) {
-        LayerTagReader first(in.mainInput);
-        LayerTagReader second(*in.secondInput);
-        if (std::optional<MorphalReplaceAnimator::ReplaceType> type =
-                MorphalReplaceAnimator::replaceTypeBetween(first, second)) {
-            MorphalReplaceAnimator morph;
-            morph.firstReader = std::move(first);
-            morph.secondReader = std::move(second);
-            morph.replaceType = std::move(*type);
-            morph.direction = direction;
-            morph.layerMode = layerMode;
-            morph.drawOffReverse = reverseDrawOff;
-            return morph.makeAnimationSpec(in);
-        }
-    }
-    return std::make_optional<SymbolAnimationSpec>(directionSpec(in, direction, layerMode));
-}
-
-bool ReplaceAnimator::canUseMorphalReplace(const RenderableSymbol &first, const RenderableSymbol &second,
-                                           const SymbolRenderer &renderer)
-{
-    const std::optional<SymbolRenderingInfo> a = renderer.render(first, SymbolRenderingMetrics::defaultValue);
-    if (!a)
-        return false;
-    const std::optional<SymbolRenderingInfo> b = renderer.render(second, SymbolRenderingMetrics::defaultValue);
-    if (!b)
-        return false;
-    return MorphalReplaceAnimator::replaceTypeBetween(LayerTagReader(*a), LayerTagReader(*b)).has_value();
-}
 
 SymbolAnimationSpec ReplaceAnimator::directionSpec(const SymbolAnimationContext &in, Direction direction,
                                                    SymbolAnimationLayerMode layerMode)
