@@ -255,6 +255,25 @@ TEST(AnimatingModelTimeMapTest, RepetitionAndScrubbing)
     expectSameFrame(played(model), 5, base, d);
 }
 
+TEST(AnimatingModelTimeMapTest, AnEmptyAnimationRepeatedShowsItsFirstFrame)
+{
+    // Variable colour on a symbol without variable layers lasts 0 s.
+    AnimatingModel model;
+    model.setPreset(Preset::variableColor);
+    model.setRepeatSetting(RepeatSetting::repeat);
+    ASSERT_DOUBLE_EQ(VariableColorAnimator(VariableColorAnimator::FillRule::cumulative, false,
+                                           VariableColorAnimator::InactiveEffect::dim, false)
+                         .makeAnimation(contextOf(symbol()))
+                         .runtime.duration(),
+                     0);
+    const SymbolAnimation animation = played(model);
+    EXPECT_FALSE(std::isnan(animation.runtime.duration()));
+    for (double t : {0.0, 0.4, 7.0}) {
+        SCOPED_TRACE(t);
+        expectSameFrame(animation, t, animation, 0);
+    }
+}
+
 // MARK: - Code snippets
 
 TEST(AnimatingModelSnippetTest, OptionsOnlyOnceCustomized)
