@@ -189,6 +189,27 @@ TEST(AnimatingModelTest, ReplaceNeedsASymbolToSwapIn)
     EXPECT_NEAR(animation.runtime.duration(), 1.5, 1e-9);
 }
 
+TEST(AnimatingModelTest, EveryPresetPlays)
+{
+    // Endless presets set needsStop; the rest end by themselves.
+    const std::set<Preset> endless{Preset::pulse, Preset::variableColor, Preset::breathe};
+    for (Preset preset : AnimatingModel::allPresets) {
+        SCOPED_TRACE(static_cast<int>(preset));
+        AnimatingModel model;
+        model.replacementSymbolGetter = [](const AnimatingModel::ReplacementSymbolQuery &) {
+            return std::optional<RenderableSymbolSnapshot>(annotatedSquares().snapshot());
+        };
+        model.setPreset(preset);
+        model.commit();
+        ASSERT_FALSE(model.request().action.isStop());
+        EXPECT_EQ(model.needsStop(), endless.contains(preset));
+        EXPECT_EQ(model.request().action.animator()->secondSymbol().has_value(), preset == Preset::replace);
+        const SymbolAnimation animation = played(model, plainSymbol("star", 2));
+        EXPECT_FALSE(std::isnan(animation.runtime.duration()));
+        EXPECT_EQ(std::isinf(animation.runtime.duration()), endless.contains(preset));
+    }
+}
+
 // MARK: - The time map
 
 TEST(AnimatingModelTimeMapTest, SpeedLeadInAndEndHold)
