@@ -5,6 +5,7 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,7 +13,6 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
-#include <QDesktopServices>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -71,6 +71,7 @@ WindowController::~WindowController()
     navigationModelListener_.cancel();
     rightSidebarModelListener_.cancel();
     weightListener_.cancel();
+    fontChangeListener_.cancel();
     windowModels_->navigationModel->setOnSelectedKeysDidChange(nullptr);
 }
 
@@ -101,6 +102,9 @@ void WindowController::awake()
         self_, [](WindowController *&controller, const TessaryShared::HaldenWeight &weight) {
             controller->grid_->setCurrentWeight(weight);
         },
+        Platform::Delivery::mainThread);
+    fontChangeListener_ = FontPickerModel::registeredFontsChanged().sink(
+        self_, [](WindowController *&controller) { controller->registeredFontsDidChange(); },
         Platform::Delivery::mainThread);
     grid_->navigationModelDidChange();
     grid_->focusView()->setFocus();
@@ -285,6 +289,7 @@ QUrl WindowController::fontAlertWebPage(bool newerFontsInstalled) const
 
 void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
 {
+    generalLog().notice("The installed fonts need attention: %s", issue.c_str());
     const FontInstallationFixer::DetailedFontStatus status = FontInstallationFixer::shared().detailedFontStatus();
     if (status.kind == FontInstallationFixer::DetailedFontStatus::Case::couldNotCheck) {
         auto *alert = new QMessageBox(
@@ -329,6 +334,18 @@ void WindowController::showFontIssueAlert(const std::string &issue, bool newerFo
             QMetaObject::invokeMethod(this, [this, newerFontsInstalled] { presentFontUpdateSheet(!newerFontsInstalled); },
                                       Qt::QueuedConnection);
     });
+    showAlert(alert);
+}
+
+void WindowController::registeredFontsDidChange()
+{
+    if (!std::exchange(fontUpdateRequested(), false))
+        return;
+    const QString message = QString::fromStdString(localized("Fonts Updated", "Title for alert notifying fonts changed."));
+    auto *alert = new QMessageBox(QMessageBox::Information, message, message, QMessageBox::NoButton, this);
+    alert->setInformativeText(QString::fromStdString(localized(
+        "Apps may need to be restarted before updated fonts can be used.", "Description in alert for restarting after a font update")));
+    alert->addButton(QString::fromStdString(localized("OK", "Button OK that dismisses the alert")), QMessageBox::AcceptRole);
     showAlert(alert);
 }
 

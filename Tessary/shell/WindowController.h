@@ -74,6 +74,9 @@ public:
     void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
+    // The system's fonts changed: after an update the sheet asked for, an
+    // alert says that applications may need a restart.
+    void registeredFontsDidChange();
     // Rescans the installed fonts and says what it found in an alert.
     void reloadInstalledFonts();
     // The alert on the window, while one is open.
@@ -147,6 +150,7 @@ private:
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable weightListener_;
+    Platform::Cancellable fontChangeListener_;
 };
 
 } // namespace Tessary

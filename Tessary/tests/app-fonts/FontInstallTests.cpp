@@ -1,6 +1,7 @@
 // The installed-font check on generated fonts with a private fontconfig
 // setup: the statuses, the repair into the user's fonts folder with a fake
 // trash, the wait for the font manager, the status list and the update sheet.
+#include "Tessary/fonts/FontChangeNotifier.h"
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/FontPickerModel.h"
 #include "Tessary/fonts/FontStatusList.h"
@@ -9,6 +10,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -328,6 +330,22 @@ TEST_F(FontInstallTest, TheWaitEndsAtTheFirstNoticeOrTheTimeout)
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(results.back(), false);
     EXPECT_EQ(scheduled, 4);
+}
+
+TEST_F(FontInstallTest, ACopiedFontIsAnnouncedOnce)
+{
+    FontChangeNotifier notifier;
+    const QStringList watched = notifier.watchedFolders();
+    for (const fs::path &folder : {userFonts, otherFonts})
+        EXPECT_TRUE(watched.contains(QString::fromStdString(folder.string()))) << folder;
+    int notices = 0;
+    const auto listener = FontPickerModel::registeredFontsChanged().sink([&] { ++notices; });
+    copy("Tessfix-Regular@1.0d0e2.ttf", userFonts / "new.ttf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 5000));
+    QTest::qWait(2 * FontChangeNotifier::settleMilliseconds);
+    EXPECT_EQ(notices, 1);
+    const auto fixer = scanned({tessfix()});
+    EXPECT_EQ(fixer->familyScans()[0].styleScans[0].installedVersions.size(), 1u) << "the system was brought up to date";
 }
 
 TEST_F(FontInstallTest, BackgroundRepairPostsItsReport)

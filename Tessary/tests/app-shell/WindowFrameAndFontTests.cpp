@@ -148,6 +148,26 @@ TEST_F(WindowFrameTest, TheLaunchShowsOneFontAlertThatLeadsToTheUpdateSheet)
     EXPECT_EQ(opened[1], QUrl("https://example.org/fonts"));
 }
 
+TEST_F(WindowFrameTest, ChangedFontsAfterAnUpdateAskForARestartOnce)
+{
+    WindowHarness harness;
+    harness.show();
+    FontPickerModel::registeredFontsChanged().send();
+    pumpEvents();
+    EXPECT_EQ(harness.window->fontAlert(), nullptr) << "no update was asked for";
+    fontUpdateRequested() = true;
+    FontPickerModel::registeredFontsChanged().send();
+    pumpEvents();
+    ASSERT_NE(harness.window->fontAlert(), nullptr);
+    EXPECT_EQ(harness.window->fontAlert()->text(), "Fonts Updated");
+    EXPECT_FALSE(fontUpdateRequested());
+    harness.window->fontAlert()->close();
+    pumpEvents();
+    FontPickerModel::registeredFontsChanged().send();
+    pumpEvents();
+    EXPECT_EQ(harness.window->fontAlert(), nullptr);
+}
+
 TEST_F(WindowFrameTest, CheckingTheFontsSaysWhatItFound)
 {
     WindowHarness harness;
