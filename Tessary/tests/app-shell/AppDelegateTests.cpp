@@ -33,6 +33,8 @@ protected:
         delegate->applicationWillFinishLaunching();
         harness.show();
         delegate->applicationDidFinishLaunching();
+        // The font check runs once the window has been painted.
+        AppTestSupport::pumpEvents();
         return delegate;
     }
 
