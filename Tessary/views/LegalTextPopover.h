@@ -1,0 +1,26 @@
+// The small transient panel that shows a symbol's use-restriction text next
+// to the button that opened it; a click elsewhere closes it.
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+
+namespace Tessary {
+
+class LegalTextPopover final : public QFrame {
+public:
+    static constexpr int width = 200;
+
+    explicit LegalTextPopover(QWidget *parent = nullptr);
+    QLabel *label() const { return label_; }
+    // Opens beside the rectangle (in the anchor's coordinates), on its
+    // right edge where the screen has room.
+    void present(const QString &text, QWidget &anchor, const QRect &relativeTo);
+
+private:
+    QLabel *label_;
+};
+
+} // namespace Tessary
