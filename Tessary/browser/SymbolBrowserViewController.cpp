@@ -67,10 +67,10 @@ NoSymbolsView::NoSymbolsView(NavigationModel &navigationModel, FontPickerModel &
     layout->addSpacing(5);
     layout->addWidget(importButton_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    update();
+    refresh();
 }
 
-void NoSymbolsView::update()
+void NoSymbolsView::refresh()
 {
     const std::string &search = navigationModel_.searchString();
     imageName_ = search.empty() ? "folder" : "magnifyingglass";
@@ -97,8 +97,8 @@ void NoSymbolsView::update()
 void NoSymbolsView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        update();
+    if (event->type() == QEvent::PaletteChange && image_)
+        refresh();
 }
 
 bool NoSymbolsView::acceptDrop(const QMimeData &data)
@@ -220,7 +220,7 @@ void SymbolBrowserViewController::applyNavigationChanges()
     if (!navigationModel_->filteredKeys().empty()) {
         showDisplayMode(mode, mode != previousDisplayMode_);
     } else {
-        noSymbolsView_->update();
+        noSymbolsView_->refresh();
         setCurrentWidget(noSymbolsView_);
     }
     previousDisplayMode_ = mode;

@@ -39,7 +39,7 @@ public:
     NoSymbolsView(NavigationModel &navigationModel, FontPickerModel &fontPickerModel, QWidget *parent = nullptr);
 
     // Reads the model again.
-    void update();
+    void refresh();
 
     // Gets the dropped local files; whether the drop was taken.
     std::function<bool(const std::vector<std::filesystem::path> &)> dropAction;
@@ -63,10 +63,10 @@ protected:
 private:
     NavigationModel &navigationModel_;
     FontPickerModel &fontPickerModel_;
-    QLabel *image_;
-    QLabel *title_;
-    QLabel *message_;
-    QPushButton *importButton_;
+    QLabel *image_ = nullptr;
+    QLabel *title_ = nullptr;
+    QLabel *message_ = nullptr;
+    QPushButton *importButton_ = nullptr;
     std::string imageName_;
 };
 

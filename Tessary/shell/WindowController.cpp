@@ -89,7 +89,6 @@ void WindowController::awake()
     navigationModelListener_ = navigation.objectWillChange().sink(
         self_, [](WindowController *&controller) { controller->navigationModelWillChange(); },
         Platform::Delivery::mainThread);
-    buildToolbar();
     browser_->applyNavigationChanges();
     browser_->currentBrowser().focusView()->setFocus();
     updateWindowTitle();
@@ -136,8 +135,11 @@ void WindowController::buildSplitView()
     setCentralWidget(splitView_);
     connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
 
+    // The content area is the columns' alone: the menu bar and the toolbar
+    // come on top of it.
+    buildToolbar();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
-    resize(contentWidth, contentHeight + menuHeight);
+    resize(contentWidth, contentHeight + menuHeight + toolbar_->sizeHint().height());
 }
 
 void WindowController::restoreAutosavedLayout()
