@@ -843,7 +843,7 @@ void GlyphGridViewController::scrollToSymbol(const TskSymbolPtr &symbol)
     if (!symbol)
         return;
     const auto &keys = navigationModel_->filteredKeys();
-    const auto found = std::find(keys.begin(), keys.end(), symbol->symbolKey());
+    const auto found = std::find(keys.begin(), keys.end(), symbol->nonComposite()->symbolKey());
     if (found == keys.end())
         return;
     collectionView_->scrollTo(model_->index(static_cast<int>(found - keys.begin())), QAbstractItemView::PositionAtTop);

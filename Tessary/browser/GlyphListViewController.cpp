@@ -40,6 +40,12 @@ namespace {
 constexpr int rowHeight = 34;
 constexpr int variantButtonSize = 16;
 
+// The key a row stands for: that of the shown symbol, not of its composite twin.
+SymbolKey rowKey(const TskSymbol &symbol)
+{
+    return symbol.nonComposite()->symbolKey();
+}
+
 bool lessCaseInsensitive(const std::string &a, const std::string &b)
 {
     const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
@@ -546,11 +552,11 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     });
     connect(outlineView_, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
-            expandedSymbolKeys_.insert(symbol->symbolKey());
+            expandedSymbolKeys_.insert(rowKey(*symbol));
     });
     connect(outlineView_, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
-            expandedSymbolKeys_.erase(symbol->symbolKey());
+            expandedSymbolKeys_.erase(rowKey(*symbol));
     });
 
     // The initial order is the first column's.
@@ -581,13 +587,13 @@ QModelIndex GlyphListViewController::index(const SymbolKey &key) const
 {
     for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row) {
         const QModelIndex top = model_->index(row, 0, {});
-        if (sortedSymbols_[static_cast<std::size_t>(row)]->symbolKey() == key)
+        if (rowKey(*sortedSymbols_[static_cast<std::size_t>(row)]) == key)
             return top;
         if (!outlineView_->isExpanded(top))
             continue;
         const auto &variants = model_->children(row);
         for (std::size_t child = 0; child < variants.size(); ++child)
-            if (variants[child]->symbolKey() == key)
+            if (rowKey(*variants[child]) == key)
                 return model_->index(static_cast<int>(child), 0, top);
     }
     return {};
@@ -629,7 +635,7 @@ void GlyphListViewController::restoreExpandedItems()
         return;
     restoringExpansion_ = true;
     for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row)
-        if (expandedSymbolKeys_.contains(sortedSymbols_[static_cast<std::size_t>(row)]->symbolKey()))
+        if (expandedSymbolKeys_.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
             outlineView_->expand(model_->index(row, 0, {}));
     restoringExpansion_ = false;
 }
@@ -641,7 +647,7 @@ void GlyphListViewController::syncSelectionFromNavigationModel()
     SymbolKeySet shown;
     for (const QModelIndex &index : selection->selectedRows())
         if (const TskSymbolPtr symbol = this->symbol(index))
-            shown.insert(symbol->symbolKey());
+            shown.insert(rowKey(*symbol));
     if (shown == wanted)
         return;
     QItemSelection rows;
@@ -653,13 +659,13 @@ void GlyphListViewController::syncSelectionFromNavigationModel()
     };
     for (int row = 0; row < static_cast<int>(sortedSymbols_.size()) && !wanted.empty(); ++row) {
         const QModelIndex top = model_->index(row, 0, {});
-        if (wanted.contains(sortedSymbols_[static_cast<std::size_t>(row)]->symbolKey()))
+        if (wanted.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
             select(top);
         if (!outlineView_->isExpanded(top))
             continue;
         const auto &variants = model_->children(row);
         for (std::size_t child = 0; child < variants.size(); ++child)
-            if (wanted.contains(variants[child]->symbolKey()))
+            if (wanted.contains(rowKey(*variants[child])))
                 select(model_->index(static_cast<int>(child), 0, top));
     }
     applyingModelSelection_ = true;
@@ -673,15 +679,12 @@ void GlyphListViewController::syncSelectionFromNavigationModel()
 
 void GlyphListViewController::storeSelectionInModel()
 {
-    std::vector<TskSymbolPtr> symbols;
-    for (const QModelIndex &index : outlineView_->selectionModel()->selectedRows())
-        if (TskSymbolPtr symbol = this->symbol(index))
-            symbols.push_back(std::move(symbol));
     SymbolKeySet keys;
-    for (const TskSymbolPtr &symbol : symbols)
-        keys.insert(symbol->symbolKey());
+    for (const QModelIndex &index : outlineView_->selectionModel()->selectedRows())
+        if (const TskSymbolPtr symbol = this->symbol(index))
+            keys.insert(rowKey(*symbol));
     if (keys != navigationModel_->selectedKeys())
-        navigationModel_->setSelectedSymbols(symbols);
+        navigationModel_->setSelectedKeys(std::move(keys));
 }
 
 void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescriptor> descriptors)
@@ -782,7 +785,7 @@ void GlyphListViewController::scrollToSymbol(const TskSymbolPtr &symbol)
 {
     if (!symbol)
         return;
-    if (const QModelIndex found = index(symbol->symbolKey()); found.isValid())
+    if (const QModelIndex found = index(rowKey(*symbol)); found.isValid())
         outlineView_->scrollTo(found, QAbstractItemView::PositionAtTop);
 }
 
@@ -812,8 +815,7 @@ void GlyphListViewController::showBaseSymbolVariants(const TskSymbolPtr &symbol)
 {
     if (!symbol)
         return;
-    const SymbolKey baseKey = symbol->isVariant() && symbol->baseSymbolKey() ? *symbol->baseSymbolKey()
-                                                                              : symbol->symbolKey();
+    const SymbolKey baseKey = symbol->isVariant() && symbol->baseSymbolKey() ? *symbol->baseSymbolKey() : rowKey(*symbol);
     expandedSymbolKeys_.insert(baseKey);
     // Straight to the empty text: the search field's bookkeeping (restoring
     // the selection of before the search) must not run.

@@ -151,6 +151,10 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
     addWidget(list_);
     addWidget(noSymbolsView_);
 
+    anchorListener_ = navigationModel_->objectWillChange().sink(self_, [](SymbolBrowserViewController *&controller) {
+        if (!controller->anchorBeforeChange_)
+            controller->anchorBeforeChange_ = controller->currentBrowser().firstVisibleSymbol();
+    });
     navigationModelListener_ = navigationModel_->objectWillChange().sink(
         self_, [](SymbolBrowserViewController *&controller) { controller->navigationModelWillChange(); },
         Platform::Delivery::mainThread);
@@ -170,6 +174,7 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 
 SymbolBrowserViewController::~SymbolBrowserViewController()
 {
+    anchorListener_.cancel();
     navigationModelListener_.cancel();
     rightSidebarModelListener_.cancel();
     fontPickerListener_.cancel();
@@ -214,9 +219,11 @@ void SymbolBrowserViewController::applyNavigationChanges()
     const std::string search = navigationModel_->searchString();
     const bool searchWasEmpty = previousSearchString_.empty();
     previousSearchString_ = search;
-    const TskSymbolPtr anchor = currentBrowser().firstVisibleSymbol();
+    const TskSymbolPtr anchor = anchorBeforeChange_ ? *anchorBeforeChange_ : currentBrowser().firstVisibleSymbol();
+    anchorBeforeChange_.reset();
 
     const DisplayMode mode = navigationModel_->displayMode();
+    const DisplayMode previousModeBeforeChange = previousDisplayMode_;
     if (!navigationModel_->filteredKeys().empty()) {
         showDisplayMode(mode, mode != previousDisplayMode_);
     } else {
@@ -227,7 +234,7 @@ void SymbolBrowserViewController::applyNavigationChanges()
 
     GlyphCollectionController *browsers[] = {grid_, list_};
     if (!search.empty() && searchWasEmpty) {
-        stashedUnsearchAnchorSymbol_ = currentBrowser().firstVisibleSymbol();
+        stashedUnsearchAnchorSymbol_ = mode == previousModeBeforeChange ? anchor : currentBrowser().firstVisibleSymbol();
         for (GlyphCollectionController *browser : browsers)
             browser->searchDidBegin();
     }

@@ -130,6 +130,10 @@ private:
     TskSymbolPtr stashedUnsearchAnchorSymbol_;
     bool navigationUpdateQueued_ = false;
     std::shared_ptr<SymbolBrowserViewController *> self_ = std::make_shared<SymbolBrowserViewController *>(this);
+    // The browser's top symbol just before the first change of a batch:
+    // the browsers show the old rows until they reload.
+    std::optional<TskSymbolPtr> anchorBeforeChange_;
+    Platform::Cancellable anchorListener_;
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable fontPickerListener_;

@@ -171,7 +171,7 @@ TEST_F(ListTest, VariantsExpandOnlyOutsideSearchesAndCollectionsAndStayExpanded)
     EXPECT_TRUE(list->expandedSymbolKeys().contains(key("bubble.left")));
 
     // A refilter (another category and back) and a search keep it expanded.
-    navigation->setSidebarSelection(SidebarSelection::systemCategory("communication"));
+    navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
     list->navigationModelDidChange();
     navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
     list->navigationModelDidChange();
