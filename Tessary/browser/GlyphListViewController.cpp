@@ -539,8 +539,8 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(glyphColumn, glyphSize.width() + 40);
-    header->resizeSection(nameColumn, 260);
-    header->resizeSection(availableColumn, 260);
+    header->resizeSection(nameColumn, 200);
+    header->resizeSection(availableColumn, 220);
     header->resizeSection(unicodeColumn, 110);
     header->setSectionResizeMode(restrictedColumn, QHeaderView::Stretch);
     layout->addWidget(outlineView_);

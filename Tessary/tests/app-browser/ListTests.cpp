@@ -302,6 +302,28 @@ TEST_F(ListTest, TheRestrictedSymbolShowsItsNoticeAndTheGlyphsAreDrawn)
     EXPECT_TRUE(inked);
 }
 
+TEST_F(ListTest, ManyOddlyNamedSymbolsAreListedSortedAndSearched)
+{
+    std::vector<std::shared_ptr<AppTestSupport::FakeCustomSymbol>> many;
+    const std::string odd[] = {std::string(1000, 'w'), "..", "a/b", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d", "\x01\x02", ""};
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(AppTestSupport::FakeCustomSymbol::make(i < 6 ? odd[i] : "symbol " + std::to_string(19999 - i)));
+    customSymbols->add(many);
+    makeList();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    list->navigationModelDidChange();
+    ASSERT_EQ(list->sortedSymbols().size(), 20000u);
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    list->outlineView()->viewport()->repaint();
+    EXPECT_EQ(list->sortedSymbols().front()->name(), "");
+    navigation->setUserSearchString("symbol 1");
+    list->navigationModelDidChange();
+    list->outlineView()->viewport()->repaint();
+    navigation->setUserSearchString("");
+    list->navigationModelDidChange();
+    EXPECT_EQ(list->sortedSymbols().size(), 20000u);
+}
+
 TEST_F(ListTest, PlainTypingGoesOnToTheContainer)
 {
     makeList();

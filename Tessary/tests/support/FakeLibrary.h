@@ -56,6 +56,15 @@ public:
         symbols_.push_back(std::move(symbol));
         sendKnownUUIDsDidChange();
     }
+    // Many at once, announced once.
+    void add(const std::vector<std::shared_ptr<FakeCustomSymbol>> &symbols)
+    {
+        for (const auto &symbol : symbols) {
+            known_.insert(symbol->uuid());
+            symbols_.push_back(symbol);
+        }
+        sendKnownUUIDsDidChange();
+    }
 
     Tessary::TskSymbolPtr symbol(const Platform::Uuid &uuid) override
     {
