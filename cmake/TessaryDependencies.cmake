@@ -1,5 +1,5 @@
 # Every library here is a Debian 12 package; scripts/install-deps installs them.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets DBus)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets DBus Svg)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
@@ -15,7 +15,7 @@ if(TESSARY_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # Tests read exported SVG back with Qt's SVG renderer; widget tests use
   # Qt Test's event helpers.
-  find_package(Qt6 REQUIRED COMPONENTS Svg Test)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
 endif()
 if(TESSARY_BUILD_BENCH)
   find_package(benchmark REQUIRED)

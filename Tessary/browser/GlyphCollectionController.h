@@ -6,6 +6,7 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 
+#include <filesystem>
 #include <vector>
 
 class QMimeData;
@@ -45,6 +46,18 @@ public:
     virtual bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
     // Imports them; whether the drop was taken.
     virtual bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
+};
+
+// What imports files as custom symbols for the browsers' empty state. The
+// browsers find it as their window.
+class CustomSymbolImporter {
+public:
+    virtual ~CustomSymbolImporter() = default;
+    // Validates and imports the files (into the current collection when they
+    // were dropped on the browser).
+    virtual void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser) = 0;
+    // Lets the user choose files to import.
+    virtual void showImportPanel() = 0;
 };
 
 } // namespace Tessary

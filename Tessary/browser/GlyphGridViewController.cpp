@@ -1,5 +1,11 @@
 #include "Tessary/browser/GlyphGridViewController.h"
 
+#include "Tessary/browser/SymbolRenaming.h"
+#include "Tessary/symbols/SymbolAccess.h"
+#include "Tessary/views/LegalTextPopover.h"
+#include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/rendering/ColorSwatch.h"
+
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
@@ -11,8 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -38,6 +46,10 @@ namespace {
 constexpr int interItemSpacing = 20;
 constexpr int sectionInset = 20;
 constexpr double cornerRadius = 10;
+constexpr int cellButtonSize = 18;
+// How far the cell's buttons sit from its corners.
+constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;
+constexpr double selectedBorderWidth = TessaryShared::UILayout::isLucenneEnabled ? 2 : 4;
 
 // Seconds since this process started, from the kernel's clock-tick counts.
 std::optional<double> secondsSinceProcessStart()
@@ -81,7 +93,7 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
             return {};
         const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
         return symbol ? QString::fromStdString(symbol->name()) : QString();
@@ -91,7 +103,18 @@ public:
     {
         if (!index.isValid())
             return Qt::ItemIsDropEnabled;
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+        if (isRenamable(controller_.navigationModel().symbol(index.row())))
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !renameSymbol(controller_.navigationModel().symbol(index.row()), value.toString().toStdString()))
+            return false;
+        emit dataChanged(index, index);
+        return true;
     }
 
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
@@ -124,8 +147,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
-        const QRect cell(option.rect.topLeft() + QPoint((option.rect.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
-                         GlyphGridViewController::itemSize);
+        const QRect cell = cellRect(option.rect);
         const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
         const bool selected = option.state & QStyle::State_Selected;
         const bool focused = controller_.collectionView()->hasFocus();
@@ -133,8 +155,8 @@ public:
 
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        QPainterPath rounded;
-        rounded.addRoundedRect(tile.adjusted(2, 2, -2, -2), cornerRadius, cornerRadius);
+        const double borderWidth = selected ? selectedBorderWidth : 1.0;
+        const QRectF framed = tile.adjusted(2 + borderWidth / 2, 2 + borderWidth / 2, -2 - borderWidth / 2, -2 - borderWidth / 2);
         QColor tileColor = palette.color(QPalette::AlternateBase);
         QColor border = palette.color(QPalette::Mid);
         border.setAlphaF(0.35f);
@@ -144,12 +166,38 @@ public:
             tileColor.setAlphaF(0.22f);
             border = highlight;
         }
+        const auto style = symbol ? controller_.variantIndicatorStyle(*symbol) : std::nullopt;
+        if (style == VariantIndicatorStyle::stack) {
+            // A card behind the cell, as if several cells were stacked.
+            QRectF card = framed.translated(0, -4);
+            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
+            QPainterPath cardPath;
+            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
+            QColor cardColor = palette.color(QPalette::AlternateBase);
+            cardColor.setAlphaF(0.6f);
+            painter->fillPath(cardPath, palette.color(QPalette::Base));
+            painter->fillPath(cardPath, cardColor);
+            painter->setPen(QPen(border, 1.0));
+            painter->drawPath(cardPath);
+        }
+        QPainterPath rounded;
+        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
+        painter->fillPath(rounded, palette.color(QPalette::Base));
         painter->fillPath(rounded, tileColor);
-        painter->setPen(QPen(border, selected ? 2.0 : 1.0));
+        painter->setPen(QPen(border, borderWidth));
         painter->drawPath(rounded);
 
-        if (symbol)
-            painter->drawImage(tile.topLeft(), controller_.cellImage(index.row(), painter->device()->devicePixelRatioF()));
+        if (symbol) {
+            const double ratio = painter->device()->devicePixelRatioF();
+            painter->drawImage(tile.topLeft(), controller_.cellImage(index.row(), ratio));
+            const QColor buttonColor = palette.color(QPalette::PlaceholderText);
+            if (controller_.restrictionIcon(*symbol))
+                painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
+                                                                  QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+            if (style == VariantIndicatorStyle::arrow && (option.state & QStyle::State_MouseOver))
+                painter->drawPixmap(variantButton(cell), symbolImage("chevron.forward.circle",
+                                                                     QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+        }
 
         // The name: two lines at most, centred, elided in the middle of the last.
         const QString name = index.data(Qt::DisplayRole).toString();
@@ -179,7 +227,64 @@ public:
         painter->restore();
     }
 
+    // The name field while a custom symbol is renamed.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("symbolNameEditor"));
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrame(true);
+        return field;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const QRect cell = cellRect(option.rect);
+        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 4;
+        editor->setGeometry(cell.left() + 2, top, cell.width() - 4, editor->sizeHint().height());
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+            const QRect cell = cellRect(option.rect);
+            if (symbol && controller_.restrictionIcon(*symbol) && infoButton(cell).contains(at)) {
+                controller_.showLegalText(*symbol, infoButton(cell));
+                return true;
+            }
+            if (symbol && controller_.variantIndicatorStyle(*symbol) == VariantIndicatorStyle::arrow &&
+                variantButton(cell).contains(at)) {
+                // The model is reset by what follows: finish this event first.
+                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
+                    controller->navigationModel().showBaseSymbolVariants(symbol);
+                });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
 private:
+    static QRect cellRect(const QRect &item)
+    {
+        return QRect(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
+                     GlyphGridViewController::itemSize);
+    }
+    static QRect infoButton(const QRect &cell)
+    {
+        const int bottom = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) - 2;
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, bottom - cellButtonInset - cellButtonSize,
+                     cellButtonSize, cellButtonSize);
+    }
+    static QRect variantButton(const QRect &cell)
+    {
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, cell.top() + 2 + cellButtonInset,
+                     cellButtonSize, cellButtonSize);
+    }
+
     // The name in at most two lines, laid out once per name, font and width.
     const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
                                  double width) const
@@ -300,9 +405,9 @@ void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         // Renaming starts only on one selected custom symbol, whose cell
         // offers it; anything else goes on.
-        if (const auto row = selectedItem()) {
-            if (const TskSymbolPtr symbol = controller_.navigationModel().symbol(*row);
-                symbol && symbol->symbolKey().uuid()) {
+        if (const auto row = selectedItem(); row && state() != EditingState) {
+            if (isRenamable(controller_.navigationModel().symbol(*row))) {
+                edit(model()->index(*row, 0));
                 event->accept();
                 return;
             }
@@ -476,6 +581,8 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setSpacing(0);
     collectionView_->setWordWrap(false);
     collectionView_->setDragEnabled(true);
+    collectionView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    collectionView_->viewport()->setAttribute(Qt::WA_Hover);
     collectionView_->setAcceptDrops(true);
     collectionView_->setDropIndicatorShown(false);
     collectionView_->setDragDropMode(QAbstractItemView::DragDrop);
@@ -736,7 +843,7 @@ void GlyphGridViewController::scrollToSymbol(const TskSymbolPtr &symbol)
     if (!symbol)
         return;
     const auto &keys = navigationModel_->filteredKeys();
-    const auto found = std::find(keys.begin(), keys.end(), symbol->symbolKey());
+    const auto found = std::find(keys.begin(), keys.end(), symbol->nonComposite()->symbolKey());
     if (found == keys.end())
         return;
     collectionView_->scrollTo(model_->index(static_cast<int>(found - keys.begin())), QAbstractItemView::PositionAtTop);
@@ -763,6 +870,32 @@ std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
 SymbolDragAndDropHandler *GlyphGridViewController::dragAndDropHandler() const
 {
     return dynamic_cast<SymbolDragAndDropHandler *>(window());
+}
+
+std::optional<VariantIndicatorStyle> GlyphGridViewController::variantIndicatorStyle(const TskSymbol &symbol) const
+{
+    if (!navigationModel_->searchString().empty())
+        return symbol.isVariant() || symbol.hasVariants() ? std::optional(VariantIndicatorStyle::arrow) : std::nullopt;
+    if (navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || horizontalScroll_)
+        return std::nullopt;
+    return symbol.hasVariants() ? std::optional(VariantIndicatorStyle::stack) : std::nullopt;
+}
+
+std::optional<std::string> GlyphGridViewController::restrictionIcon(const TskSymbol &symbol) const
+{
+    const auto access = SymbolAccess::make(symbol);
+    if (!access || !access->useRestriction)
+        return std::nullopt;
+    return access->useRestriction->buttonIcon.value_or("info.circle");
+}
+
+void GlyphGridViewController::showLegalText(const TskSymbol &symbol, const QRect &button)
+{
+    const auto access = SymbolAccess::make(symbol);
+    if (!access || !access->useRestriction)
+        return;
+    auto *popover = new LegalTextPopoverViewController(this);
+    popover->present(QString::fromStdString(access->useRestriction->information), *collectionView_->viewport(), button);
 }
 
 } // namespace Tessary

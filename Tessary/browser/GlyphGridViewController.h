@@ -30,6 +30,11 @@ namespace Tessary {
 class GlyphGridViewController;
 class SymbolGridModel;
 
+// How a cell signals a symbol's variants: a button that shows them, visible
+// while the pointer is over the cell (search results), or a card drawn
+// behind the cell as if several were stacked (base symbols).
+enum class VariantIndicatorStyle { arrow, stack };
+
 // Answers the key presses it handles.
 class KeyDownDelegate {
 public:
@@ -139,6 +144,14 @@ public:
     // Model to view, and view to model.
     void applyModelSelection();
     void storeSelectionInModel();
+    // The variant indicator of a cell; none shows neither.
+    std::optional<VariantIndicatorStyle> variantIndicatorStyle(const TskSymbol &symbol) const;
+    // The image of the use-restriction button of a symbol; none for a
+    // symbol without restrictions.
+    std::optional<std::string> restrictionIcon(const TskSymbol &symbol) const;
+    // Opens the use-restriction text beside the button (viewport coordinates).
+    void showLegalText(const TskSymbol &symbol, const QRect &button);
+
     // A double click on an item: a base symbol shows its variants.
     void handleDoubleClick(const QModelIndex &index);
 

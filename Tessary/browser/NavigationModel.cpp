@@ -175,8 +175,10 @@ std::vector<TskSymbolPtr> NavigationModel::selectedSymbols() const
 void NavigationModel::setSelectedSymbols(const std::vector<TskSymbolPtr> &symbols)
 {
     SymbolKeySet keys;
+    // Keys are those of the shown symbols, whose composite twins (what
+    // selectedSymbols() answers) have keys of their own.
     for (const TskSymbolPtr &symbol : symbols)
-        keys.insert(symbol->symbolKey());
+        keys.insert(symbol->nonComposite()->symbolKey());
     setSelectedKeys(std::move(keys));
 }
 

@@ -6,7 +6,9 @@
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -69,8 +71,6 @@ WindowController::~WindowController()
     // The models may outlive the window's widgets a moment; nothing of the
     // window may be called back.
     navigationModelListener_.cancel();
-    rightSidebarModelListener_.cancel();
-    weightListener_.cancel();
     fontChangeListener_.cancel();
     windowModels_->navigationModel->setOnSelectedKeysDidChange(nullptr);
 }
@@ -95,19 +95,11 @@ void WindowController::awake()
     navigationModelListener_ = navigation.objectWillChange().sink(
         self_, [](WindowController *&controller) { controller->navigationModelWillChange(); },
         Platform::Delivery::mainThread);
-    rightSidebarModelListener_ = windowModels_->rightSidebarModel->objectWillChange().sink(
-        self_, [](WindowController *&controller) { controller->grid_->rightSidebarModelDidChange(); },
-        Platform::Delivery::mainThread);
-    weightListener_ = windowModels_->fontPickerModel->selectedWeightPublisher().sink(
-        self_, [](WindowController *&controller, const TessaryShared::HaldenWeight &weight) {
-            controller->grid_->setCurrentWeight(weight);
-        },
-        Platform::Delivery::mainThread);
     fontChangeListener_ = FontPickerModel::registeredFontsChanged().sink(
         self_, [](WindowController *&controller) { controller->registeredFontsDidChange(); },
         Platform::Delivery::mainThread);
-    grid_->navigationModelDidChange();
-    grid_->focusView()->setFocus();
+    browser_->applyNavigationChanges();
+    browser_->currentBrowser().focusView()->setFocus();
     updateWindowTitle();
     updateInspector();
     awake_ = true;
@@ -124,9 +116,10 @@ void WindowController::buildSplitView()
     sidebar_->setAutoFillBackground(true);
     sidebar_->setBackgroundRole(QPalette::Window);
 
-    grid_ = new GlyphGridViewController(windowModels_->navigationModel, windowModels_->rightSidebarModel,
-                                       windowModels_->fontPickerModel, false, splitView_);
-    column(grid_, minimumColumnWidths[1], "symbolBrowser");
+    browser_ = new SymbolBrowserViewController(windowModels_->navigationModel, windowModels_->rightSidebarModel,
+                                               windowModels_->fontPickerModel, splitView_);
+    grid_ = browser_->gridViewController();
+    column(browser_, minimumColumnWidths[1], "symbolBrowser");
 
     inspector_ = column(new QWidget(splitView_), minimumColumnWidths[2], "inspector");
     inspector_->setAutoFillBackground(true);
@@ -138,7 +131,7 @@ void WindowController::buildSplitView()
     inspectorLayout->addWidget(inspectorTitle_);
 
     splitView_->addWidget(sidebar_);
-    splitView_->addWidget(grid_);
+    splitView_->addWidget(browser_);
     splitView_->addWidget(inspector_);
     splitView_->setStretchFactor(0, 0);
     splitView_->setStretchFactor(1, 1);
@@ -151,8 +144,11 @@ void WindowController::buildSplitView()
     setCentralWidget(splitView_);
     connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
 
+    // The content area is the columns' alone: the menu bar and the toolbar
+    // come on top of it.
+    buildToolbar();
     const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();
-    resize(contentWidth, contentHeight + menuHeight);
+    resize(contentWidth, contentHeight + menuHeight + toolbar_->sizeHint().height());
 }
 
 void WindowController::restoreAutosavedLayout()
@@ -219,7 +215,8 @@ void WindowController::navigationModelWillChange()
         WindowController &controller = **self;
         controller.navigationUpdateQueued_ = false;
         controller.updateWindowTitle();
-        controller.grid_->navigationModelDidChange();
+        controller.updateToolbarItems();
+        controller.updateSearchField();
         controller.updateInspector();
     });
 }
@@ -445,7 +442,9 @@ void WindowController::ensureSearchFieldIsVisible()
 
 bool WindowController::tryToPerform(std::string_view action)
 {
-    if (action == "reloadInstalledFonts:")
+    if (action == "backButtonPressed:")
+        windowModels_->navigationModel->setFocusedSymbol(nullptr);
+    else if (action == "reloadInstalledFonts:")
         reloadInstalledFonts();
     else if (action == "toggleCategoriesSidebar:")
         toggleCategoriesSidebar();
@@ -505,6 +504,70 @@ bool WindowController::acceptSymbolFileDrop(const QMimeData &data, const TskSymb
     importCustomSymbols(svgFiles(data), true);
     // Nothing was imported, so the drop was not taken.
     return false;
+}
+
+} // namespace Tessary
+
+namespace Tessary {
+
+void WindowController::buildToolbar()
+{
+    MainToolbar::Actions actions;
+    actions.send = [this](std::string_view action) { sendAction(action, nullptr, this); };
+    actions.chooseDisplayMode = [this](int tag) { chooseDisplayMode(tag); };
+    actions.searchFieldChanged = [this](const std::string &text) { searchFieldChanged(text); };
+    toolbar_ = new MainToolbar(windowModels_->fontPickerModel, windowModels_->navigationModel->displayMode(),
+                               std::move(actions), this);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    updateToolbarItems();
+    updateSearchField();
+}
+
+void WindowController::chooseDisplayMode(int tag)
+{
+    if (tag < 0 || tag > 2)
+        return;
+    NavigationModel &navigation = *windowModels_->navigationModel;
+    navigation.setDisplayMode(static_cast<DisplayMode>(tag));
+    navigation.recordUserRequest({NavigationModel::UserRequest::Case::changeDisplayMode, {}});
+}
+
+void WindowController::searchFieldChanged(const std::string &text)
+{
+    NavigationModel &navigation = *windowModels_->navigationModel;
+    if (text != navigation.searchString())
+        navigation.setUserSearchString(text);
+}
+
+void WindowController::updateSearchField()
+{
+    if (toolbar_)
+        toolbar_->setSearchText(windowModels_->navigationModel->searchString());
+}
+
+void WindowController::updateToolbarItems()
+{
+    if (!toolbar_)
+        return;
+    const NavigationModel &navigation = *windowModels_->navigationModel;
+    toolbar_->setBackItemShown(navigation.focusedSymbol() != nullptr);
+    toolbar_->setDisplayMode(navigation.displayMode());
+}
+
+void WindowController::showImportPanel()
+{
+    auto *panel = new QFileDialog(this, QString::fromStdString(localized("Import Symbol", "import panel title")));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setNameFilter(QString::fromStdString(localized("SVG Templates", "import panel file type")) +
+                         QStringLiteral(" (*.svg)"));
+    connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList &paths) {
+        std::vector<fs::path> files;
+        for (const QString &path : paths)
+            files.emplace_back(path.toStdString());
+        importCustomSymbols(files, false);
+    });
+    panel->open();
 }
 
 } // namespace Tessary

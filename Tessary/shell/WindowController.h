@@ -7,7 +7,9 @@
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/browser/SymbolBrowserViewController.h"
 #include "Tessary/fonts/FontUpdateSheet.h"
+#include "Tessary/shell/MainToolbar.h"
 #include "Tessary/shell/WindowModels.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -31,7 +33,10 @@ class QUrl;
 
 namespace Tessary {
 
-class WindowController final : public QMainWindow, public Responder, public SymbolDragAndDropHandler {
+class WindowController final : public QMainWindow,
+                               public Responder,
+                               public SymbolDragAndDropHandler,
+                               public CustomSymbolImporter {
 public:
     // The autosave names of the window frame and of the column widths.
     static constexpr const char *frameAutosaveName = "main";
@@ -52,6 +57,19 @@ public:
     Platform::UndoManager &undoManager() { return undoManager_; }
     QSplitter *splitView() const { return splitView_; }
     GlyphGridViewController *symbolBrowser() const { return grid_; }
+    // The middle column, which shows the grid, the list or the empty state.
+    SymbolBrowserViewController *browserContainer() const { return browser_; }
+    MainToolbar *toolbar() const { return toolbar_; }
+
+    // The display-mode control or menu chose a tag; other tags than 0, 1
+    // and 2 are ignored.
+    void chooseDisplayMode(int tag);
+    // The search field's text, on every keystroke.
+    void searchFieldChanged(const std::string &text);
+    // The search field, the display-mode control and the back item follow
+    // the navigation model.
+    void updateSearchField();
+    void updateToolbarItems();
 
     // The split view's state for the menus.
     std::string categorySidebarMenuTitle() const;
@@ -71,7 +89,9 @@ public:
 
     // Imports SVG templates as custom symbols (into the current collection
     // when dropped on the browser).
-    void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
+    void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser) override;
+    // Asks for SVG templates to import.
+    void showImportPanel() override;
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
     // The system's fonts changed: after an update the sheet asked for, an
@@ -102,7 +122,7 @@ public:
     void ensureSearchFieldIsVisible();
     static constexpr int searchFieldWindowWidth = 800;
 
-    // --- Responder: "reloadInstalledFonts:", "toggleCategoriesSidebar:",
+    // --- Responder: "backButtonPressed:", "reloadInstalledFonts:", "toggleCategoriesSidebar:",
     // "toggleInspectorSidebar:", "ensureSearchFieldIsVisible:",
     // "showWhatsNewWindow:" ---
     bool tryToPerform(std::string_view action) override;
@@ -128,13 +148,16 @@ private:
     void updateInspector();
     void setSplitItemCollapsed(int item, bool collapsed);
     void showAlert(QMessageBox *alert);
+    void buildToolbar();
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;
     Platform::UndoManager undoManager_;
     QSplitter *splitView_ = nullptr;
     QWidget *sidebar_ = nullptr;
+    SymbolBrowserViewController *browser_ = nullptr;
     GlyphGridViewController *grid_ = nullptr;
+    MainToolbar *toolbar_ = nullptr;
     QWidget *inspector_ = nullptr;
     QLabel *inspectorTitle_ = nullptr;
     std::string subtitle_;
@@ -148,8 +171,6 @@ private:
     bool navigationUpdateQueued_ = false;
     std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
     Platform::Cancellable navigationModelListener_;
-    Platform::Cancellable rightSidebarModelListener_;
-    Platform::Cancellable weightListener_;
     Platform::Cancellable fontChangeListener_;
 };
 

@@ -1,8 +1,9 @@
-// The popover that shows a symbol's use-restriction text: a small popup with
-// one label, whose text the caller sets before showing it beside a widget.
+// The small transient panel that shows a symbol's use-restriction text next
+// to the button that opened it; a click elsewhere closes it.
 #pragma once
 
 #include <QFrame>
+#include <QString>
 
 class QLabel;
 
@@ -10,16 +11,16 @@ namespace Tessary {
 
 class LegalTextPopoverViewController final : public QFrame {
 public:
-    static constexpr int maximumTextWidth = 320;
+    static constexpr int width = 200;
 
     explicit LegalTextPopoverViewController(QWidget *parent = nullptr);
-
     QLabel *label() const { return label_; }
-    // Shows the popover below the rectangle of the anchor (its own coordinates).
-    void showBelow(QWidget *anchor, const QRect &rect);
+    // Opens beside the rectangle (in the anchor's coordinates), on its
+    // right edge where the screen has room.
+    void present(const QString &text, QWidget &anchor, const QRect &relativeTo);
 
 private:
-    QLabel *label_ = nullptr;
+    QLabel *label_;
 };
 
 } // namespace Tessary

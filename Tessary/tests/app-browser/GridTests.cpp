@@ -6,6 +6,7 @@
 #include "Tessary/browser/GlyphGridViewController.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -117,6 +118,35 @@ TEST_F(GridTest, KeysShowVariantsOrPassOn)
     EXPECT_TRUE(press(Qt::Key_Right));
     EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{navigation->filteredKeys()[1]});
     EXPECT_FALSE(press(Qt::Key_X, Qt::NoModifier, "x"));
+}
+
+TEST_F(GridTest, ACustomSymbolIsRenamedInPlaceAndASystemSymbolIsNot)
+{
+    auto custom = AppTestSupport::FakeCustomSymbol::make("Mine");
+    customSymbols->add(custom);
+    makeGrid();
+    QAbstractItemModel &model = *grid->collectionView()->model();
+    const QModelIndex circle = model.index(row("circle"), 0);
+    EXPECT_FALSE(model.flags(circle) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(circle, QStringLiteral("square"), Qt::EditRole));
+
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    grid->navigationModelDidChange();
+    const QModelIndex mine = model.index(0, 0);
+    ASSERT_TRUE(model.flags(mine) & Qt::ItemIsEditable);
+    // Return on the selected custom symbol opens its name for editing.
+    navigation->setSelectedKeys({custom->symbolKey()});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(press(Qt::Key_Return));
+    auto *field = grid->collectionView()->findChild<QLineEdit *>(QStringLiteral("symbolNameEditor"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Mine");
+    EXPECT_TRUE(model.setData(mine, QStringLiteral("  Renamed \t"), Qt::EditRole));
+    EXPECT_EQ(custom->name(), "Renamed");
+    EXPECT_FALSE(model.setData(mine, QStringLiteral("Renamed"), Qt::EditRole)) << "unchanged";
+
+    EXPECT_FALSE(model.setData(mine, QStringLiteral("\x01\x02"), Qt::EditRole));
+    EXPECT_EQ(custom->name(), "Renamed");
 }
 
 TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGrid)

@@ -29,7 +29,8 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
         EXPECT_EQ(split->widget(i)->minimumWidth(), minimums[i]);
         EXPECT_GE(split->sizes()[i], minimums[i]);
     }
-    EXPECT_EQ(split->widget(1), harness.window->symbolBrowser());
+    EXPECT_EQ(split->widget(1), harness.window->browserContainer());
+    EXPECT_EQ(harness.window->browserContainer()->currentWidget(), harness.window->symbolBrowser());
     EXPECT_TRUE(harness.window->isInspectorVisible());
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Hide Inspector");
     EXPECT_EQ(harness.window->categorySidebarMenuTitle(), "Hide Sidebar");

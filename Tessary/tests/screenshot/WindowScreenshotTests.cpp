@@ -1,9 +1,11 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols.
+#include "Tessary/browser/GlyphListViewController.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QSplitter>
+#include <QTreeView>
 
 namespace {
 
@@ -24,6 +26,42 @@ int symbolPixels(const QImage &image, const QRect &tile)
                 ++count;
         }
     return count;
+}
+
+// Switches the window to the list, saves it, and checks that the first rows
+// show their glyphs.
+void expectListShowsGlyphs(WindowHarness &harness, const std::string &name)
+{
+    harness.window->chooseDisplayMode(static_cast<int>(DisplayMode::list));
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, name);
+    QTreeView *list = harness.window->browserContainer()->listViewController()->outlineView();
+    ASSERT_TRUE(list->isVisible());
+    const QImage image = list->viewport()->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = list->visualRect(list->model()->index(row, GlyphListViewController::glyphColumn));
+        const QRect glyph(QPoint(int(cell.left() * ratio), int(cell.top() * ratio)),
+                          QSize(int(cell.width() * ratio), int(cell.height() * ratio)));
+        int inked = 0;
+        const QColor background = image.pixelColor(glyph.topLeft() + QPoint(1, 1));
+        for (int y = glyph.top() + 2; y < glyph.bottom() - 2; ++y)
+            for (int x = glyph.left() + 2; x < glyph.right() - 2; ++x)
+                inked += std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 60;
+        EXPECT_GT(inked, 10) << name << " row " << row;
+    }
+}
+
+TEST_F(WindowScreenshot, TheListShowsItsRowsWithTheirGlyphs)
+{
+    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->awake();
+    harness.show();
+    harness.window->activateWindow();
+    expectListShowsGlyphs(harness, "window-list");
 }
 
 TEST_F(WindowScreenshot, TheWindowShowsTheFirstCellsDrawnInLightAndDark)
@@ -85,6 +123,7 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     const QRect tile(QPoint(int((item.left() + (item.width() - 100) / 2) * ratio), int(item.top() * ratio)),
                      QSize(int(100 * ratio), int(80 * ratio)));
     EXPECT_GT(symbolPixels(image, tile), 30);
+    expectListShowsGlyphs(harness, "window-catalogue-list");
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // Custom symbols and a custom symbol manager for tests, until the library
-// keeps real ones: a symbol with a UUID, a name and an optional annotation,
-// and a manager that lists the symbols it is given (sorted by name) and
-// counts what it is asked to write.
+// keeps real ones: a symbol with a UUID, a name (which the browsers may
+// change) and an optional annotation, and a manager that lists the symbols
+// it is given (sorted by name) and counts what it is asked to write.
 #pragma once
 
 #include "Tessary/library/CustomSymbolManager.h"
+#include "Tessary/symbols/RenamableSymbol.h"
 
 #include <algorithm>
 #include <memory>
@@ -15,7 +16,7 @@
 
 namespace AppTestSupport {
 
-class FakeCustomSymbol final : public Tessary::TskSymbol {
+class FakeCustomSymbol final : public Tessary::TskSymbol, public Tessary::RenamableSymbol {
 public:
     static std::shared_ptr<FakeCustomSymbol> make(std::string name,
                                                   std::optional<Tessary::UnifiedSymbolAnnotation> annotation = {})
@@ -24,6 +25,13 @@ public:
     }
 
     std::string name() const override { return name_; }
+    void setName(std::string name) override
+    {
+        objectWillChange().send();
+        name_ = std::move(name);
+        ++renames;
+    }
+    int renames = 0;
     Identifier id() const override { return Identifier::customUUID(uuid_); }
     Tessary::SymbolKey symbolKey() const override { return Tessary::SymbolKey::customUUID(uuid_); }
     std::optional<Tessary::UnifiedSymbolAnnotation> renderingAnnotation() const override { return annotation_; }
@@ -46,6 +54,15 @@ public:
     {
         known_.insert(symbol->uuid());
         symbols_.push_back(std::move(symbol));
+        sendKnownUUIDsDidChange();
+    }
+    // Many at once, announced once.
+    void add(const std::vector<std::shared_ptr<FakeCustomSymbol>> &symbols)
+    {
+        for (const auto &symbol : symbols) {
+            known_.insert(symbol->uuid());
+            symbols_.push_back(symbol);
+        }
         sendKnownUUIDsDidChange();
     }
 

@@ -1,0 +1,131 @@
+// The browser as a person drives it, on a catalogue (the build tree's sample
+// bundle unless a resources folder is named): "arrow.right.circle" typed one
+// character at a time into the search field, from the keystroke to the
+// repainted grid and to the repainted list; sorting every row of the list by
+// each column; switching between grid and list. Prints the median and 95th
+// percentile of each in milliseconds, one line per figure. Runs under any
+// display (QT_QPA_PLATFORM=offscreen will do).
+//
+//   tessary_app_bench [resources] [rounds]
+#include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/WindowModels.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+void report(const char *what, const std::vector<double> &milliseconds)
+{
+    std::printf("%-34s median %7.2f ms  p95 %7.2f ms  (%zu samples)\n", what, percentile(milliseconds, 0.5),
+                percentile(milliseconds, 0.95), milliseconds.size());
+}
+
+// Runs what the keystroke queued (the browsers update on the next turn of
+// the main loop), then paints the visible browser.
+void settleAndPaint(QWidget &view)
+{
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
+    view.repaint();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8());
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(Tessary::AppDelegate::lightPalette());
+
+    const std::filesystem::path resources =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                       "../Tessary.app/Contents/Resources";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+
+    Platform::UserDefaults defaults;
+    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
+    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
+    Tessary::WindowController window(std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
+    window.awake();
+    window.show();
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    Tessary::SymbolBrowserViewController &browser = *window.browserContainer();
+    QWidget &grid = *browser.gridViewController()->collectionView()->viewport();
+    QWidget &list = *browser.listViewController()->outlineView()->viewport();
+    QLineEdit &field = *window.toolbar()->searchField();
+    std::printf("catalogue: %zu symbols shown\n", window.windowModels().navigationModel->filteredKeys().size());
+
+    const std::string typed = "arrow.right.circle";
+    for (const auto &[mode, view, label] :
+         {std::tuple{0, &grid, "search as you type, grid"}, std::tuple{1, &list, "search as you type, list"}}) {
+        window.chooseDisplayMode(mode);
+        settleAndPaint(*view);
+        std::vector<double> keystrokes;
+        for (int round = 0; round < rounds; ++round) {
+            for (std::size_t length = 1; length <= typed.size(); ++length) {
+                QElapsedTimer timer;
+                timer.start();
+                field.setText(QString::fromStdString(typed.substr(0, length)));
+                settleAndPaint(*view);
+                keystrokes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            }
+            field.clear();
+            settleAndPaint(*view);
+        }
+        report(label, keystrokes);
+    }
+
+    Tessary::GlyphListViewController &rows = *browser.listViewController();
+    window.chooseDisplayMode(1);
+    settleAndPaint(list);
+    std::printf("list rows: %zu\n", rows.sortedSymbols().size());
+    for (int column = 0; column < Tessary::GlyphListViewController::columnCount; ++column) {
+        std::vector<double> sorts;
+        for (int round = 0; round < rounds * 2; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            rows.sortByColumn(column);
+            sorts.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        const std::string label = std::string("list sort by ") + Tessary::GlyphListViewController::columnSortKeys[column];
+        report(label.c_str(), sorts);
+    }
+
+    std::vector<double> switches;
+    for (int round = 0; round < rounds * 4; ++round) {
+        const int mode = round % 2 == 0 ? 0 : 1;
+        QElapsedTimer timer;
+        timer.start();
+        window.chooseDisplayMode(mode);
+        settleAndPaint(mode == 0 ? grid : list);
+        switches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    report("switch grid <-> list", switches);
+    return 0;
+}
