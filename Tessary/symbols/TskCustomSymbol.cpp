@@ -72,7 +72,7 @@ UnifiedSymbolAnnotation appendingTag(UnifiedSymbolAnnotation annotation, const s
 
 TskCustomSymbol::TskCustomSymbol(const Platform::Uuid &uuid, std::string name,
                                  const std::shared_ptr<CustomSymbolManager> &manager)
-    : manager_(manager), uuid_(uuid), name_(objectWillChange(), std::move(name))
+    : manager_(manager), uuid_(uuid), name_(std::move(name))
 {
 }
 
@@ -112,7 +112,7 @@ void TskCustomSymbol::setName(std::string name)
         return;
     if (const auto manager = this->manager())
         name = manager->uniqueName(name);
-    name_.set(std::move(name));
+    publish(name_, std::move(name));
     if (this->name() != oldName)
         scheduleSave();
 }

@@ -94,6 +94,14 @@ protected:
     }
     // Asks the manager, when there is one, to save the symbol.
     void scheduleSave() const;
+    // Announces the change of the symbol, then stores the value (its own
+    // publisher sends it first).
+    template <class T>
+    void publish(Platform::Published<T> &property, T value)
+    {
+        objectWillChange().send();
+        property.set(std::move(value));
+    }
 
 private:
     std::weak_ptr<CustomSymbolManager> manager_;
