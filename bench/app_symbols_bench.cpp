@@ -8,6 +8,13 @@
 //   build tree;
 // - a synthetic catalogue of 6,632 rows over the fixture font (localised
 //   variants, right-to-left mirrors and composite rows among them), always.
+//
+// Custom symbols: rebuilding a slashed derived symbol after one edit (goal
+// under 20 ms), the path tag of a drawn symbol of 50 subpaths (under 1 ms),
+// and decoding 1,000 derived-symbol records (under 50 ms).
+#include "Tessary/library/EmptyCustomSymbolManager.h"
+#include "Tessary/symbols/DerivedSymbol.h"
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/ParsedFont.h"
 #include "TessaryShared/catalogue/FontPack.h"
 
@@ -179,8 +186,81 @@ void BM_SortIdentifiers_Sample(benchmark::State &state)
 
 void BM_SortIdentifiers_Synthetic(benchmark::State &state) { runSort(state, syntheticCatalogue()); }
 
+// --- Custom symbols -------------------------------------------------------------
+
+// A template whose three small masters hold a row of squares each.
+std::string squaresTemplate(int count)
+{
+    std::string squares;
+    for (int i = 0; i < count; ++i)
+        squares += "<rect x=\"" + std::to_string(100 + (i % 10) * 8) + "\" y=\"" + std::to_string(630 + (i / 10) * 12) +
+                   "\" width=\"5\" height=\"5\"/>";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">"
+                      "<text id=\"template-version\">Template v.3.0</text>"
+                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>"
+                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>";
+    for (const std::string master : {"Ultralight-S", "Regular-S", "Black-S"})
+        svg += "<g id=\"" + master + "\">" + squares + "</g><line id=\"left-margin-" + master +
+               "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/><line id=\"right-margin-" + master +
+               "\" x1=\"190\" y1=\"616\" x2=\"190\" y2=\"696\"/>";
+    return svg + "</svg>";
+}
+
+std::shared_ptr<DrawnSymbol> drawnSymbol(const std::shared_ptr<CustomSymbolManager> &manager, int squares)
+{
+    return DrawnSymbol::make(Platform::Uuid::random(), DrawnSymbolInfo::defaultInfo("squares"), squaresTemplate(squares),
+                             manager);
+}
+
+void BM_DerivedSymbolRebuildAfterEdit(benchmark::State &state)
+{
+    const auto manager = std::make_shared<EmptyCustomSymbolManager>();
+    manager->derivedSymbolTreatments()["slash"] = std::make_shared<SlashTreatment>();
+    const auto base = drawnSymbol(manager, 12);
+    DerivedSymbolInfo info;
+    info.baseSymbol = base->uuid();
+    info.treatment = "slash";
+    info.adjustments.regularPositioning = {0.5, 0.5, 1.0, 0};
+    const auto derived = DerivedSymbol::make(Platform::Uuid::random(), base, info, manager);
+    double x = 0.5;
+    for (auto _ : state) {
+        x = x > 0.6 ? 0.4 : x + 0.001;
+        derived->setRegularPositioning({x, 0.5, 1.0, 0});
+        benchmark::DoNotOptimize(derived->renderingAnnotation());
+    }
+    if (!derived->svgSymbol())
+        state.SkipWithError("the slash could not be built");
+}
+
+void BM_PathHashString50Subpaths(benchmark::State &state)
+{
+    const auto symbol = drawnSymbol(std::make_shared<EmptyCustomSymbolManager>(), 50);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(symbol->pathHashString());
+}
+
+void BM_Decode1000DerivedRecords(benchmark::State &state)
+{
+    std::vector<std::string> records;
+    for (int i = 0; i < 1000; ++i) {
+        DerivedSymbolInfo info;
+        info.baseSymbol = Platform::Uuid::random();
+        info.treatment = i % 2 ? "circle.fill" : "badge.plus";
+        info.adjustments.regularPositioning = {0.5, 0.001 * i, 0.5, 0};
+        if (i % 3 == 0)
+            info.adjustments.blackPositioning = DerivedSymbolAdjustments::Positioning{0.5, 0.69, 0.4, 0};
+        records.push_back(info.encoded());
+    }
+    for (auto _ : state)
+        for (const std::string &record : records)
+            benchmark::DoNotOptimize(DerivedSymbolInfo::decoded(record));
+}
+
 } // namespace
 
+BENCHMARK(BM_DerivedSymbolRebuildAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathHashString50Subpaths)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode1000DerivedRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsedFont_Sample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsedFont_Synthetic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortIdentifiers_Sample)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "Tessary/shell/WindowModels.h"
 
+#include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <system_error>
@@ -25,8 +26,9 @@ WindowModels::Makers WindowModels::defaultMakers()
         return std::make_shared<NavigationModel>(std::move(fonts), std::move(collections), defaults);
     };
     makers.rightSidebarModel = [] { return std::make_shared<RightSidebarModel>(); };
-    // The treatments come with the symbol model's derived symbols.
-    makers.registerTreatments = [](CustomSymbolManager &, const ParsedFont &) {};
+    makers.registerTreatments = [](CustomSymbolManager &manager, const ParsedFont &font) {
+        manager.derivedSymbolTreatments() = makeBuiltInTreatments(font);
+    };
     return makers;
 }
 

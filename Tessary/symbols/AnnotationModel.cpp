@@ -1,0 +1,57 @@
+#include "Tessary/symbols/AnnotationModel.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+
+namespace Tessary {
+
+namespace {
+const char *const errorComment = "when a symbol cannot be annotated because its configurations have a mismatched "
+                                 "number of subpaths";
+} // namespace
+
+std::optional<std::string> AnnotationModel::AnnotationError::errorDescription() const
+{
+    return localized("Incompatible Variants",
+                     (std::string("error message text to be shown in the sidebar ") + errorComment).c_str());
+}
+
+std::optional<std::string> AnnotationModel::AnnotationError::recoverySuggestion() const
+{
+    return localized("Symbols must have the same number of paths between design variants to be annotated.",
+                     (std::string("error information text to be shown in the sidebar ") + errorComment).c_str());
+}
+
+AnnotationModel::AnnotationModel(std::shared_ptr<DrawnSymbol> customSymbol)
+    : customSymbol_(*this, std::move(customSymbol)), unifiedSelection_(*this)
+{
+}
+
+std::shared_ptr<AnnotationModel> AnnotationModel::make(std::shared_ptr<DrawnSymbol> customSymbol)
+{
+    std::shared_ptr<AnnotationModel> model(new AnnotationModel(std::move(customSymbol)));
+    model->observeCustomSymbol();
+    return model;
+}
+
+void AnnotationModel::setCustomSymbol(std::shared_ptr<DrawnSymbol> symbol)
+{
+    customSymbol_.set(std::move(symbol));
+    observeCustomSymbol();
+}
+
+void AnnotationModel::observeCustomSymbol()
+{
+    customSymbolSink_.cancel();
+    if (const auto &symbol = customSymbol())
+        customSymbolSink_ = symbol->objectWillChange().sink(
+            weak_from_this(), [](AnnotationModel &model) { model.objectWillChange().send(); });
+}
+
+std::optional<AnnotationModel::AnnotationError> AnnotationModel::annotationError() const
+{
+    if (customSymbol() && customSymbol()->canAnnotate())
+        return std::nullopt;
+    return AnnotationError();
+}
+
+} // namespace Tessary

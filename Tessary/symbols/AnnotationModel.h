@@ -1,0 +1,60 @@
+// The small observable model through which the views annotate one drawn
+// symbol: the symbol under edit, the window's selection of annotation
+// elements, and whether the symbol can be annotated at all. Every change of
+// the symbol is passed on as a change of the model. The edits themselves go
+// into the symbol.
+#pragma once
+
+#include "Tessary/symbols/DrawnSymbol.h"
+#include "TessaryShared/annotation/AnnotationSelection.h"
+#include "platform/app/Publisher.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Tessary {
+
+class AnnotationModel final : public Platform::ObservableObject, public std::enable_shared_from_this<AnnotationModel> {
+public:
+    // The one failure: the design variants do not have corresponding paths
+    // (or the template cannot be read at all).
+    class AnnotationError : public LocalizedError {
+    public:
+        enum class Case { mismatchedSubpathCount };
+        Case errorCase() const { return Case::mismatchedSubpathCount; }
+        std::optional<std::string> errorDescription() const override;
+        std::optional<std::string> recoverySuggestion() const override;
+        friend bool operator==(const AnnotationError &, const AnnotationError &) { return true; }
+    };
+
+    static std::shared_ptr<AnnotationModel> make(std::shared_ptr<DrawnSymbol> customSymbol);
+
+    const std::shared_ptr<DrawnSymbol> &customSymbol() const { return customSymbol_.get(); }
+    // Announces the change, then follows the new symbol; the selection stays.
+    void setCustomSymbol(std::shared_ptr<DrawnSymbol> symbol);
+    const Platform::Subject<std::shared_ptr<DrawnSymbol>> &customSymbolPublisher() const
+    {
+        return customSymbol_.publisher();
+    }
+
+    const TessaryShared::AnnotationSelectionSet &unifiedSelection() const { return unifiedSelection_.get(); }
+    void setUnifiedSelection(TessaryShared::AnnotationSelectionSet selection) { unifiedSelection_.set(std::move(selection)); }
+    const Platform::Subject<TessaryShared::AnnotationSelectionSet> &unifiedSelectionPublisher() const
+    {
+        return unifiedSelection_.publisher();
+    }
+
+    // None when the symbol can be annotated.
+    std::optional<AnnotationError> annotationError() const;
+
+private:
+    explicit AnnotationModel(std::shared_ptr<DrawnSymbol> customSymbol);
+    void observeCustomSymbol();
+
+    Platform::Published<std::shared_ptr<DrawnSymbol>> customSymbol_;
+    Platform::Cancellable customSymbolSink_;
+    Platform::Published<TessaryShared::AnnotationSelectionSet> unifiedSelection_;
+};
+
+} // namespace Tessary

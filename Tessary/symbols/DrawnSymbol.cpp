@@ -1,0 +1,192 @@
+#include "Tessary/symbols/DrawnSymbol.h"
+
+#include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/annotation/OutgoingLayerSets.h"
+
+namespace Tessary {
+
+using TessaryShared::UnifiedLayerInfo;
+
+namespace {
+
+UnifiedSymbolAnnotation annotationOf(const DrawnSymbolInfo::Annotations &annotations)
+{
+    if (annotations.unifiedTree)
+        return *annotations.unifiedTree;
+    if (annotations.unified)
+        return UnifiedSymbolAnnotation::fromLegacyLayerSet(*annotations.unified);
+    return UnifiedSymbolAnnotation::fromLegacyLayerSet(TessaryShared::UnifiedLayerSetBuilder().makeUnifiedLayerSet(
+        std::nullopt, annotations.hierarchical, annotations.multicolor));
+}
+
+bool usesAutovariable(const UnifiedSymbolAnnotation &annotation)
+{
+    return annotation.layerTree.containsInfo([](const UnifiedLayerInfo &info) { return info.useAutovariable; });
+}
+
+template <class Info>
+std::optional<TessaryShared::LayerSet<Info>> unlessEmpty(std::optional<TessaryShared::LayerSet<Info>> set)
+{
+    if (set && TessaryShared::isEmptyLayerSet(*set))
+        return std::nullopt;
+    return set;
+}
+
+} // namespace
+
+DrawnSymbol::DrawnSymbol(const Platform::Uuid &uuid, const DrawnSymbolInfo &info, std::string templateData,
+                         const std::shared_ptr<CustomSymbolManager> &manager)
+    : TskCustomSymbol(uuid, info.displayName, manager),
+      unifiedAnnotation_(annotationOf(info.annotations)),
+      hasConcreteSource_(info.hasConcreteSource),
+      templateName_(info.template_), templateSVG_(std::move(templateData)),
+      systemSourceName_(info.systemSource),
+      systemSourceVersion_(info.systemSourceVersion),
+      allowsVariableColor_(usesAutovariable(unifiedAnnotation_.get()))
+{
+}
+
+std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const DrawnSymbolInfo &info,
+                                               std::string templateData,
+                                               const std::shared_ptr<CustomSymbolManager> &manager)
+{
+    checkTemplateFileName(info.template_);
+    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, info, std::move(templateData), manager));
+    symbol->forwardChangesToManager();
+    symbol->updateSVGSymbol();
+    return symbol;
+}
+
+template <class T>
+bool DrawnSymbol::change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value)
+{
+    T old = (this->*field).get();
+    publish(this->*field, std::move(value));
+    registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); });
+    return !((this->*field).get() == old);
+}
+
+TessaryShared::LayerSet<UnifiedLayerInfo> DrawnSymbol::unifiedLayerSet() const
+{
+    return unifiedAnnotation().layerTree.layerSet();
+}
+
+void DrawnSymbol::setUnifiedLayerSet(const TessaryShared::LayerSet<UnifiedLayerInfo> &layerSet)
+{
+    setUnifiedAnnotation(UnifiedSymbolAnnotation::fromLegacyLayerSet(layerSet));
+}
+
+void DrawnSymbol::setUnifiedAnnotation(UnifiedSymbolAnnotation annotation)
+{
+    if (!change(&DrawnSymbol::unifiedAnnotation_, &DrawnSymbol::setUnifiedAnnotation, std::move(annotation)))
+        return;
+    scheduleSave();
+    drawCache()->invalidate();
+}
+
+bool DrawnSymbol::canAnnotate() const
+{
+    return svgSymbol() && svgSymbol()->vxlSymbol().canAnnotate;
+}
+
+void DrawnSymbol::setHasConcreteSource(bool value)
+{
+    if (change(&DrawnSymbol::hasConcreteSource_, &DrawnSymbol::setHasConcreteSource, value))
+        scheduleSave();
+}
+
+void DrawnSymbol::setTemplateName(std::string name)
+{
+    checkTemplateFileName(name);
+    if (change(&DrawnSymbol::templateName_, &DrawnSymbol::setTemplateName, std::move(name)))
+        scheduleSave();
+}
+
+void DrawnSymbol::setTemplateSVG(std::string data)
+{
+    if (!change(&DrawnSymbol::templateSVG_, &DrawnSymbol::setTemplateSVG, std::move(data)))
+        return;
+    updateSVGSymbol();
+    scheduleSave();
+}
+
+void DrawnSymbol::updateSVGSymbol()
+{
+    std::shared_ptr<TessaryShared::SVGSymbol> built;
+    try {
+        built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
+    } catch (const std::exception &) {
+        // Not a readable template: the symbol has no outlines.
+    }
+    publish(svgSymbol_, std::move(built));
+    cachedPathTag_ = pathHashString();
+}
+
+void DrawnSymbol::userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to)
+{
+    if (const auto manager = this->manager())
+        manager->onDrawnSymbolCompatibilityDidChange()(self(), from, to);
+}
+
+void DrawnSymbol::setSystemSourceName(std::optional<std::string> name)
+{
+    if (change(&DrawnSymbol::systemSourceName_, &DrawnSymbol::setSystemSourceName, std::move(name)))
+        scheduleSave();
+}
+
+void DrawnSymbol::setSystemSourceVersion(std::optional<std::string> version)
+{
+    if (change(&DrawnSymbol::systemSourceVersion_, &DrawnSymbol::setSystemSourceVersion, std::move(version)))
+        scheduleSave();
+}
+
+void DrawnSymbol::setAllowsVariableColor(bool value)
+{
+    change(&DrawnSymbol::allowsVariableColor_, &DrawnSymbol::setAllowsVariableColor, value);
+    if (value)
+        return;
+    UnifiedSymbolAnnotation annotation = unifiedAnnotation();
+    annotation.layerTree.modifyInfo([](const UnifiedLayerInfo &info) {
+        UnifiedLayerInfo cleared = info;
+        cleared.useAutovariable = false;
+        return cleared;
+    });
+    setUnifiedAnnotation(std::move(annotation));
+}
+
+CustomSymbolPackage DrawnSymbol::customSymbolPackage() const
+{
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
+    info.version = std::string(DrawnSymbolInfo::currentVersion);
+    info.template_ = templateName();
+    info.systemSource = systemSourceName();
+    info.systemSourceVersion = systemSourceVersion();
+    info.hasConcreteSource = hasConcreteSource();
+    info.annotations.unifiedTree = unifiedAnnotation();
+    info.annotations.unified = unifiedAnnotation().layerTree.layerSet();
+    const TessaryShared::OutgoingLayerSets outgoing(unifiedAnnotation());
+    info.annotations.multicolor = unlessEmpty(outgoing.multicolor);
+    info.annotations.hierarchical = unlessEmpty(outgoing.hierarchical);
+    return CustomSymbolPackage::drawn(std::move(info), templateSVG());
+}
+
+std::optional<UnifiedSymbolAnnotation> DrawnSymbol::renderingAnnotation() const
+{
+    if (!cachedPathTag_)
+        return unifiedAnnotation();
+    return appendingTag(unifiedAnnotation(), *cachedPathTag_);
+}
+
+SymbolOutlines DrawnSymbol::outlines() const
+{
+    return svgSymbol() ? svgSymbol()->outlines() : SymbolOutlines(std::span<const SymbolPath>());
+}
+
+std::optional<SymbolPath> DrawnSymbol::symbolPath(const SymbolRenderingMetrics &using_) const
+{
+    if (!svgSymbol())
+        return std::nullopt;
+    return svgSymbol()->outlines().symbolPath(using_);
+}
+
+} // namespace Tessary

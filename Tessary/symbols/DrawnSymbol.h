@@ -1,0 +1,120 @@
+// A custom symbol whose design is an SVG template, with the annotation that
+// says how its paths form layers and how they render. The editors bind to
+// its published properties; every write follows one rule: register the
+// inverse with the undo manager unless undo is suppressed, then, when the
+// value really changed, save the symbol (annotation changes also drop the
+// draw cache, template changes rebuild the SVG symbol first).
+#pragma once
+
+#include "Tessary/symbols/TskCustomSymbol.h"
+#include "TessaryShared/templates/SVGSymbol.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Tessary {
+
+// A symbol that wants to hear when the user changes the compatibility
+// version of its annotation (written into the annotation before the call).
+class CompatibilitySensitiveSymbol {
+public:
+    virtual ~CompatibilitySensitiveSymbol() = default;
+    virtual void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) = 0;
+};
+
+class DrawnSymbol final : public TskCustomSymbol, public CompatibilitySensitiveSymbol {
+public:
+    // From a package's record and template data; no undo, no save. Throws
+    // CustomSymbolRecordError when the record's template name is not a plain
+    // file name.
+    static std::shared_ptr<DrawnSymbol> make(const Platform::Uuid &uuid, const DrawnSymbolInfo &info,
+                                             std::string templateData,
+                                             const std::shared_ptr<CustomSymbolManager> &manager);
+
+    // The flat view of the annotation's layers; writing replaces the whole
+    // annotation by the one made from the set.
+    TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> unifiedLayerSet() const;
+    void setUnifiedLayerSet(const TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> &layerSet);
+
+    const UnifiedSymbolAnnotation &unifiedAnnotation() const { return unifiedAnnotation_.get(); }
+    void setUnifiedAnnotation(UnifiedSymbolAnnotation annotation);
+    const Platform::Subject<UnifiedSymbolAnnotation> &unifiedAnnotationPublisher() const
+    {
+        return unifiedAnnotation_.publisher();
+    }
+
+    // The SVG symbol exists and its design variants have corresponding paths.
+    bool canAnnotate() const;
+
+    bool hasConcreteSource() const { return hasConcreteSource_.get(); }
+    void setHasConcreteSource(bool value);
+    const Platform::Subject<bool> &hasConcreteSourcePublisher() const { return hasConcreteSource_.publisher(); }
+
+    // The template's file name inside the package. Throws
+    // CustomSymbolRecordError, changing nothing, for a name that is not a
+    // plain file name.
+    const std::string &templateName() const { return templateName_.get(); }
+    void setTemplateName(std::string name);
+    const Platform::Subject<std::string> &templateNamePublisher() const { return templateName_.publisher(); }
+
+    // The template bytes.
+    const std::string &templateSVG() const { return templateSVG_.get(); }
+    void setTemplateSVG(std::string data);
+    const Platform::Subject<std::string> &templateSVGPublisher() const { return templateSVG_.publisher(); }
+
+    // Rebuilds the SVG symbol and the path tag from the template bytes.
+    void updateSVGSymbol();
+    // None when the template cannot be read.
+    const std::shared_ptr<TessaryShared::SVGSymbol> &svgSymbol() const { return svgSymbol_.get(); }
+    const Platform::Subject<std::shared_ptr<TessaryShared::SVGSymbol>> &svgSymbolPublisher() const
+    {
+        return svgSymbol_.publisher();
+    }
+    const std::optional<std::string> &cachedPathTag() const { return cachedPathTag_; }
+
+    // Tells the manager, when there is one.
+    void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) override;
+
+    // Kept in memory only.
+    const std::optional<std::string> &systemSourceName() const { return systemSourceName_.get(); }
+    void setSystemSourceName(std::optional<std::string> name);
+    const std::optional<std::string> &systemSourceVersion() const { return systemSourceVersion_.get(); }
+    void setSystemSourceVersion(std::optional<std::string> version);
+
+    // Turning it off clears automatic variable colour on every layer (an
+    // annotation change of its own); turning it on sets no layer back.
+    bool allowsVariableColor() const { return allowsVariableColor_.get(); }
+    void setAllowsVariableColor(bool value);
+    const Platform::Subject<bool> &allowsVariableColorPublisher() const { return allowsVariableColor_.publisher(); }
+
+    CustomSymbolPackage customSymbolPackage() const override;
+
+    // A copy of the annotation with the path tag on every layer and shape group.
+    std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override;
+    std::optional<SymbolPath> symbolPath(const SymbolRenderingMetrics &using_) const override;
+    SymbolOutlines outlines() const override;
+    std::optional<bool> hasConcreteSourceForTemplate() const override { return hasConcreteSource(); }
+
+private:
+    DrawnSymbol(const Platform::Uuid &uuid, const DrawnSymbolInfo &info, std::string templateData,
+                const std::shared_ptr<CustomSymbolManager> &manager);
+
+    // Stores the value, registers the undo that writes the old value back
+    // through the same setter, and tells whether the value changed.
+    template <class T>
+    bool change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value);
+
+    Platform::Published<UnifiedSymbolAnnotation> unifiedAnnotation_;
+    Platform::Published<bool> hasConcreteSource_;
+    Platform::Published<std::string> templateName_;
+    Platform::Published<std::string> templateSVG_;
+    std::optional<std::string> cachedPathTag_;
+    Platform::Published<std::shared_ptr<TessaryShared::SVGSymbol>> svgSymbol_;
+    Platform::Published<std::optional<std::string>> systemSourceName_;
+    Platform::Published<std::optional<std::string>> systemSourceVersion_;
+    Platform::Published<bool> allowsVariableColor_;
+};
+
+} // namespace Tessary

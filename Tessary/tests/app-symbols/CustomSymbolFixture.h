@@ -1,0 +1,144 @@
+// Custom symbols under test: a manager that keeps the symbols it is given,
+// records every package it is asked to write (per UUID, the last one wins,
+// as the real manager's queue does), and reads packages back the way the
+// library does; small templates to make drawn symbols from.
+#pragma once
+
+#include "Tessary/symbols/CustomSymbolManager.h"
+#include "Tessary/symbols/DerivedSymbol.h"
+#include "Tessary/symbols/DrawnSymbol.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CustomSymbolFixture {
+
+// A template with one square on each of the three small masters.
+inline std::string squareTemplate(double side = 40)
+{
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
+                      "<text id=\"template-version\">Template v.3.0</text>\n"
+                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
+                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
+    const std::string rect = "<rect x=\"100\" y=\"" + std::to_string(696 - side) + "\" width=\"" +
+                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"/>";
+    for (const char *master : {"Ultralight-S", "Regular-S", "Black-S"}) {
+        svg += "<g id=\"" + std::string(master) + "\">" + rect + "</g>\n";
+        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
+        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"" + std::to_string(110 + side) +
+               "\" y1=\"616\" x2=\"" + std::to_string(110 + side) + "\" y2=\"696\"/>\n";
+    }
+    return svg + "</svg>\n";
+}
+
+class RecordingManager final : public Tessary::CustomSymbolManager {
+public:
+    static std::shared_ptr<RecordingManager> make() { return std::shared_ptr<RecordingManager>(new RecordingManager); }
+
+    void keep(Tessary::TskCustomSymbolPtr symbol)
+    {
+        known_.insert(symbol->uuid());
+        symbols_.push_back(std::move(symbol));
+        sendKnownUUIDsDidChange();
+    }
+
+    // A drawn symbol kept by the manager.
+    std::shared_ptr<Tessary::DrawnSymbol> drawn(const std::string &name, std::string templateData = squareTemplate())
+    {
+        auto info = Tessary::DrawnSymbolInfo::defaultInfo(name);
+        auto symbol = Tessary::DrawnSymbol::make(Platform::Uuid::random(), info, std::move(templateData),
+                                                 shared_from_this());
+        keep(symbol);
+        return symbol;
+    }
+
+    // The symbol the stored package of a UUID makes: the records are
+    // written and read as text, as the library does.
+    Tessary::TskSymbolPtr readBack(const Platform::Uuid &uuid)
+    {
+        const auto found = queued.find(uuid);
+        if (found == queued.end())
+            return nullptr;
+        if (const auto *drawnPackage = found->second.drawnContent()) {
+            const auto info = Tessary::DrawnSymbolInfo::decoded(drawnPackage->info.encoded());
+            return Tessary::DrawnSymbol::make(uuid, info, drawnPackage->svgTemplateData, shared_from_this());
+        }
+        const auto info = Tessary::DerivedSymbolInfo::decoded(found->second.derivedContent()->info.encoded());
+        return Tessary::DerivedSymbol::make(uuid, symbol(info.baseSymbol), info, shared_from_this());
+    }
+
+    Tessary::TskSymbolPtr symbol(const Platform::Uuid &uuid) override
+    {
+        for (const auto &symbol : symbols_)
+            if (symbol->uuid() == uuid)
+                return symbol;
+        return nullptr;
+    }
+    std::vector<Tessary::TskSymbolPtr> allSymbols() override { return {symbols_.begin(), symbols_.end()}; }
+    const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return known_; }
+    using Tessary::CustomSymbolManager::scheduleWrite;
+    void scheduleWrite(const Platform::Uuid &uuid, Tessary::CustomSymbolPackage package) override
+    {
+        ++writes[uuid];
+        queued.insert_or_assign(uuid, std::move(package));
+    }
+    void flushQueuedWrites() override {}
+    void waitForPendingWrites() override {}
+    Platform::Uuid makeNewDrawnSymbol(const std::string &, const std::optional<Tessary::UnifiedSymbolAnnotation> &,
+                                      const std::string &, bool, const std::optional<std::string> &) override
+    {
+        throw CreationError("not kept");
+    }
+    Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const Tessary::DerivedSymbolTreatmentKey &key) override
+    {
+        checkDerivedSymbolRequest(base, key);
+        throw CreationError("not kept");
+    }
+
+    int writeCount(const Platform::Uuid &uuid) const
+    {
+        const auto found = writes.find(uuid);
+        return found == writes.end() ? 0 : found->second;
+    }
+
+    std::map<Platform::Uuid, Tessary::CustomSymbolPackage> queued;
+    std::map<Platform::Uuid, int> writes;
+
+private:
+    RecordingManager() = default;
+    std::vector<Tessary::TskCustomSymbolPtr> symbols_;
+    std::unordered_set<Platform::Uuid> known_;
+};
+
+// Undoes every step, counting them, then redoes them all. Undoing and
+// redoing run the change rules, so count saves before calling this.
+inline int undoSteps(Platform::UndoManager &undo)
+{
+    int steps = 0;
+    while (undo.canUndo()) {
+        undo.undo();
+        ++steps;
+    }
+    while (undo.canRedo())
+        undo.redo();
+    return steps;
+}
+
+// A manager with an undo manager that makes a step of every registration.
+struct ManagedUndo {
+    std::shared_ptr<RecordingManager> manager = RecordingManager::make();
+    Platform::UndoManager undo;
+
+    ManagedUndo()
+    {
+        undo.setGroupsByEvent(false);
+        manager->setUndoManager(&undo);
+    }
+    ~ManagedUndo() { manager->setUndoManager(nullptr); }
+};
+
+} // namespace CustomSymbolFixture
