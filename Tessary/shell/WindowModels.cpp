@@ -1,5 +1,6 @@
 #include "Tessary/shell/WindowModels.h"
 
+#include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <system_error>
@@ -15,8 +16,8 @@ WindowModels::Makers WindowModels::defaultMakers()
     makers.fontPickerModel = [](const fs::path &manifest, Platform::UserDefaults &defaults) {
         return std::make_shared<FontPickerModel>(manifest, defaults);
     };
-    makers.userSymbolCollectionsManager = [](const fs::path &, Platform::UserDefaults &) {
-        return std::make_shared<InMemoryUserSymbolCollectionsManager>();
+    makers.userSymbolCollectionsManager = [](const fs::path &library, Platform::UserDefaults &defaults) {
+        return std::make_shared<LibraryUserSymbolCollectionsManager>(library, defaults);
     };
     makers.customSymbolManager = [](const fs::path &) { return std::make_shared<EmptyCustomSymbolManager>(); };
     makers.navigationModel = [](std::shared_ptr<FontPickerModel> fonts,
