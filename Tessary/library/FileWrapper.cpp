@@ -108,7 +108,7 @@ void writeRegularFile(const fs::path &path, const std::string &contents)
         }
         written += static_cast<std::size_t>(count);
     }
-    if (::fsync(fd) != 0) {
+    if (::fdatasync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         fail("Cannot sync", path, error);
@@ -131,7 +131,9 @@ void writeNewItem(const fs::path &path, const FileWrapper &wrapper)
             throw FileWrapperError("“" + name + "” cannot name a file in “" + path.string() + "”");
         writeNewItem(path / name, child);
     }
-    syncFolder(path);
+    // The folder's own entries reach the disk with the rename that puts it in
+    // place (the journal keeps the order of these changes), and the parent
+    // is synced after that rename.
 }
 
 std::string sidePath(const std::string &name, const char *mark)
