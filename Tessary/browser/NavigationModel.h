@@ -10,7 +10,7 @@
 #pragma once
 
 #include "Tessary/fonts/FontPickerModel.h"
-#include "Tessary/library/CustomSymbolManager.h"
+#include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/symbols/ParsedFont.h"
 #include "TessaryShared/catalogue/SymbolMetadataQuery.h"

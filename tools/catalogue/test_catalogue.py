@@ -402,6 +402,30 @@ class LayerCoverageTest(unittest.TestCase):
         self.assertEqual(faults, [], f"{len(faults)} of {checked} symbols")
 
 
+class EnclosureCoverageTest(unittest.TestCase):
+    """The built catalogue has every enclosure the application offers around
+    derived symbols, with the filled forms of those that have one."""
+
+    WITH_FILL = ["circle", "square", "square.stack", "rectangle", "rectangle.stack",
+                 "rectangle.portrait", "capsule", "capsule.portrait", "triangle", "pentagon",
+                 "hexagon", "seal", "shield", "bubble.left", "bubble.right"]
+    WITHOUT_FILL = ["viewfinder", "circle.dotted", "arrow.trianglehead.clockwise",
+                    "arrow.trianglehead.counterclockwise",
+                    "arrow.trianglehead.clockwise.rotate.90",
+                    "arrow.trianglehead.2.clockwise.rotate.90",
+                    "arrow.trianglehead.counterclockwise.rotate.90"]
+
+    def test_built_catalogue(self):
+        resources = os.environ.get("TESSARY_CATALOGUE_RESOURCES")
+        order = os.path.join(resources or "", "Metadata", "symbol_order.json")
+        if not resources or not os.path.exists(order):
+            self.skipTest("no sample catalogue in this build")
+        with open(order) as f:
+            names = set(json.load(f)["order"])
+        wanted = self.WITH_FILL + [n + ".fill" for n in self.WITH_FILL] + self.WITHOUT_FILL
+        self.assertEqual([n for n in wanted if n not in names], [])
+
+
 class KeywordsTest(unittest.TestCase):
     """Matching outside keyword entries to symbols, on entries made here."""
 

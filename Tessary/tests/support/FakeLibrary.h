@@ -4,9 +4,10 @@
 // counts what it is asked to write.
 #pragma once
 
-#include "Tessary/library/CustomSymbolManager.h"
+#include "Tessary/symbols/CustomSymbolManager.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,10 +64,28 @@ public:
         return all;
     }
     const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return known_; }
-    void scheduleWrite(const Platform::Uuid &) override { ++scheduled; }
+    using Tessary::CustomSymbolManager::scheduleWrite;
+    void scheduleWrite(const Platform::Uuid &uuid, Tessary::CustomSymbolPackage package) override
+    {
+        ++scheduled;
+        queued.insert_or_assign(uuid, std::move(package));
+    }
     void flushQueuedWrites() override { ++flushes; }
     void waitForPendingWrites() override { ++waits; }
 
+    Platform::Uuid makeNewDrawnSymbol(const std::string &, const std::optional<Tessary::UnifiedSymbolAnnotation> &,
+                                      const std::string &, bool, const std::optional<std::string> &) override
+    {
+        throw CreationError("not in tests");
+    }
+    Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const Tessary::DerivedSymbolTreatmentKey &key) override
+    {
+        checkDerivedSymbolRequest(base, key);
+        throw CreationError("not in tests");
+    }
+
+    // The last package queued per UUID.
+    std::map<Platform::Uuid, Tessary::CustomSymbolPackage> queued;
     int scheduled = 0;
     int flushes = 0;
     int waits = 0;

@@ -1,0 +1,77 @@
+#include "Tessary/symbols/CustomSymbolManager.h"
+
+#include "Tessary/symbols/TskCustomSymbol.h"
+
+#include <unordered_set>
+
+namespace Tessary {
+
+namespace {
+
+const char *derivedSymbolErrorText(CustomSymbolManager::DerivedSymbolError::Case errorCase)
+{
+    switch (errorCase) {
+    case CustomSymbolManager::DerivedSymbolError::Case::unknownTreatmentKey: return "unknownTreatmentKey";
+    case CustomSymbolManager::DerivedSymbolError::Case::unknownBaseSymbolUUID: return "unknownBaseSymbolUUID";
+    }
+    return "";
+}
+
+const char *packageReadErrorText(CustomSymbolManager::PackageReadError::Case errorCase)
+{
+    switch (errorCase) {
+    case CustomSymbolManager::PackageReadError::Case::notADirectory: return "notADirectory";
+    case CustomSymbolManager::PackageReadError::Case::noDerivedJSON: return "noDerivedJSON";
+    case CustomSymbolManager::PackageReadError::Case::noDrawnJSON: return "noDrawnJSON";
+    case CustomSymbolManager::PackageReadError::Case::noTemplateSVG: return "noTemplateSVG";
+    }
+    return "";
+}
+
+} // namespace
+
+CustomSymbolManager::DerivedSymbolError::DerivedSymbolError(Case errorCase)
+    : std::runtime_error(derivedSymbolErrorText(errorCase)), case_(errorCase)
+{
+}
+
+CustomSymbolManager::PackageReadError::PackageReadError(Case errorCase)
+    : std::runtime_error(packageReadErrorText(errorCase)), case_(errorCase)
+{
+}
+
+std::string CustomSymbolManager::uniqueName(const std::string &name)
+{
+    std::unordered_set<std::string> taken;
+    for (const TskSymbolPtr &symbol : allSymbols())
+        taken.insert(symbol->name());
+    if (!taken.contains(name))
+        return name;
+    for (std::uint64_t suffix = 2;; ++suffix) {
+        std::string candidate = name + "." + std::to_string(suffix);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+void CustomSymbolManager::scheduleWrite(const TskCustomSymbol &symbol)
+{
+    if (symbol.savesPackage())
+        scheduleWrite(symbol.uuid(), symbol.customSymbolPackage());
+}
+
+void CustomSymbolManager::checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const
+{
+    if (!treatments_.contains(key))
+        throw DerivedSymbolError(DerivedSymbolError::Case::unknownTreatmentKey);
+    if (!knownUUIDs().contains(base))
+        throw DerivedSymbolError(DerivedSymbolError::Case::unknownBaseSymbolUUID);
+}
+
+void CustomSymbolManager::setOnDrawnSymbolCompatibilityDidChange(CompatibilityDidChange handler)
+{
+    if (handler)
+        compatibilityDidChange_ = std::move(handler);
+}
+
+} // namespace Tessary

@@ -1,0 +1,157 @@
+// The per-window owner of the user's custom symbols, as the symbols, the
+// window, its navigation model and its commands see it: it builds the symbol
+// objects of the packages in the library, saves their packages (debounced),
+// keeps names unique, holds the window's undo manager and the table of
+// derived-symbol treatments, and hears every custom symbol announce its UUID
+// before it changes. The library storage implements it; until a window has a
+// library, a manager without symbols stands in.
+//
+// Custom symbols hold their manager weakly, so a manager is always held by a
+// shared pointer.
+#pragma once
+
+#include "Tessary/symbols/CustomSymbolRecords.h"
+#include "Tessary/symbols/TskSymbol.h"
+#include "VexillaLib/symbols/FontGroup.h"
+#include "platform/app/Publisher.h"
+#include "platform/app/UndoManager.h"
+#include "platform/support/Uuid.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace Tessary {
+
+class TskCustomSymbol;
+class DerivedSymbol;
+
+// A registered way of deriving a symbol from another (slash, badge or
+// enclosure), made by the symbol model and stored here under its key.
+class DerivedSymbolTreatment;
+using DerivedSymbolTreatments = std::map<DerivedSymbolTreatmentKey, std::shared_ptr<const DerivedSymbolTreatment>>;
+
+class CustomSymbolManager : public std::enable_shared_from_this<CustomSymbolManager> {
+public:
+    // A drawn symbol, its compatibility version before and after a change.
+    using CompatibilityDidChange =
+        std::function<void(const TskSymbolPtr &symbol, std::optional<std::int64_t> from, std::optional<std::int64_t> to)>;
+
+    // Why a derived symbol cannot be made.
+    class DerivedSymbolError : public std::runtime_error {
+    public:
+        enum class Case { unknownTreatmentKey, unknownBaseSymbolUUID };
+        explicit DerivedSymbolError(Case errorCase);
+        Case errorCase() const { return case_; }
+
+    private:
+        Case case_;
+    };
+
+    // Why a package folder cannot be read: no folder, a derived package whose
+    // record is unreadable, no drawn record, or no template file. A record
+    // that does not decode is reported with its CustomSymbolRecordError.
+    class PackageReadError : public std::runtime_error {
+    public:
+        enum class Case { notADirectory, noDerivedJSON, noDrawnJSON, noTemplateSVG };
+        explicit PackageReadError(Case errorCase);
+        Case errorCase() const { return case_; }
+
+    private:
+        Case case_;
+    };
+
+    // A new package could not be made.
+    class CreationError : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    virtual ~CustomSymbolManager() = default;
+    CustomSymbolManager(const CustomSymbolManager &) = delete;
+    CustomSymbolManager &operator=(const CustomSymbolManager &) = delete;
+
+    // The symbol object of a UUID, kept in the manager's cache; null when
+    // there is none or it cannot be built.
+    virtual TskSymbolPtr symbol(const Platform::Uuid &uuid) = 0;
+    // Every known symbol that can be built, sorted by name.
+    virtual std::vector<TskSymbolPtr> allSymbols() = 0;
+    // The UUIDs whose packages exist.
+    virtual const std::unordered_set<Platform::Uuid> &knownUUIDs() const = 0;
+
+    // The name itself when no custom symbol bears it, else the first of
+    // "name.2", "name.3", ... that none bears.
+    std::string uniqueName(const std::string &name);
+
+    // Takes the symbol's package now and queues it under its UUID, unless the
+    // symbol is one that is never saved (a preview, or a derived symbol whose
+    // base cannot be named).
+    void scheduleWrite(const TskCustomSymbol &symbol);
+    // Queues the package under the UUID (replacing one queued before) and
+    // restarts the write delay.
+    virtual void scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package) = 0;
+    // Writes every queued package now.
+    virtual void flushQueuedWrites() = 0;
+    // Returns once every write started so far has finished.
+    virtual void waitForPendingWrites() = 0;
+
+    // A new drawn symbol named after the preferred name (made unique), its
+    // record starting from the default with the template "customsymbol.svg";
+    // its UUID. Throws CreationError when the package cannot be made.
+    virtual Platform::Uuid makeNewDrawnSymbol(const std::string &preferredDisplayName,
+                                              const std::optional<UnifiedSymbolAnnotation> &annotation,
+                                              const std::string &svgData, bool hasConcreteSource,
+                                              const std::optional<std::string> &systemSourceName) = 0;
+    // A new derived symbol of a custom base symbol with the treatment's
+    // default adjustments, under a fresh UUID; its UUID. Throws
+    // DerivedSymbolError (see checkDerivedSymbolRequest) or CreationError.
+    virtual Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) = 0;
+    // An unsaved derived symbol of any base, for showing what a treatment
+    // would make; none when the table lacks the key. Edits to it are never
+    // saved.
+    std::shared_ptr<DerivedSymbol> makeDerivedSymbolPreview(const TskSymbolPtr &base,
+                                                            const DerivedSymbolTreatmentKey &key);
+
+    // Sent whenever symbols are added or deleted.
+    const Platform::Subject<> &knownUUIDsDidChange() const { return knownUUIDsDidChange_; }
+    // Every custom symbol sends its UUID just before it changes.
+    const Platform::Subject<Platform::Uuid> &uuidWillChange() const { return uuidWillChange_; }
+
+    // The window's undo manager, not owned; none until the window attaches it.
+    Platform::UndoManager *undoManager() const { return undoManager_; }
+    void setUndoManager(Platform::UndoManager *undoManager) { undoManager_ = undoManager; }
+
+    const std::shared_ptr<const VexillaLib::FontGroup> &templateFontGroup() const { return templateFontGroup_; }
+    void setTemplateFontGroup(std::shared_ptr<const VexillaLib::FontGroup> group) { templateFontGroup_ = std::move(group); }
+
+    // Empty until the window's model graph fills it.
+    const DerivedSymbolTreatments &derivedSymbolTreatments() const { return treatments_; }
+    DerivedSymbolTreatments &derivedSymbolTreatments() { return treatments_; }
+
+    const CompatibilityDidChange &onDrawnSymbolCompatibilityDidChange() const { return compatibilityDidChange_; }
+    void setOnDrawnSymbolCompatibilityDidChange(CompatibilityDidChange handler);
+
+protected:
+    CustomSymbolManager() = default;
+    void sendKnownUUIDsDidChange() const { knownUUIDsDidChange_.send(); }
+    // Throws unknownTreatmentKey when the table lacks the key, else
+    // unknownBaseSymbolUUID when no known custom symbol has the UUID.
+    void checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const;
+
+private:
+    Platform::Subject<> knownUUIDsDidChange_;
+    Platform::Subject<Platform::Uuid> uuidWillChange_;
+    Platform::UndoManager *undoManager_ = nullptr;
+    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;
+    DerivedSymbolTreatments treatments_;
+    CompatibilityDidChange compatibilityDidChange_ = [](const TskSymbolPtr &, std::optional<std::int64_t>,
+                                                        std::optional<std::int64_t>) {};
+};
+
+} // namespace Tessary

@@ -1,0 +1,108 @@
+// The common base of the symbols users own: drawn symbols (from an imported
+// template) and derived symbols (a base symbol and a treatment). A custom
+// symbol has a fixed UUID, holds the manager that stores it weakly, and has a
+// name that is undoable, kept unique among the manager's symbols and saved.
+// Every change announcement of a custom symbol reaches the manager's
+// uuidWillChange() with the symbol's UUID, before the change takes effect.
+//
+// Its path tag, the text form of a hash over the outlines of its three
+// masters, is added to the tags of its layers when it renders.
+#pragma once
+
+#include "Tessary/symbols/CustomSymbolManager.h"
+#include "Tessary/symbols/CustomSymbolRecords.h"
+#include "Tessary/symbols/TskSymbol.h"
+#include "TessaryShared/renderable/RenderableSymbol.h"
+#include "platform/app/Publisher.h"
+#include "platform/app/UndoManager.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Tessary {
+
+// The text that the path hash is computed over: for ultralight, regular and
+// black at 100 points, small scale, the rounded path text of the symbol path,
+// ";" and its advance ("%.2f"), or nothing without a path; joined by "!".
+std::string customLayerPathText(const TessaryShared::RenderableSymbol &symbol);
+// djb2 over the bytes of that text, wrapping at 64 bits, read as signed.
+std::int64_t customLayerPathHash(const TessaryShared::RenderableSymbol &symbol);
+std::int64_t djb2Hash(std::string_view text);
+// Lower-case hexadecimal without leading zeros; "-" and the magnitude for a
+// negative value (-255 gives "-ff").
+std::string pathTag(std::int64_t hash);
+
+// A copy of the annotation with the tag appended to the tags of every layer
+// and shape group.
+UnifiedSymbolAnnotation appendingTag(UnifiedSymbolAnnotation annotation, const std::string &tag);
+
+class TskCustomSymbol : public TskSymbol {
+public:
+    ~TskCustomSymbol() override;
+
+    const Platform::Uuid &uuid() const { return uuid_; }
+    // None once the manager is gone.
+    std::shared_ptr<CustomSymbolManager> manager() const { return manager_.lock(); }
+    // The manager's undo manager; none without manager or undo manager.
+    Platform::UndoManager *undoManager() const;
+
+    // While the counter is above zero, no change of the symbol registers an
+    // undo action. Calls are paired by the caller.
+    void disableUndo() { ++disableUndoRequests_; }
+    void enableUndo() { --disableUndoRequests_; }
+    std::int64_t disableUndoRequests() const { return disableUndoRequests_; }
+
+    // The package that saving the symbol writes; the base answers a drawn
+    // package of the default record with an empty name and no template data.
+    virtual CustomSymbolPackage customSymbolPackage() const;
+    // Whether changes of the symbol are saved at all.
+    virtual bool savesPackage() const { return true; }
+
+    std::string name() const override { return name_.get(); }
+    // Registers the undo (which assigns the old name through this same rule),
+    // makes the name unique among the manager's symbols and saves when the
+    // name changed. Assigning the current name keeps it as it is.
+    void setName(std::string name);
+    const Platform::Subject<std::string> &namePublisher() const { return name_.publisher(); }
+
+    // The path tag of the current outlines, computed on every read.
+    std::string pathHashString() const;
+
+    Identifier id() const override { return Identifier::customUUID(uuid_); }
+    std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override;
+    SymbolKey symbolKey() const override { return SymbolKey::customUUID(uuid_); }
+    std::optional<RenderingMode> defaultRenderingMode() const override { return RenderingMode::monochrome; }
+
+protected:
+    TskCustomSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager);
+
+    // Run by the factories once the symbol is held by a shared pointer:
+    // forwards the symbol's change announcements to the manager.
+    void forwardChangesToManager();
+
+    // Registers handler(symbol) with the undo manager, unless undo is
+    // suppressed or there is no manager or undo manager.
+    template <class Self>
+    void registerUndo(std::function<void(Self &)> handler)
+    {
+        if (disableUndoRequests_ > 0)
+            return;
+        if (Platform::UndoManager *undo = undoManager())
+            undo->registerUndo<Self>(std::static_pointer_cast<Self>(self()), std::move(handler));
+    }
+    // Asks the manager, when there is one, to save the symbol.
+    void scheduleSave() const;
+
+private:
+    std::weak_ptr<CustomSymbolManager> manager_;
+    Platform::Uuid uuid_;
+    std::int64_t disableUndoRequests_ = 0;
+    Platform::Cancellable uuidWillChangeSink_;
+    Platform::Published<std::string> name_;
+};
+
+using TskCustomSymbolPtr = std::shared_ptr<TskCustomSymbol>;
+
+} // namespace Tessary
