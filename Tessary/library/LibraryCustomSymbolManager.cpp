@@ -1,9 +1,12 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace Tessary {
 
@@ -179,6 +182,18 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
     const Platform::Uuid uuid = freshUUID();
     addSymbol(CustomSymbolPackage::drawn(std::move(info), svgData), uuid);
     return uuid;
+}
+
+Platform::Uuid LibraryCustomSymbolManager::importSymbol(const fs::path &svgFile)
+{
+    std::ifstream in(svgFile, std::ios::binary);
+    if (!in)
+        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
+    const std::string data((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad())
+        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
+    const auto symbol = TessaryShared::SVGSymbol::fromSVGData(data);
+    return makeNewDrawnSymbol(svgFile.stem().string(), symbol->annotation(), data, true, std::nullopt);
 }
 
 Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::Uuid &base,

@@ -61,6 +61,12 @@ public:
                                       bool hasConcreteSource, const std::optional<std::string> &systemSourceName) override;
     Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) override;
 
+    // A drawn symbol from an SVG template file: named after the file (made
+    // unique), its annotation read from the template, marked as having a
+    // concrete source; its UUID. Throws the read error or the template
+    // reader's error, and then writes nothing.
+    Platform::Uuid importSymbol(const std::filesystem::path &svgFile);
+
     // Writes the package, registers its deletion as the undo step and lists
     // the UUID.
     void addSymbol(const CustomSymbolPackage &package, const Platform::Uuid &uuid);

@@ -300,3 +300,30 @@ TEST_F(CustomSymbolsTest, NewSymbolsNameTheirGroupsFromTheLastChildAndDropTheGra
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CustomSymbolsTest, ImportsTakeTheFileNameAndRefuseWhatDoesNotRead)
+{
+    const fs::path heart = library() / "Heart.svg";
+    fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "fuzz/template_validation/seeds/written-7.0.svg", heart);
+    auto manager = open();
+    const Uuid first = manager->importSymbol(heart);
+    const Uuid second = manager->importSymbol(heart);
+    const auto package = manager->package(first);
+    ASSERT_TRUE(package && package->drawnContent());
+    EXPECT_EQ(package->drawnContent()->info.displayName, "Heart");
+    EXPECT_EQ(package->drawnContent()->info.template_, "customsymbol.svg");
+    EXPECT_TRUE(package->drawnContent()->info.hasConcreteSource);
+    EXPECT_EQ(package->drawnContent()->svgTemplateData, readText(heart));
+    EXPECT_EQ(manager->package(second)->drawnContent()->info.displayName, "Heart.2");
+
+    writeText(library() / "Broken.svg", "<svg");
+    EXPECT_ANY_THROW(manager->importSymbol(library() / "Broken.svg"));
+    EXPECT_ANY_THROW(manager->importSymbol(library() / "Missing.svg"));
+    manager->waitForPendingWrites();
+    EXPECT_EQ(manager->knownUUIDs().size(), 2u);
+    EXPECT_EQ(entries(symbols()).size(), 2u);
+}
+
+} // namespace
