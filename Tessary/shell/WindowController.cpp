@@ -1,6 +1,7 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/library/FileSystemSync.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <system_error>
+#include <utility>
 
 namespace Tessary {
 
@@ -95,6 +97,11 @@ void WindowController::awake()
     weightListener_ = windowModels_->fontPickerModel->selectedWeightPublisher().sink(
         self_, [](WindowController *&controller, const TessaryShared::HaldenWeight &weight) {
             controller->grid_->setCurrentWeight(weight);
+        },
+        Platform::Delivery::mainThread);
+    libraryWriteFailureListener_ = libraryWriteFailures().sink(
+        self_, [](WindowController *&controller, const std::string &failure) {
+            controller->showLibraryWriteFailure(failure);
         },
         Platform::Delivery::mainThread);
     grid_->navigationModelDidChange();
@@ -269,6 +276,19 @@ void WindowController::showFontIssueAlert(const std::string &issue, bool newerFo
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
     (void)newerFontsInstalled;
+}
+
+void WindowController::showLibraryWriteFailure(const std::string &failure)
+{
+    if (std::exchange(libraryWriteFailureShown_, true))
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
+                                  QString::fromStdString(failure), QMessageBox::Ok, this);
+    alert->setInformativeText(QString::fromStdString(
+        localized("Your changes are kept and saved again with the next change.", "alert text")));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 bool WindowController::tryToPerform(std::string_view action)

@@ -69,6 +69,10 @@ public:
     void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
+    // The first failure to save the library, once per window; later ones are
+    // only logged.
+    void showLibraryWriteFailure(const std::string &failure);
+    bool hasShownLibraryWriteFailure() const { return libraryWriteFailureShown_; }
 
     // --- Responder: "reloadInstalledFonts:" ---
     bool tryToPerform(std::string_view action) override;
@@ -108,6 +112,8 @@ private:
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable weightListener_;
+    Platform::Cancellable libraryWriteFailureListener_;
+    bool libraryWriteFailureShown_ = false;
 };
 
 } // namespace Tessary
