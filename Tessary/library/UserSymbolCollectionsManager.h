@@ -3,19 +3,54 @@
 // collection read and written by UUID, and the change announcements. The
 // library storage behind it implements this interface; until a window has a
 // library, an in-memory manager that starts without collections stands in.
+//
+// The collections form a tree: the top-level list is its first level and
+// every record lists the collections nested directly inside it. The tree
+// operations below work on any implementation through the record and list
+// setters, so each of their changes is one undoable registration of the
+// implementation (the whole operation is one undo step when the undo manager
+// groups by event). Index paths address collections from the top level; a
+// path that addresses no collection is refused.
 #pragma once
 
+#include "Tessary/library/TreeNode.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/catalogue/SymbolCollection.h"
 #include "platform/app/Publisher.h"
 #include "platform/app/UndoManager.h"
 #include "platform/support/Uuid.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace Tessary {
+
+class ParsedFont;
+class UserSymbolCollectionsManager;
+
+// A node of the collection tree: the top level (no UUID) or a collection.
+// Its children are read from and written to the manager, so every copy sees
+// the same tree.
+class UserSymbolCollectionTreeNode {
+public:
+    UserSymbolCollectionTreeNode(UserSymbolCollectionsManager &manager, std::optional<Platform::Uuid> id)
+        : manager_(&manager), id_(id)
+    {
+    }
+    const std::optional<Platform::Uuid> &id() const { return id_; }
+    // The top-level list, or the record's nested collections (none when the
+    // record does not read).
+    std::vector<UserSymbolCollectionTreeNode> children() const;
+    // Nodes without a UUID are dropped.
+    void setChildren(std::vector<UserSymbolCollectionTreeNode> children);
+
+private:
+    UserSymbolCollectionsManager *manager_;
+    std::optional<Platform::Uuid> id_;
+};
 
 using UserSymbolCollection = TessaryShared::SymbolCollection<TskSymbol::Identifier>;
 
@@ -37,6 +72,42 @@ public:
     // publishes the UUID on collectionDidChange().
     virtual void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) = 0;
 
+    // Changes the record in place: reads it, lets change edit it and writes
+    // the result back. A record that does not read is left alone (nothing is
+    // written or deleted) and false is answered.
+    bool modifyCollection(const Platform::Uuid &uuid, const std::function<void(UserSymbolCollection &)> &change);
+
+    // The tree: its root node, the children of a place (the top level for the
+    // empty path; none for a path that addresses no collection), the place
+    // of a collection (first in breadth-first order).
+    UserSymbolCollectionTreeNode rootNode() { return UserSymbolCollectionTreeNode(*this, std::nullopt); }
+    std::vector<Platform::Uuid> siblingCollections(const IndexPath &parentIndexPath);
+    std::optional<IndexPath> collectionIDPath(const Platform::Uuid &uuid);
+
+    // A new empty top-level collection at the end, named "New Collection" or
+    // "New Collection N" with the first N that no top-level collection bears.
+    Platform::Uuid makeCollection();
+    // Stores the collection under a fresh UUID and places it at the path;
+    // none (and nothing stored) when the path addresses no place.
+    std::optional<Platform::Uuid> insertCollection(const UserSymbolCollection &collection, const IndexPath &path);
+    // Removes the collection at the path and every collection nested in it.
+    void removeCollection(const IndexPath &path);
+    void removeCollectionID(const Platform::Uuid &uuid);
+    // A copy (symbols, no nested collections) right after the source, named
+    // "<name> N" with the first N from 2 that no sibling bears.
+    std::optional<Platform::Uuid> duplicateCollectionID(const Platform::Uuid &uuid);
+    // Moves the collections under parent (none: the top level) at offset,
+    // renaming those that arrive from elsewhere when a sibling bears their
+    // name; false when the move is refused.
+    bool moveCollectionIDs(const std::vector<Platform::Uuid> &uuids, const std::optional<Platform::Uuid> &parent,
+                           std::size_t index);
+    // Replaces old system names in the collection by their current ones,
+    // without an undo step.
+    void updateAliases(const Platform::Uuid &uuid, const ParsedFont &font);
+
+    // Returns once every write started so far has finished.
+    virtual void waitForPendingWrites() {}
+
     // The UUID of every collection whose record was written or removed.
     const Platform::Subject<Platform::Uuid> &collectionDidChange() const { return collectionDidChange_; }
 
@@ -50,6 +121,8 @@ public:
 
 protected:
     UserSymbolCollectionsManager() = default;
+    // A fresh UUID that names no record.
+    virtual Platform::Uuid availableUUID();
     void sendCollectionDidChange(const Platform::Uuid &uuid) const { collectionDidChange_.send(uuid); }
 
 private:

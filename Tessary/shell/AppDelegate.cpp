@@ -184,9 +184,10 @@ void AppDelegate::applicationWillTerminate()
 {
     if (!window_)
         return;
-    CustomSymbolManager &manager = *window_->windowModels().customSymbolManager;
-    manager.flushQueuedWrites();
-    manager.waitForPendingWrites();
+    WindowModels &models = window_->windowModels();
+    models.customSymbolManager->flushQueuedWrites();
+    models.customSymbolManager->waitForPendingWrites();
+    models.userSymbolCollectionsManager->waitForPendingWrites();
 }
 
 void AppDelegate::setAppearance(int tag)

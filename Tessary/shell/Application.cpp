@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -61,7 +66,36 @@ void keepInLogFile(QtMsgType type, const QMessageLogContext &context, const QStr
         previousHandler(type, context, message);
 }
 
+// Written by the signal handler, read on the main loop.
+int terminationPipe[2] = {-1, -1};
+
+void noteTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
+}
+
 } // namespace
+
+void quitOnTerminationSignals(QCoreApplication &application)
+{
+    if (terminationPipe[0] < 0 && ::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &application);
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+        char byte = 0;
+        while (::read(terminationPipe[0], &byte, 1) > 0) {
+        }
+        generalLog().notice("Quitting on a termination signal");
+        QCoreApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = noteTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
 
 int runApplication(QApplication &application, const QStringList &arguments)
 {
@@ -99,6 +133,7 @@ int runApplication(QApplication &application, const QStringList &arguments)
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });
+    quitOnTerminationSignals(application);
     application.setQuitOnLastWindowClosed(true);
     return application.exec();
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 class QApplication;
+class QCoreApplication;
 
 namespace Tessary {
 
@@ -21,6 +22,10 @@ Platform::UserDefaults &standardUserDefaults();
 // The application's resources: "Resources" beside the folder of the
 // executable ("Contents/Executables/Tessary" → "Contents/Resources").
 std::filesystem::path applicationResourcesFolder();
+
+// SIGTERM, SIGINT and SIGHUP end the main loop the way quitting does, so the
+// pending writes are flushed before the process ends.
+void quitOnTerminationSignals(QCoreApplication &application);
 
 // Runs the application until it quits; the exit status. A window that
 // cannot be built is reported in an alert, and the status is then 1.

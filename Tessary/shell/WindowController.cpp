@@ -2,6 +2,7 @@
 
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
+#include "Tessary/library/FileSystemSync.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <system_error>
+#include <utility>
 
 namespace Tessary {
 
@@ -100,6 +102,11 @@ void WindowController::awake()
         Platform::Delivery::mainThread);
     browser_->applyNavigationChanges();
     browser_->currentBrowser().focusView()->setFocus();
+    libraryWriteFailureListener_ = libraryWriteFailures().sink(
+        self_, [](WindowController *&controller, const std::string &failure) {
+            controller->showLibraryWriteFailure(failure);
+        },
+        Platform::Delivery::mainThread);
     updateWindowTitle();
     updateInspector();
     awake_ = true;
@@ -438,6 +445,19 @@ void WindowController::ensureSearchFieldIsVisible()
             x = available.left() + leftEdge;
     }
     setGeometry(x, inner.y(), width, inner.height());
+}
+
+void WindowController::showLibraryWriteFailure(const std::string &failure)
+{
+    if (std::exchange(libraryWriteFailureShown_, true))
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
+                                  QString::fromStdString(failure), QMessageBox::Ok, this);
+    alert->setInformativeText(QString::fromStdString(
+        localized("Your changes are kept and saved again with the next change.", "alert text")));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 bool WindowController::tryToPerform(std::string_view action)

@@ -111,6 +111,10 @@ public:
     QUrl fontAlertWebPage(bool newerFontsInstalled) const;
     // Where web pages are opened (the system's handler unless replaced).
     void setUrlOpener(std::function<void(const QUrl &)> opener) { openUrl_ = std::move(opener); }
+    // The first failure to save the library, once per window; later ones are
+    // only logged.
+    void showLibraryWriteFailure(const std::string &failure);
+    bool hasShownLibraryWriteFailure() const { return libraryWriteFailureShown_; }
 
     // The window's frame commands. Split items 0 (categories sidebar) and
     // 2 (inspector) collapse and expand; a tab tag outside 0...2 is ignored.
@@ -172,6 +176,8 @@ private:
     std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable fontChangeListener_;
+    Platform::Cancellable libraryWriteFailureListener_;
+    bool libraryWriteFailureShown_ = false;
 };
 
 } // namespace Tessary

@@ -1,6 +1,8 @@
 #include "Tessary/shell/WindowModels.h"
 
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <system_error>
@@ -16,10 +18,13 @@ WindowModels::Makers WindowModels::defaultMakers()
     makers.fontPickerModel = [](const fs::path &manifest, Platform::UserDefaults &defaults) {
         return std::make_shared<FontPickerModel>(manifest, defaults);
     };
-    makers.userSymbolCollectionsManager = [](const fs::path &, Platform::UserDefaults &) {
-        return std::make_shared<InMemoryUserSymbolCollectionsManager>();
+    makers.userSymbolCollectionsManager = [](const fs::path &library, Platform::UserDefaults &defaults) {
+        return std::make_shared<LibraryUserSymbolCollectionsManager>(library, defaults);
     };
-    makers.customSymbolManager = [](const fs::path &) { return std::make_shared<EmptyCustomSymbolManager>(); };
+    // No symbol builders yet: packages are listed, kept and written, but
+    // build no symbol objects until the symbol model's drawn and derived
+    // symbols are handed to the manager here.
+    makers.customSymbolManager = [](const fs::path &library) { return LibraryCustomSymbolManager::make(library); };
     makers.navigationModel = [](std::shared_ptr<FontPickerModel> fonts,
                                 std::shared_ptr<UserSymbolCollectionsManager> collections,
                                 Platform::UserDefaults &defaults) {

@@ -197,6 +197,11 @@ public:
         : owner_(&owner.objectWillChange()), value_(std::move(initial))
     {
     }
+    // For an owner that keeps its own change announcement.
+    explicit Published(const Subject<> &ownerWillChange, T initial = T())
+        : owner_(&ownerWillChange), value_(std::move(initial))
+    {
+    }
     Published(const Published &) = delete;
     Published &operator=(const Published &) = delete;
 

@@ -3,9 +3,14 @@
 #include "Tessary/tests/support/FakeLibrary.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include "Tessary/shell/Application.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
+
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
+#include <csignal>
 #include <fstream>
 
 namespace {
@@ -157,6 +162,47 @@ TEST_F(AppDelegateTest, QuittingFlushesTheCustomSymbolWrites)
     EXPECT_EQ(manager->flushes, 1);
     EXPECT_EQ(manager->waits, 1);
     EXPECT_EQ(manager->undoManager(), &harness.window->undoManager());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, QuittingWaitsForTheCollectionWrites)
+{
+    WindowHarness harness;
+    const auto delegate = launch(harness);
+    UserSymbolCollectionsManager &collections = *harness.models().userSymbolCollectionsManager;
+    std::vector<Platform::Uuid> made;
+    for (int count = 0; count < 20; ++count)
+        made.push_back(collections.makeCollection());
+    delegate->applicationWillTerminate();
+    const fs::path folder = *TessaryShared::libraryPackagePath() / "Collections";
+    for (const Platform::Uuid &uuid : made)
+        EXPECT_TRUE(fs::exists(folder / (uuid.uuidString() + ".json")));
+    std::ifstream organizer(folder / "Folders.json");
+    const std::string text((std::istreambuf_iterator<char>(organizer)), {});
+    EXPECT_NE(text.find(made.back().uuidString()), std::string::npos);
+}
+
+TEST_F(AppDelegateTest, TerminationSignalsQuitThroughTheMainLoop)
+{
+    quitOnTerminationSignals(*QCoreApplication::instance());
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int quits = 0;
+        const QMetaObject::Connection connection =
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&quits] { ++quits; });
+        QTimer::singleShot(0, [signal] { ::raise(signal); });
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        giveUp.start(5000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
+        EXPECT_EQ(quits, 1) << signal;
+        QObject::disconnect(connection);
+    }
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::signal(signal, SIG_DFL);
 }
 
 } // namespace

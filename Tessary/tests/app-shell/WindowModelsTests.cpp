@@ -83,7 +83,10 @@ TEST_F(WindowModelsTest, TheLibraryPackageIsMadeOnceWithItsFolders)
     const auto made = fs::last_write_time(library());
     WindowModels second(fixtureResources(), *defaults, testMakers());
     EXPECT_EQ(fs::last_write_time(library()), made);
-    EXPECT_TRUE(fs::is_empty(library()));
+    // Only the stores' own folders.
+    for (const auto &entry : fs::directory_iterator(library()))
+        EXPECT_TRUE(entry.path().filename() == "Collections" || entry.path().filename() == "Custom Symbols")
+            << entry.path();
 }
 
 TEST_F(WindowModelsTest, WhatStopsTheWindowIsFoundBeforeAnythingIsWritten)

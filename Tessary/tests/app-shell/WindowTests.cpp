@@ -1,9 +1,11 @@
 // The main window on the fixture catalogue: its size and columns, the
 // autosaved frame and column widths, the title, the grid in step with the
 // navigation model, commands through the responder chain.
+#include "Tessary/library/FileSystemSync.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
 
@@ -124,6 +126,22 @@ TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)
         EXPECT_EQ(harness.models().fontPickerModel->selectedFamily(), "Halden Pro") << key;
         EXPECT_FALSE(harness.navigation().filteredKeys().empty()) << key;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
+{
+    WindowHarness harness;
+    harness.show();
+    EXPECT_FALSE(harness.window->hasShownLibraryWriteFailure());
+    Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
+    Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
+    pumpEvents();
+    EXPECT_TRUE(harness.window->hasShownLibraryWriteFailure());
+    EXPECT_EQ(harness.window->findChildren<QMessageBox *>().size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,310 @@
+// The store beneath the user's library: identifiers mapped to items below one
+// folder (one file or one package folder each), with cached reads, writes
+// queued on one serial background queue and carried out as coordinated,
+// atomic writes, deletion, and a presenter per item that drops the cached
+// entries when the item changes on disk.
+//
+// A handler decides where an identifier's item lies and how its content is
+// decoded from and encoded into a file wrapper:
+//   struct Handler {
+//       using Identifier = ...;  // ordered, copyable
+//       using FileContent = ...; // equality-comparable, copyable
+//       std::filesystem::path fileURL(const Identifier &, const std::filesystem::path &base) const;
+//       FileContent decode(const FileWrapper &) const;                         // throws
+//       FileWrapper encode(const FileContent &, const std::optional<FileWrapper> &existing) const; // throws
+//   };
+//
+// Two caches: the memory cache holds the newest content the application knows
+// of an item (set at once by a write), the file-system cache what is known to
+// be on disk (set when a queued write or a read succeeds). A write equal to
+// the file-system cache costs no disk access. Reads and deletes wait for the
+// queued writes first, so they never see an older state than the writes
+// already asked for.
+//
+// A queued write that fails (the handler cannot encode, the disk refuses) is
+// logged, reported once through libraryWriteFailures(), and kept: it is
+// queued again with the next write of the store or retryFailedWrites(),
+// unless a newer write or a delete of the item replaces it.
+//
+// All calls come from the main thread; only the queued writes run elsewhere.
+#pragma once
+
+#include "Tessary/library/FileCoordination.h"
+#include "Tessary/library/FileWrapper.h"
+#include "platform/app/Publisher.h"
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+
+namespace Tessary {
+
+// A store's read found no item at the identifier's location.
+class FileDoesNotExistError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A JSON-coded item that is no regular file with contents.
+class NoFileDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs work one piece at a time, in the order given, on its own thread.
+class SerialWorkQueue {
+public:
+    SerialWorkQueue() = default;
+    ~SerialWorkQueue(); // finishes the queued work first
+    SerialWorkQueue(const SerialWorkQueue &) = delete;
+    SerialWorkQueue &operator=(const SerialWorkQueue &) = delete;
+
+    void enqueue(std::function<void()> work);
+    // Blocks until no work is queued or running.
+    void waitUntilEmpty();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// Failed writes of the library's stores, one text per failure that follows a
+// success (or the start): subscribers see a lasting failure once, not once
+// per retry. Sent from the writing thread; subscribe with
+// Platform::Delivery::mainThread to show it.
+const Platform::Subject<std::string> &libraryWriteFailures();
+// The writing thread's report of one write; logs failures at "general".
+void reportLibraryWrite(const std::filesystem::path &item, const std::string *failure);
+
+// A handler for contents that code themselves as JSON (toJSON() and a static
+// fromJSON()): a regular file holding compact JSON with sorted object keys.
+template <typename Content>
+struct JSONFileCoding {
+    static Content decode(const FileWrapper &wrapper)
+    {
+        if (!wrapper.isRegularFile() || wrapper.contents().empty())
+            throw NoFileDataError("The item holds no file data");
+        return Content::fromJSON(nlohmann::json::parse(wrapper.contents()));
+    }
+    static FileWrapper encode(const Content &content, const std::optional<FileWrapper> &)
+    {
+        return FileWrapper::file(content.toJSON().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+};
+
+template <typename Handler>
+class FileSystemSync {
+public:
+    using Identifier = typename Handler::Identifier;
+    using FileContent = typename Handler::FileContent;
+
+    FileSystemSync(Handler handler, std::filesystem::path baseURL)
+        : handler_(std::move(handler)), baseURL_(std::move(baseURL))
+    {
+    }
+
+    ~FileSystemSync()
+    {
+        queue_.waitUntilEmpty();
+        const std::lock_guard lock(presentersLock_);
+        for (const auto &[identifier, presenter] : presenters_)
+            FileCoordination::removePresenter(*presenter);
+        presenters_.clear();
+        *alive_ = nullptr;
+    }
+
+    FileSystemSync(const FileSystemSync &) = delete;
+    FileSystemSync &operator=(const FileSystemSync &) = delete;
+
+    const Handler &handler() const { return handler_; }
+    const std::filesystem::path &baseURL() const { return baseURL_; }
+    std::filesystem::path fileURL(const Identifier &identifier) const { return handler_.fileURL(identifier, baseURL_); }
+
+    bool fileExists(const Identifier &identifier) const
+    {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(fileURL(identifier), error));
+    }
+
+    // Throws FileDoesNotExistError, FileWrapperError or the handler's error;
+    // the caches then keep their state.
+    FileContent read(const Identifier &identifier, bool reload = false)
+    {
+        queue_.waitUntilEmpty();
+        if (!reload) {
+            if (const auto cached = memoryCache_.find(identifier); cached != memoryCache_.end())
+                return cached->second;
+            std::optional<FileContent> onDisk;
+            withFileSystemCache([&](auto &cache) {
+                if (const auto found = cache.find(identifier); found != cache.end())
+                    onDisk = found->second;
+            });
+            if (onDisk)
+                return *onDisk;
+        }
+        const std::filesystem::path url = fileURL(identifier);
+        if (!fileExists(identifier))
+            throw FileDoesNotExistError("No item at “" + url.string() + "”");
+        registerPresenter(identifier);
+        FileContent content = handler_.decode(readFileWrapper(url));
+        withFileSystemCache([&](auto &cache) { cache.insert_or_assign(identifier, content); });
+        memoryCache_.insert_or_assign(identifier, content);
+        return content;
+    }
+
+    // Never fails: the disk write happens later on the queue.
+    void write(const FileContent &content, const Identifier &identifier, bool force = false)
+    {
+        memoryCache_.insert_or_assign(identifier, content);
+        bool equal = false;
+        std::map<Identifier, FileContent> retries;
+        withFileSystemCache([&](auto &cache) {
+            failed_.erase(identifier);
+            retries.swap(failed_);
+            const auto found = cache.find(identifier);
+            equal = found != cache.end() && found->second == content;
+        });
+        for (const auto &[failedIdentifier, failedContent] : retries)
+            enqueueWrite(failedContent, failedIdentifier);
+        if (equal && !force)
+            return;
+        registerPresenter(identifier);
+        enqueueWrite(content, identifier);
+    }
+
+    // Queues again the writes that failed.
+    void retryFailedWrites()
+    {
+        std::map<Identifier, FileContent> retries;
+        withFileSystemCache([&](auto &) { retries.swap(failed_); });
+        for (const auto &[identifier, content] : retries)
+            enqueueWrite(content, identifier);
+    }
+
+    // Throws FileWrapperError when the item exists and cannot be removed;
+    // the file-system cache then keeps its entry.
+    void remove(const Identifier &identifier)
+    {
+        queue_.waitUntilEmpty();
+        memoryCache_.erase(identifier);
+        {
+            const std::lock_guard lock(presentersLock_);
+            if (const auto found = presenters_.find(identifier); found != presenters_.end()) {
+                FileCoordination::removePresenter(*found->second);
+                presenters_.erase(found);
+            }
+        }
+        withFileSystemCache([&](auto &) { failed_.erase(identifier); });
+        const std::filesystem::path url = fileURL(identifier);
+        if (fileExists(identifier)) {
+            std::error_code error;
+            std::filesystem::remove_all(url, error);
+            if (error)
+                throw FileWrapperError("Cannot remove “" + url.string() + "”: " + error.message());
+        }
+        withFileSystemCache([&](auto &cache) { cache.erase(identifier); });
+    }
+
+    template <typename Body>
+    void withFileSystemCache(Body &&body)
+    {
+        const std::lock_guard lock(fileSystemCacheLock_);
+        body(fileSystemCache_);
+    }
+
+    std::shared_ptr<FilePresenter> registerPresenter(const Identifier &identifier)
+    {
+        const std::lock_guard lock(presentersLock_);
+        if (const auto found = presenters_.find(identifier); found != presenters_.end())
+            return found->second;
+        std::weak_ptr<FileSystemSync *> alive = alive_;
+        auto presenter = std::make_shared<FilePresenter>(fileURL(identifier), [alive, identifier] {
+            if (const auto store = alive.lock(); store && *store)
+                (*store)->itemDidChange(identifier);
+        });
+        FileCoordination::addPresenter(presenter);
+        presenters_.emplace(identifier, presenter);
+        return presenter;
+    }
+
+    // The item changed on disk: both cache entries go. Main thread.
+    void itemDidChange(const Identifier &identifier)
+    {
+        memoryCache_.erase(identifier);
+        withFileSystemCache([&](auto &cache) { cache.erase(identifier); });
+        changes_.send(identifier);
+    }
+
+    const Platform::Subject<Identifier> &changes() const { return changes_; }
+
+    void waitForPendingWrites() { queue_.waitUntilEmpty(); }
+
+    // Whether the last write of the identifier failed and waits for a retry.
+    bool hasFailedWrite(const Identifier &identifier)
+    {
+        bool failed = false;
+        withFileSystemCache([&](auto &) { failed = failed_.contains(identifier); });
+        return failed;
+    }
+
+private:
+    void enqueueWrite(const FileContent &content, const Identifier &identifier)
+    {
+        queue_.enqueue([this, content, identifier] {
+            const std::filesystem::path url = fileURL(identifier);
+            std::string failure;
+            try {
+                FileCoordination::coordinateWriting(url, [&](const std::filesystem::path &path) {
+                    std::optional<FileWrapper> existing;
+                    try {
+                        existing = readFileWrapper(path);
+                    } catch (const std::exception &) {
+                    }
+                    writeFileWrapperAtomically(path, handler_.encode(content, existing));
+                });
+            } catch (const std::exception &error) {
+                failure = error.what();
+                if (failure.empty())
+                    failure = "unknown error";
+            }
+            withFileSystemCache([&](auto &cache) {
+                if (failure.empty())
+                    cache.insert_or_assign(identifier, content);
+                else
+                    failed_.insert_or_assign(identifier, content);
+            });
+            reportLibraryWrite(url, failure.empty() ? nullptr : &failure);
+        });
+    }
+
+    Handler handler_;
+    std::filesystem::path baseURL_;
+    std::map<Identifier, FileContent> memoryCache_; // main thread
+    std::mutex presentersLock_;
+    std::map<Identifier, std::shared_ptr<FilePresenter>> presenters_;
+    std::mutex fileSystemCacheLock_;
+    std::map<Identifier, FileContent> fileSystemCache_;
+    std::map<Identifier, FileContent> failed_; // under fileSystemCacheLock_
+    Platform::Subject<Identifier> changes_;
+    std::shared_ptr<FileSystemSync *> alive_ = std::make_shared<FileSystemSync *>(this);
+    SerialWorkQueue queue_; // last: destroyed (and drained) first
+};
+
+} // namespace Tessary

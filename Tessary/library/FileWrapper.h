@@ -1,0 +1,71 @@
+// The in-memory image of one item of the file system: a regular file with its
+// bytes, or a directory holding named children. The file store reads an item
+// into a wrapper and writes a wrapper back as a whole, atomically.
+//
+// Reading never follows symbolic links: a link inside a directory is left
+// out, and an item that is itself a link does not read. Writing replaces the
+// item in one step (a sibling temporary, then a rename or an exchange), so a
+// reader sees the old item or the new one, never a half.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace Tessary {
+
+class FileWrapper {
+public:
+    enum class Kind { regularFile, directory };
+
+    // A regular file holding these bytes.
+    static FileWrapper file(std::string contents);
+    // A directory holding these children, by file name.
+    static FileWrapper directory(std::map<std::string, FileWrapper> children = {});
+
+    Kind kind() const { return kind_; }
+    bool isRegularFile() const { return kind_ == Kind::regularFile; }
+    bool isDirectory() const { return kind_ == Kind::directory; }
+    // The bytes of a regular file; empty for a directory.
+    const std::string &contents() const { return contents_; }
+    const std::map<std::string, FileWrapper> &children() const { return children_; }
+    // The child of that name; null when there is none.
+    const FileWrapper *child(const std::string &name) const;
+
+    friend bool operator==(const FileWrapper &, const FileWrapper &) = default;
+
+private:
+    Kind kind_ = Kind::regularFile;
+    std::string contents_;
+    std::map<std::string, FileWrapper> children_;
+};
+
+// Why an item could not be read or written.
+class FileWrapperError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the item at path: a regular file, or a directory with its regular
+// files and subdirectories (links and special files left out). Throws
+// FileWrapperError when the item is missing, a link or unreadable.
+FileWrapper readFileWrapper(const std::filesystem::path &path);
+
+// Replaces the item at path by the wrapper: written beside it under a hidden
+// temporary name, synced, then put in place (a directory by exchanging it
+// with the old one), the folder synced and the old item removed. Child names
+// must be plain file names. Throws FileWrapperError; the old item is then
+// left as it was.
+void writeFileWrapperAtomically(const std::filesystem::path &path, const FileWrapper &wrapper);
+
+// Removes the temporaries that writes of processes no longer running left in
+// folder, and puts back an item that such a write had moved aside and not yet
+// replaced.
+void removeLeftoverTemporaries(const std::filesystem::path &folder);
+
+// Whether name can stand as one child of a directory: not empty, no "/" or
+// NUL, not "." or "..", not starting with ".".
+bool isPlainFileName(const std::string &name);
+
+} // namespace Tessary

@@ -1,0 +1,110 @@
+// The user's custom symbols kept in the library package: one package folder
+// per symbol in "Custom Symbols", listed at start-up and read only when a
+// symbol is first asked for. Edits are saved one second after the last one
+// (a burst of edits is written once); adding and deleting register their
+// reversal with the window's undo manager.
+//
+// A symbol object, once built, is kept for the life of the manager. A change
+// that another process makes to the package of a symbol already built is not
+// read into it, and the symbol's next save writes its own state over it.
+#pragma once
+
+#include "Tessary/library/CustomSymbolInfoSyncHandler.h"
+#include "Tessary/library/FileSystemSync.h"
+#include "Tessary/symbols/CustomSymbolManager.h"
+#include "Tessary/symbols/TskCustomSymbol.h"
+
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Tessary {
+
+class LibraryCustomSymbolManager final : public CustomSymbolManager {
+public:
+    // How symbol objects are made from packages; either may answer null.
+    struct SymbolBuilders {
+        std::function<TskCustomSymbolPtr(const Platform::Uuid &, const CustomSymbolPackage::Drawn &,
+                                         const std::shared_ptr<CustomSymbolManager> &)>
+            drawn;
+        std::function<TskCustomSymbolPtr(const Platform::Uuid &, const TskSymbolPtr &base, const DerivedSymbolInfo &,
+                                         const std::shared_ptr<CustomSymbolManager> &)>
+            derived;
+        // A treatment's default adjustments for a base symbol.
+        std::function<DerivedSymbolAdjustments(const DerivedSymbolTreatment &, const TskSymbolPtr &base)>
+            defaultAdjustments;
+    };
+
+    // Creates "Custom Symbols" below the library and lists its packages.
+    // Throws std::filesystem::filesystem_error when the folder cannot be
+    // created or listed.
+    static std::shared_ptr<LibraryCustomSymbolManager> make(const std::filesystem::path &libraryURL,
+                                                            SymbolBuilders builders = {});
+    ~LibraryCustomSymbolManager() override;
+
+    TskSymbolPtr symbol(const Platform::Uuid &uuid) override;
+    std::vector<TskSymbolPtr> allSymbols() override;
+    const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return knownUUIDs_; }
+
+    void scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package) override;
+    using CustomSymbolManager::scheduleWrite;
+    void flushQueuedWrites() override;
+    void waitForPendingWrites() override;
+
+    Platform::Uuid makeNewDrawnSymbol(const std::string &preferredDisplayName,
+                                      const std::optional<UnifiedSymbolAnnotation> &annotation, const std::string &svgData,
+                                      bool hasConcreteSource, const std::optional<std::string> &systemSourceName) override;
+    Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) override;
+
+    // A drawn symbol from an SVG template file: named after the file (made
+    // unique), its annotation read from the template, marked as having a
+    // concrete source; its UUID. Throws the read error or the template
+    // reader's error, and then writes nothing.
+    Platform::Uuid importSymbol(const std::filesystem::path &svgFile);
+
+    // Writes the package, registers its deletion as the undo step and lists
+    // the UUID.
+    void addSymbol(const CustomSymbolPackage &package, const Platform::Uuid &uuid);
+    // Registers re-adding the newest package as the undo step, deletes the
+    // package and unlists the UUID; the symbol object stays cached, so undo
+    // brings back the same object.
+    void deleteSymbol(const Platform::Uuid &uuid);
+    // Deletes the symbol and, recursively, the derived symbols built on it.
+    void deleteSymbolAndDependents(const Platform::Uuid &uuid);
+    // The known derived symbols whose base is uuid (direct ones only).
+    std::unordered_set<Platform::Uuid> dependentSymbolUUIDs(const Platform::Uuid &uuid);
+
+    // Names every group of the annotation's layer tree "Group " and its
+    // place: the groups among a node's children are numbered 1, 2, ...
+    // from the last child, nested groups carry their parents' numbers joined
+    // by "-" ("Group 2-1"), and the root is named "Group ".
+    static void assignDefaultGroupNames(UnifiedSymbolAnnotation &annotation);
+
+    // The package stored for the UUID; none when it does not read.
+    std::optional<CustomSymbolPackage> package(const Platform::Uuid &uuid);
+    const std::filesystem::path &customSymbolsURL() const { return customSymbolsURL_; }
+    FileSystemSync<CustomSymbolInfoSyncHandler> &customSymbolInfoFileSync() { return *store_; }
+    // How many packages wait for the write timer.
+    std::size_t queuedWriteCount() const { return queuedWrites_.size(); }
+
+private:
+    LibraryCustomSymbolManager(const std::filesystem::path &libraryURL, SymbolBuilders builders);
+    Platform::Uuid freshUUID() const;
+    TskSymbolPtr build(const Platform::Uuid &uuid);
+
+    std::filesystem::path customSymbolsURL_;
+    std::unique_ptr<FileSystemSync<CustomSymbolInfoSyncHandler>> store_;
+    SymbolBuilders builders_;
+    std::unordered_map<Platform::Uuid, TskCustomSymbolPtr> symbolCache_;
+    std::unordered_set<Platform::Uuid> knownUUIDs_;
+    std::unordered_set<Platform::Uuid> building_; // the derived chain being built
+    std::map<Platform::Uuid, CustomSymbolPackage> queuedWrites_;
+    QTimer writeTimer_;
+};
+
+} // namespace Tessary

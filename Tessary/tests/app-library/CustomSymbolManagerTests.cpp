@@ -1,0 +1,329 @@
+#include "LibraryFixture.h"
+
+#include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "platform/app/UndoManager.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace LibraryTest;
+using Platform::Uuid;
+using Tessary::CustomSymbolPackage;
+using Tessary::DerivedSymbolInfo;
+using Tessary::DrawnSymbolInfo;
+using Tessary::LibraryCustomSymbolManager;
+
+namespace {
+
+// A custom symbol that is only its name.
+class NamedSymbol final : public Tessary::TskCustomSymbol {
+public:
+    NamedSymbol(const Uuid &uuid, std::string name, const std::shared_ptr<Tessary::CustomSymbolManager> &manager)
+        : TskCustomSymbol(uuid, std::move(name), manager)
+    {
+    }
+};
+
+LibraryCustomSymbolManager::SymbolBuilders namedBuilders()
+{
+    LibraryCustomSymbolManager::SymbolBuilders builders;
+    builders.drawn = [](const Uuid &uuid, const CustomSymbolPackage::Drawn &drawn,
+                        const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, drawn.info.displayName, manager);
+    };
+    builders.derived = [](const Uuid &uuid, const Tessary::TskSymbolPtr &base, const DerivedSymbolInfo &info,
+                          const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, base->name() + "." + info.treatment, manager);
+    };
+    return builders;
+}
+
+CustomSymbolPackage drawn(const std::string &name, const std::string &svg = "<svg/>")
+{
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name);
+    info.template_ = "customsymbol.svg";
+    return CustomSymbolPackage::drawn(info, svg);
+}
+
+CustomSymbolPackage derived(const Uuid &base, const std::string &treatment = "slash")
+{
+    DerivedSymbolInfo info;
+    info.baseSymbol = base;
+    info.treatment = treatment;
+    return CustomSymbolPackage::derived(info);
+}
+
+class CustomSymbolsTest : public LibraryFolder {
+protected:
+    fs::path symbols() const { return library() / "Custom Symbols"; }
+    fs::path packageOf(const Uuid &uuid) const { return symbols() / (uuid.uuidString() + ".customsymbol"); }
+
+    std::shared_ptr<LibraryCustomSymbolManager> open()
+    {
+        auto manager = LibraryCustomSymbolManager::make(library(), namedBuilders());
+        manager->derivedSymbolTreatments()["slash"] = nullptr;
+        manager->setUndoManager(&undo);
+        return manager;
+    }
+    // Writes a package as another program would.
+    void put(const Uuid &uuid, const CustomSymbolPackage &package)
+    {
+        Tessary::writeFileWrapperAtomically(packageOf(uuid), Tessary::CustomSymbolInfoSyncHandler{}.encode(package, {}));
+    }
+    std::vector<std::string> names(LibraryCustomSymbolManager &manager)
+    {
+        std::vector<std::string> result;
+        for (const auto &symbol : manager.allSymbols())
+            result.push_back(symbol->name());
+        return result;
+    }
+
+    Platform::UndoManager undo;
+};
+
+TEST_F(CustomSymbolsTest, OnlyPackagesNamedByUUIDAreKnownAndNoneIsReadAtStart)
+{
+    const Uuid star = Uuid::random();
+    fs::create_directories(symbols());
+    put(star, drawn("Star"));
+    fs::create_directories(symbols() / "Heart.customsymbol");
+    fs::create_directories(symbols() / (Uuid::random().uuidString() + ".symbol"));
+    writeText(symbols() / ("." + Uuid::random().uuidString() + ".customsymbol"), "");
+
+    auto manager = open();
+    EXPECT_EQ(manager->knownUUIDs(), std::unordered_set<Uuid>{star});
+    EXPECT_EQ(names(*manager), std::vector<std::string>{"Star"});
+    EXPECT_EQ(manager->symbol(star), manager->symbol(star)) << "built once, then kept";
+}
+
+TEST_F(CustomSymbolsTest, UniqueNamesAppendTheFirstFreeNumber)
+{
+    auto manager = open();
+    EXPECT_EQ(manager->uniqueName("Star"), "Star");
+    manager->makeNewDrawnSymbol("Star", std::nullopt, "<svg/>", false, std::nullopt);
+    manager->makeNewDrawnSymbol("Star", std::nullopt, "<svg/>", false, std::nullopt);
+    manager->makeNewDrawnSymbol("Arrow.2", std::nullopt, "<svg/>", false, std::nullopt);
+    EXPECT_EQ(names(*manager), (std::vector<std::string>{"Arrow.2", "Star", "Star.2"}));
+    EXPECT_EQ(manager->uniqueName("Star"), "Star.3");
+    EXPECT_EQ(manager->uniqueName("Arrow.2"), "Arrow.2.2");
+}
+
+TEST_F(CustomSymbolsTest, PackagesReadByTheirRecords)
+{
+    using Case = Tessary::CustomSymbolManager::PackageReadError::Case;
+    Tessary::CustomSymbolInfoSyncHandler handler;
+    const std::string record = drawn("Star").drawnContent()->info.encoded();
+    const auto file = [](const std::string &text) { return Tessary::FileWrapper::file(text); };
+    const auto folder = [](std::map<std::string, Tessary::FileWrapper> children) {
+        return Tessary::FileWrapper::directory(std::move(children));
+    };
+    const std::string derivedRecord = derived(Uuid::random()).derivedContent()->info.encoded();
+    const auto withTemplate = [&](const std::string &name) {
+        auto json = nlohmann::json::parse(record);
+        json["template"] = name;
+        return json.dump();
+    };
+    struct Expect {
+        const char *what;
+        Tessary::FileWrapper wrapper;
+        std::optional<Case> failure; // none: reads
+        bool isDerived = false;
+    };
+    const std::vector<Expect> cases = {
+        {"a drawn package", folder({{"CustomSymbol.json", file(record)}, {"customsymbol.svg", file("<svg/>")}}), {}},
+        {"both records: derived wins",
+         folder({{"CustomSymbol.json", file(record)}, {"DerivedSymbol.json", file(derivedRecord)}}), {}, true},
+        {"a plain file", file(record), Case::notADirectory},
+        {"an empty folder", folder({}), Case::noDrawnJSON},
+        {"an empty record", folder({{"CustomSymbol.json", file("")}}), Case::noDrawnJSON},
+        {"an empty derived record", folder({{"DerivedSymbol.json", file("")}, {"CustomSymbol.json", file(record)}}),
+         Case::noDerivedJSON},
+        {"a derived record that is a folder", folder({{"DerivedSymbol.json", folder({})}}), Case::noDerivedJSON},
+        {"the template under another name",
+         folder({{"CustomSymbol.json", file(record)}, {"template.svg", file("<svg/>")}}), Case::noTemplateSVG},
+        {"an empty template", folder({{"CustomSymbol.json", file(record)}, {"customsymbol.svg", file("")}}),
+         Case::noTemplateSVG},
+        {"a template name that leaves the package",
+         folder({{"CustomSymbol.json", file(withTemplate("../../x"))}, {"customsymbol.svg", file("<svg/>")}}), {}},
+        {"a template named like the record",
+         folder({{"CustomSymbol.json", file(withTemplate("CustomSymbol.json"))}, {"customsymbol.svg", file("<svg/>")}}), {}},
+        {"a hidden template name",
+         folder({{"CustomSymbol.json", file(withTemplate(".x"))}, {"customsymbol.svg", file("<svg/>")}}), {}},
+    };
+    for (const Expect &c : cases) {
+        try {
+            const CustomSymbolPackage package = handler.decode(c.wrapper);
+            EXPECT_FALSE(c.failure) << c.what;
+            EXPECT_EQ(package.derivedContent() != nullptr, c.isDerived) << c.what;
+            if (const auto *drawnPackage = package.drawnContent()) {
+                EXPECT_EQ(drawnPackage->info.template_, "customsymbol.svg") << c.what;
+                EXPECT_EQ(drawnPackage->svgTemplateData, "<svg/>") << c.what;
+            }
+        } catch (const Tessary::CustomSymbolManager::PackageReadError &error) {
+            EXPECT_EQ(std::optional<Case>(error.errorCase()), c.failure) << c.what;
+        }
+    }
+    EXPECT_ANY_THROW(handler.decode(folder({{"CustomSymbol.json", file("{\"template\":")}})));
+}
+
+TEST_F(CustomSymbolsTest, AWrittenPackageHoldsExactlyItsFilesAndTheToolCanReadIt)
+{
+    auto manager = open();
+    const Uuid uuid = manager->makeNewDrawnSymbol("Heart", std::nullopt, "<svg>heart</svg>", true, std::nullopt);
+    manager->waitForPendingWrites();
+    writeText(packageOf(uuid) / "stray.svg", "old");
+    turnMainLoop();
+
+    CustomSymbolPackage changed = *manager->package(uuid);
+    std::get<CustomSymbolPackage::Drawn>(changed.content).info.template_ = "heart.svg";
+    manager->scheduleWrite(uuid, changed);
+    manager->flushQueuedWrites();
+    manager->waitForPendingWrites();
+    EXPECT_EQ(entries(packageOf(uuid)), (std::vector<std::string>{"CustomSymbol.json", "heart.svg"}));
+    const std::string record = readText(packageOf(uuid) / "CustomSymbol.json");
+    EXPECT_EQ(record.find(' '), std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(record).value("displayName", ""), "Heart");
+    EXPECT_LT(record.find("\"displayName\""), record.find("\"template\""));
+    EXPECT_EQ(readText(packageOf(uuid) / "heart.svg"), "<svg>heart</svg>");
+}
+
+TEST_F(CustomSymbolsTest, ABurstOfEditsIsWrittenOnceASecondAfterTheLast)
+{
+    auto manager = open();
+    const Uuid uuid = manager->makeNewDrawnSymbol("Star", std::nullopt, "<svg/>", false, std::nullopt);
+    manager->waitForPendingWrites();
+    turnMainLoop();
+    int writes = 0;
+    const Platform::Cancellable counting =
+        manager->customSymbolInfoFileSync().changes().sink([&writes](const Uuid &) { ++writes; });
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int edit = 0; edit < 10; ++edit) {
+        manager->scheduleWrite(uuid, drawn("Star", "<svg>" + std::to_string(edit) + "</svg>"));
+        QThread::msleep(50);
+        turnMainLoop();
+    }
+    EXPECT_EQ(manager->queuedWriteCount(), 1u);
+    EXPECT_EQ(readText(packageOf(uuid) / "customsymbol.svg"), "<svg/>") << "nothing written during the burst";
+    while (manager->queuedWriteCount() > 0 && clock.elapsed() < 5000) {
+        QThread::msleep(20);
+        turnMainLoop();
+    }
+    manager->waitForPendingWrites();
+    turnMainLoop();
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(readText(packageOf(uuid) / "customsymbol.svg"), "<svg>9</svg>");
+}
+
+TEST_F(CustomSymbolsTest, DeletingABaseTakesItsDerivedChainAndUndoBringsItBack)
+{
+    auto manager = open();
+    const Uuid a = manager->makeNewDrawnSymbol("A", std::nullopt, "<svg/>", false, std::nullopt);
+    const Uuid b = manager->makeNewDerivedSymbol(a, "slash");
+    const Uuid c = manager->makeNewDerivedSymbol(b, "slash");
+    const Uuid other = manager->makeNewDrawnSymbol("Other", std::nullopt, "<svg/>", false, std::nullopt);
+    undo.endOfEvent();
+    EXPECT_EQ(names(*manager), (std::vector<std::string>{"A", "A.slash", "A.slash.slash", "Other"}));
+    EXPECT_EQ(manager->dependentSymbolUUIDs(a), std::unordered_set<Uuid>{b});
+    const auto objectOfC = manager->symbol(c);
+
+    manager->deleteSymbolAndDependents(a);
+    undo.endOfEvent();
+    manager->waitForPendingWrites();
+    EXPECT_EQ(manager->knownUUIDs(), std::unordered_set<Uuid>{other});
+    for (const Uuid &uuid : {a, b, c})
+        EXPECT_FALSE(fs::exists(packageOf(uuid)));
+
+    undo.undo();
+    manager->waitForPendingWrites();
+    EXPECT_EQ(manager->knownUUIDs(), (std::unordered_set<Uuid>{a, b, c, other}));
+    for (const Uuid &uuid : {a, b, c})
+        EXPECT_TRUE(fs::exists(packageOf(uuid)));
+    EXPECT_EQ(manager->symbol(c), objectOfC) << "the same object comes back";
+
+    EXPECT_THROW(manager->makeNewDerivedSymbol(a, "unknown"), Tessary::CustomSymbolManager::DerivedSymbolError);
+    EXPECT_THROW(manager->makeNewDerivedSymbol(Uuid::random(), "slash"),
+                 Tessary::CustomSymbolManager::DerivedSymbolError);
+}
+
+TEST_F(CustomSymbolsTest, DerivedChainsThatLoopOrLackTheirBaseGiveNothing)
+{
+    const Uuid x = Uuid::random(), y = Uuid::random(), self = Uuid::random(), orphan = Uuid::random(),
+               plain = Uuid::random();
+    fs::create_directories(symbols());
+    put(x, derived(y));
+    put(y, derived(x));
+    put(self, derived(self));
+    put(orphan, derived(Uuid::random()));
+    put(plain, drawn("Plain"));
+    auto manager = open();
+    for (const Uuid &uuid : {x, y, self, orphan})
+        EXPECT_FALSE(manager->symbol(uuid));
+    EXPECT_EQ(names(*manager), std::vector<std::string>{"Plain"});
+    manager->deleteSymbolAndDependents(x);
+    EXPECT_FALSE(manager->knownUUIDs().contains(x));
+    EXPECT_FALSE(manager->knownUUIDs().contains(y));
+}
+
+} // namespace
+
+namespace {
+
+using TessaryShared::ColorName;
+using TessaryShared::LayerGroup;
+using TessaryShared::UnifiedLayerInfo;
+
+TEST_F(CustomSymbolsTest, NewSymbolsNameTheirGroupsFromTheLastChildAndDropTheGradientColour)
+{
+    // root: group a (holding a layer and group inner), a layer, group b.
+    Tessary::UnifiedSymbolAnnotation annotation;
+    auto &tree = annotation.layerTree;
+    for (const char *group : {"a", "inner", "b"})
+        tree.tree.setContent(LayerGroup{group, true}, group);
+    tree.setLayer("layer", TessaryShared::Layer<UnifiedLayerInfo>(UnifiedLayerInfo().withMulticolorName(ColorName::sentira)));
+    tree.setLayer("deep", TessaryShared::Layer<UnifiedLayerInfo>(UnifiedLayerInfo()));
+    tree.tree.setChildren({"a", "layer", "b"}, tree.rootID());
+    tree.tree.setChildren({"inner", "deep"}, "a");
+
+    auto manager = open();
+    const Uuid uuid = manager->makeNewDrawnSymbol("Shape", annotation, "<svg/>", false, std::string("star"));
+    const auto package = manager->package(uuid);
+    ASSERT_TRUE(package && package->drawnContent());
+    const auto &stored = *package->drawnContent()->info.annotations.unifiedTree;
+    EXPECT_EQ(stored.layerTree.group(stored.layerTree.rootID())->name, "Group ");
+    EXPECT_EQ(stored.layerTree.group("b")->name, "Group 1");
+    EXPECT_EQ(stored.layerTree.group("a")->name, "Group 2");
+    EXPECT_EQ(stored.layerTree.group("inner")->name, "Group 2-1");
+    EXPECT_TRUE(stored.layerTree.group("a")->animateTogether);
+    EXPECT_EQ(stored.layerTree.layer("layer")->info.multicolor->colorName, ColorName::defaultColor);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomSymbolsTest, ImportsTakeTheFileNameAndRefuseWhatDoesNotRead)
+{
+    const fs::path heart = library() / "Heart.svg";
+    fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "fuzz/template_validation/seeds/written-7.0.svg", heart);
+    auto manager = open();
+    const Uuid first = manager->importSymbol(heart);
+    const Uuid second = manager->importSymbol(heart);
+    const auto package = manager->package(first);
+    ASSERT_TRUE(package && package->drawnContent());
+    EXPECT_EQ(package->drawnContent()->info.displayName, "Heart");
+    EXPECT_EQ(package->drawnContent()->info.template_, "customsymbol.svg");
+    EXPECT_TRUE(package->drawnContent()->info.hasConcreteSource);
+    EXPECT_EQ(package->drawnContent()->svgTemplateData, readText(heart));
+    EXPECT_EQ(manager->package(second)->drawnContent()->info.displayName, "Heart.2");
+
+    writeText(library() / "Broken.svg", "<svg");
+    EXPECT_ANY_THROW(manager->importSymbol(library() / "Broken.svg"));
+    EXPECT_ANY_THROW(manager->importSymbol(library() / "Missing.svg"));
+    manager->waitForPendingWrites();
+    EXPECT_EQ(manager->knownUUIDs().size(), 2u);
+    EXPECT_EQ(entries(symbols()).size(), 2u);
+}
+
+} // namespace
