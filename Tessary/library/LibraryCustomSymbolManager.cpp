@@ -1,5 +1,8 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 
+#include "Tessary/symbols/DerivedSymbol.h"
+#include "Tessary/symbols/DerivedSymbolTreatment.h"
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "Tessary/symbols/SymbolsLog.h"
@@ -28,6 +31,23 @@ void prepareNewAnnotation(UnifiedSymbolAnnotation &annotation)
 }
 
 } // namespace
+
+LibraryCustomSymbolManager::SymbolBuilders LibraryCustomSymbolManager::symbolModelBuilders()
+{
+    SymbolBuilders builders;
+    builders.drawn = [](const Platform::Uuid &uuid, const CustomSymbolPackage::Drawn &drawn,
+                        const std::shared_ptr<CustomSymbolManager> &manager) -> TskCustomSymbolPtr {
+        return DrawnSymbol::make(uuid, drawn.info, drawn.svgTemplateData, manager);
+    };
+    builders.derived = [](const Platform::Uuid &uuid, const TskSymbolPtr &base, const DerivedSymbolInfo &info,
+                          const std::shared_ptr<CustomSymbolManager> &manager) -> TskCustomSymbolPtr {
+        return DerivedSymbol::make(uuid, base, info, manager);
+    };
+    builders.defaultAdjustments = [](const DerivedSymbolTreatment &treatment, const TskSymbolPtr &base) {
+        return treatment.defaultAdjustments(*base);
+    };
+    return builders;
+}
 
 void LibraryCustomSymbolManager::assignDefaultGroupNames(UnifiedSymbolAnnotation &annotation)
 {

@@ -40,6 +40,10 @@ public:
             defaultAdjustments;
     };
 
+    // The symbol model's own objects: drawn symbols from their template,
+    // derived symbols over their base, the treatment's defaults.
+    static SymbolBuilders symbolModelBuilders();
+
     // Creates "Custom Symbols" below the library and lists its packages.
     // Throws std::filesystem::filesystem_error when the folder cannot be
     // created or listed.

@@ -21,10 +21,9 @@ WindowModels::Makers WindowModels::defaultMakers()
     makers.userSymbolCollectionsManager = [](const fs::path &library, Platform::UserDefaults &defaults) {
         return std::make_shared<LibraryUserSymbolCollectionsManager>(library, defaults);
     };
-    // No symbol builders yet: packages are listed, kept and written, but
-    // build no symbol objects until the symbol model's drawn and derived
-    // symbols are handed to the manager here.
-    makers.customSymbolManager = [](const fs::path &library) { return LibraryCustomSymbolManager::make(library); };
+    makers.customSymbolManager = [](const fs::path &library) {
+        return LibraryCustomSymbolManager::make(library, LibraryCustomSymbolManager::symbolModelBuilders());
+    };
     makers.navigationModel = [](std::shared_ptr<FontPickerModel> fonts,
                                 std::shared_ptr<UserSymbolCollectionsManager> collections,
                                 Platform::UserDefaults &defaults) {

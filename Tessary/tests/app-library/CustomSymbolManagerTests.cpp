@@ -1,6 +1,7 @@
 #include "LibraryFixture.h"
 
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "platform/app/UndoManager.h"
 
 #include <QElapsedTimer>
@@ -324,6 +325,33 @@ TEST_F(CustomSymbolsTest, ImportsTakeTheFileNameAndRefuseWhatDoesNotRead)
     manager->waitForPendingWrites();
     EXPECT_EQ(manager->knownUUIDs().size(), 2u);
     EXPECT_EQ(entries(symbols()).size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomSymbolsTest, TheSymbolModelsObjectsAreBuiltSavedAndReadBack)
+{
+    const fs::path heart = library() / "Heart.svg";
+    fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "fuzz/template_validation/seeds/written-7.0.svg", heart);
+    Uuid uuid;
+    {
+        auto manager = LibraryCustomSymbolManager::make(library(), LibraryCustomSymbolManager::symbolModelBuilders());
+        manager->setUndoManager(&undo);
+        uuid = manager->importSymbol(heart);
+        auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(uuid));
+        ASSERT_TRUE(symbol) << "an imported template is a drawn symbol";
+        EXPECT_EQ(symbol->name(), "Heart");
+        EXPECT_FALSE(symbol->svgSymbol() == nullptr);
+        symbol->setName("Star");
+        manager->flushQueuedWrites();
+        manager->waitForPendingWrites();
+    }
+    auto reopened = LibraryCustomSymbolManager::make(library(), LibraryCustomSymbolManager::symbolModelBuilders());
+    const auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(reopened->symbol(uuid));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->name(), "Star") << "the rename was saved";
 }
 
 } // namespace
