@@ -212,6 +212,7 @@ void WindowController::navigationModelWillChange()
         controller.updateWindowTitle();
         controller.grid_->navigationModelDidChange();
         controller.updateInspector();
+        controller.scheduleToolbarValidation();
     });
 }
 
@@ -240,6 +241,7 @@ void WindowController::selectionDidChange()
 {
     // A playing animation preview ends with the selection it was playing
     // for; the inspector's animation model arrives with the inspector.
+    scheduleToolbarValidation();
 }
 
 bool WindowController::acceptsCustomSymbolImport() const
@@ -252,13 +254,6 @@ bool WindowController::selectedFontIsAvailable()
 {
     FontPickerModel &fonts = *windowModels_->fontPickerModel;
     return fonts.symbolFont(fonts.selectedFamily(), fonts.selectedWeight(), 0) != nullptr;
-}
-
-void WindowController::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)
-{
-    // Templates become custom symbols once the library can keep them.
-    generalLog().notice("%zu template(s) handed over for import%s; custom symbols cannot be made yet", files.size(),
-                        droppedOnBrowser ? " by a drop" : "");
 }
 
 void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
@@ -280,7 +275,7 @@ bool WindowController::tryToPerform(std::string_view action)
             showFontIssueAlert(*issue, fixer.newerFontsInstalled());
         return true;
     }
-    return false;
+    return performCommand(action);
 }
 
 std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
@@ -302,17 +297,16 @@ std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
 
 QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &symbols)
 {
-    // The full item of a copied symbol comes with the copy commands; until
-    // then a drag carries the first symbol's identifier and every name.
     if (symbols.empty())
         return nullptr;
-    auto *data = new QMimeData;
-    addToPasteboardItem(*data, symbols.front()->id());
-    QStringList names;
-    for (const TskSymbolPtr &symbol : symbols)
-        names << QString::fromStdString(symbol->name());
-    data->setText(names.join(QLatin1Char('\n')));
-    return data;
+    // Drawn in the window's style of the moment, when a receiver asks.
+    return new SymbolDragData(symbols.size(), [symbols, style = symbolImageStyle(), family = symbolFontFamily()](
+                                                  bool withImages) {
+        std::vector<PasteboardItem> items;
+        for (const TskSymbolPtr &symbol : symbols)
+            items.push_back(Tessary::symbolPasteboardItem(*symbol, withImages ? &style : nullptr, family));
+        return items;
+    });
 }
 
 bool WindowController::canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
@@ -326,8 +320,7 @@ bool WindowController::acceptSymbolFileDrop(const QMimeData &data, const TskSymb
     if (!canAcceptSymbolFileDrop(data, target))
         return false;
     importCustomSymbols(svgFiles(data), true);
-    // Nothing was imported, so the drop was not taken.
-    return false;
+    return true;
 }
 
 } // namespace Tessary
