@@ -18,8 +18,14 @@ QString SingleInstance::serverName(const std::filesystem::path &settingsFolder)
 {
     const QByteArray folder = QByteArray::fromStdString(settingsFolder.lexically_normal().string());
     const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-    return QString::fromLatin1(applicationIdentifier.data(), applicationIdentifier.size()) + QStringLiteral("-")
-           + QString::number(::getuid()) + QStringLiteral("-") + QString::fromLatin1(digest);
+    const QString name = QString::fromLatin1(applicationIdentifier.data(), applicationIdentifier.size())
+                         + QStringLiteral("-") + QString::number(::getuid()) + QStringLiteral("-")
+                         + QString::fromLatin1(digest);
+    // The user's own runtime folder, where no one else can put a socket of that name.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return QDir(runtime).filePath(name);
+    return name;
 }
 
 bool SingleInstance::handOver(const QString &serverName, const QStringList &files, int timeoutMs)

@@ -19,7 +19,7 @@ class SingleInstance final : public QObject {
 public:
     // The socket name of the instance of a user and settings folder (so
     // that a start with other settings, as tests and benchmarks make, is an
-    // instance of its own).
+    // instance of its own); in the user's runtime folder when there is one.
     static QString serverName(const std::filesystem::path &settingsFolder);
 
     // Hands the files (made absolute) to a running instance; whether one

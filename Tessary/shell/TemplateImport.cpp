@@ -120,6 +120,9 @@ QByteArray readTemplateFile(const fs::path &file, std::uintmax_t limit)
 
 ImportAlert importErrorAlert(const std::exception &error)
 {
+    if (dynamic_cast<const TessaryShared::SVGSymbol::TemplateError *>(&error))
+        return {localized("The symbol could not be imported.", "import alert"),
+                localized("The template holds a symbol made of several symbols.", "import alert")};
     const auto *templateError = dynamic_cast<const VexillaLib::Template::Error *>(&error);
     if (!templateError)
         return {error.what(), ""};

@@ -4,6 +4,7 @@
 #include "Tessary/shell/Pasteboard.h"
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "VexillaLib/templates/Template.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -449,4 +450,30 @@ TEST_F(WindowCommands, ASecondStartHandsItsFilesToTheFirst)
 
     // Another settings folder is another instance: nobody answers.
     EXPECT_FALSE(SingleInstance::handOver(SingleInstance::serverName(home() / "other"), {}, 200));
+}
+
+TEST(TemplateFiles, ValidationProblemsAreListedInTheAlert)
+{
+    using VexillaLib::TemplateValidationError;
+    using VexillaLib::TemplateValidationWarning;
+    VexillaLib::TemplateValidationResult result;
+    result.errors = {TemplateValidationError::errorMissingTemplateVersion(),
+                     TemplateValidationError::errorMissingRegularMediumSymbol()};
+    const std::string errors = result.errors[0].localizedDescription() + "\n" + result.errors[1].localizedDescription();
+
+    ImportAlert alert = importErrorAlert(VexillaLib::Template::Error::invalidSymbol(result));
+    EXPECT_EQ(alert.message, "The symbol could not be imported.");
+    EXPECT_EQ(alert.informativeText, "Errors: " + errors);
+
+    result.warnings = {TemplateValidationWarning::warningMissingMargins()};
+    alert = importErrorAlert(VexillaLib::Template::Error::couldNotDecode(result));
+    EXPECT_EQ(alert.informativeText,
+              "Errors: " + errors + "\nWarnings: " + result.warnings[0].localizedDescription());
+
+    // Other errors tell their own text.
+    alert = importErrorAlert(VexillaLib::Template::Error::fontNotFound());
+    EXPECT_EQ(alert.message, VexillaLib::Template::Error::fontNotFound().what());
+    EXPECT_EQ(alert.informativeText, "");
+    alert = importErrorAlert(std::runtime_error("disk on fire"));
+    EXPECT_EQ(alert.message, "disk on fire");
 }
