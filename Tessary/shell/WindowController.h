@@ -7,10 +7,14 @@
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
+<<<<<<< HEAD
 #include "Tessary/shell/CopyImageOptions.h"
 #include "Tessary/shell/MenuValidation.h"
 #include "Tessary/shell/SymbolPasteboard.h"
 #include "Tessary/shell/TemplateImport.h"
+=======
+#include "Tessary/fonts/FontUpdateSheet.h"
+>>>>>>> main
 #include "Tessary/shell/WindowModels.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -18,6 +22,8 @@
 #include "platform/app/UserDefaults.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -77,8 +83,37 @@ public:
     void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
+    // The system's fonts changed: after an update the sheet asked for, an
+    // alert says that applications may need a restart.
+    void registeredFontsDidChange();
+    // Rescans the installed fonts and says what it found in an alert.
+    void reloadInstalledFonts();
+    // The alert on the window, while one is open.
+    QMessageBox *fontAlert() const { return fontAlert_; }
+    // Shows the font update sheet in update (latest) or downgrade mode.
+    void presentFontUpdateSheet(bool latest);
+    const FontSheetState &fontSheetState() const { return fontSheetState_; }
+    FontUpdateSheet *fontUpdateSheet() const { return fontUpdateSheet_; }
+    // Settings: the web pages the font alert's "Visit Website" opens.
+    static constexpr const char *fontDownloadPageKey = "FontDownloadPageURL";
+    static constexpr const char *productPageKey = "ProductPageURL";
+    QUrl fontAlertWebPage(bool newerFontsInstalled) const;
+    // Where web pages are opened (the system's handler unless replaced).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { openUrl_ = std::move(opener); }
 
-    // --- Responder: "reloadInstalledFonts:" ---
+    // The window's frame commands. Split items 0 (categories sidebar) and
+    // 2 (inspector) collapse and expand; a tab tag outside 0...2 is ignored.
+    void toggleCategoriesSidebar();
+    void toggleInspectorSidebar();
+    void chooseSidebarTabMode(int tag);
+    bool isCategoriesSidebarVisible() const;
+    // Widens the window to at least 800 wide, inside its screen's available area.
+    void ensureSearchFieldIsVisible();
+    static constexpr int searchFieldWindowWidth = 800;
+
+    // --- Responder: "reloadInstalledFonts:", "toggleCategoriesSidebar:",
+    // "toggleInspectorSidebar:", "ensureSearchFieldIsVisible:",
+    // "showWhatsNewWindow:" ---
     bool tryToPerform(std::string_view action) override;
 
     // --- SymbolDragAndDropHandler ---
@@ -150,8 +185,13 @@ private:
     void saveColumns();
     void navigationModelWillChange();
     void updateInspector();
+<<<<<<< HEAD
     // The window's own commands; false for any other action.
     bool performCommand(std::string_view action);
+=======
+    void setSplitItemCollapsed(int item, bool collapsed);
+    void showAlert(QMessageBox *alert);
+>>>>>>> main
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;
@@ -162,12 +202,19 @@ private:
     QWidget *inspector_ = nullptr;
     QLabel *inspectorTitle_ = nullptr;
     std::string subtitle_;
+    // The widths split items 0 and 2 had before they were collapsed.
+    int expandedWidths_[3] = {220, 0, minimumColumnWidths[2]};
+    QPointer<QMessageBox> fontAlert_;
+    QPointer<FontUpdateSheet> fontUpdateSheet_;
+    FontSheetState fontSheetState_;
+    std::function<void(const QUrl &)> openUrl_;
     bool awake_ = false;
     bool navigationUpdateQueued_ = false;
     std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable weightListener_;
+<<<<<<< HEAD
 
     CopyImageOptionsModel copyImageOptionsModel_{userDefaults_};
     std::optional<std::filesystem::path> previousTempPasteboardURL_;
@@ -177,6 +224,9 @@ private:
     ImportPanel importPanel_;
     std::function<TskSymbolPtr(const ImportedTemplate &)> storeTemplate_;
     bool toolbarValidationQueued_ = false;
+=======
+    Platform::Cancellable fontChangeListener_;
+>>>>>>> main
 };
 
 } // namespace Tessary
