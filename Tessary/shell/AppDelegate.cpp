@@ -109,7 +109,8 @@ void AppDelegate::awake()
     connect(check, &QAction::triggered, this, [this] { sendAction("reloadInstalledFonts:", nullptr, window_.data()); });
     menu->insertAction(before, check);
     menu->insertSeparator(check);
-<<<<<<< HEAD
+    helpMenu_->addAction(withBundleName("What’s New in %@", "menu item"), this,
+                         [this] { sendAction("showWhatsNewWindow:", nullptr, window_.data()); });
 
     for (QAction *title : bar->actions())
         if (QMenu *items = title->menu())
@@ -122,9 +123,6 @@ QAction *AppDelegate::addCommand(QMenu &menu, const QString &title, const char *
     item->setProperty("action", QString::fromLatin1(action));
     item->setShortcut(shortcut);
     return item;
-=======
-    helpMenu_->addAction(withBundleName("What’s New in %@", "menu item"), this,
-                         [this] { sendAction("showWhatsNewWindow:", nullptr, window_.data()); });
 }
 
 AboutWindow *AppDelegate::aboutWindow()
@@ -141,7 +139,6 @@ void AppDelegate::aboutApp()
         about->raise();
         about->activateWindow();
     }
->>>>>>> main
 }
 
 void AppDelegate::applicationWillFinishLaunching()

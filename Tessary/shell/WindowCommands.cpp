@@ -11,7 +11,6 @@
 #include "TessaryShared/rendering/SystemColors.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
@@ -33,10 +32,6 @@ namespace Tessary {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Addresses of the maker's pages that the missing-font alert offers.
-constexpr const char *productPageAddress = "https://www.orthane.com/tessary/";
-constexpr const char *fontDownloadPageAddress = "https://www.orthane.com/fonts/";
 
 QString qtext(const std::string &text) { return QString::fromStdString(text); }
 
@@ -216,11 +211,7 @@ void WindowController::showMissingFontAlert(unsigned long symbolCount)
     connect(alert, &QMessageBox::finished, this, [this, alert, visit, newerFonts] {
         if (alert->clickedButton() != visit)
             return;
-        const QUrl page(QString::fromLatin1(newerFonts ? productPageAddress : fontDownloadPageAddress));
-        if (openURL_)
-            openURL_(page);
-        else
-            QDesktopServices::openUrl(page);
+        openUrl_(fontAlertWebPage(newerFonts));
     });
     alert->open();
 }

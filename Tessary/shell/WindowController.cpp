@@ -265,18 +265,7 @@ bool WindowController::selectedFontIsAvailable()
     return fonts.symbolFont(fonts.selectedFamily(), fonts.selectedWeight(), 0) != nullptr;
 }
 
-<<<<<<< HEAD
-void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
-=======
-void WindowController::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)
-{
-    // Templates become custom symbols once the library can keep them.
-    generalLog().notice("%zu template(s) handed over for import%s; custom symbols cannot be made yet", files.size(),
-                        droppedOnBrowser ? " by a drop" : "");
-}
-
 void WindowController::showAlert(QMessageBox *alert)
->>>>>>> main
 {
     if (fontAlert_)
         fontAlert_->close();
@@ -451,16 +440,6 @@ void WindowController::ensureSearchFieldIsVisible()
 
 bool WindowController::tryToPerform(std::string_view action)
 {
-<<<<<<< HEAD
-    if (action == "reloadInstalledFonts:") {
-        FontInstallationFixer &fixer = FontInstallationFixer::shared();
-        fixer.scanInstalledFonts();
-        if (const auto issue = fixer.installationIssue())
-            showFontIssueAlert(*issue, fixer.newerFontsInstalled());
-        return true;
-    }
-    return performCommand(action);
-=======
     if (action == "reloadInstalledFonts:")
         reloadInstalledFonts();
     else if (action == "toggleCategoriesSidebar:")
@@ -472,9 +451,8 @@ bool WindowController::tryToPerform(std::string_view action)
     else if (action == "showWhatsNewWindow:")
         showWhatsNewWindow(userDefaults_);
     else
-        return false;
+        return performCommand(action);
     return true;
->>>>>>> main
 }
 
 std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)

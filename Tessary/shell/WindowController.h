@@ -7,14 +7,11 @@
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
-<<<<<<< HEAD
+#include "Tessary/fonts/FontUpdateSheet.h"
 #include "Tessary/shell/CopyImageOptions.h"
 #include "Tessary/shell/MenuValidation.h"
 #include "Tessary/shell/SymbolPasteboard.h"
 #include "Tessary/shell/TemplateImport.h"
-=======
-#include "Tessary/fonts/FontUpdateSheet.h"
->>>>>>> main
 #include "Tessary/shell/WindowModels.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -145,8 +142,6 @@ public:
     void copySymbolsAsText(const std::vector<TskSymbolPtr> &symbols);
     void copyNames(const std::vector<TskSymbolPtr> &symbols);
     void showMissingFontAlert(unsigned long symbolCount);
-    // Opens web pages (the default browser; tests replace it).
-    void setURLOpener(std::function<void(const QUrl &)> opener) { openURL_ = std::move(opener); }
 
     // The clipboard item of a symbol and how the window draws its images.
     PasteboardItem symbolPasteboardItem(const TskSymbol &symbol);
@@ -185,13 +180,10 @@ private:
     void saveColumns();
     void navigationModelWillChange();
     void updateInspector();
-<<<<<<< HEAD
     // The window's own commands; false for any other action.
     bool performCommand(std::string_view action);
-=======
     void setSplitItemCollapsed(int item, bool collapsed);
     void showAlert(QMessageBox *alert);
->>>>>>> main
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;
@@ -214,19 +206,15 @@ private:
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable weightListener_;
-<<<<<<< HEAD
 
     CopyImageOptionsModel copyImageOptionsModel_{userDefaults_};
     std::optional<std::filesystem::path> previousTempPasteboardURL_;
     std::optional<std::filesystem::path> temporaryFolder_;
     SymbolKindTests symbolKinds_;
-    std::function<void(const QUrl &)> openURL_;
     ImportPanel importPanel_;
     std::function<TskSymbolPtr(const ImportedTemplate &)> storeTemplate_;
     bool toolbarValidationQueued_ = false;
-=======
     Platform::Cancellable fontChangeListener_;
->>>>>>> main
 };
 
 } // namespace Tessary

@@ -164,7 +164,7 @@ TEST_F(WindowCommands, WithoutTheSymbolFontCopiesOfferTheWebsite)
     fonts.setSelectedFamily("No Such Family");
     ASSERT_FALSE(window().selectedFontIsAvailable());
     std::vector<QUrl> opened;
-    window().setURLOpener([&](const QUrl &url) { opened.push_back(url); });
+    window().setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
 
     // Custom symbols are refused first, without asking for the font.
     window().copySymbols({systemSymbol("circle"), drawnSymbol()});
