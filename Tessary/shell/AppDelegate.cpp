@@ -74,6 +74,8 @@ void AppDelegate::awake()
         return;
     QMenuBar *bar = window_->menuBar();
     fileMenu_ = bar->addMenu(text("&File", "menu title"));
+    addCommand(*fileMenu_, text("Import Custom Symbols…", "menu item"), "importCustomSymbol:", QKeySequence::Open);
+    fileMenu_->addSeparator();
     quitMenuItem_ = fileMenu_->addAction(withBundleName("Quit %@", "menu item"), qApp, &QApplication::quit);
     quitMenuItem_->setShortcut(QKeySequence::Quit);
     quitMenuItem_->setMenuRole(QAction::QuitRole);
@@ -83,6 +85,12 @@ void AppDelegate::awake()
         sendAction("selectAll:", nullptr, window_.data());
     });
     selectAll->setShortcut(QKeySequence::SelectAll);
+    editMenu_->addSeparator();
+    addCommand(*editMenu_, text("Copy", "menu item"), "copy:", QKeySequence::Copy);
+    addCommand(*editMenu_, text("Copy as Text", "menu item"), "copyAsText:");
+    addCommand(*editMenu_, text("Copy Name", "menu item"), "copyName:");
+    addCommand(*editMenu_, text("Copy Image", "menu item"), "copyImage:");
+    addCommand(*editMenu_, text("Copy Image As…", "menu item"), "copyImageAs:");
 
     viewMenu_ = bar->addMenu(text("&View", "menu title"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
@@ -103,6 +111,18 @@ void AppDelegate::awake()
     menu->insertSeparator(check);
     helpMenu_->addAction(withBundleName("What’s New in %@", "menu item"), this,
                          [this] { sendAction("showWhatsNewWindow:", nullptr, window_.data()); });
+
+    for (QAction *title : bar->actions())
+        if (QMenu *items = title->menu())
+            window_->installValidation(*items);
+}
+
+QAction *AppDelegate::addCommand(QMenu &menu, const QString &title, const char *action, const QKeySequence &shortcut)
+{
+    QAction *item = menu.addAction(title, this, [this, action] { sendAction(action, nullptr, window_.data()); });
+    item->setProperty("action", QString::fromLatin1(action));
+    item->setShortcut(shortcut);
+    return item;
 }
 
 AboutWindow *AppDelegate::aboutWindow()

@@ -9,6 +9,7 @@
 #include "platform/app/UserDefaults.h"
 
 #include <QObject>
+#include <QKeySequence>
 #include <QPalette>
 #include <QPointer>
 
@@ -78,6 +79,9 @@ public:
     static bool isDark(const QPalette &palette);
 
 private:
+    // A menu item that sends an action of the window, validated by the window.
+    QAction *addCommand(QMenu &menu, const QString &title, const char *action, const QKeySequence &shortcut = {});
+
     Platform::UserDefaults &userDefaults_;
     QPalette platformPalette_;
     QPointer<WindowController> window_;

@@ -4,6 +4,7 @@
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/FontUpdateSheet.h"
 #include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/SingleInstance.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
@@ -103,6 +104,10 @@ int runApplication(QApplication &application, const QStringList &arguments)
     const QPalette platformPalette = QApplication::palette();
     QApplication::setStyle(QStringLiteral("Fusion"));
     Platform::UserDefaults &defaults = standardUserDefaults();
+    // A second start hands its files to the running window and ends.
+    const QString instanceName = SingleInstance::serverName(defaults.filePath().parent_path());
+    if (SingleInstance::handOver(instanceName, arguments))
+        return 0;
 
     AppDelegate delegate(defaults, platformPalette);
     std::unique_ptr<WindowModels> models;
@@ -124,6 +129,13 @@ int runApplication(QApplication &application, const QStringList &arguments)
     delegate.applicationWillFinishLaunching();
     window.show();
     delegate.applicationDidFinishLaunching();
+
+    SingleInstance instance(instanceName, [&window, &delegate](const std::vector<fs::path> &files) {
+        window.raise();
+        window.activateWindow();
+        if (!files.empty())
+            delegate.openFiles(files);
+    });
 
     std::vector<fs::path> files;
     for (const QString &argument : arguments)

@@ -7,7 +7,6 @@
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -225,6 +224,7 @@ void WindowController::navigationModelWillChange()
         controller.updateToolbarItems();
         controller.updateSearchField();
         controller.updateInspector();
+        controller.scheduleToolbarValidation();
     });
 }
 
@@ -253,6 +253,7 @@ void WindowController::selectionDidChange()
 {
     // A playing animation preview ends with the selection it was playing
     // for; the inspector's animation model arrives with the inspector.
+    scheduleToolbarValidation();
 }
 
 bool WindowController::acceptsCustomSymbolImport() const
@@ -265,13 +266,6 @@ bool WindowController::selectedFontIsAvailable()
 {
     FontPickerModel &fonts = *windowModels_->fontPickerModel;
     return fonts.symbolFont(fonts.selectedFamily(), fonts.selectedWeight(), 0) != nullptr;
-}
-
-void WindowController::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)
-{
-    // Templates become custom symbols once the library can keep them.
-    generalLog().notice("%zu template(s) handed over for import%s; custom symbols cannot be made yet", files.size(),
-                        droppedOnBrowser ? " by a drop" : "");
 }
 
 void WindowController::showAlert(QMessageBox *alert)
@@ -475,7 +469,7 @@ bool WindowController::tryToPerform(std::string_view action)
     else if (action == "showWhatsNewWindow:")
         showWhatsNewWindow(userDefaults_);
     else
-        return false;
+        return performCommand(action);
     return true;
 }
 
@@ -498,17 +492,16 @@ std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
 
 QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &symbols)
 {
-    // The full item of a copied symbol comes with the copy commands; until
-    // then a drag carries the first symbol's identifier and every name.
     if (symbols.empty())
         return nullptr;
-    auto *data = new QMimeData;
-    addToPasteboardItem(*data, symbols.front()->id());
-    QStringList names;
-    for (const TskSymbolPtr &symbol : symbols)
-        names << QString::fromStdString(symbol->name());
-    data->setText(names.join(QLatin1Char('\n')));
-    return data;
+    // Drawn in the window's style of the moment, when a receiver asks.
+    return new SymbolDragData(symbols.size(), [symbols, style = symbolImageStyle(), family = symbolFontFamily()](
+                                                  bool withImages) {
+        std::vector<PasteboardItem> items;
+        for (const TskSymbolPtr &symbol : symbols)
+            items.push_back(Tessary::symbolPasteboardItem(*symbol, withImages ? &style : nullptr, family));
+        return items;
+    });
 }
 
 bool WindowController::canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
@@ -522,8 +515,7 @@ bool WindowController::acceptSymbolFileDrop(const QMimeData &data, const TskSymb
     if (!canAcceptSymbolFileDrop(data, target))
         return false;
     importCustomSymbols(svgFiles(data), true);
-    // Nothing was imported, so the drop was not taken.
-    return false;
+    return true;
 }
 
 } // namespace Tessary
@@ -572,22 +564,6 @@ void WindowController::updateToolbarItems()
     const NavigationModel &navigation = *windowModels_->navigationModel;
     toolbar_->setBackItemShown(navigation.focusedSymbol() != nullptr);
     toolbar_->setDisplayMode(navigation.displayMode());
-}
-
-void WindowController::showImportPanel()
-{
-    auto *panel = new QFileDialog(this, QString::fromStdString(localized("Import Symbol", "import panel title")));
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setNameFilter(QString::fromStdString(localized("SVG Templates", "import panel file type")) +
-                         QStringLiteral(" (*.svg)"));
-    connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList &paths) {
-        std::vector<fs::path> files;
-        for (const QString &path : paths)
-            files.emplace_back(path.toStdString());
-        importCustomSymbols(files, false);
-    });
-    panel->open();
 }
 
 } // namespace Tessary

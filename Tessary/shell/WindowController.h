@@ -9,7 +9,11 @@
 #include "Tessary/browser/GlyphGridViewController.h"
 #include "Tessary/browser/SymbolBrowserViewController.h"
 #include "Tessary/fonts/FontUpdateSheet.h"
+#include "Tessary/shell/CopyImageOptions.h"
 #include "Tessary/shell/MainToolbar.h"
+#include "Tessary/shell/MenuValidation.h"
+#include "Tessary/shell/SymbolPasteboard.h"
+#include "Tessary/shell/TemplateImport.h"
 #include "Tessary/shell/WindowModels.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -27,7 +31,9 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QSplitter;
 class QUrl;
 
@@ -139,6 +145,53 @@ public:
     // The SVG files among a drag's URLs.
     static std::vector<std::filesystem::path> svgFiles(const QMimeData &data);
 
+    // --- Commands (WindowCommands.cpp) ---
+
+    // The symbols the commands act on: the visible browser's selection.
+    std::vector<TskSymbolPtr> visibleBrowserSelection() const;
+
+    // Validation of the items that send the window's actions (the action is
+    // the item's "action" property). Menus validate as they open; toolbar
+    // items once per main-loop turn after the selection or a model changed.
+    ValidationState validationState() const;
+    bool validateAction(QAction &action, bool isMenuItem);
+    void validateMenu(QMenu &menu);
+    void installValidation(QMenu &menu);
+    void scheduleToolbarValidation();
+    // How custom symbols are told apart (drawn or derived).
+    void setSymbolKindTests(SymbolKindTests kinds) { symbolKinds_ = std::move(kinds); }
+
+    // The copy commands.
+    void copySymbols(const std::vector<TskSymbolPtr> &symbols);
+    void copySymbolsAsText(const std::vector<TskSymbolPtr> &symbols);
+    void copyNames(const std::vector<TskSymbolPtr> &symbols);
+    void showMissingFontAlert(unsigned long symbolCount);
+
+    // The clipboard item of a symbol and how the window draws its images.
+    PasteboardItem symbolPasteboardItem(const TskSymbol &symbol);
+    SymbolImageStyle symbolImageStyle() const;
+    std::optional<std::string> symbolFontFamily();
+
+    // Image copies and their options.
+    CopyImageOptionsModel &copyImageOptionsModel() { return copyImageOptionsModel_; }
+    void copyImages(const std::vector<TskSymbolPtr> &symbols);
+    void showCopyImageOptions(const std::vector<TskSymbolPtr> &symbols);
+    const std::optional<std::filesystem::path> &previousTempPasteboardURL() const { return previousTempPasteboardURL_; }
+    // Where image copies make their folders (the system's temporary folder).
+    void setTemporaryFolder(std::filesystem::path folder) { temporaryFolder_ = std::move(folder); }
+    // The largest image an image copy makes, in pixels.
+    static constexpr double maximumCopiedImagePixels = 8192.0 * 8192.0;
+    // Above this many symbols an image copy shows its progress and may be cancelled.
+    static constexpr std::size_t copyImageProgressThreshold = 100;
+
+    // Import: the open panel (replaceable for tests) and where templates are kept.
+    using ImportPanel = std::function<std::optional<std::vector<std::filesystem::path>>(QWidget *parent)>;
+    void setImportPanel(ImportPanel panel) { importPanel_ = std::move(panel); }
+    void setTemplateStore(std::function<TskSymbolPtr(const ImportedTemplate &)> store) { storeTemplate_ = std::move(store); }
+
+    // A window-modal alert with the default button.
+    void showAlert(const std::string &message, const std::string &informativeText);
+
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -150,6 +203,8 @@ private:
     void saveColumns();
     void navigationModelWillChange();
     void updateInspector();
+    // The window's own commands; false for any other action.
+    bool performCommand(std::string_view action);
     void setSplitItemCollapsed(int item, bool collapsed);
     void showAlert(QMessageBox *alert);
     void buildToolbar();
@@ -175,6 +230,13 @@ private:
     bool navigationUpdateQueued_ = false;
     std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
     Platform::Cancellable navigationModelListener_;
+    CopyImageOptionsModel copyImageOptionsModel_{userDefaults_};
+    std::optional<std::filesystem::path> previousTempPasteboardURL_;
+    std::optional<std::filesystem::path> temporaryFolder_;
+    SymbolKindTests symbolKinds_;
+    ImportPanel importPanel_;
+    std::function<TskSymbolPtr(const ImportedTemplate &)> storeTemplate_;
+    bool toolbarValidationQueued_ = false;
     Platform::Cancellable fontChangeListener_;
     Platform::Cancellable libraryWriteFailureListener_;
     bool libraryWriteFailureShown_ = false;

@@ -1,0 +1,211 @@
+#include "CommandFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Tessary;
+using namespace CommandFixtures;
+
+namespace {
+
+struct Outcome {
+    bool enabled;
+    std::optional<std::string> title;
+};
+
+Outcome validate(const std::string &action, const ValidationState &state, bool isMenuItem = true, int tag = 0)
+{
+    ValidatedItem item;
+    item.action = action;
+    item.isMenuItem = isMenuItem;
+    item.tag = tag;
+    const bool enabled = validateUserInterfaceItem(item, state);
+    return {enabled, item.title};
+}
+
+ValidationState selecting(std::vector<TskSymbolPtr> symbols)
+{
+    ValidationState state;
+    state.selection = std::move(symbols);
+    state.kinds = kinds();
+    return state;
+}
+
+} // namespace
+
+// The table of the commands over typical selections: enabled or not, and the
+// titles, which count the whole selection and never read 0.
+TEST(MenuValidation, CommandsOverSelectionsOfEveryKind)
+{
+    struct Case {
+        const char *selection;
+        std::vector<TskSymbolPtr> symbols;
+        std::map<std::string, Outcome> expected;
+    };
+    const Case cases[] = {
+        {"nothing",
+         {},
+         {{"delete:", {true, {}}},
+          {"copy:", {false, "Copy 1 Symbol(s)"}},
+          {"copyAsText:", {false, "Copy 1 Symbol(s) as Text"}},
+          {"copyName:", {false, "Copy 1 Symbol Name(s)"}},
+          {"copyImage:", {false, "Copy 1 Symbol Image(s)"}},
+          {"copyImageAs:", {false, "Copy 1 Symbol Image(s) As"}},
+          {"createCustomSymbols:", {true, "Duplicate 1 Custom Symbol(s)"}},
+          {"createDerivedSymbols:", {false, "Combine 1 Symbol(s) with Component"}},
+          {"exportEditableTemplates:", {false, {}}},
+          {"exportDeliverableTemplates:", {false, {}}}}},
+        {"two system symbols and a drawn one",
+         {systemSymbol("circle"), systemSymbol("heart"), drawnSymbol()},
+         {{"delete:", {false, {}}},
+          {"copy:", {true, "Copy 3 Symbol(s)"}},
+          {"copyAsText:", {true, "Copy 3 Symbol(s) as Text"}},
+          {"createCustomSymbols:", {true, "Duplicate 3 Symbol(s) as Custom Symbols"}},
+          {"createDerivedSymbols:", {true, {}}},
+          {"exportEditableTemplates:", {true, {}}}}},
+        {"a symbol that may not be modified",
+         {systemSymbol("heart")},
+         {{"copy:", {true, "Copy 1 Symbol(s)"}},
+          {"createCustomSymbols:", {false, "Duplicate 1 Symbol(s) as Custom Symbols"}},
+          {"exportEditableTemplates:", {false, {}}},
+          {"exportDeliverableTemplates:", {false, {}}}}},
+        {"a derived symbol",
+         {derivedSymbol()},
+         {{"delete:", {true, {}}},
+          {"copy:", {false, "Copy 1 Symbol(s)"}},
+          {"copyName:", {true, "Copy 1 Symbol Name(s)"}},
+          {"exportEditableTemplates:", {false, {}}},
+          {"exportDeliverableTemplates:", {true, {}}},
+          {"createCustomSymbols:", {false, "Duplicate 1 Custom Symbol(s)"}},
+          {"createDerivedSymbols:", {true, {}}}}},
+        {"drawn and derived",
+         {drawnSymbol(), derivedSymbol()},
+         {{"createCustomSymbols:", {false, "Duplicate 2 Custom Symbol(s)"}},
+          {"copyImage:", {true, "Copy 2 Symbol Image(s)"}},
+          {"exportEditableTemplates:", {true, {}}}}},
+        {"a derived and a restricted system symbol",
+         {derivedSymbol(), systemSymbol("heart")},
+         {{"createCustomSymbols:", {false, "Duplicate 2 Symbol(s) as Custom Symbols"}},
+          {"createDerivedSymbols:", {true, {}}},
+          {"exportDeliverableTemplates:", {true, {}}}}},
+        {"a confidential and a private system symbol",
+         {systemSymbol("lock"), systemSymbol("eye")},
+         {{"createCustomSymbols:", {false, {}}}, {"copy:", {true, "Copy 2 Symbol(s)"}}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.selection);
+        const ValidationState state = selecting(c.symbols);
+        for (const auto &[action, expected] : c.expected) {
+            SCOPED_TRACE(action);
+            const Outcome outcome = validate(action, state);
+            EXPECT_EQ(outcome.enabled, expected.enabled);
+            if (expected.title)
+                EXPECT_EQ(outcome.title, expected.title);
+        }
+    }
+}
+
+TEST(MenuValidation, ItemsThatAreNotMenuItemsSkipTheMenuRules)
+{
+    const ValidationState none = selecting({});
+    // Rules for every item still decide...
+    EXPECT_FALSE(validate("exportEditableTemplates:", none, false).enabled);
+    EXPECT_TRUE(validate("delete:", none, false).enabled);
+    // ...the menu rules do not, and nothing is retitled.
+    for (const char *action : {"copy:", "copyImage:", "focusSelectedSymbol:", "chooseSidebarTabMode:"}) {
+        SCOPED_TRACE(action);
+        const Outcome outcome = validate(action, none, false);
+        EXPECT_TRUE(outcome.enabled);
+        EXPECT_FALSE(outcome.title);
+    }
+}
+
+TEST(MenuValidation, FocusFollowsDisplayModeAndVariants)
+{
+    struct Case {
+        const char *symbol;
+        DisplayMode mode;
+        bool focused;
+        bool inCollection;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"character", DisplayMode::grid, false, false, true},
+        {"character", DisplayMode::grid, true, false, false},
+        {"character.ar", DisplayMode::gallery, true, false, true},
+        {"circle", DisplayMode::grid, false, false, false},
+        {"character", DisplayMode::list, false, false, false},
+        {"character.ar", DisplayMode::list, false, false, true},
+        {"character.ar", DisplayMode::grid, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + " mode " + std::to_string(int(c.mode)));
+        ValidationState state = selecting({systemSymbol(c.symbol)});
+        state.displayMode = c.mode;
+        state.hasFocusedSymbol = c.focused;
+        state.sidebarShowsCollection = c.inCollection;
+        EXPECT_EQ(validate("focusSelectedSymbol:", state).enabled, c.enabled);
+    }
+    ValidationState two = selecting({systemSymbol("character.ar"), systemSymbol("circle")});
+    EXPECT_FALSE(validate("focusSelectedSymbol:", two).enabled);
+
+    ValidationState focused = selecting({});
+    focused.hasFocusedSymbol = true;
+    EXPECT_TRUE(validate("showAllSymbols:", focused).enabled);
+    focused.displayMode = DisplayMode::list;
+    EXPECT_FALSE(validate("showAllSymbols:", focused).enabled);
+}
+
+TEST(MenuValidation, GuardedRulesFallThroughToTheEnd)
+{
+    ValidationState state = selecting({systemSymbol("circle"), systemSymbol("heart")});
+    // Not in a collection, a system symbol selected: neither rule matches, the
+    // items end enabled with their titles untouched.
+    for (const char *action : {"removeSymbolsFromCollectionMenuAction:", "deleteSymbolsMenuAction:"}) {
+        SCOPED_TRACE(action);
+        const Outcome outcome = validate(action, state);
+        EXPECT_TRUE(outcome.enabled);
+        EXPECT_FALSE(outcome.title);
+    }
+    state.effectiveSidebarShowsCollection = true;
+    EXPECT_EQ(validate("removeSymbolsFromCollectionMenuAction:", state).title,
+              "Remove 2 Symbol(s) from Collection");
+    ValidationState custom = selecting({drawnSymbol()});
+    EXPECT_EQ(validate("deleteSymbolsMenuAction:", custom).title, "Delete 1 Symbol(s)");
+
+    // Adding to collections needs a selection and a collection.
+    EXPECT_FALSE(validate("addSymbolsTo:", state).enabled);
+    state.hasRootCollections = true;
+    EXPECT_TRUE(validate("addSymbolsTo:", state).enabled);
+    EXPECT_EQ(validate("addSymbolsTo:", state).title, "Add 2 Symbol(s) To");
+    ValidatedItem collectionItem{"addSymbolsTo:", true, 0, true};
+    EXPECT_TRUE(validateUserInterfaceItem(collectionItem, state));
+    EXPECT_FALSE(collectionItem.title);
+}
+
+TEST(MenuValidation, SidebarItemsTakeTheirTitlesAndCheckMarks)
+{
+    ValidationState state = selecting({});
+    state.categorySidebarMenuTitle = "Hide Sidebar";
+    state.inspectorMenuTitle = "Show Inspector";
+    state.displayMode = DisplayMode::list;
+    state.sidebarTabMode = RightSidebarTabMode::color;
+    state.isInspectorVisible = false;
+
+    EXPECT_EQ(validate("toggleCategoriesSidebar:", state).title, "Hide Sidebar");
+    EXPECT_EQ(validate("toggleInspectorSidebar:", state).title, "Show Inspector");
+    for (int tag = 0; tag < 3; ++tag) {
+        ValidatedItem mode{"chooseDisplayModeMenuItem:", true, tag};
+        EXPECT_TRUE(validateUserInterfaceItem(mode, state));
+        EXPECT_EQ(mode.checked, tag == 1);
+        // A collapsed inspector disables the tabs but keeps the check mark.
+        ValidatedItem tab{"chooseSidebarTabMode:", true, tag};
+        EXPECT_FALSE(validateUserInterfaceItem(tab, state));
+        EXPECT_EQ(tab.checked, tag == 1);
+    }
+    state.isInspectorVisible = true;
+    ValidatedItem tab{"chooseSidebarTabMode:", true, 2};
+    EXPECT_TRUE(validateUserInterfaceItem(tab, state));
+    EXPECT_EQ(tab.checked, false);
+}

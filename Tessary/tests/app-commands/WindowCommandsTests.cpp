@@ -1,0 +1,479 @@
+#include "CommandFixtures.h"
+
+#include "Tessary/shell/ImageFiles.h"
+#include "Tessary/shell/Pasteboard.h"
+#include "Tessary/shell/SingleInstance.h"
+#include "Tessary/tests/support/WindowHarness.h"
+#include "VexillaLib/templates/Template.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <future>
+
+using namespace Tessary;
+using namespace CommandFixtures;
+using AppTestSupport::FakeCustomSymbol;
+using AppTestSupport::FakeCustomSymbolManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path templates() { return fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates"; }
+
+// The alerts the window shows, oldest first; each is closed once read.
+std::vector<std::pair<std::string, std::string>> takeAlerts(QWidget &window)
+{
+    std::vector<std::pair<std::string, std::string>> alerts;
+    for (QMessageBox *alert : window.findChildren<QMessageBox *>()) {
+        if (!alert->isVisible())
+            continue;
+        alerts.emplace_back(alert->text().toStdString(), alert->informativeText().toStdString());
+        alert->done(QMessageBox::Cancel);
+    }
+    AppTestSupport::pumpEvents();
+    return alerts;
+}
+
+std::vector<PasteboardItem> clipboardItems()
+{
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    return data ? pasteboardItems(*data) : std::vector<PasteboardItem>{};
+}
+
+class WindowCommands : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Tessary::WindowModels::Makers makers = AppTestSupport::testMakers();
+        makers.customSymbolManager = [this](const fs::path &) { return library; };
+        harness.emplace(AppTestSupport::fixtureResources(), makers);
+        window().setTemporaryFolder(fs::path(temporary.path().toStdString()));
+        window().setSymbolKindTests(kinds());
+        window().setTemplateStore([this](const ImportedTemplate &imported) -> TskSymbolPtr {
+            stored.push_back(imported);
+            auto symbol = FakeCustomSymbol::make(imported.displayName);
+            library->add(symbol);
+            return symbol;
+        });
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    void TearDown() override
+    {
+        takeAlerts(window());
+        harness.reset();
+        if (fontInstalled) {
+            qunsetenv("FONTCONFIG_FILE");
+            FcInitReinitialize();
+        }
+        AppTest::TearDown();
+    }
+
+    WindowController &window() { return *harness->window; }
+
+    // Makes the fixture's symbol font an installed font, for this test.
+    void installSymbolFont()
+    {
+        const fs::path conf = home() / "fonts.conf";
+        QFile out(QString::fromStdString(conf.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString("<?xml version='1.0'?><fontconfig><dir>"
+                                            + (AppTestSupport::fixtureResources() / "Fonts").string()
+                                            + "</dir><cachedir>" + (home() / "fc-cache").string()
+                                            + "</cachedir></fontconfig>"));
+        out.close();
+        qputenv("FONTCONFIG_FILE", QByteArray::fromStdString(conf.string()));
+        FcInitReinitialize();
+        fontInstalled = true;
+    }
+
+    QTemporaryDir temporary;
+    std::shared_ptr<FakeCustomSymbolManager> library = std::make_shared<FakeCustomSymbolManager>();
+    std::vector<ImportedTemplate> stored;
+    std::optional<AppTestSupport::WindowHarness> harness;
+    bool fontInstalled = false;
+};
+
+} // namespace
+
+TEST_F(WindowCommands, CopyRefusesCustomSymbolsAndLeavesTheClipboard)
+{
+    struct Case {
+        std::vector<TskSymbolPtr> symbols;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{systemSymbol("circle"), drawnSymbol()}, "Some (1) of the selected symbols cannot be copied."},
+        {{drawnSymbol("a"), derivedSymbol("b")}, "All (2) of the selected symbols cannot be copied."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        window().copySymbols(c.symbols);
+        const auto alerts = takeAlerts(window());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].first, c.message);
+        EXPECT_EQ(alerts[0].second, "Custom symbols cannot be copied.");
+        EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    }
+    window().copySymbols({});
+    EXPECT_TRUE(takeAlerts(window()).empty());
+}
+
+TEST_F(WindowCommands, CopyPutsEveryFormOfEachSymbol)
+{
+    installSymbolFont();
+    ASSERT_TRUE(window().selectedFontIsAvailable());
+    window().copySymbols({systemSymbol("circle")});
+    std::vector<PasteboardItem> items = clipboardItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].types().size(), 5);
+    EXPECT_EQ(items[0].string(systemSymbolNamePasteboardType().mimeType()), "circle");
+
+    window().copySymbols({systemSymbol("circle"), systemSymbol("trash"), systemSymbol("magnifyingglass")});
+    items = clipboardItems();
+    ASSERT_EQ(items.size(), 3u);
+    const char *names[] = {"circle", "trash", "magnifyingglass"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_TRUE(items[i].data(PasteboardTypes::svg));
+        EXPECT_TRUE(items[i].data(PasteboardTypes::rtf));
+        EXPECT_EQ(items[i].string(PasteboardTypes::plainText),
+                  QString::fromStdU32String(std::u32string(1, *systemSymbol(names[i])->privateScalar())));
+        EXPECT_EQ(identifierFromPasteboardData(*items[i].data(symbolIdentifierPasteboardType().mimeType())),
+                  TskSymbol::Identifier::systemName(names[i]));
+    }
+    // Plain-text receivers get the three characters.
+    EXPECT_EQ(QApplication::clipboard()->text().size(), 3 * 2 + 2);
+}
+
+TEST_F(WindowCommands, WithoutTheSymbolFontCopiesOfferTheWebsite)
+{
+    FontPickerModel &fonts = *harness->models().fontPickerModel;
+    fonts.setSelectedFamily("No Such Family");
+    ASSERT_FALSE(window().selectedFontIsAvailable());
+    std::vector<QUrl> opened;
+    window().setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
+
+    // Custom symbols are refused first, without asking for the font.
+    window().copySymbols({systemSymbol("circle"), drawnSymbol()});
+    auto alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "Some (1) of the selected symbols cannot be copied.");
+
+    // As text, even when nothing could have been copied.
+    window().copySymbolsAsText({drawnSymbol(), drawnSymbol()});
+    QMessageBox *alert = window().findChild<QMessageBox *>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "All (2) of the selected symbols cannot be copied.");
+    EXPECT_EQ(alert->informativeText().toStdString().rfind("Font No Such Family with weight ", 0), 0u);
+    ASSERT_EQ(alert->buttons().size(), 2);
+    qobject_cast<QPushButton *>(alert->defaultButton())->click();
+    AppTestSupport::pumpEvents();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+}
+
+TEST_F(WindowCommands, CopyAsTextAndCopyNames)
+{
+    installSymbolFont();
+    window().copySymbolsAsText({drawnSymbol(), systemSymbol("trash"), systemSymbol("circle")});
+    std::vector<PasteboardItem> items = clipboardItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].types(), (QStringList{PasteboardTypes::rtf, PasteboardTypes::plainText}));
+
+    window().copySymbolsAsText({drawnSymbol()});
+    EXPECT_EQ(clipboardItems().size(), 2u); // nothing to copy: untouched
+
+    window().copyNames({systemSymbol("circle"), drawnSymbol("My Symbol")});
+    EXPECT_EQ(QApplication::clipboard()->text(), "circle\nMy Symbol");
+    items = clipboardItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].string(PasteboardTypes::plainText), "My Symbol");
+}
+
+TEST_F(WindowCommands, ImageCopiesWriteOneFolderWithDistinctFiles)
+{
+    CopyImageOptionsModel &options = window().copyImageOptionsModel();
+    options.setPixelScale(2);
+    options.setPointSize(32);
+    window().copyImages({systemSymbol("circle"), systemSymbol("circle"), drawnSymbol()});
+    std::vector<PasteboardItem> items = clipboardItems();
+    ASSERT_EQ(items.size(), 2u); // the drawn symbol has nothing to draw
+    const auto first = window().previousTempPasteboardURL();
+    ASSERT_TRUE(first);
+    std::vector<std::string> names;
+    for (const PasteboardItem &item : items) {
+        EXPECT_EQ(item.types(), (QStringList{PasteboardTypes::png, PasteboardTypes::fileURL}));
+        const fs::path file = QUrl(*item.string(PasteboardTypes::fileURL)).toLocalFile().toStdString();
+        EXPECT_EQ(file.parent_path(), *first);
+        QFile read(QString::fromStdString(file.string()));
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        EXPECT_EQ(read.readAll(), *item.data(PasteboardTypes::png));
+        names.push_back(file.filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"circle@2x.png", "circle 2@2x.png"}));
+
+    // SVG copies carry their text; the first folder goes.
+    options.setFileFormat(CopyImageOptionsModel::FileFormat::svg);
+    window().copyImages({systemSymbol("trash")});
+    items = clipboardItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].types(),
+              (QStringList{PasteboardTypes::svg, PasteboardTypes::plainText, PasteboardTypes::fileURL}));
+    EXPECT_TRUE(QUrl(*items[0].string(PasteboardTypes::fileURL)).toLocalFile().endsWith("/trash.svg"));
+    EXPECT_FALSE(fs::exists(*first));
+    EXPECT_NE(window().previousTempPasteboardURL(), first);
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST_F(WindowCommands, ImageCopiesRefuseBitmapsBeyondTheCap)
+{
+    CopyImageOptionsModel &options = window().copyImageOptionsModel();
+    options.setPointSize(2048);
+    options.setPixelScale(10);
+    window().copyImages({systemSymbol("circle")});
+    const auto alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "The symbol images could not be copied.");
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    EXPECT_FALSE(window().previousTempPasteboardURL());
+
+    // Nothing drawable or nothing selected: nothing changes.
+    options.setPixelScale(1);
+    window().copyImages({});
+    window().copyImages({drawnSymbol()});
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    EXPECT_TRUE(takeAlerts(window()).empty());
+}
+
+TEST_F(WindowCommands, MenusAreValidatedAsTheyOpen)
+{
+    AppDelegate delegate(*harness->defaults, QApplication::palette());
+    delegate.setWindow(&window());
+    delegate.awake();
+    QMenu *edit = nullptr;
+    for (QAction *title : window().menuBar()->actions())
+        if (title->text() == "&Edit")
+            edit = title->menu();
+    ASSERT_NE(edit, nullptr);
+    auto item = [&](const char *action) -> QAction * {
+        for (QAction *candidate : edit->actions())
+            if (candidate->property("action").toString() == action)
+                return candidate;
+        return nullptr;
+    };
+    ASSERT_NE(item("copy:"), nullptr);
+    emit edit->aboutToShow();
+    EXPECT_EQ(item("copy:")->text(), "Copy 1 Symbol(s)");
+    EXPECT_FALSE(item("copy:")->isEnabled());
+    EXPECT_FALSE(item("copyImageAs:")->isEnabled());
+
+    harness->navigation().setSelectedSymbols({systemSymbol("circle"), systemSymbol("trash")});
+    AppTestSupport::pumpEvents();
+    ASSERT_EQ(window().visibleBrowserSelection().size(), 2u);
+    emit edit->aboutToShow();
+    EXPECT_EQ(item("copy:")->text(), "Copy 2 Symbol(s)");
+    EXPECT_TRUE(item("copy:")->isEnabled());
+    EXPECT_EQ(item("copyImageAs:")->text(), "Copy 2 Symbol Image(s) As");
+}
+
+TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
+{
+    const fs::path good = templates() / "good.svg", shapes = templates() / "shape-group.svg",
+                   malformed = templates() / "malformed.svg";
+    const fs::path binary = fs::path(temporary.path().toStdString()) / "binary.svg";
+    {
+        QFile out(QString::fromStdString(binary.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    }
+
+    window().importCustomSymbols({good, shapes, good}, false);
+    auto alerts = takeAlerts(window());
+    ASSERT_EQ(stored.size(), 2u) << (alerts.empty() ? "" : alerts[0].first + " " + alerts[0].second);
+    EXPECT_EQ(stored[0].displayName, "good");
+    EXPECT_EQ(stored[1].displayName, "good.2");
+    QFile goodFile(QString::fromStdString(good.string()));
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored[0].svgData, goodFile.readAll());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "Some symbols could not be imported.");
+    EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+
+    // The malformed file ends the batch: the binary file is never read.
+    stored.clear();
+    window().importCustomSymbols({good, shapes, malformed, binary}, true);
+    EXPECT_EQ(stored.size(), 1u);
+    alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+
+    stored.clear();
+    window().importCustomSymbols({binary}, false);
+    EXPECT_TRUE(stored.empty());
+    alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "The file “binary.svg” is not an SVG document.");
+}
+
+TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
+{
+    AppDelegate delegate(*harness->defaults, QApplication::palette());
+    delegate.setWindow(&window());
+    const fs::path png = fs::path(temporary.path().toStdString()) / "b.png";
+    QFile(QString::fromStdString(png.string())).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(delegate.openFiles({templates() / "good.svg", png}));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].displayName, "good");
+    EXPECT_TRUE(takeAlerts(window()).empty());
+}
+
+TEST_F(WindowCommands, TheImportPanelHandsItsFilesOver)
+{
+    int shown = 0;
+    window().setImportPanel([&](QWidget *) -> std::optional<std::vector<fs::path>> {
+        ++shown;
+        return shown == 1 ? std::nullopt : std::optional(std::vector<fs::path>{templates() / "good.svg"});
+    });
+    ASSERT_TRUE(window().tryToPerform("importCustomSymbol:"));
+    EXPECT_TRUE(stored.empty());
+    window().showImportPanel();
+    EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST(TemplateFiles, HostileFilesAreRefusedBeforeParsing)
+{
+    QTemporaryDir folder;
+    const fs::path root = folder.path().toStdString();
+    auto write = [&](const char *name, const QByteArray &data) {
+        QFile out(QString::fromStdString((root / name).string()));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+        return root / name;
+    };
+    const fs::path huge = write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg'>");
+    QFile::resize(QString::fromStdString(huge.string()), 50 * 1024 * 1024); // sparse
+    fs::create_symlink(root / "loop-b.svg", root / "loop-a.svg");
+    fs::create_symlink(root / "loop-a.svg", root / "loop-b.svg");
+    fs::create_directory(root / "folder.svg");
+    struct Case {
+        fs::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {huge, "The file “huge.svg” is too large to be a symbol template."},
+        {root / "loop-a.svg", "The file “loop-a.svg” could not be found."},
+        {root / "folder.svg", "“folder.svg” is not a file."},
+        {root / "missing.svg", "The file “missing.svg” could not be found."},
+        {write("binary.svg", QByteArray("GIF89a\0\0", 8)), "The file “binary.svg” is not an SVG document."},
+        {write("html.svg", "<html><svg/></html>"), "The file “html.svg” is not an SVG document."},
+        {write("empty.svg", ""), "The file “empty.svg” is not an SVG document."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        try {
+            readTemplateFile(c.file);
+            ADD_FAILURE() << "read";
+        } catch (const TemplateFileError &error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(TemplateFiles, SVGIsRecognisedByItsFirstElement)
+{
+    struct Case {
+        QByteArray data;
+        bool svg;
+    };
+    const Case cases[] = {
+        {"<svg/>", true},
+        {"\xEF\xBB\xBF  <?xml version='1.0'?>\n<!-- made by hand -->\n<svg xmlns='x'>", true},
+        {"<!DOCTYPE svg [<!ENTITY a 'aaaa'><!ENTITY b '&a;&a;&a;'>]><svg>&b;</svg>", true},
+        {"<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' 'x.dtd'><svg/>", true},
+        {"<svg:svg xmlns:svg='http://www.w3.org/2000/svg'/>", true},
+        {"<svgx/>", false},
+        {"text <svg/>", false},
+        {"<?xml version='1.0'", false},
+        {QByteArray("<svg>\0</svg>", 12), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        EXPECT_EQ(looksLikeSVG(c.data), c.svg);
+    }
+}
+
+TEST_F(WindowCommands, EntitiesAreNeverExpanded)
+{
+    // A document type with an internal subset is not looked into; parsed
+    // without it, the file is no template and the import says so.
+    const fs::path file = fs::path(temporary.path().toStdString()) / "entities.svg";
+    QFile out(QString::fromStdString(file.string()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;'>]>"
+              "<svg xmlns='http://www.w3.org/2000/svg'><text id='template-version'>&b;</text></svg>");
+    out.close();
+    window().importCustomSymbols({file}, false);
+    EXPECT_TRUE(stored.empty());
+    EXPECT_EQ(takeAlerts(window()).size(), 1u);
+}
+
+TEST_F(WindowCommands, ASecondStartHandsItsFilesToTheFirst)
+{
+    const QString name = SingleInstance::serverName(home() / "config");
+    std::vector<std::vector<fs::path>> received;
+    SingleInstance instance(name, [&](const std::vector<fs::path> &files) { received.push_back(files); });
+    ASSERT_TRUE(instance.isListening());
+    auto handed = std::async(std::launch::async, [name] {
+        return SingleInstance::handOver(name, {QStringLiteral("relative.svg"), QStringLiteral("/abs/b.svg")});
+    });
+    while (handed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        AppTestSupport::pumpEvents(1);
+    EXPECT_TRUE(handed.get());
+    AppTestSupport::pumpEvents();
+    ASSERT_EQ(received.size(), 1u);
+    ASSERT_EQ(received[0].size(), 2u);
+    EXPECT_TRUE(received[0][0].is_absolute());
+    EXPECT_EQ(received[0][1], "/abs/b.svg");
+
+    // Another settings folder is another instance: nobody answers.
+    EXPECT_FALSE(SingleInstance::handOver(SingleInstance::serverName(home() / "other"), {}, 200));
+}
+
+TEST(TemplateFiles, ValidationProblemsAreListedInTheAlert)
+{
+    using VexillaLib::TemplateValidationError;
+    using VexillaLib::TemplateValidationWarning;
+    VexillaLib::TemplateValidationResult result;
+    result.errors = {TemplateValidationError::errorMissingTemplateVersion(),
+                     TemplateValidationError::errorMissingRegularMediumSymbol()};
+    const std::string errors = result.errors[0].localizedDescription() + "\n" + result.errors[1].localizedDescription();
+
+    ImportAlert alert = importErrorAlert(VexillaLib::Template::Error::invalidSymbol(result));
+    EXPECT_EQ(alert.message, "The symbol could not be imported.");
+    EXPECT_EQ(alert.informativeText, "Errors: " + errors);
+
+    result.warnings = {TemplateValidationWarning::warningMissingMargins()};
+    alert = importErrorAlert(VexillaLib::Template::Error::couldNotDecode(result));
+    EXPECT_EQ(alert.informativeText,
+              "Errors: " + errors + "\nWarnings: " + result.warnings[0].localizedDescription());
+
+    // Other errors tell their own text.
+    alert = importErrorAlert(VexillaLib::Template::Error::fontNotFound());
+    EXPECT_EQ(alert.message, VexillaLib::Template::Error::fontNotFound().what());
+    EXPECT_EQ(alert.informativeText, "");
+    alert = importErrorAlert(std::runtime_error("disk on fire"));
+    EXPECT_EQ(alert.message, "disk on fire");
+}
