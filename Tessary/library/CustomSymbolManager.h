@@ -48,6 +48,22 @@ public:
     // "name.2", "name.3", ... that none bears.
     std::string uniqueName(const std::string &name);
 
+    // The known symbols derived directly from this one (a symbol combined
+    // with a component keeps its base); none for a library without them.
+    virtual std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid) const
+    {
+        (void)uuid;
+        return {};
+    }
+    // Deletes the symbol and everything derived from it, registering the
+    // undo step; whether a symbol was deleted. A library that keeps no
+    // symbols deletes nothing.
+    virtual bool deleteSymbolAndDependents(const Platform::Uuid &uuid)
+    {
+        (void)uuid;
+        return false;
+    }
+
     // Asks for the symbol's package to be saved (debounced).
     virtual void scheduleWrite(const Platform::Uuid &uuid) = 0;
     // Writes every queued package now.
