@@ -8,12 +8,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QSplitter>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include <system_error>
 
 namespace Tessary {
 
@@ -97,7 +94,9 @@ void WindowController::awake()
             controller->grid_->setCurrentWeight(weight);
         },
         Platform::Delivery::mainThread);
+    grid_->setSymbolsMenu(symbolsMenu());
     grid_->navigationModelDidChange();
+    categories_->updateFromNavigationModel();
     grid_->focusView()->setFocus();
     updateWindowTitle();
     updateInspector();
@@ -111,7 +110,10 @@ void WindowController::buildSplitView()
     splitView_->setChildrenCollapsible(false);
     splitView_->setHandleWidth(1);
 
-    sidebar_ = column(new QWidget(splitView_), minimumColumnWidths[0], "categoriesSidebar");
+    categories_ = new GlyphCategoriesViewController(windowModels_->navigationModel,
+                                                    windowModels_->userSymbolCollectionsManager, splitView_);
+    categories_->setWindow(this);
+    sidebar_ = column(categories_, minimumColumnWidths[0], "categoriesSidebar");
     sidebar_->setAutoFillBackground(true);
     sidebar_->setBackgroundRole(QPalette::Window);
 
@@ -273,6 +275,8 @@ void WindowController::showFontIssueAlert(const std::string &issue, bool newerFo
 
 bool WindowController::tryToPerform(std::string_view action)
 {
+    if (performCommand(action))
+        return true;
     if (action == "reloadInstalledFonts:") {
         FontInstallationFixer &fixer = FontInstallationFixer::shared();
         fixer.scanInstalledFonts();
@@ -285,19 +289,7 @@ bool WindowController::tryToPerform(std::string_view action)
 
 std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
 {
-    std::vector<fs::path> files;
-    const QMimeDatabase types;
-    for (const QUrl &url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        std::error_code error;
-        if (!fs::is_regular_file(path.toStdString(), error))
-            continue;
-        if (types.mimeTypeForFile(path).inherits(QStringLiteral("image/svg+xml")))
-            files.emplace_back(path.toStdString());
-    }
-    return files;
+    return Tessary::svgFiles(data);
 }
 
 QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &symbols)

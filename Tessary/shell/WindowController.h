@@ -5,6 +5,7 @@
 // window that browsers ask about dragged symbols and dropped files.
 #pragma once
 
+#include "Tessary/browser/GlyphCategoriesViewController.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
 #include "Tessary/shell/WindowModels.h"
@@ -22,11 +23,16 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
+class QMessageBox;
 class QSplitter;
 
 namespace Tessary {
 
-class WindowController final : public QMainWindow, public Responder, public SymbolDragAndDropHandler {
+class WindowController final : public QMainWindow,
+                               public Responder,
+                               public SymbolDragAndDropHandler,
+                               public SidebarWindow {
 public:
     // The autosave names of the window frame and of the column widths.
     static constexpr const char *frameAutosaveName = "main";
@@ -47,6 +53,7 @@ public:
     Platform::UndoManager &undoManager() { return undoManager_; }
     QSplitter *splitView() const { return splitView_; }
     GlyphGridViewController *symbolBrowser() const { return grid_; }
+    GlyphCategoriesViewController *categoriesSidebar() const { return categories_; }
 
     // The split view's state for the menus.
     std::string categorySidebarMenuTitle() const;
@@ -70,7 +77,44 @@ public:
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
 
-    // --- Responder: "reloadInstalledFonts:" ---
+    // --- Commands on the symbols and the library (WindowCommands.cpp) ---
+    // The symbols the commands act on: those of the visible browser.
+    std::vector<TskSymbolPtr> visibleBrowserSelection() const;
+    // Every symbol of that selection is a custom symbol (true for none).
+    bool selectionIsAllCustom() const;
+    // Selects the symbols; with navigate, shows them among the custom symbols.
+    void showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate);
+    void focusSearchField();
+    // Shows the variants of the one selected symbol (of its base for a variant).
+    void focusSelectedSymbol();
+    // Leaves the focused symbol's variants.
+    void showAllSymbols();
+    // Adds the selected symbols to the collection; false, and an alert,
+    // when its record cannot be read.
+    bool addSymbolsTo(const Platform::Uuid &collection);
+    // Asks for confirmation (a window-modal alert), then deletes the custom
+    // symbols among them with everything derived from them.
+    void deleteSymbols(const std::vector<TskSymbolPtr> &symbols);
+    // The alert deleteSymbols() shows while it waits; null otherwise.
+    QMessageBox *deleteConfirmation() const { return deleteConfirmation_; }
+    // Takes the symbols out of the collection the sidebar shows.
+    bool removeSymbolsFromCollection(const std::vector<TskSymbolPtr> &symbols);
+    // A collection with a free default name at the end of the top level,
+    // selected, its name ready to edit.
+    void addNewUserCollection() override;
+
+    // The context menu of the browsers, rebuilt whenever it opens.
+    QMenu *symbolsMenu();
+    void rebuildSymbolsMenu();
+    // "Add Symbols To" with one item per collection (nested ones in
+    // submenus); null without collections. The caller owns it.
+    QMenu *makeAddSymbolsToMenu(QWidget *parent);
+
+    // --- SidebarWindow ---
+    bool importDroppedTemplates(const std::vector<std::filesystem::path> &files) override;
+    bool createCustomSymbols(const std::vector<TskSymbolPtr> &symbols) override;
+
+    // --- Responder: "reloadInstalledFonts:" and the commands above ---
     bool tryToPerform(std::string_view action) override;
 
     // --- SymbolDragAndDropHandler ---
@@ -92,12 +136,18 @@ private:
     void saveColumns();
     void navigationModelWillChange();
     void updateInspector();
+    bool performCommand(std::string_view action);
+    void addCollectionItems(QMenu &menu, const std::vector<Platform::Uuid> &collectionIDs,
+                            std::vector<Platform::Uuid> &path);
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;
     Platform::UndoManager undoManager_;
     QSplitter *splitView_ = nullptr;
     QWidget *sidebar_ = nullptr;
+    GlyphCategoriesViewController *categories_ = nullptr;
+    QMenu *symbolsMenu_ = nullptr;
+    QMessageBox *deleteConfirmation_ = nullptr;
     GlyphGridViewController *grid_ = nullptr;
     QWidget *inspector_ = nullptr;
     QLabel *inspectorTitle_ = nullptr;
