@@ -30,6 +30,15 @@ void ensureGuiApplication()
     QCoreApplication::setLibraryPaths({});
 }
 
+// What an image is drawn from. A symbol without an annotation is drawn whole,
+// as one layer, as the application's grid shows it.
+TessaryShared::RenderableSymbolSnapshot imageSnapshot(const TessaryShared::FontSymbol &symbol)
+{
+    return TessaryShared::RenderableSymbolSnapshot(symbol.symbolOutlines,
+                                                   symbol.annotation.value_or(TessaryShared::UnifiedSymbolAnnotation()),
+                                                   symbol.defaultRenderingMode(), symbol.drawCache);
+}
+
 } // namespace
 
 std::optional<double> drawingExtent(const TessaryShared::FontSymbol &symbol, const ImageRequest &request)
@@ -39,7 +48,7 @@ std::optional<double> drawingExtent(const TessaryShared::FontSymbol &symbol, con
     // point size, and a vanishing size could leave nothing to measure.
     constexpr double standardSize = 100;
     const auto metrics = SymbolImages::imageMetrics(
-        symbol.snapshot(), SymbolRenderingMetrics(request.weight, standardSize, request.scale));
+        imageSnapshot(symbol), SymbolRenderingMetrics(request.weight, standardSize, request.scale));
     if (!metrics)
         return std::nullopt;
     const double side = std::max(metrics->fullBox.size.width, metrics->fullBox.size.height);
@@ -54,7 +63,7 @@ std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &s
     RenderingModel model;
     model.mode = request.mode;
     model.primaryColor = UserColor(request.color, 1.0, std::nullopt, ColorName::defaultSymbolBackground);
-    const RenderableSymbolSnapshot snapshot = symbol.snapshot();
+    const RenderableSymbolSnapshot snapshot = imageSnapshot(symbol);
 
     const std::optional<QByteArray> data =
         format == ImageFormat::png

@@ -1,6 +1,7 @@
 #include "Tessary/fonts/LoadedFont.h"
 
 #include "Tessary/symbols/SymbolsLog.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <exception>
 #include <utility>
@@ -22,6 +23,9 @@ SymbolFontReader::MetadataReadingOptions readingOptions(const std::optional<std:
     SymbolFontReader::MetadataReadingOptions options;
     options.fontTableDecryptor = LoadedFont::fontTableDecryptor;
     options.metadataDirectory = metadataFolder;
+    // The catalogue's index is kept where the command-line tool keeps it:
+    // whichever opens the catalogue first builds it for both.
+    options.indexCacheDirectory = TessaryShared::catalogueCachePath();
     return options;
 }
 

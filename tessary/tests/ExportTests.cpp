@@ -347,19 +347,20 @@ TEST_F(Export, ImagesHaveTheSymbolsSize)
     EXPECT_EQ(readFile(root() / "images/circle.pdf").rfind("%PDF", 0), 0u);
 }
 
-TEST_F(Export, ImageThatDrawsNothingFailsWithoutAFile)
+TEST_F(Export, SymbolWithoutAnnotationIsDrawnWholeInEveryFormat)
 {
-    // The fixture's heart carries no annotation. Should the renderer draw it
-    // one day, the image simply exists.
-    const Result result = exportSymbol({"heart", "--format", "svg,png", "--output-dir", "plain"});
+    // The fixture's heart carries no annotation: it is drawn as one layer.
+    const Result result = exportSymbol({"heart", "--format", "svg,png,pdf", "--output-dir", "plain"});
+    EXPECT_EQ(result.status, 0) << result.err;
     expectTemplate(root() / "plain/heart.svg");
-    if (result.status == 0) {
-        EXPECT_FALSE(QImage(QString::fromStdString((root() / "plain/heart.png").string()), "PNG").isNull());
-        return;
-    }
-    EXPECT_EQ(result.err, "tessary: wrote plain/heart.svg\n"
-                          "tessary: failed to write png at 'plain/heart.png': PNG rasterization returned no data\n");
-    EXPECT_FALSE(fs::exists(root() / "plain/heart.png"));
+    const QImage image(QString::fromStdString((root() / "plain/heart.png").string()), "PNG");
+    ASSERT_FALSE(image.isNull());
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 0;
+    EXPECT_GT(drawn, image.width() * image.height() / 10) << image.width() << "x" << image.height();
+    EXPECT_EQ(readFile(root() / "plain/heart.pdf").rfind("%PDF", 0), 0u);
 }
 
 TEST_F(Export, SymbolicLinksStayAndTheirTargetsAreWritten)
