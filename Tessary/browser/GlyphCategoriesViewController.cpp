@@ -399,8 +399,18 @@ void CategoriesOutlineView::setDropTarget(std::optional<SidebarDropTarget> targe
 
 void CategoriesOutlineView::dragEnterEvent(QDragEnterEvent *event)
 {
+    // A drag of something the sidebar reads is followed over every row, so
+    // that it can land once it reaches a row that takes it.
+    const QMimeData &data = *event->mimeData();
+    const QStringList types = controller_.outlineModel().mimeTypes();
+    if (std::none_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); })) {
+        event->ignore();
+        return;
+    }
     event->acceptProposedAction();
-    dragMoveEvent(event);
+    const auto validation = controller_.validateDrop(data, proposedDrop(event->position().toPoint()));
+    setDropTarget(validation.operation == SidebarDragOperation::none ? std::nullopt
+                                                                     : std::optional(validation.target));
 }
 
 void CategoriesOutlineView::dragMoveEvent(QDragMoveEvent *event)

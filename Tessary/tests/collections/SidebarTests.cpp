@@ -3,6 +3,7 @@
 #include "Tessary/tests/collections/CollectionsFixture.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QMimeData>
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 
 using namespace Tessary;
@@ -395,4 +395,42 @@ TEST_F(SidebarTest, ANewCollectionIsSelectedAndItsNameEditedOnce)
     EXPECT_EQ(sidebar().outlineView()->indexWidget(index(row(made))), nullptr) << "editing starts once only";
     undo().undo();
     EXPECT_EQ(rootNames(), (Names{"New Collection", "New Collection 2"}));
+}
+
+TEST_F(SidebarTest, ADragOverTheOutlineIsRetargetedAndDropsWhereItsIndicatorShows)
+{
+    const Uuid a = add("A");
+    const Uuid c = add("C");
+    harness->show();
+    AppTestSupport::pumpEvents();
+    CategoriesOutlineView &outline = *sidebar().outlineView();
+    QWidget *viewport = outline.viewport();
+    const auto data = collectionDrag({c});
+    auto send = [&](QEvent::Type type, const QPoint &at) {
+        if (type == QEvent::Drop) {
+            QDropEvent event(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+            return event.isAccepted();
+        }
+        QDragMoveEvent event(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier, type);
+        QApplication::sendEvent(viewport, &event);
+        return event.isAccepted();
+    };
+    const QRect systemHeader = outline.visualRect(index(SidebarItem::header(SidebarItem::Header::systemSymbols)));
+    const QRect onto = outline.visualRect(index(row(a)));
+    ASSERT_FALSE(onto.isEmpty());
+
+    EXPECT_TRUE(send(QEvent::DragEnter, systemHeader.center())) << "the drag is followed from any row";
+    EXPECT_FALSE(send(QEvent::DragMove, systemHeader.center()));
+    EXPECT_EQ(outline.dropTarget(), std::nullopt);
+    EXPECT_TRUE(send(QEvent::DragMove, onto.center()));
+    EXPECT_EQ(outline.dropTarget(), (SidebarDropTarget{row(a), -1}));
+    EXPECT_TRUE(send(QEvent::DragMove, QPoint(onto.center().x(), onto.top() + 1)));
+    EXPECT_EQ(outline.dropTarget(), (SidebarDropTarget{library(), 1})) << "the gap above A";
+    EXPECT_TRUE(send(QEvent::DragMove, onto.center()));
+    EXPECT_TRUE(send(QEvent::Drop, onto.center()));
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(rootNames(), (Names{"A"}));
+    EXPECT_EQ(childNames(a), (Names{"C"}));
+    EXPECT_EQ(outline.dropTarget(), std::nullopt);
 }
