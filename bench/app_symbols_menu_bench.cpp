@@ -1,5 +1,5 @@
 // Opening the browsers' context menu with 6,632 symbols selected: the menu
-// is rebuilt on every opening, with "Add Symbols To" over 500 collections.
+// is rebuilt on every opening, with "Add Symbols To" over the collections.
 // Offscreen, a window over the committed fixture catalogue and a library of
 // 6,632 custom symbols.
 #include "Tessary/library/CollectionTree.h"
@@ -34,7 +34,7 @@ void BM_ContextMenuWith6632SelectedSymbols(benchmark::State &state)
     for (int i = 0; i < 6632; ++i)
         symbols->add(AppTestSupport::FakeCustomSymbol::make("symbol." + std::to_string(i)));
     auto collections = std::make_shared<InMemoryUserSymbolCollectionsManager>();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < state.range(0) / 5; ++i) {
         CollectionIndexPath path{static_cast<std::size_t>(i)};
         for (int depth = 0; depth < 5; ++depth, path.push_back(0))
             insertCollection(*collections, UserSymbolCollection("Collection " + std::to_string(depth)), path);
@@ -62,6 +62,7 @@ void BM_ContextMenuWith6632SelectedSymbols(benchmark::State &state)
         benchmark::DoNotOptimize(window.symbolsMenu()->actions().size());
     }
 }
-BENCHMARK(BM_ContextMenuWith6632SelectedSymbols)->Unit(benchmark::kMillisecond);
+// Without collections and with 500 of them.
+BENCHMARK(BM_ContextMenuWith6632SelectedSymbols)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace

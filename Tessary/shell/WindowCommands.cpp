@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -271,14 +272,27 @@ QMenu *WindowController::makeAddSymbolsToMenu(QWidget *parent)
         return nullptr;
     auto *menu = new QMenu(QString::fromStdString(localized("Add Symbols To", "menu title")), parent);
     menu->setObjectName(QStringLiteral("addSymbolsToMenu"));
-    std::vector<Uuid> path;
-    addCollectionItems(*menu, roots, path);
+    addCollectionItemsWhenShown(*menu, roots, {});
     return menu;
 }
 
-void WindowController::addCollectionItems(QMenu &menu, const std::vector<Uuid> &collectionIDs, std::vector<Uuid> &path)
+void WindowController::addCollectionItemsWhenShown(QMenu &menu, std::vector<Uuid> collectionIDs,
+                                                   std::vector<Uuid> path)
+{
+    // Each level is made when it opens: a large tree costs nothing until then.
+    connect(
+        &menu, &QMenu::aboutToShow, this,
+        [this, &menu, collectionIDs = std::move(collectionIDs), path = std::move(path)] {
+            addCollectionItems(menu, collectionIDs, path);
+        },
+        Qt::SingleShotConnection);
+}
+
+void WindowController::addCollectionItems(QMenu &menu, const std::vector<Uuid> &collectionIDs,
+                                          const std::vector<Uuid> &path)
 {
     const UserSymbolCollectionsManager &collections = *windowModels_->userSymbolCollectionsManager;
+    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
     for (const Uuid &uuid : collectionIDs) {
         // A record that lists one of its own ancestors is not followed again.
         if (std::find(path.begin(), path.end(), uuid) != path.end())
@@ -287,24 +301,22 @@ void WindowController::addCollectionItems(QMenu &menu, const std::vector<Uuid> &
         if (!record)
             continue;
         const QString title = menuTitle(record->displayName);
-        QAction *item = menu.addAction(title);
-        item->setData(QString::fromStdString(uuid.uuidString()));
-        item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-        connect(item, &QAction::triggered, this, [this, uuid] { addSymbolsTo(uuid); });
-        if (!record->childCollectionUUIDs.empty()) {
-            auto *submenu = new QMenu(title, &menu);
-            path.push_back(uuid);
-            addCollectionItems(*submenu, record->childCollectionUUIDs, path);
-            path.pop_back();
-            // The collection itself stays a choice at the top of its submenu.
-            QAction *self = new QAction(title, submenu);
-            self->setData(item->data());
-            connect(self, &QAction::triggered, this, [this, uuid] { addSymbolsTo(uuid); });
-            submenu->insertAction(submenu->actions().value(0), self);
-            if (submenu->actions().size() > 1)
-                submenu->insertSeparator(submenu->actions().value(1));
-            item->setMenu(submenu);
-        }
+        const QString represented = QString::fromStdString(uuid.uuidString());
+        auto addTo = [this, uuid] { addSymbolsTo(uuid); };
+        QAction *item = menu.addAction(folder, title, this, addTo);
+        item->setData(represented);
+        if (record->childCollectionUUIDs.empty())
+            continue;
+        // A menu item that opens a submenu is no choice itself: the
+        // collection heads its own submenu.
+        auto *submenu = new QMenu(title, &menu);
+        QAction *self = submenu->addAction(folder, title, this, addTo);
+        self->setData(represented);
+        submenu->addSeparator();
+        std::vector<Uuid> below = path;
+        below.push_back(uuid);
+        addCollectionItemsWhenShown(*submenu, record->childCollectionUUIDs, std::move(below));
+        item->setMenu(submenu);
     }
 }
 

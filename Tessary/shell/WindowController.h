@@ -107,7 +107,8 @@ public:
     QMenu *symbolsMenu();
     void rebuildSymbolsMenu();
     // "Add Symbols To" with one item per collection (nested ones in
-    // submenus); null without collections. The caller owns it.
+    // submenus, each made when it opens); null without collections. The
+    // caller owns it.
     QMenu *makeAddSymbolsToMenu(QWidget *parent);
 
     // --- SidebarWindow ---
@@ -137,8 +138,10 @@ private:
     void navigationModelWillChange();
     void updateInspector();
     bool performCommand(std::string_view action);
+    void addCollectionItemsWhenShown(QMenu &menu, std::vector<Platform::Uuid> collectionIDs,
+                                     std::vector<Platform::Uuid> path);
     void addCollectionItems(QMenu &menu, const std::vector<Platform::Uuid> &collectionIDs,
-                            std::vector<Platform::Uuid> &path);
+                            const std::vector<Platform::Uuid> &path);
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;

@@ -280,8 +280,9 @@ TEST_F(SidebarTest, DropProposalsAreRefusedRetargetedOrAccepted)
     for (const Case &c : cases) {
         const auto validation = validateSidebarDrop(*c.data, c.proposal);
         EXPECT_EQ(validation.operation, c.operation) << c.what;
-        if (c.operation != Op::none)
+        if (c.operation != Op::none) {
             EXPECT_EQ(validation.target, c.target) << c.what;
+        }
     }
 }
 

@@ -112,6 +112,7 @@ TEST_F(WindowCommandTest, AddSymbolsToListsTheCollectionsNested)
     QMenu *menu = window().makeAddSymbolsToMenu(&owner);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), "Add Symbols To");
+    emit menu->aboutToShow();
     const QList<QAction *> items = menu->actions();
     ASSERT_EQ(items.size(), 2) << "unreadable collections are left out";
     EXPECT_EQ(items[0]->text(), "A");
@@ -122,6 +123,8 @@ TEST_F(WindowCommandTest, AddSymbolsToListsTheCollectionsNested)
     QMenu *submenu = items[0]->menu();
     ASSERT_NE(submenu, nullptr);
     EXPECT_EQ(submenu->title(), "A");
+    emit submenu->aboutToShow();
+    emit submenu->aboutToShow();
     Names inside;
     for (QAction *item : submenu->actions())
         if (!item->isSeparator())
@@ -133,7 +136,13 @@ TEST_F(WindowCommandTest, AddSymbolsToListsTheCollectionsNested)
     auto record = *collections->collection(b);
     record.childCollectionUUIDs = {a};
     collections->setCollection(b, record);
-    EXPECT_NE(window().makeAddSymbolsToMenu(&owner), nullptr);
+    QMenu *looping = window().makeAddSymbolsToMenu(&owner);
+    emit looping->aboutToShow();
+    emit looping->actions()[0]->menu()->aboutToShow();
+    QMenu *inner = looping->actions()[0]->menu()->actions().last()->menu();
+    ASSERT_NE(inner, nullptr);
+    emit inner->aboutToShow();
+    EXPECT_EQ(inner->actions().size(), 2) << "B heads its submenu; A, its ancestor, is not listed again";
 }
 
 TEST_F(WindowCommandTest, AddingAndRemovingSymbolsEachUndoInOneStep)
