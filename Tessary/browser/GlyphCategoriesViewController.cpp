@@ -273,8 +273,12 @@ QVariant SidebarOutlineModel::data(const QModelIndex &index, int role) const
             const auto image = category.imagePath(false);
             if (!image)
                 break;
-            QIcon icon(QString::fromStdString(image->string()));
-            if (const auto inverse = category.imagePath(true))
+            // The inverse image serves a dark appearance always, a light one
+            // on a selected row.
+            const auto inverse = category.imagePath(true);
+            const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
+            QIcon icon(QString::fromStdString((dark && inverse ? *inverse : *image).string()));
+            if (inverse)
                 icon.addFile(QString::fromStdString(inverse->string()), {}, QIcon::Selected);
             return icon;
         }
