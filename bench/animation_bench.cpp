@@ -13,6 +13,12 @@
 // made it before (warm, below 5 ms), at regular (stored ties) and at medium
 // (interpolated ties); and one frame of it, every layer's adjustments with
 // its stroke clipped, half way through (below 2 ms).
+//
+// The inspector's replace preset on 200 symbol views (two renderings each: a
+// ten-layer symbol giving way to the same symbol with a badge) through the
+// inspector's time map, per frame (goal below 4 ms); and building the
+// Morphal Replace spec of that badged pair (µs).
+#include "TessaryShared/animation/AnimatingModel.h"
 #include "TessaryShared/animation/AppearAnimator.h"
 #include "TessaryShared/animation/BounceAnimator.h"
 #include "TessaryShared/animation/BreatheAnimator.h"
@@ -32,6 +38,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -327,5 +334,65 @@ void BM_DrawFrame(benchmark::State &state)
     state.SetLabel("one frame of 12 layers");
 }
 BENCHMARK(BM_DrawFrame)->ArgName("medium")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The ten-layer symbol named "star", and the same with a two-layer badge.
+std::pair<SymbolRenderingInfo, SymbolRenderingInfo> badgedPair()
+{
+    SymbolRenderingInfo plain = barsSymbol(10, 2);
+    plain.modifyConstructedLayerSet([](SymbolRenderingInfo::LayerSet &set) {
+        for (auto &layer : set.layers)
+            layer.info.layerTags = {"star"};
+    });
+    SymbolRenderingInfo badged = barsSymbol(12, 2);
+    badged.modifyConstructedLayerSet([](SymbolRenderingInfo::LayerSet &set) {
+        for (std::size_t i = 0; i < set.layers.size(); ++i)
+            set.layers[i].info.layerTags =
+                i < 10 ? std::set<std::string>{"star.badge.plus", "star"}
+                       : std::set<std::string>{"star.badge.plus", "_badge", "plus"};
+    });
+    return {std::move(plain), std::move(badged)};
+}
+
+void BM_InspectorReplaceFrame200(benchmark::State &state)
+{
+    const auto [plain, badged] = badgedPair();
+    AnimatingModel model;
+    model.setPreset(AnimatingModel::Preset::replace);
+    model.replacementSymbolGetter = [](const AnimatingModel::ReplacementSymbolQuery &) {
+        return std::optional<RenderableSymbolSnapshot>(RenderableSymbolSnapshot({}, std::nullopt, std::nullopt, nullptr));
+    };
+    model.speed = 1.5;
+    model.setRepeatSetting(AnimatingModel::RepeatSetting::repeat);
+    model.setRepeatInterval(0.25);
+    const SymbolAnimationContext context(plain, badged, nullptr, false);
+    const SymbolAnimation animation = model.request().action.animator()->makeAnimation(context);
+    double t = 0;
+    for (auto _ : state) {
+        for (int view = 0; view < 200; ++view) {
+            askFrame(animation.runtime, plain, t);
+            askSymbol(animation.runtime, badged, LayerAnimationAdjustments::Request::SymbolKey::second, t);
+        }
+        t += 1.0 / 60;
+        if (t > 3)
+            t = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("items are frames of 200 views");
+}
+BENCHMARK(BM_InspectorReplaceFrame200)->Unit(benchmark::kMillisecond);
+
+void BM_MorphalBadgeSpec(benchmark::State &state)
+{
+    const auto [plain, badged] = badgedPair();
+    const SymbolAnimationContext context(plain, badged, nullptr, false);
+    ReplaceAnimator replace(std::nullopt);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(replace.makeAnimationSpec(context));
+}
+BENCHMARK(BM_MorphalBadgeSpec)->Unit(benchmark::kMicrosecond);
 
 } // namespace

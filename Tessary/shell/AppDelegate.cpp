@@ -1,8 +1,10 @@
 #include "Tessary/shell/AppDelegate.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/Responder.h"
+#include "platform/app/MainLoop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,10 +114,7 @@ void AppDelegate::awake()
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
 
     helpMenu_ = bar->addMenu(text("&Help", "menu title"));
-    aboutMenuItem_ = helpMenu_->addAction(withBundleName("About %@", "menu item"), this, [this] {
-        QMessageBox::about(window_, withBundleName("About %@", "menu item"),
-                           QStringLiteral("%1 %2").arg(QString::fromLatin1(bundleName), QApplication::applicationVersion()));
-    });
+    aboutMenuItem_ = helpMenu_->addAction(withBundleName("About %@", "menu item"), this, [this] { aboutApp(); });
     aboutMenuItem_->setMenuRole(QAction::AboutRole);
     aboveUpdateMenuItem_ = aboutMenuItem_;
 
@@ -128,6 +127,24 @@ void AppDelegate::awake()
     connect(check, &QAction::triggered, this, [this] { sendAction("reloadInstalledFonts:", nullptr, window_.data()); });
     menu->insertAction(before, check);
     menu->insertSeparator(check);
+    helpMenu_->addAction(withBundleName("What’s New in %@", "menu item"), this,
+                         [this] { sendAction("showWhatsNewWindow:", nullptr, window_.data()); });
+}
+
+AboutWindow *AppDelegate::aboutWindow()
+{
+    if (!aboutWindow_ && window_)
+        aboutWindow_ = new AboutWindow(window_->windowModels().fontPickerModel, window_);
+    return aboutWindow_;
+}
+
+void AppDelegate::aboutApp()
+{
+    if (AboutWindow *about = aboutWindow()) {
+        about->show();
+        about->raise();
+        about->activateWindow();
+    }
 }
 
 void AppDelegate::applicationWillFinishLaunching()
@@ -159,11 +176,15 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     updateAppearanceCheckMarks();
 
-    if (window_) {
-        checks_.scanInstalledFonts();
-        if (const auto issue = checks_.installationIssue())
-            window_->showFontIssueAlert(*issue, checks_.newerFontsInstalled());
-    }
+    // The check runs once the window has been painted.
+    if (window_)
+        Platform::MainLoop::post([self = QPointer<AppDelegate>(this)] {
+            if (!self || !self->window_)
+                return;
+            self->checks_.scanInstalledFonts();
+            if (const auto issue = self->checks_.installationIssue())
+                self->window_->showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
+        });
     if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion)
         checks_.showWhatsNewWindow();
 }

@@ -1,9 +1,10 @@
 // The application's delegate: the menus, the saved appearance (system,
 // light or dark), what happens once launching has finished (the installed
-// font check, What's New), SVG files handed to the program, and the flush of
+// font check once the window is painted, What's New), the About window, SVG files handed to the program, and the flush of
 // the library's writes when the application quits.
 #pragma once
 
+#include "Tessary/shell/AboutWindow.h"
 #include "Tessary/shell/WindowController.h"
 #include "platform/app/UserDefaults.h"
 
@@ -64,6 +65,12 @@ public:
     QMenu *appearanceSubmenu() const { return appearanceSubmenu_; }
     QAction *aboveUpdateMenuItem() const { return aboveUpdateMenuItem_; }
 
+    // The About window over the window's font picker model, made on first
+    // request while the window exists; none without a window.
+    AboutWindow *aboutWindow();
+    // Shows the About window, the same one each time.
+    void aboutApp();
+
     // The light and dark palettes of the application's style.
     static QPalette lightPalette();
     static QPalette darkPalette();
@@ -84,6 +91,7 @@ private:
     QAction *aboutMenuItem_ = nullptr;
     QAction *quitMenuItem_ = nullptr;
     QAction *aboveUpdateMenuItem_ = nullptr;
+    QPointer<AboutWindow> aboutWindow_;
 };
 
 } // namespace Tessary

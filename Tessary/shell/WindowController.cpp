@@ -1,13 +1,17 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -51,7 +55,8 @@ std::optional<std::vector<int>> storedIntegers(const Platform::UserDefaults &def
 
 WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, Platform::UserDefaults &userDefaults,
                                    QWidget *parent)
-    : QMainWindow(parent), windowModels_(std::move(windowModels)), userDefaults_(userDefaults)
+    : QMainWindow(parent), windowModels_(std::move(windowModels)), userDefaults_(userDefaults),
+      openUrl_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("mainWindow"));
 }
@@ -63,6 +68,7 @@ WindowController::~WindowController()
     navigationModelListener_.cancel();
     rightSidebarModelListener_.cancel();
     weightListener_.cancel();
+    fontChangeListener_.cancel();
     windowModels_->navigationModel->setOnSelectedKeysDidChange(nullptr);
 }
 
@@ -95,6 +101,9 @@ void WindowController::awake()
         },
         Platform::Delivery::mainThread);
     grid_->setSymbolsMenu(symbolsMenu());
+    fontChangeListener_ = FontPickerModel::registeredFontsChanged().sink(
+        self_, [](WindowController *&controller) { controller->registeredFontsDidChange(); },
+        Platform::Delivery::mainThread);
     grid_->navigationModelDidChange();
     categories_->updateFromNavigationModel();
     grid_->focusView()->setFocus();
@@ -263,28 +272,196 @@ void WindowController::importCustomSymbols(const std::vector<fs::path> &files, b
                         droppedOnBrowser ? " by a drop" : "");
 }
 
-void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
+void WindowController::showAlert(QMessageBox *alert)
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Fonts", "alert title")),
-                                  QString::fromStdString(issue), QMessageBox::Ok, this);
+    if (fontAlert_)
+        fontAlert_->close();
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
+    fontAlert_ = alert;
     alert->open();
-    (void)newerFontsInstalled;
+}
+
+QUrl WindowController::fontAlertWebPage(bool newerFontsInstalled) const
+{
+    const char *key = newerFontsInstalled ? productPageKey : fontDownloadPageKey;
+    const char *fallback = newerFontsInstalled ? "https://www.orthane.com/tessary/" : "https://www.orthane.com/fonts/";
+    return QUrl(QString::fromStdString(userDefaults_.string(key).value_or(fallback)));
+}
+
+void WindowController::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)
+{
+    generalLog().notice("The installed fonts need attention: %s", issue.c_str());
+    const FontInstallationFixer::DetailedFontStatus status = FontInstallationFixer::shared().detailedFontStatus();
+    if (status.kind == FontInstallationFixer::DetailedFontStatus::Case::couldNotCheck) {
+        auto *alert = new QMessageBox(
+            QMessageBox::Warning,
+            QString::fromStdString(localized("The installed fonts could not be checked.",
+                                             "Alert message when the application's own font list cannot be read.")),
+            QString(), QMessageBox::Ok, this);
+        alert->setText(alert->windowTitle());
+        alert->setInformativeText(QString::fromStdString(issue));
+        return showAlert(alert);
+    }
+    const std::string message =
+        newerFontsInstalled ? localized("A newer version of Tessary is available.", "font issue alert message")
+                            : localized("Fonts needed by this application are missing.", "font issue alert message");
+    const std::string informative =
+        newerFontsInstalled
+            ? localized("Download and install the latest version from the Velmora Developer website.",
+                        "font issue alert informative text")
+            : localized("Fonts may not display properly in other applications. You may need to re-install this "
+                        "application, or remove any incorrect fonts, and install the latest fonts from the Velmora "
+                        "Developer website.",
+                        "font issue alert informative text");
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(message), QString::fromStdString(message),
+                                  QMessageBox::NoButton, this);
+    alert->setInformativeText(QString::fromStdString(informative));
+    QPushButton *ok = alert->addButton(
+        QString::fromStdString(localized("OK", "Button title to dismiss incorrect font setup alert")),
+        QMessageBox::AcceptRole);
+    QPushButton *visit = alert->addButton(
+        QString::fromStdString(localized("Visit Website", "Button title to redirect to Velmora Developer website.")),
+        QMessageBox::HelpRole);
+    QPushButton *update = alert->addButton(
+        QString::fromStdString(localized("Update Fonts…", "Button title to open the font update sheet")),
+        QMessageBox::ActionRole);
+    alert->setDefaultButton(ok);
+    const QUrl page = fontAlertWebPage(newerFontsInstalled);
+    connect(alert, &QMessageBox::buttonClicked, this, [this, visit, update, page, newerFontsInstalled](QAbstractButton *clicked) {
+        if (clicked == visit)
+            openUrl_(page);
+        else if (clicked == update)
+            // Newer fonts installed: the sheet offers to go back to the application's own.
+            QMetaObject::invokeMethod(this, [this, newerFontsInstalled] { presentFontUpdateSheet(!newerFontsInstalled); },
+                                      Qt::QueuedConnection);
+    });
+    showAlert(alert);
+}
+
+void WindowController::registeredFontsDidChange()
+{
+    if (!std::exchange(fontUpdateRequested(), false))
+        return;
+    const QString message = QString::fromStdString(localized("Fonts Updated", "Title for alert notifying fonts changed."));
+    auto *alert = new QMessageBox(QMessageBox::Information, message, message, QMessageBox::NoButton, this);
+    alert->setInformativeText(QString::fromStdString(localized(
+        "Apps may need to be restarted before updated fonts can be used.", "Description in alert for restarting after a font update")));
+    alert->addButton(QString::fromStdString(localized("OK", "Button OK that dismisses the alert")), QMessageBox::AcceptRole);
+    showAlert(alert);
+}
+
+void WindowController::reloadInstalledFonts()
+{
+    FontInstallationFixer &fixer = FontInstallationFixer::shared();
+    fixer.scanInstalledFonts();
+    if (const auto issue = fixer.installationIssue())
+        return showFontIssueAlert(*issue, fixer.newerFontsInstalled());
+    const QString message = QString::fromStdString(
+        localized("All required fonts are installed and up-to-date.",
+                  "Alert message shown when the user checks installed fonts and all required fonts are correctly "
+                  "installed."));
+    showAlert(new QMessageBox(QMessageBox::Information, message, message, QMessageBox::Ok, this));
+}
+
+void WindowController::presentFontUpdateSheet(bool latest)
+{
+    if (fontUpdateSheet_)
+        fontUpdateSheet_->close();
+    fontSheetState_ = {true, latest};
+    auto *sheet = new FontUpdateSheet(FontInstallationFixer::shared(), latest, userDefaults_, this);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (fontUpdateSheet_ == sheet)
+            fontSheetState_.isFontInstallationSheetPresented = false;
+    });
+    fontUpdateSheet_ = sheet;
+    sheet->open();
+}
+
+bool WindowController::isCategoriesSidebarVisible() const
+{
+    return splitView_->sizes()[0] != 0;
+}
+
+void WindowController::setSplitItemCollapsed(int item, bool collapsed)
+{
+    QList<int> sizes = splitView_->sizes();
+    if ((sizes[item] == 0) == collapsed)
+        return;
+    if (collapsed) {
+        expandedWidths_[item] = sizes[item];
+        sizes[1] += sizes[item];
+        sizes[item] = 0;
+    } else {
+        // The browser gives the width back, keeping its own minimum where it can.
+        const int width = std::max(expandedWidths_[item], minimumColumnWidths[item]);
+        const int taken = std::min(width, std::max(0, sizes[1] - minimumColumnWidths[1]));
+        sizes[item] = std::max(taken, minimumColumnWidths[item]);
+        sizes[1] = std::max(0, sizes[1] - taken);
+    }
+    splitView_->setSizes(sizes);
+    saveColumns();
+}
+
+void WindowController::toggleCategoriesSidebar()
+{
+    setSplitItemCollapsed(0, isCategoriesSidebarVisible());
+}
+
+void WindowController::toggleInspectorSidebar()
+{
+    setSplitItemCollapsed(2, isInspectorVisible());
+}
+
+void WindowController::chooseSidebarTabMode(int tag)
+{
+    if (tag < 0 || tag > 2)
+        return;
+    windowModels_->rightSidebarModel->setSidebarTabMode(static_cast<RightSidebarTabMode>(tag));
+    setSplitItemCollapsed(2, false);
+}
+
+void WindowController::ensureSearchFieldIsVisible()
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const int leftEdge = inner.left() - outer.left();
+    const int rightEdge = outer.right() - inner.right();
+    int width = std::max(searchFieldWindowWidth, inner.width());
+    int x = inner.x();
+    // The window stays on its screen: no wider than the available area (a
+    // wider window is not narrowed), its right edge moved in, its left edge
+    // kept inside.
+    if (const QScreen *display = screen()) {
+        const QRect available = display->availableGeometry();
+        width = std::min(width, std::max(inner.width(), available.width() - leftEdge - rightEdge));
+        if (x + width - 1 + rightEdge > available.right())
+            x = available.right() - rightEdge - width + 1;
+        if (x - leftEdge < available.left())
+            x = available.left() + leftEdge;
+    }
+    setGeometry(x, inner.y(), width, inner.height());
 }
 
 bool WindowController::tryToPerform(std::string_view action)
 {
     if (performCommand(action))
         return true;
-    if (action == "reloadInstalledFonts:") {
-        FontInstallationFixer &fixer = FontInstallationFixer::shared();
-        fixer.scanInstalledFonts();
-        if (const auto issue = fixer.installationIssue())
-            showFontIssueAlert(*issue, fixer.newerFontsInstalled());
-        return true;
-    }
-    return false;
+    if (action == "reloadInstalledFonts:")
+        reloadInstalledFonts();
+    else if (action == "toggleCategoriesSidebar:")
+        toggleCategoriesSidebar();
+    else if (action == "toggleInspectorSidebar:")
+        toggleInspectorSidebar();
+    else if (action == "ensureSearchFieldIsVisible:")
+        ensureSearchFieldIsVisible();
+    else if (action == "showWhatsNewWindow:")
+        showWhatsNewWindow(userDefaults_);
+    else
+        return false;
+    return true;
 }
 
 std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)

@@ -8,6 +8,7 @@
 #include "Tessary/browser/GlyphCategoriesViewController.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/fonts/FontUpdateSheet.h"
 #include "Tessary/shell/WindowModels.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -15,8 +16,11 @@
 #include "platform/app/UserDefaults.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +30,7 @@ class QLabel;
 class QMenu;
 class QMessageBox;
 class QSplitter;
+class QUrl;
 
 namespace Tessary {
 
@@ -76,6 +81,23 @@ public:
     void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser);
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
+    // The system's fonts changed: after an update the sheet asked for, an
+    // alert says that applications may need a restart.
+    void registeredFontsDidChange();
+    // Rescans the installed fonts and says what it found in an alert.
+    void reloadInstalledFonts();
+    // The alert on the window, while one is open.
+    QMessageBox *fontAlert() const { return fontAlert_; }
+    // Shows the font update sheet in update (latest) or downgrade mode.
+    void presentFontUpdateSheet(bool latest);
+    const FontSheetState &fontSheetState() const { return fontSheetState_; }
+    FontUpdateSheet *fontUpdateSheet() const { return fontUpdateSheet_; }
+    // Settings: the web pages the font alert's "Visit Website" opens.
+    static constexpr const char *fontDownloadPageKey = "FontDownloadPageURL";
+    static constexpr const char *productPageKey = "ProductPageURL";
+    QUrl fontAlertWebPage(bool newerFontsInstalled) const;
+    // Where web pages are opened (the system's handler unless replaced).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { openUrl_ = std::move(opener); }
 
     // --- Commands on the symbols and the library (WindowCommands.cpp) ---
     // The symbols the commands act on: those of the visible browser.
@@ -115,7 +137,19 @@ public:
     bool importDroppedTemplates(const std::vector<std::filesystem::path> &files) override;
     bool createCustomSymbols(const std::vector<TskSymbolPtr> &symbols) override;
 
-    // --- Responder: "reloadInstalledFonts:" and the commands above ---
+    // The window's frame commands. Split items 0 (categories sidebar) and
+    // 2 (inspector) collapse and expand; a tab tag outside 0...2 is ignored.
+    void toggleCategoriesSidebar();
+    void toggleInspectorSidebar();
+    void chooseSidebarTabMode(int tag);
+    bool isCategoriesSidebarVisible() const;
+    // Widens the window to at least 800 wide, inside its screen's available area.
+    void ensureSearchFieldIsVisible();
+    static constexpr int searchFieldWindowWidth = 800;
+
+    // --- Responder: "reloadInstalledFonts:", "toggleCategoriesSidebar:",
+    // "toggleInspectorSidebar:", "ensureSearchFieldIsVisible:",
+    // "showWhatsNewWindow:" and the commands above ---
     bool tryToPerform(std::string_view action) override;
 
     // --- SymbolDragAndDropHandler ---
@@ -142,6 +176,8 @@ private:
                                      std::vector<Platform::Uuid> path);
     void addCollectionItems(QMenu &menu, const std::vector<Platform::Uuid> &collectionIDs,
                             const std::vector<Platform::Uuid> &path);
+    void setSplitItemCollapsed(int item, bool collapsed);
+    void showAlert(QMessageBox *alert);
 
     std::unique_ptr<WindowModels> windowModels_;
     Platform::UserDefaults &userDefaults_;
@@ -155,12 +191,19 @@ private:
     QWidget *inspector_ = nullptr;
     QLabel *inspectorTitle_ = nullptr;
     std::string subtitle_;
+    // The widths split items 0 and 2 had before they were collapsed.
+    int expandedWidths_[3] = {220, 0, minimumColumnWidths[2]};
+    QPointer<QMessageBox> fontAlert_;
+    QPointer<FontUpdateSheet> fontUpdateSheet_;
+    FontSheetState fontSheetState_;
+    std::function<void(const QUrl &)> openUrl_;
     bool awake_ = false;
     bool navigationUpdateQueued_ = false;
     std::shared_ptr<WindowController *> self_ = std::make_shared<WindowController *>(this);
     Platform::Cancellable navigationModelListener_;
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable weightListener_;
+    Platform::Cancellable fontChangeListener_;
 };
 
 } // namespace Tessary

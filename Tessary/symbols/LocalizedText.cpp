@@ -27,4 +27,9 @@ std::string localizedCount(std::string_view format, const char *comment, unsigne
     return text;
 }
 
+QString localizedString(std::string_view key, const char *comment)
+{
+    return QString::fromStdString(localized(key, comment));
+}
+
 } // namespace Tessary

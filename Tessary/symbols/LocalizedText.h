@@ -3,6 +3,8 @@
 // it was given.
 #pragma once
 
+#include <QString>
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,8 @@ inline constexpr std::string_view applicationIdentifier = "com.orthane.Tessary";
 
 // The comment is for translators only.
 std::string localized(std::string_view key, const char *comment);
+// The same as a Qt string.
+QString localizedString(std::string_view key, const char *comment);
 
 // A counting text: the localized format with its "%lu" filled with count.
 std::string localizedCount(std::string_view format, const char *comment, unsigned long count);

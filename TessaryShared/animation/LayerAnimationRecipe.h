@@ -63,6 +63,13 @@ struct LayerAnimationRecipe {
 
         double totalDuration() const { return model_->totalDuration(); }
         Platform::GkPathPtr outline(double t) const { return model_->outline(t); }
+        // The same track starting seconds later (its first value held until then).
+        OutlineTrack delayed(double seconds) const
+        {
+            OutlineTrack copy = *this;
+            copy.model_ = model_->delayed(seconds);
+            return copy;
+        }
         // The track itself, when its values are of type M.
         template <class M>
         const PropertyAnimationRecipe<M> *recipe() const
@@ -81,6 +88,7 @@ struct LayerAnimationRecipe {
             virtual ~Concept() = default;
             virtual double totalDuration() const = 0;
             virtual Platform::GkPathPtr outline(double t) const = 0;
+            virtual std::shared_ptr<const Concept> delayed(double seconds) const = 0;
         };
         template <class M>
         struct Typed : Concept {
@@ -94,6 +102,13 @@ struct LayerAnimationRecipe {
                 : Typed<M>(std::move(recipe)), outline_(std::move(outline)) {}
             Outline outline_;
             Platform::GkPathPtr outline(double t) const override { return outline_(this->recipe.value(t)); }
+            std::shared_ptr<const Concept> delayed(double seconds) const override
+            {
+                auto copy = std::make_shared<Model>(*this);
+                auto &segments = copy->recipe.segments;
+                segments.insert(segments.begin(), PropertyAnimationRecipe<M>::Segment::delay(seconds));
+                return copy;
+            }
         };
 
         std::shared_ptr<const Concept> model_;

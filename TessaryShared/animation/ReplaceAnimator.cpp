@@ -56,11 +56,6 @@ LayerAnimationRecipe opacityOnly(PropertyAnimationRecipe<double> opacity)
 
 } // namespace
 
-std::optional<SymbolAnimationSpec> ReplaceAnimator::makeAnimationSpec(const SymbolAnimationContext &in) const
-{
-    return std::make_optional<SymbolAnimationSpec>(directionSpec(in, direction, layerMode));
-}
-
 SymbolAnimationSpec ReplaceAnimator::directionSpec(const SymbolAnimationContext &in, Direction direction,
                                                    SymbolAnimationLayerMode layerMode)
 {

@@ -2,11 +2,14 @@
 // incoming one (the second symbol). The outgoing symbol shrinks away
 // (downUp), grows and fades (upUp) or switches off (offUp), and the incoming
 // one grows into place; either the whole symbol at once or each motion group
-// with a small stagger. Every direction spec lasts 1 s.
+// with a small stagger. Every direction spec lasts 1 s. Two symbols that
+// share structure (a badge, a slash, an enclosure, draw guides) morph
+// instead, unless preferMorphalReplace is off.
 #pragma once
 
 #include "TessaryShared/animation/SymbolAnimationLayerMode.h"
 #include "TessaryShared/animation/SymbolAnimator.h"
+#include "TessaryShared/rendering/SymbolRenderer.h"
 
 #include <map>
 #include <optional>
@@ -26,6 +29,10 @@ struct ReplaceAnimator : SpecSymbolAnimator<ReplaceAnimator> {
     // byLayer and individually both animate by motion group.
     SymbolAnimationLayerMode layerMode = SymbolAnimationLayerMode::wholeSymbol;
     Direction direction = Direction::upUp;
+    // Morph symbols that share structure instead of swapping them.
+    bool preferMorphalReplace = true;
+    // In a morph by drawing, erase the outgoing strokes from their ends.
+    bool reverseDrawOff = true;
 
     // The symbol view renders the incoming symbol into the context's second input.
     explicit ReplaceAnimator(std::optional<RenderableSymbolSnapshot> secondSymbol)
@@ -34,8 +41,12 @@ struct ReplaceAnimator : SpecSymbolAnimator<ReplaceAnimator> {
     std::optional<RenderableSymbolSnapshot> secondSymbol() const { return secondSymbol_; }
     void setSecondSymbol(std::optional<RenderableSymbolSnapshot> symbol) { secondSymbol_ = std::move(symbol); }
 
-    // The direction spec of this animator's direction and layer mode.
+    // The morph of the pair when preferred and the pair shares structure,
+    // else the direction spec of this animator's direction and layer mode.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
+    // Whether the two symbols, rendered at the default metrics, would morph.
+    static bool canUseMorphalReplace(const RenderableSymbol &first, const RenderableSymbol &second,
+                                     const SymbolRenderer &renderer);
 
     // The main input is the outgoing symbol, the second input the incoming
     // one; a context without a second input animates only the outgoing one.

@@ -79,8 +79,9 @@ TEST_F(BrowserTest, SearchingStashesTheSelectionOnceAndClearingRestoresIt)
         ASSERT_TRUE(navigation->lastUserRequest());
         EXPECT_EQ(navigation->lastUserRequest()->kind, NavigationModel::UserRequest::Case::changeSearch);
         requests.push_back(navigation->lastUserRequestUUID());
-        if (std::string(text) == "ci")
+        if (std::string(text) == "ci") {
             EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{}) << "the search shows neither symbol";
+        }
     }
     EXPECT_EQ(navigation->selectedKeys(), (SymbolKeySet{key("trash"), key("plus")}));
     EXPECT_EQ(std::set<Platform::Uuid>(requests.begin(), requests.end()).size(), 3u);

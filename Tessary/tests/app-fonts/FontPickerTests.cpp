@@ -123,8 +123,9 @@ TEST_F(FontPickerTest, TheStoredChoiceIsRestoredOnlyWhenItIsExact)
         make();
         EXPECT_EQ(picker->selectedFamily(), expectedFamily) << family.dump();
         EXPECT_EQ(picker->selectedWeight(), expectedWeight) << face.dump();
-        if (family == "Unknown Family")
+        if (family == "Unknown Family") {
             EXPECT_EQ(defaults->string("selectedFamily"), "Halden Pro") << "a corrected family is saved";
+        }
     }
 }
 

@@ -33,6 +33,8 @@ protected:
         delegate->applicationWillFinishLaunching();
         harness.show();
         delegate->applicationDidFinishLaunching();
+        // The font check runs once the window has been painted.
+        AppTestSupport::pumpEvents();
         return delegate;
     }
 
@@ -64,9 +66,10 @@ TEST_F(AppDelegateTest, TheSavedAppearanceIsAppliedAndChecked)
         EXPECT_EQ(marks.size(), 3u);
         for (const auto &[title, on] : marks)
             EXPECT_EQ(on, title == checked) << stored.dump() << " " << title;
-        if (!stored.is_string() || !AppDelegate::appearance(stored.get<std::string>()))
+        if (!stored.is_string() || !AppDelegate::appearance(stored.get<std::string>())) {
             EXPECT_EQ(harness.defaults->object("AppAppearance"), stored.is_null() ? std::optional<nlohmann::json>() : std::optional<nlohmann::json>(stored))
                 << "nothing is written for a value that is no appearance";
+        }
         QApplication::setPalette(AppDelegate::lightPalette());
     }
 }

@@ -166,8 +166,9 @@ TEST(SymbolIdentifier, JSONAndPasteboardRoundTrip)
         EXPECT_EQ(Tessary::identifierFromPasteboardData(item.data(identifierType)), identifier);
         // Only system names travel as the IDE's plain-text name.
         EXPECT_EQ(item.hasFormat(nameType), identifier.systemName().has_value());
-        if (const auto name = identifier.systemName())
+        if (const auto name = identifier.systemName()) {
             EXPECT_EQ(item.data(nameType).toStdString(), *name);
+        }
     }
     EXPECT_EQ(Tessary::pasteboardData(Identifier::customUUID(uuid)).toStdString(), "\"custom:" + uuidText + "\"");
     EXPECT_EQ(Tessary::symbolIdentifierPasteboardType().identifier, "com.orthane.Tessary.symbol-identifier");

@@ -138,8 +138,9 @@ TEST(DrawPathMixing, AttachedShapesRideOnTheTip)
         const DrawPath mixed = from.mixed(to, c.amount);
         const auto left = leftEdge(mixed.path, 1);
         ASSERT_EQ(left.has_value(), c.left.has_value());
-        if (c.left)
+        if (c.left) {
             EXPECT_NEAR(*left, *c.left, 0.5);
+        }
         // The stroke itself is not clipped by mixing.
         EXPECT_NEAR(*leftEdge(mixed.path, 0), 0, 1e-9);
     }
@@ -191,8 +192,9 @@ TEST(DrawPathAttachmentMixing, TheShapeFollowsTheAttachingStroke)
         const DrawPathAttachment mixed = from.mixed(to, c.amount);
         const auto left = leftEdge(mixed.attachmentPath, 0);
         ASSERT_EQ(left.has_value(), c.left.has_value());
-        if (c.left)
+        if (c.left) {
             EXPECT_NEAR(*left, *c.left, 0.5);
+        }
     }
 
     // Outline, attachments and metadata come from the target, the flags from

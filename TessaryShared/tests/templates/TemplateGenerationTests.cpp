@@ -247,8 +247,9 @@ TEST(TemplateGeneration, DrawGuidesTravelAsKeyframesAndComeBackAsLinkedTies)
         EXPECT_EQ(attachments[0].attachingLayerIndex, 0);
         EXPECT_EQ(attachments[0].subpathIndices, std::vector<std::int64_t>{2});
         EXPECT_EQ(attachments[0].localSubpathIndices, std::vector<std::int64_t>{0});
-        if (copyID)
+        if (copyID) {
             EXPECT_EQ(attachments[0].id, *copyID);
+        }
         copyID = attachments[0].id;
     }
 }
