@@ -276,13 +276,23 @@ std::unordered_set<Platform::Uuid> LibraryCustomSymbolManager::dependentSymbolUU
     return dependents;
 }
 
-void LibraryCustomSymbolManager::deleteSymbolAndDependents(const Platform::Uuid &uuid)
+std::vector<Platform::Uuid> LibraryCustomSymbolManager::dependents(const Platform::Uuid &uuid)
 {
+    const std::unordered_set<Platform::Uuid> found = dependentSymbolUUIDs(uuid);
+    return std::vector<Platform::Uuid>(found.begin(), found.end());
+}
+
+bool LibraryCustomSymbolManager::deleteSymbolAndDependents(const Platform::Uuid &uuid)
+{
+    if (!knownUUIDs_.contains(uuid))
+        return false;
+    // Each symbol is unlisted before its dependants are looked for, so
+    // records that name each other as bases end.
     const std::unordered_set<Platform::Uuid> dependents = dependentSymbolUUIDs(uuid);
     deleteSymbol(uuid);
     for (const Platform::Uuid &dependent : dependents)
-        if (knownUUIDs_.contains(dependent))
-            deleteSymbolAndDependents(dependent);
+        deleteSymbolAndDependents(dependent);
+    return true;
 }
 
 } // namespace Tessary

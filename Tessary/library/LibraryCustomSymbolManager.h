@@ -78,10 +78,12 @@ public:
     // package and unlists the UUID; the symbol object stays cached, so undo
     // brings back the same object.
     void deleteSymbol(const Platform::Uuid &uuid);
-    // Deletes the symbol and, recursively, the derived symbols built on it.
-    void deleteSymbolAndDependents(const Platform::Uuid &uuid);
+    // Deletes the symbol and, recursively, the derived symbols built on it;
+    // false when the symbol is not known.
+    bool deleteSymbolAndDependents(const Platform::Uuid &uuid) override;
     // The known derived symbols whose base is uuid (direct ones only).
     std::unordered_set<Platform::Uuid> dependentSymbolUUIDs(const Platform::Uuid &uuid);
+    std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid) override;
 
     // Names every group of the annotation's layer tree "Group " and its
     // place: the groups among a node's children are numbered 1, 2, ...

@@ -19,11 +19,24 @@ void InMemoryUserSymbolCollectionsManager::setCollection(const Platform::Uuid &u
                                                          std::optional<UserSymbolCollection> collection)
 {
     objectWillChange().send();
+    if (Platform::UndoManager *undo = undoManager())
+        undo->registerUndo(self_, [uuid, old = this->collection(uuid)](InMemoryUserSymbolCollectionsManager *&self) {
+            self->setCollection(uuid, old);
+        });
     if (collection)
         records_.insert_or_assign(uuid, std::move(*collection));
     else
         records_.erase(uuid);
     sendCollectionDidChange(uuid);
+}
+
+void InMemoryUserSymbolCollectionsManager::setRootCollectionIDs(std::vector<Platform::Uuid> ids)
+{
+    if (Platform::UndoManager *undo = undoManager())
+        undo->registerUndo(self_, [old = rootCollectionIDs()](InMemoryUserSymbolCollectionsManager *&self) {
+            self->setRootCollectionIDs(old);
+        });
+    UserSymbolCollectionsManager::setRootCollectionIDs(std::move(ids));
 }
 
 } // namespace Tessary

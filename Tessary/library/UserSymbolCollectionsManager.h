@@ -21,6 +21,7 @@
 #include "platform/support/Uuid.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -132,14 +133,18 @@ private:
     std::optional<Platform::Uuid> newCollectionUUID_;
 };
 
-// Collections kept in memory only; it starts empty.
+// Collections kept in memory only; it starts empty. Every write of a record
+// or of the top-level list registers its reversal with the undo manager.
 class InMemoryUserSymbolCollectionsManager final : public UserSymbolCollectionsManager {
 public:
     std::optional<UserSymbolCollection> collection(const Platform::Uuid &uuid) const override;
     void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) override;
+    void setRootCollectionIDs(std::vector<Platform::Uuid> ids) override;
 
 private:
     std::unordered_map<Platform::Uuid, UserSymbolCollection> records_;
+    std::shared_ptr<InMemoryUserSymbolCollectionsManager *> self_ =
+        std::make_shared<InMemoryUserSymbolCollectionsManager *>(this);
 };
 
 } // namespace Tessary

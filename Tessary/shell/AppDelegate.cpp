@@ -81,6 +81,32 @@ void AppDelegate::awake()
     quitMenuItem_->setMenuRole(QAction::QuitRole);
 
     editMenu_ = bar->addMenu(text("&Edit", "menu title"));
+    editMenu_->setObjectName(QStringLiteral("editMenu"));
+    // Undo and Redo act on the window's undo stack.
+    QAction *undo = editMenu_->addAction(text("Undo", "menu item"), this, [this] {
+        sendAction("undo:", nullptr, window_.data());
+    });
+    undo->setObjectName(QStringLiteral("undoMenuItem"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = editMenu_->addAction(text("Redo", "menu item"), this, [this] {
+        sendAction("redo:", nullptr, window_.data());
+    });
+    redo->setObjectName(QStringLiteral("redoMenuItem"));
+    redo->setShortcut(QKeySequence::Redo);
+    connect(editMenu_, &QMenu::aboutToShow, this, [this, undo, redo] {
+        if (!window_)
+            return;
+        const Platform::UndoManager &manager = window_->undoManager();
+        undo->setEnabled(manager.canUndo());
+        redo->setEnabled(manager.canRedo());
+    });
+    editMenu_->addSeparator();
+    QAction *remove = editMenu_->addAction(text("Delete", "menu item"), this, [this] {
+        sendAction("delete:", nullptr, window_.data());
+    });
+    remove->setObjectName(QStringLiteral("deleteMenuItem"));
+    remove->setShortcut(QKeySequence::Delete);
+    editMenu_->addSeparator();
     QAction *selectAll = editMenu_->addAction(text("Select All", "menu item"), this, [this] {
         sendAction("selectAll:", nullptr, window_.data());
     });

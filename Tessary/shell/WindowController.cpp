@@ -12,11 +12,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <system_error>
@@ -99,7 +97,9 @@ void WindowController::awake()
     fontChangeListener_ = FontPickerModel::registeredFontsChanged().sink(
         self_, [](WindowController *&controller) { controller->registeredFontsDidChange(); },
         Platform::Delivery::mainThread);
+    grid_->setSymbolsMenu(symbolsMenu());
     browser_->applyNavigationChanges();
+    categories_->updateFromNavigationModel();
     browser_->currentBrowser().focusView()->setFocus();
     libraryWriteFailureListener_ = libraryWriteFailures().sink(
         self_, [](WindowController *&controller, const std::string &failure) {
@@ -118,7 +118,10 @@ void WindowController::buildSplitView()
     splitView_->setChildrenCollapsible(false);
     splitView_->setHandleWidth(1);
 
-    sidebar_ = column(new QWidget(splitView_), minimumColumnWidths[0], "categoriesSidebar");
+    categories_ = new GlyphCategoriesViewController(windowModels_->navigationModel,
+                                                    windowModels_->userSymbolCollectionsManager, splitView_);
+    categories_->setWindow(this);
+    sidebar_ = column(categories_, minimumColumnWidths[0], "categoriesSidebar");
     sidebar_->setAutoFillBackground(true);
     sidebar_->setBackgroundRole(QPalette::Window);
 
@@ -456,9 +459,9 @@ void WindowController::showLibraryWriteFailure(const std::string &failure)
 
 bool WindowController::tryToPerform(std::string_view action)
 {
-    if (action == "backButtonPressed:")
-        windowModels_->navigationModel->setFocusedSymbol(nullptr);
-    else if (action == "reloadInstalledFonts:")
+    if (performLibraryCommand(action))
+        return true;
+    if (action == "reloadInstalledFonts:")
         reloadInstalledFonts();
     else if (action == "toggleCategoriesSidebar:")
         toggleCategoriesSidebar();
@@ -475,19 +478,7 @@ bool WindowController::tryToPerform(std::string_view action)
 
 std::vector<fs::path> WindowController::svgFiles(const QMimeData &data)
 {
-    std::vector<fs::path> files;
-    const QMimeDatabase types;
-    for (const QUrl &url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        std::error_code error;
-        if (!fs::is_regular_file(path.toStdString(), error))
-            continue;
-        if (types.mimeTypeForFile(path).inherits(QStringLiteral("image/svg+xml")))
-            files.emplace_back(path.toStdString());
-    }
-    return files;
+    return Tessary::svgFiles(data);
 }
 
 QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &symbols)

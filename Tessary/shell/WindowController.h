@@ -5,6 +5,7 @@
 // window that browsers ask about dragged symbols and dropped files.
 #pragma once
 
+#include "Tessary/browser/GlyphCategoriesViewController.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GlyphGridViewController.h"
 #include "Tessary/browser/SymbolBrowserViewController.h"
@@ -34,6 +35,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QSplitter;
 class QUrl;
 
@@ -42,7 +44,8 @@ namespace Tessary {
 class WindowController final : public QMainWindow,
                                public Responder,
                                public SymbolDragAndDropHandler,
-                               public CustomSymbolImporter {
+                               public CustomSymbolImporter,
+                               public SidebarWindow {
 public:
     // The autosave names of the window frame and of the column widths.
     static constexpr const char *frameAutosaveName = "main";
@@ -76,6 +79,7 @@ public:
     // the navigation model.
     void updateSearchField();
     void updateToolbarItems();
+    GlyphCategoriesViewController *categoriesSidebar() const { return categories_; }
 
     // The split view's state for the menus.
     std::string categorySidebarMenuTitle() const;
@@ -122,6 +126,42 @@ public:
     void showLibraryWriteFailure(const std::string &failure);
     bool hasShownLibraryWriteFailure() const { return libraryWriteFailureShown_; }
 
+    // --- Commands on the symbols and the library (LibraryCommands.cpp) ---
+    // Every symbol of that selection is a custom symbol (true for none).
+    bool selectionIsAllCustom() const;
+    // Selects the symbols; with navigate, shows them among the custom symbols.
+    void showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate);
+    void focusSearchField();
+    // Shows the variants of the one selected symbol (of its base for a variant).
+    void focusSelectedSymbol();
+    // Leaves the focused symbol's variants.
+    void showAllSymbols();
+    // Adds the selected symbols to the collection; false, and an alert,
+    // when its record cannot be read.
+    bool addSymbolsTo(const Platform::Uuid &collection);
+    // Asks for confirmation (a window-modal alert), then deletes the custom
+    // symbols among them with everything derived from them.
+    void deleteSymbols(const std::vector<TskSymbolPtr> &symbols);
+    // The alert deleteSymbols() shows while it waits; null otherwise.
+    QMessageBox *deleteConfirmation() const { return deleteConfirmation_; }
+    // Takes the symbols out of the collection the sidebar shows.
+    bool removeSymbolsFromCollection(const std::vector<TskSymbolPtr> &symbols);
+    // A collection with a free default name at the end of the top level,
+    // selected, its name ready to edit.
+    void addNewUserCollection() override;
+
+    // The context menu of the browsers, rebuilt whenever it opens.
+    QMenu *symbolsMenu();
+    void rebuildSymbolsMenu();
+    // "Add Symbols To" with one item per collection (nested ones in
+    // submenus, each made when it opens); null without collections. The
+    // caller owns it.
+    QMenu *makeAddSymbolsToMenu(QWidget *parent);
+
+    // --- SidebarWindow ---
+    bool importDroppedTemplates(const std::vector<std::filesystem::path> &files) override;
+    bool createCustomSymbols(const std::vector<TskSymbolPtr> &symbols) override;
+
     // The window's frame commands. Split items 0 (categories sidebar) and
     // 2 (inspector) collapse and expand; a tab tag outside 0...2 is ignored.
     void toggleCategoriesSidebar();
@@ -134,7 +174,7 @@ public:
 
     // --- Responder: "backButtonPressed:", "reloadInstalledFonts:", "toggleCategoriesSidebar:",
     // "toggleInspectorSidebar:", "ensureSearchFieldIsVisible:",
-    // "showWhatsNewWindow:" ---
+    // "showWhatsNewWindow:" and the commands above ---
     bool tryToPerform(std::string_view action) override;
 
     // --- SymbolDragAndDropHandler ---
@@ -205,6 +245,12 @@ private:
     void updateInspector();
     // The window's own commands; false for any other action.
     bool performCommand(std::string_view action);
+    // The commands on the symbols and the library (LibraryCommands.cpp).
+    bool performLibraryCommand(std::string_view action);
+    void addCollectionItemsWhenShown(QMenu &menu, std::vector<Platform::Uuid> collectionIDs,
+                                     std::vector<Platform::Uuid> path);
+    void addCollectionItems(QMenu &menu, const std::vector<Platform::Uuid> &collectionIDs,
+                            const std::vector<Platform::Uuid> &path);
     void setSplitItemCollapsed(int item, bool collapsed);
     void showAlert(QMessageBox *alert);
     void buildToolbar();
@@ -215,6 +261,9 @@ private:
     QSplitter *splitView_ = nullptr;
     QWidget *sidebar_ = nullptr;
     SymbolBrowserViewController *browser_ = nullptr;
+    GlyphCategoriesViewController *categories_ = nullptr;
+    QMenu *symbolsMenu_ = nullptr;
+    QMessageBox *deleteConfirmation_ = nullptr;
     GlyphGridViewController *grid_ = nullptr;
     MainToolbar *toolbar_ = nullptr;
     QWidget *inspector_ = nullptr;

@@ -118,6 +118,22 @@ public:
     std::shared_ptr<DerivedSymbol> makeDerivedSymbolPreview(const TskSymbolPtr &base,
                                                             const DerivedSymbolTreatmentKey &key);
 
+    // The known symbols derived directly from this one; none for a library
+    // without them.
+    virtual std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid)
+    {
+        (void)uuid;
+        return {};
+    }
+    // Deletes the symbol and everything derived from it, registering the
+    // undo step; whether a symbol was deleted. A library that keeps no
+    // symbols deletes nothing.
+    virtual bool deleteSymbolAndDependents(const Platform::Uuid &uuid)
+    {
+        (void)uuid;
+        return false;
+    }
+
     // Sent whenever symbols are added or deleted.
     const Platform::Subject<> &knownUUIDsDidChange() const { return knownUUIDsDidChange_; }
     // Every custom symbol sends its UUID just before it changes.

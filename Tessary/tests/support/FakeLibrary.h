@@ -1,7 +1,9 @@
 // Custom symbols and a custom symbol manager for tests, until the library
 // keeps real ones: a symbol with a UUID, a name (which the browsers may
 // change) and an optional annotation, and a manager that lists the symbols
-// it is given (sorted by name) and counts what it is asked to write.
+// it is given (sorted by name) and counts what it is asked to write. A
+// symbol may name the symbol it was derived from; deleting a symbol deletes
+// what derives from it, undoably.
 #pragma once
 
 #include "Tessary/symbols/CustomSymbolManager.h"
@@ -37,6 +39,9 @@ public:
     Tessary::SymbolKey symbolKey() const override { return Tessary::SymbolKey::customUUID(uuid_); }
     std::optional<Tessary::UnifiedSymbolAnnotation> renderingAnnotation() const override { return annotation_; }
     const Platform::Uuid &uuid() const { return uuid_; }
+    // The symbol this one was derived from.
+    const std::optional<Platform::Uuid> &base() const { return base_; }
+    void setBase(const std::optional<Platform::Uuid> &base) { base_ = base; }
 
 private:
     FakeCustomSymbol(std::string name, std::optional<Tessary::UnifiedSymbolAnnotation> annotation)
@@ -45,6 +50,7 @@ private:
     }
 
     Platform::Uuid uuid_ = Platform::Uuid::random();
+    std::optional<Platform::Uuid> base_;
     std::string name_;
     std::optional<Tessary::UnifiedSymbolAnnotation> annotation_;
 };
@@ -87,6 +93,45 @@ public:
         ++scheduled;
         queued.insert_or_assign(uuid, std::move(package));
     }
+    std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid) override
+    {
+        std::vector<Platform::Uuid> found;
+        for (const auto &symbol : symbols_)
+            if (symbol->base() == uuid)
+                found.push_back(symbol->uuid());
+        return found;
+    }
+    bool deleteSymbolAndDependents(const Platform::Uuid &uuid) override
+    {
+        std::vector<std::shared_ptr<FakeCustomSymbol>> removed;
+        std::vector<Platform::Uuid> pending{uuid};
+        while (!pending.empty()) {
+            const Platform::Uuid next = pending.back();
+            pending.pop_back();
+            const auto found = std::find_if(symbols_.begin(), symbols_.end(),
+                                            [&next](const auto &symbol) { return symbol->uuid() == next; });
+            if (found == symbols_.end())
+                continue;
+            removed.push_back(*found);
+            symbols_.erase(found);
+            known_.erase(next);
+            for (const Platform::Uuid &dependent : dependents(next))
+                pending.push_back(dependent);
+        }
+        if (removed.empty())
+            return false;
+        if (Platform::UndoManager *undo = undoManager())
+            undo->registerUndo(self_, [removed](FakeCustomSymbolManager *&self) {
+                for (const auto &symbol : removed)
+                    self->add(symbol);
+                if (Platform::UndoManager *redo = self->undoManager())
+                    redo->registerUndo(self->self_, [uuid = removed.front()->uuid()](FakeCustomSymbolManager *&again) {
+                        again->deleteSymbolAndDependents(uuid);
+                    });
+            });
+        sendKnownUUIDsDidChange();
+        return true;
+    }
     void flushQueuedWrites() override { ++flushes; }
     void waitForPendingWrites() override { ++waits; }
 
@@ -110,6 +155,7 @@ public:
 private:
     std::vector<std::shared_ptr<FakeCustomSymbol>> symbols_;
     std::unordered_set<Platform::Uuid> known_;
+    std::shared_ptr<FakeCustomSymbolManager *> self_ = std::make_shared<FakeCustomSymbolManager *>(this);
 };
 
 } // namespace AppTestSupport
