@@ -198,9 +198,10 @@ void WindowController::addNewUserCollection()
 
 bool WindowController::importDroppedTemplates(const std::vector<std::filesystem::path> &files)
 {
+    // The drop is taken when a symbol came of it.
+    const std::size_t before = windowModels_->customSymbolManager->knownUUIDs().size();
     importCustomSymbols(files, false);
-    // Nothing is imported yet, so the drop is not taken.
-    return false;
+    return windowModels_->customSymbolManager->knownUUIDs().size() > before;
 }
 
 bool WindowController::createCustomSymbols(const std::vector<TskSymbolPtr> &symbols)

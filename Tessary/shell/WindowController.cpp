@@ -3,6 +3,8 @@
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/symbols/DerivedSymbol.h"
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
@@ -63,6 +65,18 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
       openUrl_([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("mainWindow"));
+    // Custom symbols are told apart by what the library built, and imported
+    // templates become drawn symbols of the library.
+    symbolKinds_.isDerived = [](const TskSymbol &symbol) { return dynamic_cast<const DerivedSymbol *>(&symbol) != nullptr; };
+    symbolKinds_.isDrawn = [](const TskSymbol &symbol) { return dynamic_cast<const DrawnSymbol *>(&symbol) != nullptr; };
+    storeTemplate_ = [this](const ImportedTemplate &imported) -> TskSymbolPtr {
+        CustomSymbolManager &manager = *windowModels_->customSymbolManager;
+        const Platform::Uuid uuid =
+            manager.makeNewDrawnSymbol(imported.displayName, imported.annotation,
+                                       std::string(imported.svgData.constData(), std::size_t(imported.svgData.size())),
+                                       true, std::nullopt);
+        return manager.symbol(uuid);
+    };
 }
 
 WindowController::~WindowController()

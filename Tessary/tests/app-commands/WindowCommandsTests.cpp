@@ -3,6 +3,7 @@
 #include "Tessary/shell/ImageFiles.h"
 #include "Tessary/shell/Pasteboard.h"
 #include "Tessary/shell/SingleInstance.h"
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "VexillaLib/templates/Template.h"
 
@@ -477,3 +478,32 @@ TEST(TemplateFiles, ValidationProblemsAreListedInTheAlert)
     alert = importErrorAlert(std::runtime_error("disk on fire"));
     EXPECT_EQ(alert.message, "disk on fire");
 }
+
+namespace {
+
+class LibraryImport : public AppTest {};
+
+TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    window.importCustomSymbols({templates() / "good.svg"}, false);
+    AppTestSupport::pumpEvents();
+    EXPECT_TRUE(takeAlerts(window).empty());
+
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    ASSERT_EQ(library.knownUUIDs().size(), 1u);
+    const TskSymbolPtr symbol = library.symbol(*library.knownUUIDs().begin());
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->name(), "good");
+    EXPECT_TRUE(dynamic_cast<const DrawnSymbol *>(symbol.get())) << "an imported template is a drawn symbol";
+    EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol}) << "the new symbol is shown";
+
+    // A drop of a file that does not import is not taken; one that does is.
+    EXPECT_FALSE(window.importDroppedTemplates({templates() / "malformed.svg"}));
+    takeAlerts(window);
+    EXPECT_TRUE(window.importDroppedTemplates({templates() / "good.svg"}));
+    EXPECT_EQ(library.knownUUIDs().size(), 2u);
+}
+
+} // namespace
