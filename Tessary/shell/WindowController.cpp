@@ -3,6 +3,7 @@
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/browser/GlyphListViewController.h"
 #include "Tessary/symbols/DerivedSymbol.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -112,6 +113,7 @@ void WindowController::awake()
         self_, [](WindowController *&controller) { controller->registeredFontsDidChange(); },
         Platform::Delivery::mainThread);
     grid_->setSymbolsMenu(symbolsMenu());
+    browser_->listViewController()->setSymbolsMenu(symbolsMenu());
     browser_->applyNavigationChanges();
     categories_->updateFromNavigationModel();
     browser_->currentBrowser().focusView()->setFocus();
