@@ -9,10 +9,8 @@
 //   tessary_app_bench [resources] [rounds]
 #include "Tessary/browser/GlyphGridViewController.h"
 #include "Tessary/browser/GlyphListViewController.h"
-#include "Tessary/shell/AppDelegate.h"
-#include "Tessary/shell/WindowController.h"
-#include "Tessary/shell/WindowModels.h"
-#include "TessaryShared/catalogue/LibraryPackage.h"
+
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,24 +53,16 @@ void settleAndPaint(QWidget &view)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        qputenv(name, home.path().toUtf8());
+    BenchWindow::useHome(home);
     QApplication application(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setPalette(Tessary::AppDelegate::lightPalette());
+    BenchWindow::styleApplication();
 
-    const std::filesystem::path resources =
-        argc > 1 ? std::filesystem::path(argv[1])
-                 : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                       "../Tessary.app/Contents/Resources";
+    const std::filesystem::path resources = BenchWindow::resources(argc, argv);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     Platform::UserDefaults defaults;
-    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
-    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
-    Tessary::WindowController window(std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
-    window.awake();
-    window.show();
+    const std::unique_ptr<Tessary::WindowController> opened = BenchWindow::openWindow(resources, defaults);
+    Tessary::WindowController &window = *opened;
     for (int round = 0; round < 5; ++round)
         QApplication::processEvents();
     Tessary::SymbolBrowserViewController &browser = *window.browserContainer();

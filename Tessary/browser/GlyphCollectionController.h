@@ -6,6 +6,9 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 
+#include <QDrag>
+#include <QMimeData>
+
 #include <filesystem>
 #include <vector>
 
@@ -46,6 +49,19 @@ public:
     virtual bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
     // Imports them; whether the drop was taken.
     virtual bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
+
+    // Drags the symbols out of the source view as a copy; nothing for none.
+    void dragSymbols(QObject &source, const std::vector<TskSymbolPtr> &symbols)
+    {
+        if (symbols.empty())
+            return;
+        QMimeData *data = pasteboardItem(symbols);
+        if (!data)
+            return;
+        auto *drag = new QDrag(&source);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+    }
 };
 
 // What imports files as custom symbols for the browsers' empty state. The

@@ -12,7 +12,6 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -543,14 +542,7 @@ void KeyedCollectionView::startDrag(Qt::DropActions)
     for (const QModelIndex &index : selectionModel()->selectedIndexes())
         if (TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row()))
             symbols.push_back(std::move(symbol));
-    if (symbols.empty())
-        return;
-    QMimeData *data = handler->pasteboardItem(symbols);
-    if (!data)
-        return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    handler->dragSymbols(*this, symbols);
 }
 
 // --- GlyphGridViewController -------------------------------------------------

@@ -11,7 +11,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -496,14 +495,7 @@ void SymbolOutlineView::startDrag(Qt::DropActions)
     for (const QModelIndex &index : selectionModel()->selectedRows())
         if (TskSymbolPtr symbol = controller_.symbol(index))
             symbols.push_back(std::move(symbol));
-    if (symbols.empty())
-        return;
-    QMimeData *data = handler->pasteboardItem(symbols);
-    if (!data)
-        return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    handler->dragSymbols(*this, symbols);
 }
 
 // --- The controller ---------------------------------------------------------

@@ -1,0 +1,53 @@
+// What the window benchmarks share: a temporary home for the run, the
+// application styled as the program styles it, the resources folder (the
+// build tree's sample bundle unless the first argument names one) and the
+// main window built, awake and shown the way the program builds it.
+#pragma once
+
+#include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/WindowModels.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+
+namespace BenchWindow {
+
+// Points the user's folders at the temporary home; call before the
+// application object is made.
+inline void useHome(const QTemporaryDir &home)
+{
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toUtf8());
+}
+
+inline void styleApplication()
+{
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setPalette(Tessary::AppDelegate::lightPalette());
+}
+
+inline std::filesystem::path resources(int argc, char **argv)
+{
+    return argc > 1 ? std::filesystem::path(argv[1])
+                    : std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                          "../Tessary.app/Contents/Resources";
+}
+
+inline std::unique_ptr<Tessary::WindowController> openWindow(const std::filesystem::path &resources,
+                                                             Platform::UserDefaults &defaults)
+{
+    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
+    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
+    auto window = std::make_unique<Tessary::WindowController>(
+        std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
+    window->awake();
+    window->show();
+    return window;
+}
+
+} // namespace BenchWindow
