@@ -22,11 +22,6 @@ namespace {
 
 constexpr int emptyImageSize = 44;
 
-QString format(const std::string &pattern, const std::string &argument)
-{
-    return QString::fromStdString(pattern).replace(QStringLiteral("%@"), QString::fromStdString(argument));
-}
-
 } // namespace
 
 // --- Empty state --------------------------------------------------------------
@@ -80,7 +75,8 @@ void NoSymbolsView::refresh()
     title_->setText(QString::fromStdString(localized("No Symbols", "Label describing no symbols to display")));
     const SidebarSelection &selection = navigationModel_.sidebarSelection();
     if (!search.empty()) {
-        message_->setText(format(localized("No search results for %@", "No results found when searching symbol."), search));
+        message_->setText(QString::fromStdString(
+            formatted(localized("No search results for %@", "No results found when searching symbol."), {search})));
     } else if (const auto problem = fontPickerModel_.loadProblem();
                problem && selection.kind() == SidebarSelection::Case::systemCategoryKey) {
         // The font could not be read: say so rather than blame the category.
@@ -88,8 +84,8 @@ void NoSymbolsView::refresh()
             localized("Symbols Unavailable", "empty grid title when the symbol font could not be loaded")));
         message_->setText(QString::fromStdString(*problem));
     } else {
-        message_->setText(format(localized("No symbols in collection %@", "No symbols found in collection."),
-                                 navigationModel_.title(selection)));
+        message_->setText(QString::fromStdString(formatted(
+            localized("No symbols in collection %@", "No symbols found in collection."), {navigationModel_.title(selection)})));
     }
     importButton_->setVisible(selection == SidebarSelection::allCustomSymbols());
 }

@@ -18,18 +18,11 @@ namespace {
 
 constexpr qsizetype sniffLength = 64 * 1024;
 
-std::string formatted(std::string format, const std::string &value)
-{
-    if (const std::size_t at = format.find("%@"); at != std::string::npos)
-        format.replace(at, 2, value);
-    return format;
-}
-
 std::string fileName(const fs::path &file) { return file.filename().string(); }
 
 [[noreturn]] void refuse(const char *format, const fs::path &file)
 {
-    throw TemplateFileError(formatted(localized(format, "import error"), fileName(file)));
+    throw TemplateFileError(formatted(localized(format, "import error"), {fileName(file)}));
 }
 
 // Skips white space, comments, processing instructions and a document type
@@ -145,10 +138,9 @@ ImportAlert importErrorAlert(const std::exception &error)
     const std::string warnings = joined(result->warnings);
     std::string informative;
     if (warnings.empty())
-        informative = formatted(localized("Errors: %@", "import error details"), errors);
+        informative = formatted(localized("Errors: %@", "import error details"), {errors});
     else
-        informative = formatted(formatted(localized("Errors: %@\nWarnings: %@", "import error details"), errors),
-                                warnings);
+        informative = formatted(localized("Errors: %@\nWarnings: %@", "import error details"), {errors, warnings});
     return {localized("The symbol could not be imported.", "import alert"), informative};
 }
 

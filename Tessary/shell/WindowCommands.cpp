@@ -35,14 +35,6 @@ namespace {
 
 QString qtext(const std::string &text) { return QString::fromStdString(text); }
 
-std::string formatted(std::string format, std::initializer_list<std::string> values)
-{
-    for (const std::string &value : values)
-        if (const std::size_t at = format.find("%@"); at != std::string::npos)
-            format.replace(at, 2, value);
-    return format;
-}
-
 std::string cannotCopyMessage(unsigned long count, bool all)
 {
     return all ? localizedCount("All (%lu) of the selected symbols cannot be copied.", "copy alert", count)

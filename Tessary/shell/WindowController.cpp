@@ -8,6 +8,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -513,16 +514,79 @@ QMimeData *WindowController::pasteboardItem(const std::vector<TskSymbolPtr> &sym
 
 bool WindowController::canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
 {
-    // Only drawn custom symbols take a dropped template; there are none yet.
-    return acceptsCustomSymbolImport() && !target && !svgFiles(data).empty();
+    // Onto the browser a drop imports; onto a drawn symbol it replaces the template.
+    return acceptsCustomSymbolImport() && !svgFiles(data).empty() &&
+           (!target || dynamic_cast<const DrawnSymbol *>(target.get()));
 }
 
 bool WindowController::acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)
 {
     if (!canAcceptSymbolFileDrop(data, target))
         return false;
-    importCustomSymbols(svgFiles(data), true);
+    const std::vector<fs::path> files = svgFiles(data);
+    if (!target) {
+        importCustomSymbols(files, true);
+        return true;
+    }
+    // Further files are ignored.
+    replaceTemplate(target, files.front());
     return true;
+}
+
+void WindowController::replaceTemplate(const TskSymbolPtr &target, const fs::path &file)
+{
+    const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(target);
+    if (!drawn)
+        return;
+    // A file that does not read is reported when it is read for good, after
+    // the question.
+    try {
+        const QByteArray data = readTemplateFile(file);
+        if (TessaryShared::hasShapeGroup(
+                TessaryShared::SVGSymbol::fromSVGData(std::string_view(data.constData(), data.size()))->annotation()))
+            return showAlert(localized("The template could not be imported.", "alert message"),
+                             localized("Templates created using symbol components cannot be imported back into the "
+                                       "Tessary app.",
+                                       "alert informative text"));
+    } catch (const std::exception &) {
+    }
+    auto *question = new QMessageBox(
+        QMessageBox::Question,
+        QString::fromStdString(localized("Replace Template", "alert title")),
+        QString::fromStdString(formatted(
+            localized("Are you sure you want to replace the template of the “%@” custom symbol?", "alert message"),
+            {drawn->name()})),
+        QMessageBox::NoButton, this);
+    question->setObjectName(QStringLiteral("replaceTemplateAlert"));
+    question->setInformativeText(QString::fromStdString(
+        localized("Any existing annotations will be applied to the new template.", "alert informative text")));
+    QPushButton *replace =
+        question->addButton(QString::fromStdString(localized("Replace", "alert button")), QMessageBox::AcceptRole);
+    question->addButton(QString::fromStdString(localized("Cancel", "alert button")), QMessageBox::RejectRole);
+    question->setDefaultButton(replace);
+    question->setWindowModality(Qt::WindowModal);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question, &QMessageBox::buttonClicked, this, [this, drawn, file, replace](QAbstractButton *clicked) {
+        if (clicked != replace)
+            return;
+        QByteArray data;
+        try {
+            data = readTemplateFile(file);
+        } catch (const std::exception &error) {
+            const ImportAlert alert = importErrorAlert(error);
+            // After the question has gone.
+            QMetaObject::invokeMethod(
+                this, [this, alert] { showAlert(alert.message, alert.informativeText); }, Qt::QueuedConnection);
+            return;
+        }
+        // Each through its property: the symbol registers the undo and saves.
+        drawn->setTemplateSVG(std::string(data.constData(), std::size_t(data.size())));
+        drawn->setTemplateName(file.filename().string());
+        drawn->setHasConcreteSource(true);
+        drawn->setSystemSourceName(std::nullopt);
+        drawn->setSystemSourceVersion(std::nullopt);
+    });
+    question->open();
 }
 
 } // namespace Tessary

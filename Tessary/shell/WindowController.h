@@ -102,6 +102,10 @@ public:
     void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser) override;
     // Asks for SVG templates to import.
     void showImportPanel() override;
+    // Asks first, then gives the drawn symbol the file as its template; its
+    // annotation stays and applies to the new template. Nothing for another
+    // kind of symbol.
+    void replaceTemplate(const TskSymbolPtr &target, const std::filesystem::path &file);
     // The launch check found the installed fonts at odds with the application's.
     void showFontIssueAlert(const std::string &issue, bool newerFontsInstalled);
     // The system's fonts changed: after an update the sheet asked for, an

@@ -19,6 +19,19 @@ std::string localized(std::string_view key, const char *)
     return translated.toStdString();
 }
 
+std::string formatted(std::string_view format, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    auto value = values.begin();
+    std::size_t from = 0;
+    for (std::size_t at = format.find("%@"); at != std::string_view::npos && value != values.end();
+         at = format.find("%@", from), ++value) {
+        text.append(format.substr(from, at - from)).append(*value);
+        from = at + 2;
+    }
+    return text.append(format.substr(from));
+}
+
 std::string localizedCount(std::string_view format, const char *comment, unsigned long count)
 {
     std::string text = localized(format, comment);

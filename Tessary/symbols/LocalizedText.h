@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ inline constexpr std::string_view applicationIdentifier = "com.orthane.Tessary";
 std::string localized(std::string_view key, const char *comment);
 // The same as a Qt string.
 QString localizedString(std::string_view key, const char *comment);
+
+// The format with its "%@" placeholders filled with the values in order;
+// values are never read as placeholders themselves, and placeholders beyond
+// the values stay as they are.
+std::string formatted(std::string_view format, std::initializer_list<std::string_view> values);
 
 // A counting text: the localized format with its "%lu" filled with count.
 std::string localizedCount(std::string_view format, const char *comment, unsigned long count);

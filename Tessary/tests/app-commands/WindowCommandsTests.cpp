@@ -4,9 +4,11 @@
 #include "Tessary/shell/Pasteboard.h"
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/symbols/DrawnSymbol.h"
+#include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "VexillaLib/templates/Template.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 
 using namespace Tessary;
@@ -504,6 +507,90 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
     takeAlerts(window);
     EXPECT_TRUE(window.importDroppedTemplates({templates() / "good.svg"}));
     EXPECT_EQ(library.knownUUIDs().size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+QMimeData *fileDrop(const std::vector<fs::path> &files)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const fs::path &file : files)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    data->setUrls(urls);
+    return data;
+}
+
+// Answers the replacement question with the button of that title.
+void answerReplacement(QWidget &window, const QString &button)
+{
+    auto *question = window.findChild<QMessageBox *>(QStringLiteral("replaceTemplateAlert"));
+    ASSERT_TRUE(question && question->isVisible());
+    for (QAbstractButton *candidate : question->buttons())
+        if (candidate->text() == button)
+            candidate->click();
+    AppTestSupport::pumpEvents();
+}
+
+TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const TskSymbolPtr system = harness.navigation().symbol(0);
+    ASSERT_TRUE(system && system->id().kind() != TskSymbol::Identifier::Case::customUUID);
+    window.importCustomSymbols({templates() / "good.svg"}, false);
+    AppTestSupport::pumpEvents();
+    const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
+    ASSERT_TRUE(drawn);
+    const std::string before = drawn->templateSVG();
+
+    QTemporaryDir folder;
+    const fs::path replacement = fs::path(folder.path().toStdString()) / "Other Name.svg";
+    std::string text = before;
+    text.insert(text.rfind("</svg>"), "<!-- drawn again -->");
+    { std::ofstream(replacement) << text; }
+    const std::unique_ptr<QMimeData> two(fileDrop({replacement, templates() / "good.svg"}));
+
+    // Onto a system symbol nothing is taken.
+    EXPECT_FALSE(window.canAcceptSymbolFileDrop(*two, system));
+    EXPECT_TRUE(window.canAcceptSymbolFileDrop(*two, drawn));
+
+    // "Cancel" changes nothing; "Replace" takes the first file only.
+    ASSERT_TRUE(window.acceptSymbolFileDrop(*two, drawn));
+    answerReplacement(window, QStringLiteral("Cancel"));
+    EXPECT_EQ(drawn->templateSVG(), before);
+    ASSERT_TRUE(window.acceptSymbolFileDrop(*two, drawn));
+    answerReplacement(window, QStringLiteral("Replace"));
+    EXPECT_EQ(drawn->templateSVG(), text);
+    EXPECT_EQ(drawn->templateName(), "Other Name.svg");
+    EXPECT_TRUE(drawn->hasConcreteSource());
+    EXPECT_EQ(library.knownUUIDs().size(), 1u) << "a replacement makes no new symbol";
+    harness.window->undoManager().undo();
+    EXPECT_EQ(drawn->templateSVG(), before) << "the replacement is undoable";
+
+    // A template made with symbol components is refused before asking.
+    const std::unique_ptr<QMimeData> shapes(fileDrop({templates() / "shape-group.svg"}));
+    ASSERT_TRUE(window.acceptSymbolFileDrop(*shapes, drawn));
+    EXPECT_EQ(takeAlerts(window), (std::vector<std::pair<std::string, std::string>>{
+                                      {"The template could not be imported.",
+                                       "Templates created using symbol components cannot be imported back into the "
+                                       "Tessary app."}}));
+}
+
+TEST(LocalizedText, PlaceholdersAreFilledInOrderAndValuesStayAsTheyAre)
+{
+    struct Case {
+        const char *format;
+        std::initializer_list<std::string_view> values;
+        const char *expected;
+    };
+    for (const Case &c : {Case{"Errors: %@\nWarnings: %@", {"a %@ b", "c"}, "Errors: a %@ b\nWarnings: c"},
+                          Case{"%@%@", {"x", "y"}, "xy"}, Case{"no placeholder", {"x"}, "no placeholder"},
+                          Case{"%@ and %@", {"one"}, "one and %@"}, Case{"“%@”", {""}, "“”"}})
+        EXPECT_EQ(Tessary::formatted(c.format, c.values), c.expected) << c.format;
 }
 
 } // namespace
