@@ -6,6 +6,8 @@
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/Lemmatizer.h"
+#include "TessaryShared/catalogue/SymbolCategory.h"
+#include "TessaryShared/catalogue/TessarySharedBundle.h"
 #include "VexillaLib/fonts/Crypton.h"
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
@@ -22,6 +24,13 @@
 namespace TessaryShared {
 
 namespace {
+
+// The framework's table of category titles; none without the framework's resources.
+std::optional<std::filesystem::path> categoryTitlesFile()
+{
+    const std::optional<std::filesystem::path> &framework = Bundle::tessaryShared();
+    return framework ? std::optional(*framework / "category_titles.json") : std::nullopt;
+}
 
 using VexillaLib::Font;
 using VexillaLib::FontGroup;
@@ -156,6 +165,7 @@ CatalogueCache::Digest indexKey(const SymbolFontReader::MetadataReadingOptions &
     for (const char *name : CatalogueData::metadataFileNames)
         key.addFile(name, options.metadataDirectory ? std::optional(*options.metadataDirectory / name) : std::nullopt);
     key.addFile("keywords", options.enhancedKeywordsURL);
+    key.addFile("category titles", categoryTitlesFile());
     key.addFile("affixes", Lemmatizer::englishAffixFile());
     key.addFile("dictionary", Lemmatizer::englishDictionaryFile());
     return key.digest();
@@ -261,6 +271,14 @@ const SymbolMetadataStore &SymbolFontReader::metadataStore() const
         sources.additionalCSVColumns = options.additionalCSVColumns.value_or(std::vector<std::string>{});
         sources.metadataDirectory = options.metadataDirectory;
         sources.enhancedKeywordsURL = options.enhancedKeywordsURL;
+        // The categories' titles and images are the framework's own resources.
+        if (const std::optional<std::filesystem::path> titles = categoryTitlesFile())
+            sources.localizedCategoryTitles = loadCategoryTitles(*titles);
+        if (const std::optional<std::filesystem::path> &framework = Bundle::tessaryShared()) {
+            std::error_code error;
+            if (std::filesystem::is_directory(*framework / "CategoryImages", error))
+                sources.categoryImagesDirectory = *framework / "CategoryImages";
+        }
 
         std::optional<CatalogueCache::Digest> key;
         std::filesystem::path file;

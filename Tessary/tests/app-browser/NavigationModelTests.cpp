@@ -4,6 +4,8 @@
 #include "BrowserFixture.h"
 
 #include "TessaryShared/annotation/LayerTree.h"
+#include "TessaryShared/catalogue/SymbolCategory.h"
+#include "TessaryShared/catalogue/TessarySharedBundle.h"
 
 #include <set>
 
@@ -272,6 +274,30 @@ TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
     navigation->reloadSymbols();
     EXPECT_EQ(navigation->allKeys().size(), 1u);
     EXPECT_EQ(navigation->filteredKeys(), before);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BrowserTest, CategoriesAreTitledFromTheFrameworksTable)
+{
+    const std::optional<std::filesystem::path> &framework = TessaryShared::Bundle::tessaryShared();
+    ASSERT_TRUE(framework);
+    const std::map<std::string, std::string> titles =
+        TessaryShared::loadCategoryTitles(*framework / "category_titles.json");
+    if (titles.empty())
+        GTEST_SKIP() << "this build's bundle has no category titles";
+    build();
+    std::size_t titled = 0;
+    for (const auto &[key, title] : titles) {
+        const std::string shown = navigation->title(SidebarSelection::systemCategory(key));
+        if (shown == key && title != key)
+            continue; // a category this catalogue does not list
+        EXPECT_EQ(shown, title) << key;
+        ++titled;
+    }
+    EXPECT_GT(titled, 0u);
 }
 
 } // namespace
