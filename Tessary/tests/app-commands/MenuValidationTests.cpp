@@ -100,8 +100,9 @@ TEST(MenuValidation, CommandsOverSelectionsOfEveryKind)
             SCOPED_TRACE(action);
             const Outcome outcome = validate(action, state);
             EXPECT_EQ(outcome.enabled, expected.enabled);
-            if (expected.title)
+            if (expected.title) {
                 EXPECT_EQ(outcome.title, expected.title);
+            }
         }
     }
 }
@@ -179,7 +180,10 @@ TEST(MenuValidation, GuardedRulesFallThroughToTheEnd)
     state.hasRootCollections = true;
     EXPECT_TRUE(validate("addSymbolsTo:", state).enabled);
     EXPECT_EQ(validate("addSymbolsTo:", state).title, "Add 2 Symbol(s) To");
-    ValidatedItem collectionItem{"addSymbolsTo:", true, 0, true};
+    ValidatedItem collectionItem;
+    collectionItem.action = "addSymbolsTo:";
+    collectionItem.tag = 0;
+    collectionItem.hasRepresentedObject = true;
     EXPECT_TRUE(validateUserInterfaceItem(collectionItem, state));
     EXPECT_FALSE(collectionItem.title);
 }
@@ -196,16 +200,22 @@ TEST(MenuValidation, SidebarItemsTakeTheirTitlesAndCheckMarks)
     EXPECT_EQ(validate("toggleCategoriesSidebar:", state).title, "Hide Sidebar");
     EXPECT_EQ(validate("toggleInspectorSidebar:", state).title, "Show Inspector");
     for (int tag = 0; tag < 3; ++tag) {
-        ValidatedItem mode{"chooseDisplayModeMenuItem:", true, tag};
+        ValidatedItem mode;
+        mode.action = "chooseDisplayModeMenuItem:";
+        mode.tag = tag;
         EXPECT_TRUE(validateUserInterfaceItem(mode, state));
         EXPECT_EQ(mode.checked, tag == 1);
         // A collapsed inspector disables the tabs but keeps the check mark.
-        ValidatedItem tab{"chooseSidebarTabMode:", true, tag};
+        ValidatedItem tab;
+        tab.action = "chooseSidebarTabMode:";
+        tab.tag = tag;
         EXPECT_FALSE(validateUserInterfaceItem(tab, state));
         EXPECT_EQ(tab.checked, tag == 1);
     }
     state.isInspectorVisible = true;
-    ValidatedItem tab{"chooseSidebarTabMode:", true, 2};
+    ValidatedItem tab;
+    tab.action = "chooseSidebarTabMode:";
+    tab.tag = 2;
     EXPECT_TRUE(validateUserInterfaceItem(tab, state));
     EXPECT_EQ(tab.checked, false);
 }

@@ -151,8 +151,9 @@ TEST_F(ToolbarTest, ImagesHaveNamesAndAMissingOneIsAPlaceholder)
     WindowHarness harness;
     harness.show();
     for (QAction *action : harness.window->toolbar()->actions())
-        if (!action->isSeparator() && action->objectName() != "flexibleSpace")
+        if (!action->isSeparator() && action->objectName() != "flexibleSpace") {
             EXPECT_FALSE(action->text().isEmpty() && !harness.window->toolbar()->widgetForAction(action)) << action->objectName().toStdString();
+        }
     for (QAbstractButton *button : harness.window->toolbar()->displayModeControl()->buttons())
         EXPECT_FALSE(button->accessibleName().isEmpty());
 }

@@ -99,8 +99,9 @@ TEST_F(WindowFrameTest, WideningForTheSearchFieldStaysOnTheScreen)
         const QRect result = window.geometry();
         EXPECT_EQ(result.width(), std::min(800, std::max(row.frame.width(), screen.width())));
         EXPECT_GE(result.left(), screen.left());
-        if (screen.width() >= 800)
+        if (screen.width() >= 800) {
             EXPECT_EQ(result, row.expected);
+        }
     }
 }
 
