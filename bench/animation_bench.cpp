@@ -1,6 +1,6 @@
 // The animation engine per display frame: the adjustments a symbol view asks
 // for one symbol (the whole symbol plus 12 layers, four tracks each) from a
-// warm spec, through the animation's erased runtime, plain and under the
+// warm plan, through the animation's erased runtime, plain and under the
 // inspector's speed and repeat maps; and the same for a 10-layer symbol under
 // every effect preset. The goal is below 20 µs per symbol, so that 200
 // animating symbols take under 4 ms of a 16.7 ms frame (the counter
@@ -9,7 +9,7 @@
 // (solves per second).
 //
 // The draw effect on twelve tied strokes with 200 ties (1000 pt): making its
-// spec on a fresh draw cache (cold, goal below 50 ms) and on one that has
+// plan on a fresh draw cache (cold, goal below 50 ms) and on one that has
 // made it before (warm, below 5 ms), at regular (stored ties) and at medium
 // (interpolated ties); and one frame of it, every layer's adjustments with
 // its stroke clipped, half way through (below 2 ms).
@@ -17,7 +17,7 @@
 // The inspector's replace preset on 200 symbol views (two renderings each: a
 // ten-layer symbol giving way to the same symbol with a badge) through the
 // inspector's time map, per frame (goal below 4 ms); and building the
-// Morphal Replace spec of that badged pair (µs).
+// Morphal Replace plan of that badged pair (µs).
 #include "TessaryShared/animation/AnimatingModel.h"
 #include "TessaryShared/animation/AppearAnimator.h"
 #include "TessaryShared/animation/BounceAnimator.h"
@@ -288,7 +288,7 @@ SymbolRenderingInfo tiedStrokes(bool medium)
                                SymbolRenderingInfo::LayerSet(std::move(layers)), drawMetrics);
 }
 
-// Every layer drawn by its ties, or the spec is not the one to measure.
+// Every layer drawn by its ties, or the plan is not the one to measure.
 bool drawsEveryLayer(const std::optional<SymbolAnimationSpec> &spec)
 {
     const auto *layers = spec && spec->mainSymbol.layerRecipes ? spec->mainSymbol.layerRecipes->zOrderRecipes() : nullptr;

@@ -1,5 +1,5 @@
 // The appear effect: the symbol fades and scales into view, by motion group
-// one after another or as a whole. A spec that lasts 1 s.
+// one after another or as a whole. A plan that lasts 1 s.
 #pragma once
 
 #include "TessaryShared/animation/SymbolAnimationDirection.h"
@@ -16,7 +16,7 @@ struct AppearAnimator : SpecSymbolAnimator<AppearAnimator> {
 
     AppearAnimator() = default;
 
-    // Always a spec; reads only the main input.
+    // Always a plan; reads only the main input.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
 
 private:

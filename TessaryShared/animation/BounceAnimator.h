@@ -1,5 +1,5 @@
 // The bounce effect: each motion group (or the whole symbol) grows or shrinks
-// briefly and settles back, the groups a little apart. Once, as a spec that
+// briefly and settles back, the groups a little apart. Once, as a plan that
 // lasts 1 s; or continuously, a small swing that loops for ever.
 #pragma once
 

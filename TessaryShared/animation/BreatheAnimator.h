@@ -18,7 +18,7 @@ struct BreatheAnimator : SpecSymbolAnimator<BreatheAnimator> {
     // The scale at the top of the breath.
     double breatheScale = 1.2;
 
-    // Always a spec; reads only the main input.
+    // Always a plan; reads only the main input.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
 
 private:

@@ -16,7 +16,7 @@ using DrawPathTrack = PropertyAnimationRecipe<DrawPath>;
 using AttachmentTrack = PropertyAnimationRecipe<DrawPathAttachment>;
 using OutlineTrack = LayerAnimationRecipe::OutlineTrack;
 
-// Everything one spec is made from, shared by its steps.
+// Everything one plan is made from, shared by its steps.
 struct SpecInput {
     const SymbolRenderingInfo &rendering;
     const DrawSpec::DrawPassResult &pass;

@@ -8,7 +8,7 @@
 // plus an opacity that shows it once that layer starts; every other layer
 // fades and scales in or out as a whole. Motion groups follow one another
 // (byLayer, with an overlap), start together (wholeSymbol), or share one
-// continuous draw (individually). The animator keeps no state: every spec is
+// continuous draw (individually). The animator keeps no state: every plan is
 // made afresh from the context, through the context's draw cache.
 #pragma once
 

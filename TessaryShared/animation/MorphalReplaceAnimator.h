@@ -67,7 +67,7 @@ struct MorphalReplaceAnimator : SpecSymbolAnimator<MorphalReplaceAnimator> {
     SymbolAnimationLayerMode layerMode = SymbolAnimationLayerMode::wholeSymbol;
     bool drawOffReverse = true;
 
-    // The spec of the replace type's builder; none when the builder needs a
+    // The plan of the replace type's builder; none when the builder needs a
     // second rendering the context lacks.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
 

@@ -17,7 +17,7 @@ struct PulseAnimator : SpecSymbolAnimator<PulseAnimator> {
 
     PulseAnimator() = default;
 
-    // Always a spec, lasting repeatCount × duration; reads only the main input.
+    // Always a plan, lasting repeatCount × duration; reads only the main input.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
 
 private:

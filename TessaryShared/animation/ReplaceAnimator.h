@@ -2,7 +2,7 @@
 // incoming one (the second symbol). The outgoing symbol shrinks away
 // (downUp), grows and fades (upUp) or switches off (offUp), and the incoming
 // one grows into place; either the whole symbol at once or each motion group
-// with a small stagger. Every direction spec lasts 1 s. Two symbols that
+// with a small stagger. Every direction plan lasts 1 s. Two symbols that
 // share structure (a badge, a slash, an enclosure, draw guides) morph
 // instead, unless preferMorphalReplace is off.
 #pragma once
@@ -42,7 +42,7 @@ struct ReplaceAnimator : SpecSymbolAnimator<ReplaceAnimator> {
     void setSecondSymbol(std::optional<RenderableSymbolSnapshot> symbol) { secondSymbol_ = std::move(symbol); }
 
     // The morph of the pair when preferred and the pair shares structure,
-    // else the direction spec of this animator's direction and layer mode.
+    // else the direction plan of this animator's direction and layer mode.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
     // Whether the two symbols, rendered at the default metrics, would morph.
     static bool canUseMorphalReplace(const RenderableSymbol &first, const RenderableSymbol &second,
@@ -72,7 +72,7 @@ struct ReplaceAnimator : SpecSymbolAnimator<ReplaceAnimator> {
     // Off-up: the outgoing groups vanish at once; the incoming ones grow in
     // by 0.25 s, the highest taking longest.
     static LayeredRecipes offUpLayeredRecipe(const SymbolAnimationContext &in);
-    // The layered down-up spec: the groups' scales, with the opacity switch
+    // The layered down-up plan: the groups' scales, with the opacity switch
     // on the whole symbols.
     static SymbolAnimationSpec addDownUpLayeredAnimations(const SymbolAnimationContext &in);
 

@@ -16,7 +16,7 @@ struct ScaleAnimator : SpecSymbolAnimator<ScaleAnimator> {
     // individually moves like byLayer.
     SymbolAnimationLayerMode layerMode = SymbolAnimationLayerMode::byLayer;
 
-    // Always a spec that lasts 1 s; reads only the main input.
+    // Always a plan that lasts 1 s; reads only the main input.
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const;
 
     // Stores the recipe of motion group `motionGroup` under it: a scale track

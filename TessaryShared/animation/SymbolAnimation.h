@@ -1,5 +1,5 @@
 // A symbol's animation as the renderer plays it: a runtime answering layer
-// adjustments over time, the spec it was made from, and how the symbols are
+// adjustments over time, the plan it was made from, and how the symbols are
 // composited.
 #pragma once
 
@@ -42,7 +42,7 @@ struct SymbolAnimation {
         if (visualizable)
             this->visualizable = std::make_shared<const SymbolAnimationSpec>(std::move(*visualizable));
     }
-    // The spec as runtime and as visualizable, with its options.
+    // The plan as runtime and as visualizable, with its options.
     explicit SymbolAnimation(const SymbolAnimationSpec &spec);
 
     // A copy whose runtime is transform(runtime), erased; the rest unchanged.

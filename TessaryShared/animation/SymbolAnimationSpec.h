@@ -1,4 +1,4 @@
-// The declarative animation of a symbol: the recipes of the main symbol and
+// The plan of a symbol's animation: the recipes of the main symbol and
 // of the incoming symbol of a replacement, named curves and options. As a
 // value animation it answers a layer request with that layer's adjustments.
 #pragma once
@@ -20,7 +20,7 @@ struct SymbolAnimationSpec
                                std::optional<LayerAnimationAdjustments>> {
     using Request = LayerAnimationAdjustments::Request;
 
-    // When present, the spec's duration whatever the tracks say.
+    // When present, the plan's duration whatever the tracks say.
     std::optional<double> paddedDuration;
     SymbolAnimationRecipe mainSymbol;
     std::optional<SymbolAnimationRecipe> secondSymbol;
@@ -33,7 +33,7 @@ struct SymbolAnimationSpec
 
     // paddedDuration, else the longer of the two symbols' recipes.
     double duration() const;
-    // The request's symbol picks the recipe (none for a second symbol the spec
+    // The request's symbol picks the recipe (none for a second symbol the plan
     // lacks), which answers for the request's layer.
     std::optional<LayerAnimationAdjustments> layerAdjustments(const Request &request, double t) const;
     std::optional<LayerAnimationAdjustments> value(const Request &request, double t) const
@@ -43,7 +43,7 @@ struct SymbolAnimationSpec
     // The first name (in name order) under which an equal curve is kept.
     std::optional<std::string> name(const SymbolAnimationCurvePoints &curve) const;
 
-    // The spec played as a symbol animation.
+    // The plan played as a symbol animation.
     SymbolAnimation asAnimation() const;
 };
 

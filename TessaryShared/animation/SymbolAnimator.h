@@ -3,7 +3,7 @@
 //
 // An animator derives from SymbolAnimator<Self> and defines
 // `makeAnimation(const SymbolAnimationContext &) const` (and, for replace
-// effects, `secondSymbol() const`); one written as a spec derives from
+// effects, `secondSymbol() const`); one written as a plan derives from
 // SpecSymbolAnimator<Self> and defines `makeAnimationSpec` instead.
 #pragma once
 
@@ -53,7 +53,7 @@ private:
     const Self &self() const { return static_cast<const Self &>(*this); }
 };
 
-// An effect written as a spec: no spec plays the empty one, which answers
+// An effect written as a plan: no plan plays the empty one, which answers
 // nothing and lasts 0 s.
 template <class Self>
 struct SpecSymbolAnimator : SymbolAnimator<Self> {

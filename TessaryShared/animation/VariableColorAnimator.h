@@ -4,7 +4,7 @@
 // shown; iterative: a short flash runs through the steps like a wave. Unlit
 // steps are hidden or dimmed; the sequence can run back down (bounces). An
 // iterative wave without bounce whose annotation asks for gapless looping
-// plays a GaplessIterativeVariableColorAnimation instead of a spec.
+// plays a GaplessIterativeVariableColorAnimation instead of a plan.
 #pragma once
 
 #include "TessaryShared/animation/SymbolAnimator.h"
@@ -26,14 +26,14 @@ struct VariableColorAnimator : SymbolAnimator<VariableColorAnimator> {
     InactiveEffect inactiveEffect = InactiveEffect::hide;
     // Read only by the gapless wave: repeat it for ever.
     bool willLoop = false;
-    // Every animated step of the spec follows it.
+    // Every animated step of the plan follows it.
     SymbolAnimationCurvePoints timingCurveF{0.33, 0, 0.67, 1};
 
     VariableColorAnimator(FillRule fillRule, bool bounces, InactiveEffect inactiveEffect, bool willLoop)
         : fillRule(fillRule), bounces(bounces), inactiveEffect(inactiveEffect), willLoop(willLoop) {}
 
     // Reads only the main input. A rendering without variable thresholds
-    // gets a spec of absent entries, which lasts 0 s.
+    // gets a plan of absent entries, which lasts 0 s.
     SymbolAnimation makeAnimation(const SymbolAnimationContext &in) const;
 
     // When step `index` of `count` is lit (true), as a track.

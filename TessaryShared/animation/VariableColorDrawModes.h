@@ -1,4 +1,4 @@
-// How a variable-colour step looks lit and unlit, for the spec of the effect
+// How a variable-colour step looks lit and unlit, for the plan of the effect
 // and for its gapless wave alike.
 #pragma once
 

@@ -117,7 +117,7 @@ SymbolAnimationSpec WiggleAnimator::linearWiggleAnimation(const SymbolAnimationC
     const bool whole = layerMode == LayerMode::wholeSymbol;
     SymbolAnimationSpec spec(
         EffectStagger::staggeredRecipe(in.mainInput, whole, oneShotStagger(in.mainInput), false, recipeFor));
-    // The whole symbol's wiggle ends at 0.935 s, the groups' spec lasts 1 s.
+    // The whole symbol's wiggle ends at 0.935 s, the groups' plan lasts 1 s.
     if (!whole)
         spec.paddedDuration = 1.0;
     return spec;

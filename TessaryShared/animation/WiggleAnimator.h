@@ -1,5 +1,5 @@
 // The wiggle effect: the symbol, or each motion group, shakes a few times
-// along a direction or turns back and forth, and settles. Once, as a spec;
+// along a direction or turns back and forth, and settles. Once, as a plan;
 // or continuously, an endless swing. The direction comes from the animator,
 // else from the symbol's annotation, else it is forward.
 #pragma once

@@ -311,7 +311,7 @@ TEST(MorphalBadgeTest, SpecsAndTheirDurations)
     // Without the incoming rendering there is nothing to appear.
     EXPECT_FALSE(morph(plain, badged).badgeAppearSpec({3}, contextOf(plain)));
 
-    // Disappear: still a spec without an incoming rendering.
+    // Disappear: still a plan without an incoming rendering.
     const auto leave = morph(badged, plain).makeAnimationSpec(contextOf(badged, plain));
     ASSERT_TRUE(leave);
     EXPECT_DOUBLE_EQ(leave->duration(), 1.0);
@@ -486,7 +486,7 @@ TEST(ReplaceAnimatorMorphTest, MorphsOnlyWhenPreferredAndPossible)
     ASSERT_TRUE(morphed);
     EXPECT_TRUE(morphed->timingCurves.empty()) << "the badge morph names no curves";
 
-    // Not preferred, or without the incoming rendering: the direction spec.
+    // Not preferred, or without the incoming rendering: the direction plan.
     ReplaceAnimator plainReplace = animator;
     plainReplace.preferMorphalReplace = false;
     const auto swapped = plainReplace.makeAnimationSpec(contextOf(plain, badged));
@@ -494,7 +494,7 @@ TEST(ReplaceAnimatorMorphTest, MorphsOnlyWhenPreferredAndPossible)
     EXPECT_EQ(swapped->paddedDuration, 1.0);
     EXPECT_EQ(animator.makeAnimationSpec(contextOf(plain))->timingCurves, direction.timingCurves);
 
-    // Preferred but nothing shared: exactly the direction spec.
+    // Preferred but nothing shared: exactly the direction plan.
     const auto unrelated = animator.makeAnimationSpec(contextOf(plain, plainSymbol("heart", 3)));
     EXPECT_EQ(unrelated->timingCurves, direction.timingCurves);
     EXPECT_EQ(unrelated->paddedDuration, 1.0);

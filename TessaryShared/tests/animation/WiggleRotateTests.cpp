@@ -221,7 +221,7 @@ TEST(RotateAnimatorTest, RotatableLayersTurnElseTheWholeSymbol)
         }
         EXPECT_EQ(animation.runtime.duration(), c.loops ? inf : 2.0);
         EXPECT_EQ(animation.visualizable != nullptr, !c.loops);
-        // A single turn leaves the paint in place; its spec says otherwise.
+        // A single turn leaves the paint in place; its plan says otherwise.
         EXPECT_EQ(animation.options.transformPaints, c.loops);
         if (animation.visualizable) {
             EXPECT_TRUE(animation.visualizable->options.transformPaints);

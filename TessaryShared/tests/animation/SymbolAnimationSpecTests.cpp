@@ -127,7 +127,7 @@ TEST_F(SpecTest, AnimationsFromSpecsKeepTheSpecAndItsOptions)
     EXPECT_DOUBLE_EQ(animation.runtime.duration(), 0.6);
     EXPECT_EQ(answer(animation.runtime.value(wholeRequest(info), 0.3)), 0.25);
 
-    // The runtime holds its own copy of the spec.
+    // The runtime holds its own copy of the plan.
     spec.paddedDuration = 5;
     EXPECT_DOUBLE_EQ(animation.runtime.duration(), 0.6);
 
@@ -145,7 +145,7 @@ TEST_F(SpecTest, AnimationsFromSpecsKeepTheSpecAndItsOptions)
     EXPECT_FALSE(fromSequence.visualizable);
 }
 
-// Makes a spec from the main input's layer count, or none.
+// Makes a plan from the main input's layer count, or none.
 struct LayerCountAnimator : SpecSymbolAnimator<LayerCountAnimator> {
     bool refuse = false;
     std::optional<SymbolAnimationSpec> makeAnimationSpec(const SymbolAnimationContext &in) const
