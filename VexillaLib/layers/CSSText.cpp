@@ -1,4 +1,5 @@
 #include "VexillaLib/layers/CSSText.h"
+
 #include "platform/support/Text.h"
 
 #include <cstdio>
@@ -22,27 +23,6 @@ bool mustEscape(unsigned char c)
 
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-void appendUTF8(std::string &out, unsigned long cp)
-{
-    if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 } // namespace
 
@@ -87,7 +67,8 @@ std::string cssUnescaped(std::string_view text)
         }
         if (digits < 6 && j < text.size() && isBlank(text[j]))
             ++j;
-        appendUTF8(out, cp);
+        // NUL is replaced as well: no string may carry it.
+        Platform::appendUTF8(out, cp == 0 || cp > 0x10FFFF ? char32_t(0xFFFD) : char32_t(cp));
         i = j - 1;
     }
     return out;

@@ -1,5 +1,7 @@
 #include "VexillaLib/symbols/ZtFont.h"
 
+#include "platform/support/Text.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
@@ -31,25 +33,6 @@ constexpr FT_UShort nameIDSubfamily = 2;
 constexpr FT_UShort nameIDVersion = 5;
 constexpr FT_UShort nameIDTypographicSubfamily = 17;
 
-void appendUTF8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string decodeUTF16BE(const FT_Byte *bytes, FT_UInt length)
 {
     std::string out;
@@ -58,14 +41,14 @@ std::string decodeUTF16BE(const FT_Byte *bytes, FT_UInt length)
         if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < length) {
             const char32_t low = static_cast<char32_t>(bytes[i + 2] << 8 | bytes[i + 3]);
             if (low >= 0xDC00 && low < 0xE000) {
-                appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                Platform::appendUTF8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
         if (unit >= 0xD800 && unit < 0xE000)
             unit = 0xFFFD;
-        appendUTF8(out, unit);
+        Platform::appendUTF8(out, unit);
     }
     return out;
 }
@@ -75,7 +58,7 @@ std::string decodeSingleByte(const FT_Byte *bytes, FT_UInt length)
 {
     std::string out;
     for (FT_UInt i = 0; i < length; ++i)
-        appendUTF8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : char32_t(0xFFFD));
+        Platform::appendUTF8(out, bytes[i] < 0x80 ? char32_t(bytes[i]) : char32_t(0xFFFD));
     return out;
 }
 

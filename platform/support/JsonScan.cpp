@@ -15,25 +15,6 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-void appendUTF8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The checking pass: every token of the text, with a stack of the open
 // objects and arrays instead of recursion.
 class Checker {
@@ -429,7 +410,7 @@ std::string decoded(std::string_view raw)
                 code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                 k += 6;
             }
-            appendUTF8(out, code);
+            Platform::appendUTF8(out, code);
             break;
         }
         default: out += e; break; // '"', '\\', '/'

@@ -1,4 +1,5 @@
 #include "platform/support/JsonScan.h"
+#include "platform/support/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -134,4 +135,20 @@ TEST(JsonScan, ValuesAndStrings)
     EXPECT_EQ(JsonScan::strings(*root), (std::vector<std::string>{library[0], library[1], library[2]}));
     EXPECT_TRUE(JsonScan::members(items[5]).empty());
     EXPECT_TRUE(JsonScan::elements(items[4]).empty());
+}
+
+TEST(Text, UTF8EncodingOfEveryLengthAndOfWhatIsNoScalar)
+{
+    struct Case {
+        char32_t scalar;
+        std::string expected;
+    };
+    for (const Case &c : {Case{U'A', "A"}, Case{0x7FF, "\xDF\xBF"}, Case{0x800, "\xE0\xA0\x80"},
+                          Case{0xFFFF, "\xEF\xBF\xBF"}, Case{0x10000, "\xF0\x90\x80\x80"},
+                          Case{0x10FFFD, "\xF4\x8F\xBF\xBD"}, Case{0xD800, "\xEF\xBF\xBD"},
+                          Case{0xDFFF, "\xEF\xBF\xBD"}, Case{0x110000, "\xEF\xBF\xBD"}}) {
+        std::string out;
+        appendUTF8(out, c.scalar);
+        EXPECT_EQ(out, c.expected) << std::hex << static_cast<unsigned long>(c.scalar);
+    }
 }
