@@ -17,6 +17,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/ParsedFont.h"
 #include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/tests/catalogue/SampleBundle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,31 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int syntheticRows = 6632;
-
-std::optional<fs::path> sampleResources()
-{
-    if (const char *named = std::getenv("TESSARY_BENCH_CATALOGUE"); named && *named)
-        return fs::path(named);
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return std::nullopt;
-    buffer[length] = '\0';
-    const fs::path candidate = fs::path(buffer).parent_path().parent_path() / "Tessary.app/Contents/Resources";
-    std::error_code error;
-    if (fs::is_regular_file(candidate / "Fonts/manifest.json", error))
-        return candidate;
-    return std::nullopt;
-}
-
-TessaryShared::SymbolFontReader::MetadataReadingOptions optionsFor(const fs::path &resources)
-{
-    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
-    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
-    options.metadataDirectory = resources / "Metadata";
-    options.enhancedKeywordsURL = resources / "symbols_with_enhanced_keywords.plist";
-    return options;
-}
 
 // The group made once, so that creation is timed without font reading.
 struct FixedTemplateFontGroup final : TemplateFontGroupProvider {
@@ -84,11 +60,11 @@ Catalogue prepared(TessaryShared::SymbolFontReader reader)
 const std::optional<Catalogue> &sampleCatalogue()
 {
     static const std::optional<Catalogue> catalogue = []() -> std::optional<Catalogue> {
-        const auto resources = sampleResources();
+        const auto resources = SampleBundle::resources("TESSARY_BENCH_CATALOGUE");
         if (!resources)
             return std::nullopt;
         auto reader = TessaryShared::FontPackReader(*resources / "Fonts/manifest.json")
-                          .makeBrowsingFontReader(optionsFor(*resources));
+                          .makeBrowsingFontReader(SampleBundle::readingOptions(*resources));
         if (!reader)
             return std::nullopt;
         return prepared(std::move(*reader));
@@ -126,7 +102,7 @@ const Catalogue &syntheticCatalogue()
                 add(name + ".ar", "", "ar", false);
         }
         const fs::path fixtures = fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures";
-        auto options = optionsFor(fixtures / "Resources");
+        auto options = SampleBundle::readingOptions(fixtures / "Resources");
         options.customCSVData = std::move(csv);
         return prepared(TessaryShared::SymbolFontReader(
             std::make_shared<TessaryShared::VariableSymbolFontProvider>(fixtures / "Resources/Fonts/HaldenFixtureSymbols.ttf",

@@ -3,6 +3,7 @@
 // order, twins and variants agree with the catalogue, and every symbol draws.
 #include "Tessary/symbols/ParsedFont.h"
 #include "TessaryShared/catalogue/FontPack.h"
+#include "TessaryShared/tests/catalogue/SampleBundle.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +20,6 @@ namespace fs = std::filesystem;
 using TessaryShared::HaldenScale;
 using TessaryShared::HaldenWeight;
 
-std::optional<fs::path> bundleResources()
-{
-    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
-        return fs::path(named);
-    char buffer[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (length <= 0)
-        return std::nullopt;
-    buffer[length] = '\0';
-    const fs::path candidate = fs::path(buffer).parent_path().parent_path() / "Tessary.app/Contents/Resources";
-    std::error_code error;
-    if (fs::is_regular_file(candidate / "Fonts/manifest.json", error))
-        return candidate;
-    return std::nullopt;
-}
-
 // Draws something: a path with at least one element at the metrics.
 bool draws(const TskSymbol &symbol, const SymbolRenderingMetrics &metrics)
 {
@@ -44,15 +29,11 @@ bool draws(const TskSymbol &symbol, const SymbolRenderingMetrics &metrics)
 
 TEST(SampleBundle, ParsedFontAgreesWithTheCatalogueAndEverySymbolDraws)
 {
-    const auto folder = bundleResources();
+    const auto folder = SampleBundle::resources();
     if (!folder)
         GTEST_SKIP() << "no sample bundle in this build";
     const TessaryShared::FontPackReader pack(*folder / "Fonts/manifest.json");
-    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
-    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
-    options.metadataDirectory = *folder / "Metadata";
-    options.enhancedKeywordsURL = *folder / "symbols_with_enhanced_keywords.plist";
-    auto reader = pack.makeBrowsingFontReader(options);
+    auto reader = pack.makeBrowsingFontReader(SampleBundle::readingOptions(*folder));
     ASSERT_TRUE(reader);
     const auto *variable = dynamic_cast<const TessaryShared::VariableSymbolFontProvider *>(&reader->symbolFontProvider());
     ASSERT_TRUE(variable);

@@ -1,5 +1,6 @@
 // The generated sample bundle of the build tree, when the build made one
-// (TESSARY_BUILD_CATALOGUE), or the folder named by $TESSARY_CATALOGUE_RESOURCES,
+// (TESSARY_BUILD_CATALOGUE), or the folder named by $TESSARY_CATALOGUE_RESOURCES
+// (or another variable),
 // opened the way the tool opens it.
 #pragma once
 
@@ -14,10 +15,11 @@
 
 namespace SampleBundle {
 
-inline std::optional<std::filesystem::path> resources()
+// The variable, when set, names the folder instead.
+inline std::optional<std::filesystem::path> resources(const char *variable = "TESSARY_CATALOGUE_RESOURCES")
 {
     namespace fs = std::filesystem;
-    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
+    if (const char *named = std::getenv(variable); named && *named)
         return fs::path(named);
     char buffer[4096];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
