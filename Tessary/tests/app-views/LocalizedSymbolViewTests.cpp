@@ -2,6 +2,7 @@
 #include "../app-symbols/SymbolFixture.h"
 
 #include "Tessary/views/LocalizedSymbolView.h"
+#include "TessaryShared/tests/views/WidgetApplication.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,21 +20,7 @@ using TessaryShared::HaldenScale;
 using TessaryShared::HaldenWeight;
 using TessaryShared::SystemAppearance;
 
-class WidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "localized-symbol-view-tests";
-        static char *argv[] = {name, nullptr};
-        static QApplication *application = new QApplication(argc, argv);
-        (void)application;
-    }
-};
-[[maybe_unused]] const auto *const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+[[maybe_unused]] const bool widgetApplication = WidgetTesting::installWidgetApplication();
 
 const SymbolRenderingMetrics atTwenty(HaldenWeight::regular, 20, HaldenScale::medium);
 

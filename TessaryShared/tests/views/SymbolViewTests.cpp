@@ -14,6 +14,7 @@
 #include "TessaryShared/animation/WiggleAnimator.h"
 
 #include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
+#include "TessaryShared/tests/views/WidgetApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,7 @@ using namespace TessaryShared;
 
 namespace {
 
-// Widgets want a widget application; made before any test of the program
-// runs, so the other tests' GUI helpers find it and reuse it.
-class WidgetApplication : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance())
-            return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "symbol-view-tests";
-        static char *argv[] = {name, nullptr};
-        static QApplication *application = new QApplication(argc, argv);
-        (void)application;
-    }
-};
-[[maybe_unused]] const auto *const widgetApplication = ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+[[maybe_unused]] const bool widgetApplication = WidgetTesting::installWidgetApplication();
 
 constexpr int viewSide = 64;
 constexpr double duration = 1;
