@@ -3,6 +3,23 @@ if(TESSARY_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# tessary_source_dir(<target>): TESSARY_SOURCE_DIR, the source tree's folder,
+# in <target>'s C++ files (cmake/SourceDir.h). One small library of the build
+# folder holds the path, so that the other files compile the same in any clone.
+function(tessary_source_dir target)
+  if(NOT TARGET tessary_source_dir)
+    set(source ${PROJECT_BINARY_DIR}/source-dir/SourceDir.cpp)
+    string(REPLACE "\\" "\\\\" path "${PROJECT_SOURCE_DIR}")
+    string(REPLACE "\"" "\\\"" path "${path}")
+    file(CONFIGURE OUTPUT ${source}
+      CONTENT "#include \"cmake/SourceDir.h\"\n\nconst char *tessarySourceDir() { return \"${path}\"; }\n")
+    add_library(tessary_source_dir STATIC ${source})
+    target_include_directories(tessary_source_dir PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/SourceDir.h>")
+  target_link_libraries(${target} PRIVATE tessary_source_dir)
+endfunction()
+
 # tessary_add_tests(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
 # One test program per area; every test it holds carries the area's labels.
 function(tessary_add_tests name)
@@ -12,7 +29,7 @@ function(tessary_add_tests name)
   cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE TESSARY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tessary_source_dir(${name})
   list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${first_label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
