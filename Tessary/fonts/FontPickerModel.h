@@ -98,6 +98,13 @@ public:
     // family is unknown, the weight not installed, or the installed font
     // older than the manifest asks.
     std::shared_ptr<const VexillaLib::ZtFont> symbolFont(const std::string &family, HaldenWeight weight, double size);
+    // The same face with the family name the system lists it under, which
+    // is what rich text names to find it.
+    struct InstalledSymbolFont {
+        std::shared_ptr<const VexillaLib::ZtFont> font;
+        std::string installedFamily;
+    };
+    std::optional<InstalledSymbolFont> installedSymbolFont(const std::string &family, HaldenWeight weight, double size);
     // The cached loaded font of a family; none for a family the manifest
     // neither manages nor detects.
     std::shared_ptr<LoadedFont> loadedFont(const std::string &family);
@@ -131,6 +138,11 @@ private:
     std::function<void()> onReload_ = [] {};
     bool reloadQueued_ = false;
     std::map<std::string, std::shared_ptr<LoadedFont>> loadedFontCache_;
+    // The system's installed faces, listed when first asked for and again
+    // after the registered fonts or the system's font setup change.
+    const TessaryShared::InstalledFaceIndex &installedFaces();
+    std::optional<TessaryShared::InstalledFaceIndex> installedFaces_;
+    const void *installedFacesSetup_ = nullptr;
 
     Platform::UserDefaults &userDefaults_;
     TessaryShared::InstalledFacesLookup installed_;

@@ -225,9 +225,11 @@ SymbolImageStyle WindowController::symbolImageStyle() const
 std::optional<std::string> WindowController::symbolFontFamily()
 {
     FontPickerModel &fonts = *windowModels_->fontPickerModel;
-    if (!fonts.symbolFont(fonts.selectedFamily(), fonts.selectedWeight(), pasteboardCharacterPointSize))
+    const auto installed =
+        fonts.installedSymbolFont(fonts.selectedFamily(), fonts.selectedWeight(), pasteboardCharacterPointSize);
+    if (!installed)
         return std::nullopt;
-    return fonts.selectedFamily();
+    return installed->installedFamily;
 }
 
 PasteboardItem WindowController::symbolPasteboardItem(const TskSymbol &symbol)
