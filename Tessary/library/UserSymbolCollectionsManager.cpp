@@ -259,4 +259,10 @@ void UserSymbolCollectionsManager::updateAliases(const Platform::Uuid &uuid, con
         undoManager()->enableUndoRegistration();
 }
 
+const DamagedItems &UserSymbolCollectionsManager::damagedItems() const
+{
+    static const DamagedItems none;
+    return none;
+}
+
 } // namespace Tessary

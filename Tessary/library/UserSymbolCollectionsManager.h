@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Tessary/library/TreeNode.h"
+#include "Tessary/symbols/DamagedItems.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/catalogue/SymbolCollection.h"
 #include "platform/app/Publisher.h"
@@ -106,8 +107,18 @@ public:
     // without an undo step.
     void updateAliases(const Platform::Uuid &uuid, const ParsedFont &font);
 
-    // Returns once every write started so far has finished.
+    // Returns once every write started so far has finished; writes the disk
+    // refused are tried again first.
     virtual void waitForPendingWrites() {}
+
+    // The collections whose newest record is not on disk yet (being written,
+    // or refused by the disk and kept for another try), and whether the
+    // top-level list is not. Nothing for collections kept in memory.
+    virtual std::vector<Platform::Uuid> unsavedCollections() { return {}; }
+    virtual bool topLevelListUnsaved() { return false; }
+
+    // The records that did not read, each with its reason.
+    virtual const DamagedItems &damagedItems() const;
 
     // The UUID of every collection whose record was written or removed.
     const Platform::Subject<Platform::Uuid> &collectionDidChange() const { return collectionDidChange_; }

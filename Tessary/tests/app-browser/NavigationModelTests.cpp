@@ -169,11 +169,9 @@ TEST_F(BrowserTest, ACollectionShowsItsOwnMembersThatExist)
     EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Mine", "bubble.left.rtl", "circle"}));
     EXPECT_EQ(navigation->windowTitle(), "Travel");
 
-    // A collection that cannot be read lists everything, variants included.
+    // A collection that cannot be read holds nothing, and shows nothing.
     navigation->setSidebarSelection(SidebarSelection::collection(Platform::Uuid::random()));
-    const auto all = shownNames();
-    EXPECT_EQ(std::count(all.begin(), all.end(), "bubble.left.rtl"), 1);
-    EXPECT_EQ(std::count(all.begin(), all.end(), "Other"), 1);
+    EXPECT_TRUE(shownNames().empty());
     EXPECT_EQ(navigation->windowTitle(), "");
 }
 
