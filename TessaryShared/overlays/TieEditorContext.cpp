@@ -39,10 +39,12 @@ DrawModelTieEditorDrawing::tieNumberGroups(std::span<const RailRoadTie> ties, co
     return drawModel_.tieNumbering(ties, layerID, metrics_, rendering_);
 }
 
-bool DrawModelTieEditorDrawing::startIsClosestStart(const RailRoadTie &tie, std::span<const RailRoadTie> among,
-                                                    const std::string &layerID) const
+std::unordered_map<Platform::Uuid, bool>
+DrawModelTieEditorDrawing::startsAreClosestStarts(std::span<const RailRoadTie> among, const std::string &layerID) const
 {
-    return drawModel_.isTieForward(tie, among, layerID, metrics_, rendering_);
+    // A tie whose end lies farther along its run than its start has its
+    // start closest to the run's start.
+    return drawModel_.forwardTies(among, layerID, metrics_, rendering_);
 }
 
 std::optional<GkPoint> DrawModelTieEditorDrawing::snappedPoint(GkPoint point, const std::string &layerID) const
@@ -105,7 +107,20 @@ std::optional<TieArrowAngles> TieEditorContext::tieRenderingData(const std::stri
 {
     if (!state_.shownTies)
         return std::nullopt;
-    return drawing_.tieRenderingData(*state_.shownTies, layerID);
+    auto known = startTies_.find(layerID);
+    if (known == startTies_.end())
+        known = startTies_.emplace(layerID, drawing_.tieRenderingData(*state_.shownTies, layerID)).first;
+    return known->second;
+}
+
+template <class Answer, class Ask>
+const Answer &TieEditorContext::remembered(AmongMemo<Answer> &memo, std::span<const RailRoadTie> among, Ask ask) const
+{
+    if (!memo.answer || !std::equal(among.begin(), among.end(), memo.among.begin(), memo.among.end())) {
+        memo.among.assign(among.begin(), among.end());
+        memo.answer = ask();
+    }
+    return *memo.answer;
 }
 
 std::optional<std::int64_t> TieEditorContext::tieNumber(const RailRoadTie &tie, std::span<const RailRoadTie> among,
@@ -120,7 +135,8 @@ std::optional<std::int64_t> TieEditorContext::tieNumber(const RailRoadTie &tie, 
             order.push_back(t.id);
         return positionOf(tie.id, order);
     }
-    for (const auto &[key, group] : drawing_.tieNumberGroups(among, layerID))
+    const auto &groups = remembered(numberGroups_, among, [&] { return drawing_.tieNumberGroups(among, layerID); });
+    for (const auto &[key, group] : groups)
         if (const auto position = positionOf(tie.id, group))
             return position;
     return std::nullopt;
@@ -130,7 +146,11 @@ bool TieEditorContext::startIsClosestStart(const RailRoadTie &tie, std::span<con
 {
     if (!state_.selectedLayerID)
         return true;
-    return drawing_.startIsClosestStart(tie, among, *state_.selectedLayerID);
+    const auto &closest = remembered(closestStarts_, among, [&] {
+        return drawing_.startsAreClosestStarts(among, *state_.selectedLayerID);
+    });
+    const auto it = closest.find(tie.id);
+    return it == closest.end() || it->second;
 }
 
 std::vector<SnapGuidePointType> TieEditorContext::guides() const

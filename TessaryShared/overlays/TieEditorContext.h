@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -41,9 +42,10 @@ public:
     // Groups of the ids of the unpaired ties, each in numbering order.
     virtual std::map<std::int64_t, std::vector<Platform::Uuid>> tieNumberGroups(std::span<const RailRoadTie> ties,
                                                                                 const std::string &layerID) const = 0;
-    // Whether the tie's start is the end the tie view draws as its start.
-    virtual bool startIsClosestStart(const RailRoadTie &tie, std::span<const RailRoadTie> among,
-                                     const std::string &layerID) const = 0;
+    // For each tie of `among`, by id: whether its start is the end the tie
+    // view draws as its start.
+    virtual std::unordered_map<Platform::Uuid, bool> startsAreClosestStarts(std::span<const RailRoadTie> among,
+                                                                            const std::string &layerID) const = 0;
     // The nearest point of the layer's outline.
     virtual std::optional<GkPoint> snappedPoint(GkPoint point, const std::string &layerID) const = 0;
     // The on-curve points of the layer's outline, in symbol space.
@@ -70,8 +72,8 @@ public:
                                             const std::string &layerID) const override;
     std::map<std::int64_t, std::vector<Platform::Uuid>> tieNumberGroups(std::span<const RailRoadTie> ties,
                                                                         const std::string &layerID) const override;
-    bool startIsClosestStart(const RailRoadTie &tie, std::span<const RailRoadTie> among,
-                             const std::string &layerID) const override;
+    std::unordered_map<Platform::Uuid, bool> startsAreClosestStarts(std::span<const RailRoadTie> among,
+                                                                    const std::string &layerID) const override;
     std::optional<GkPoint> snappedPoint(GkPoint point, const std::string &layerID) const override;
     std::vector<GkPoint> pathVertices(const std::string &layerID) const override;
     std::optional<GkPoint> normalizedPoint(GkPoint symbolPoint) const override;
@@ -121,6 +123,9 @@ inline constexpr double vertexDistance = 20;
 inline constexpr double tieDistance = 15;
 } // namespace TieSnapping
 
+// Made for one evaluation of the editor (a redraw, a pointer event): the
+// answers that hold for a whole layer are asked of the draw model once and
+// kept for the evaluation.
 class TieEditorContext {
 public:
     TieEditorContext(const TieEditorDrawing &drawing, TieEditorState state)
@@ -154,9 +159,20 @@ public:
 
 private:
     std::vector<SnapGuidePointType> guides() const;
+    // Answers about all the ties of `among`, kept for the last array asked about.
+    template <class Answer>
+    struct AmongMemo {
+        std::vector<RailRoadTie> among;
+        std::optional<Answer> answer;
+    };
+    template <class Answer, class Ask>
+    const Answer &remembered(AmongMemo<Answer> &memo, std::span<const RailRoadTie> among, Ask ask) const;
 
     const TieEditorDrawing &drawing_;
     TieEditorState state_;
+    mutable std::map<std::string, std::optional<TieArrowAngles>> startTies_;
+    mutable AmongMemo<std::map<std::int64_t, std::vector<Platform::Uuid>>> numberGroups_;
+    mutable AmongMemo<std::unordered_map<Platform::Uuid, bool>> closestStarts_;
 };
 
 // What the editor draws for one of the ties shown for a layer, from the cache

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TessaryShared::OverlayFixtures {
@@ -55,10 +56,14 @@ public:
         calls.push_back("tieNumberGroups");
         return numberGroups;
     }
-    bool startIsClosestStart(const RailRoadTie &, std::span<const RailRoadTie>, const std::string &) const override
+    std::unordered_map<Platform::Uuid, bool> startsAreClosestStarts(std::span<const RailRoadTie> among,
+                                                                    const std::string &) const override
     {
-        calls.push_back("startIsClosestStart");
-        return startIsClosest;
+        calls.push_back("startsAreClosestStarts");
+        std::unordered_map<Platform::Uuid, bool> result;
+        for (const RailRoadTie &tie : among)
+            result.try_emplace(tie.id, startIsClosest);
+        return result;
     }
     std::optional<GkPoint> snappedPoint(GkPoint, const std::string &) const override
     {
