@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -125,3 +126,19 @@ QColor secondary(const QPalette &palette)
 }
 
 } // namespace TessaryShared::OverlayColors
+
+namespace TessaryShared::OverlayMotion {
+
+QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, std::function<void(double)> step)
+{
+    auto *animation = new QVariantAnimation(owner);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(milliseconds);
+    animation->setEasingCurve(curve);
+    QObject::connect(animation, &QVariantAnimation::valueChanged,
+                     [step = std::move(step)](const QVariant &value) { step(value.toDouble()); });
+    return animation;
+}
+
+} // namespace TessaryShared::OverlayMotion

@@ -1,19 +1,23 @@
 // The overlays' own images, drawn in code at any size: "scope" (the anchor's
 // cross-hair), "beziercurve" (a curve with its handles) and
 // "arrow.trianglehead.counterclockwise" (the reset arrow). Colours of the
-// overlays, read from the palette when asked.
+// overlays, read from the palette when asked, and the ramp their fades run on.
 #pragma once
 
 #include <QColor>
+#include <QEasingCurve>
 #include <QIcon>
 #include <QPixmap>
 #include <QSizeF>
 
+#include <functional>
 #include <string_view>
 
+class QObject;
 class QPainter;
 class QPalette;
 class QRectF;
+class QVariantAnimation;
 
 namespace TessaryShared::OverlayImages {
 
@@ -38,3 +42,11 @@ QColor accent();
 QColor secondary(const QPalette &palette);
 
 } // namespace TessaryShared::OverlayColors
+
+namespace TessaryShared::OverlayMotion {
+
+// An animation of a value from 0 to 1 over the duration, owned by `owner`,
+// that hands each value to `step`; started by the caller.
+QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, std::function<void(double)> step);
+
+} // namespace TessaryShared::OverlayMotion

@@ -3,7 +3,6 @@
 #include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/views/GeometryViewModifiers.h"
 
-#include <QEasingCurve>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -72,26 +71,18 @@ void PathVertexLabel::paintEvent(QPaintEvent *)
 
 PathVerticesView::PathVerticesView(std::shared_ptr<SymbolOverlayViewModel> viewModel, QWidget *parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), label_(new PathVertexLabel(this)),
-      fadeIn_(new QVariantAnimation(this))
+      fadeIn_(OverlayMotion::ramp(this, fadeInMilliseconds, QEasingCurve::InQuad,
+                                  [this](double opacity) {
+                                      opacity_ = opacity;
+                                      update();
+                                  })),
+      watcher_([this] { reread(); })
 {
     setAttribute(Qt::WA_NoSystemBackground);
     label_->hide();
-    new GeometrySizeViewModifier(*label_, [this](QSizeF size) {
-        vertexLabelSize_ = size;
-        placeLabel();
-    });
-    fadeIn_->setStartValue(0.0);
-    fadeIn_->setEndValue(1.0);
-    fadeIn_->setDuration(fadeInMilliseconds);
-    fadeIn_->setEasingCurve(QEasingCurve::InQuad);
-    connect(fadeIn_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        opacity_ = value.toDouble();
-        update();
-    });
-    // The model announces a change before it takes effect: look at it once
-    // the change is made.
-    subscriptions_.push_back(viewModel_->objectWillChange().sink([this] { modelChanged(); },
-                                                                  Platform::Delivery::mainThread));
+    new GeometrySizeViewModifier(*label_, vertexLabelSize_.binding());
+    watcher_.watch(viewModel_->objectWillChange());
+    watcher_.watch(vertexLabelSize_.changes());
     wasAnimating_ = viewModel_->isAnimating.get() == true;
     updateLabel();
 }
@@ -142,7 +133,7 @@ std::optional<std::int64_t> PathVerticesView::vertexAt(QPointF point) const
     return std::nullopt;
 }
 
-void PathVerticesView::modelChanged()
+void PathVerticesView::reread()
 {
     const bool animating = viewModel_->isAnimating.get() == true;
     if (animating) {
@@ -177,8 +168,9 @@ void PathVerticesView::placeLabel()
     if (!shown)
         return;
     const QPointF vertex = viewPoint(*shown);
-    const QPointF centre = vertex - QPointF(0, vertexLabelSize_.height() * 0.5 + labelGap);
-    label_->move((centre - QPointF(vertexLabelSize_.width() / 2, vertexLabelSize_.height() / 2)).toPoint());
+    const QSizeF size = vertexLabelSize_.get();
+    const QPointF centre = vertex - QPointF(0, size.height() * 0.5 + labelGap);
+    label_->move((centre - QPointF(size.width() / 2, size.height() / 2)).toPoint());
 }
 
 void PathVerticesView::paintEvent(QPaintEvent *)

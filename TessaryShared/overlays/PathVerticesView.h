@@ -6,6 +6,7 @@
 #pragma once
 
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
+#include "TessaryShared/views/Binding.h"
 
 #include <QSizeF>
 #include <QWidget>
@@ -67,7 +68,7 @@ public:
     // The vertex in this widget's coordinates.
     QPointF viewPoint(std::int64_t index) const;
     PathVertexLabel *label() const { return label_; }
-    const QSizeF &vertexLabelSize() const { return vertexLabelSize_; }
+    const QSizeF &vertexLabelSize() const { return vertexLabelSize_.get(); }
     // How opaque the dots are drawn (fading in after an animation).
     double opacity() const { return opacity_; }
 
@@ -76,7 +77,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void modelChanged();
+    // Brings the dots and the label up to date with the model.
+    void reread();
     void updateLabel();
     void placeLabel();
 
@@ -84,12 +86,12 @@ private:
     std::vector<GkPoint> pathVertices_;
     GkAffineTransform transform_ = GkAffineTransformIdentity;
     double pointSize_ = 100;
-    QSizeF vertexLabelSize_;
+    State<QSizeF> vertexLabelSize_;
     PathVertexLabel *label_;
     double opacity_ = 1;
     bool wasAnimating_ = false;
     QVariantAnimation *fadeIn_;
-    std::vector<Platform::Cancellable> subscriptions_;
+    ModelWatcher watcher_;
 };
 
 } // namespace TessaryShared

@@ -5,7 +5,6 @@
 #include "TessaryShared/rendering/NumberFormats.h"
 
 #include <QCoreApplication>
-#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +49,8 @@ RotationAnchorPopover::RotationAnchorPopover(GkPoint point, std::function<void(G
                                              QWidget *parent)
     : QFrame(parent, Qt::Popup), point_(point), updateValue_(std::move(updateValue)),
       formatter_(std::make_unique<NumberFormatter>("#0.##")), xField_(new QLineEdit(this)),
-      yField_(new QLineEdit(this))
+      yField_(new QLineEdit(this)), x_(point_.binding().member(&GkPoint::x)),
+      y_(point_.binding().member(&GkPoint::y)), watcher_([this] { reread(); })
 {
     setObjectName(QStringLiteral("rotationAnchorPopover"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,53 +65,53 @@ RotationAnchorPopover::RotationAnchorPopover(GkPoint point, std::function<void(G
     layout->addWidget(xField_);
     layout->addWidget(yLabel);
     layout->addWidget(yField_);
-    showPoint();
-    connect(xField_, &QLineEdit::editingFinished, this, [this] { commit(xField_, &GkPoint::x); });
-    connect(yField_, &QLineEdit::editingFinished, this, [this] { commit(yField_, &GkPoint::y); });
-    connect(xField_, &QLineEdit::returnPressed, this, [this] {
-        commit(xField_, &GkPoint::x);
-        close();
-    });
-    connect(yField_, &QLineEdit::returnPressed, this, [this] {
-        commit(yField_, &GkPoint::y);
-        close();
-    });
+    watcher_.watch(x_);
+    watcher_.watch(y_);
+    reread();
+    for (const auto &[field, coordinate] : {std::pair(xField_, &x_), std::pair(yField_, &y_)}) {
+        connect(field, &QLineEdit::editingFinished, this, [this, field, coordinate] { commit(field, *coordinate); });
+        connect(field, &QLineEdit::returnPressed, this, [this, field, coordinate] {
+            commit(field, *coordinate);
+            close();
+        });
+    }
 }
 
 RotationAnchorPopover::~RotationAnchorPopover() = default;
 
-void RotationAnchorPopover::showPoint()
+void RotationAnchorPopover::reread()
 {
-    xField_->setText(QString::fromStdString(formatter_->string(point_.x)));
-    yField_->setText(QString::fromStdString(formatter_->string(point_.y)));
+    xField_->setText(QString::fromStdString(formatter_->string(x_.get())));
+    yField_->setText(QString::fromStdString(formatter_->string(y_.get())));
 }
 
-void RotationAnchorPopover::commit(QLineEdit *field, double GkPoint::*coordinate)
+void RotationAnchorPopover::commit(QLineEdit *field, const Binding<double> &coordinate)
 {
     // Only a finite number the user changed is stored; a field left as it
-    // was stores nothing (and so registers no undo step).
+    // was stores nothing (and so registers no undo step). Anything else is
+    // put back on the next re-read.
     const std::optional<double> value = formatter_->number(field->text().toStdString());
-    const QString shown = QString::fromStdString(formatter_->string(point_.*coordinate));
+    const QString shown = QString::fromStdString(formatter_->string(coordinate.get()));
     if (value && std::isfinite(*value) && field->text() != shown) {
-        point_.*coordinate = *value;
+        coordinate.set(*value);
         if (updateValue_)
-            updateValue_(point_);
+            updateValue_(point_.get());
     }
-    showPoint();
+    watcher_.setNeedsReread();
 }
 
 // --- The layer --------------------------------------------------------------
 
 RotationPointView::RotationPointView(std::shared_ptr<SymbolOverlayViewModel> viewModel,
                                      SymbolOverlayContext context, QWidget *parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)), context_(std::move(context))
+    : QWidget(parent), viewModel_(std::move(viewModel)), context_(std::move(context)),
+      watcher_([this] { refresh(); })
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     anchorCircle_ = new AnchorCircleView(viewModel_, *this, parent);
     anchorCircle_->hide();
-    subscriptions_.push_back(
-        viewModel_->objectWillChange().sink([this] { refresh(); }, Platform::Delivery::mainThread));
+    watcher_.watch(viewModel_->objectWillChange());
     refresh();
 }
 
@@ -191,21 +191,18 @@ void RotationPointView::paintEvent(QPaintEvent *)
 
 AnchorCircleView::AnchorCircleView(std::shared_ptr<SymbolOverlayViewModel> viewModel, RotationPointView &owner,
                                    QWidget *parent)
-    : QWidget(parent), viewModel_(std::move(viewModel)), owner_(owner), appear_(new QVariantAnimation(this))
+    : QWidget(parent), viewModel_(std::move(viewModel)), owner_(owner),
+      appear_(OverlayMotion::ramp(this, appearMilliseconds, QEasingCurve::OutBack,
+                                  [this](double appearance) {
+                                      appearance_ = appearance;
+                                      update();
+                                  }))
 {
     setObjectName(QStringLiteral("rotationAnchor"));
     setAttribute(Qt::WA_NoSystemBackground);
     const int side = static_cast<int>(AnchorScopeView::side) + 2 * padding;
     setFixedSize(side, side);
     setCursor(Qt::OpenHandCursor);
-    appear_->setStartValue(0.0);
-    appear_->setEndValue(1.0);
-    appear_->setDuration(appearMilliseconds);
-    appear_->setEasingCurve(QEasingCurve::OutBack);
-    connect(appear_, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        appearance_ = value.toDouble();
-        update();
-    });
 }
 
 AnchorCircleView::~AnchorCircleView()

@@ -8,6 +8,7 @@
 
 #include "TessaryShared/overlays/SymbolOverlayContext.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
+#include "TessaryShared/views/Binding.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -44,17 +45,20 @@ public:
 
     QLineEdit *xField() const { return xField_; }
     QLineEdit *yField() const { return yField_; }
-    GkPoint point() const { return point_; }
+    GkPoint point() const { return point_.get(); }
 
 private:
-    void commit(QLineEdit *field, double GkPoint::*coordinate);
-    void showPoint();
+    void commit(QLineEdit *field, const Binding<double> &coordinate);
+    void reread();
 
-    GkPoint point_;
+    State<GkPoint> point_;
     std::function<void(GkPoint)> updateValue_;
     std::unique_ptr<NumberFormatter> formatter_;
     QLineEdit *xField_;
     QLineEdit *yField_;
+    Binding<double> x_;
+    Binding<double> y_;
+    ModelWatcher watcher_;
 };
 
 // The anchor layer: the snapping guides (it takes no clicks itself) and the
@@ -90,7 +94,7 @@ private:
     std::optional<GkPoint> snappedYPoint_;
     bool shown_ = false;
     QPointer<AnchorCircleView> anchorCircle_;
-    std::vector<Platform::Cancellable> subscriptions_;
+    ModelWatcher watcher_;
 };
 
 // The draggable cross-hair. A drag starts 10 points from the press.

@@ -16,6 +16,13 @@ QString translated(const char *key, const char *comment)
     return QCoreApplication::translate("tessaryShared", key, comment);
 }
 
+// A published flag of the model.
+Binding<bool> flag(SymbolOverlayViewModel &model, Platform::Published<bool> &published)
+{
+    return Binding<bool>([&published] { return published.get(); }, [&published](bool on) { published.set(on); },
+                         &model.objectWillChange());
+}
+
 QToolButton *toggle(QWidget *parent, const QString &tooltip)
 {
     auto *button = new QToolButton(parent);
@@ -53,7 +60,9 @@ SymbolOverlayMenuView::SymbolOverlayMenuView(std::shared_ptr<SymbolOverlayViewMo
                                              SymbolOverlayContext context, QWidget *parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), context_(std::move(context)),
       anchorToggle_(toggle(this, showHideRotationAnchorTitle())),
-      verticesToggle_(toggle(this, snapToPointsTitle())), resetButton_(new QToolButton(this))
+      verticesToggle_(toggle(this, snapToPointsTitle())), resetButton_(new QToolButton(this)),
+      showRotationAnchors_(flag(*viewModel_, viewModel_->showRotationAnchors)),
+      showPathVertices_(flag(*viewModel_, viewModel_->showPathVertices)), watcher_([this] { reread(); })
 {
     resetButton_->setAutoRaise(true);
     resetButton_->setToolTip(resetRotationAnchorTitle());
@@ -71,30 +80,25 @@ SymbolOverlayMenuView::SymbolOverlayMenuView(std::shared_ptr<SymbolOverlayViewMo
     layout->setAlignment(Qt::AlignVCenter);
     updateIcons();
 
-    connect(anchorToggle_, &QToolButton::toggled, this, [this](bool on) {
-        if (viewModel_->showRotationAnchors.get() != on)
-            viewModel_->showRotationAnchors.set(on);
-    });
-    connect(verticesToggle_, &QToolButton::toggled, this, [this](bool on) {
-        if (viewModel_->showPathVertices.get() != on)
-            viewModel_->showPathVertices.set(on);
-    });
+    // Only a click writes: a re-read that checks a button writes nothing.
+    connect(anchorToggle_, &QToolButton::clicked, this, [this](bool on) { showRotationAnchors_.set(on); });
+    connect(verticesToggle_, &QToolButton::clicked, this, [this](bool on) { showPathVertices_.set(on); });
     connect(resetButton_, &QToolButton::clicked, this, [this] {
         viewModel_->resetAnchor(context_.metrics, context_.document, context_.renderingModel,
                                 context_.undoManager);
     });
-    // Flags set elsewhere (the canvas hides both when the preset changes).
-    subscriptions_.push_back(
-        viewModel_->objectWillChange().sink([this] { showModel(); }, Platform::Delivery::mainThread));
-    showModel();
+    // Flags set elsewhere too (the canvas hides both when the preset changes).
+    watcher_.watch(showRotationAnchors_);
+    watcher_.watch(showPathVertices_);
+    reread();
 }
 
 SymbolOverlayMenuView::~SymbolOverlayMenuView() = default;
 
-void SymbolOverlayMenuView::showModel()
+void SymbolOverlayMenuView::reread()
 {
-    anchorToggle_->setChecked(viewModel_->showRotationAnchors.get());
-    verticesToggle_->setChecked(viewModel_->showPathVertices.get());
+    anchorToggle_->setChecked(showRotationAnchors_.get());
+    verticesToggle_->setChecked(showPathVertices_.get());
 }
 
 void SymbolOverlayMenuView::updateIcons()

@@ -5,6 +5,7 @@
 
 #include "TessaryShared/overlays/SymbolOverlayContext.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
+#include "TessaryShared/views/Binding.h"
 
 #include <QWidget>
 
@@ -41,7 +42,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showModel();
+    void reread();
     void updateIcons();
 
     std::shared_ptr<SymbolOverlayViewModel> viewModel_;
@@ -49,7 +50,9 @@ private:
     QToolButton *anchorToggle_;
     QToolButton *verticesToggle_;
     QToolButton *resetButton_;
-    std::vector<Platform::Cancellable> subscriptions_;
+    Binding<bool> showRotationAnchors_;
+    Binding<bool> showPathVertices_;
+    ModelWatcher watcher_;
 };
 
 } // namespace TessaryShared

@@ -28,7 +28,7 @@ QRectF GeometryProxy::frame(const QString &space) const
     return QRectF(QPointF(origin), QSizeF(widget_.size()));
 }
 
-GeometrySizeViewModifier::GeometrySizeViewModifier(QWidget &content, SizeBinding size)
+GeometrySizeViewModifier::GeometrySizeViewModifier(QWidget &content, Binding<QSizeF> size)
     : QObject(&content), content_(content), size_(std::move(size))
 {
     content.installEventFilter(this);
@@ -36,8 +36,8 @@ GeometrySizeViewModifier::GeometrySizeViewModifier(QWidget &content, SizeBinding
 
 bool GeometrySizeViewModifier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &content_ && size_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
-        size_(GeometryProxy(content_).size());
+    if (watched == &content_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        size_.set(GeometryProxy(content_).size());
     return false;
 }
 

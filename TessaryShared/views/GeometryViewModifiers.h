@@ -6,6 +6,8 @@
 // watches and ends with it.
 #pragma once
 
+#include "TessaryShared/views/Binding.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -36,18 +38,16 @@ private:
 
 class GeometrySizeViewModifier final : public QObject {
 public:
-    using SizeBinding = std::function<void(QSizeF)>;
-
     // Writes the widget's size into `size` when it is shown and whenever it
     // is resized.
-    GeometrySizeViewModifier(QWidget &content, SizeBinding size);
+    GeometrySizeViewModifier(QWidget &content, Binding<QSizeF> size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget &content_;
-    SizeBinding size_;
+    Binding<QSizeF> size_;
 };
 
 class GeometryActionViewModifier final : public QObject {

@@ -66,22 +66,35 @@ struct Hosted {
     // A point of the overlay in the cross-hair's own coordinates, wherever it is now.
     QPoint onAnchor(QPointF overlayPoint) const { return anchor().mapFrom(overlay, overlayPoint.toPoint()); }
 
+    void show(bool anchors, bool vertices)
+    {
+        e.model->showRotationAnchors.set(anchors);
+        e.model->showPathVertices.set(vertices);
+        settle();
+    }
+
+    // The pointer held on the cross-hair, moved over the overlay, let go.
+    void pressAnchor() { QTest::mousePress(&anchor(), Qt::LeftButton, {}, onAnchor(anchorLayer().transformedPoint())); }
+    void moveAnchor(QPointF to) { QTest::mouseMove(&anchor(), onAnchor(to)); }
+    void releaseAnchor(QPointF at)
+    {
+        QTest::mouseRelease(&anchor(), Qt::LeftButton, {}, onAnchor(at));
+        e.undo.endOfEvent();
+    }
+
     void dragAnchor(std::initializer_list<QPointF> path)
     {
-        const QPointF start = anchorLayer().transformedPoint();
-        QTest::mousePress(&anchor(), Qt::LeftButton, {}, onAnchor(start));
+        pressAnchor();
         for (const QPointF &p : path)
-            QTest::mouseMove(&anchor(), onAnchor(p));
-        QTest::mouseRelease(&anchor(), Qt::LeftButton, {}, onAnchor(*std::prev(path.end())));
-        e.undo.endOfEvent();
+            moveAnchor(p);
+        releaseAnchor(*std::prev(path.end()));
     }
 };
 
 TEST(PathVerticesView, AClickOnADotSelectsItAndShowsItsCoordinatesAbove)
 {
     Hosted h;
-    h.e.model->showPathVertices.set(true);
-    settle();
+    h.show(false, true);
     ASSERT_TRUE(h.vertices().showsVertices());
 
     QTest::mouseClick(&h.vertices(), Qt::LeftButton, {}, QPoint(171, 131)); // within the dot at (170, 130)
@@ -145,8 +158,7 @@ TEST(RotationAnchorView, ShowingTheAnchorRegistersNoUndoStep)
 {
     Hosted h;
     EXPECT_FALSE(h.anchor().isVisible());
-    h.e.model->showRotationAnchors.set(true);
-    settle();
+    h.show(true, false);
     ASSERT_TRUE(h.anchor().isVisible());
     const QPointF centre = QRectF(h.anchor().geometry()).center();
     EXPECT_NEAR(centre.x(), 150, 1);
@@ -163,8 +175,7 @@ TEST(RotationAnchorView, ShowingTheAnchorRegistersNoUndoStep)
 TEST(RotationAnchorView, ADragMovesTheAnchorAsOneUndoStep)
 {
     Hosted h;
-    h.e.model->showRotationAnchors.set(true);
-    settle();
+    h.show(true, false);
     const GkPoint start = *h.e.anchor();
 
     // With the vertices hidden the anchor follows the pointer freely.
@@ -188,39 +199,31 @@ TEST(RotationAnchorView, ADragMovesTheAnchorAsOneUndoStep)
 TEST(RotationAnchorView, WithVerticesShownTheDragSnapsAlongEachAxis)
 {
     Hosted h;
-    h.e.model->showRotationAnchors.set(true);
-    h.e.model->showPathVertices.set(true);
-    settle();
-    const QPointF start = h.anchorLayer().transformedPoint();
-    QTest::mousePress(&h.anchor(), Qt::LeftButton, {}, h.onAnchor(start));
+    h.show(true, true);
+    h.pressAnchor();
     // 3 points right of the left edge's x (90): x snaps onto the edge.
-    QTest::mouseMove(&h.anchor(), h.onAnchor({93, 160}));
+    h.moveAnchor({93, 160});
     expectPoint(h.e.anchor(), {20, -45});
     expectPoint(h.anchorLayer().snappedXPoint(), {20, -60}); // the nearer corner
     EXPECT_FALSE(h.anchorLayer().snappedYPoint());
     // Near the bottom edge's y (210) as well: both axes snap.
-    QTest::mouseMove(&h.anchor(), h.onAnchor({167, 206}));
+    h.moveAnchor({167, 206});
     expectPoint(h.e.anchor(), {60, -20});
     expectPoint(h.anchorLayer().snappedXPoint(), {60, -20});
     expectPoint(h.anchorLayer().snappedYPoint(), {60, -20});
-    QTest::mouseRelease(&h.anchor(), Qt::LeftButton, {}, h.onAnchor({167, 206}));
+    h.releaseAnchor({167, 206});
     EXPECT_FALSE(h.anchorLayer().snappedXPoint());
     EXPECT_FALSE(h.anchorLayer().snappedYPoint());
-}
 
-TEST(RotationAnchorView, SnappingWorksUnderAMirroringTransform)
-{
-    // y up on the canvas: symbol (x, y) at (2x + 50, -2y + 50).
-    Hosted h(regular, GkAffineTransformMake(2, 0, 0, -2, 50, 50));
-    h.e.model->showRotationAnchors.set(true);
-    h.e.model->showPathVertices.set(true);
-    settle();
-    const QPointF start = h.anchorLayer().transformedPoint();
-    QTest::mousePress(&h.anchor(), Qt::LeftButton, {}, h.onAnchor(start));
-    QTest::mouseMove(&h.anchor(), h.onAnchor({93, 130}));
-    expectPoint(h.e.anchor(), {20, -40});
-    EXPECT_TRUE(h.anchorLayer().snappedXPoint());
-    QTest::mouseRelease(&h.anchor(), Qt::LeftButton, {}, h.onAnchor({93, 130}));
+    // y up on the canvas, symbol (x, y) at (2x + 50, -2y + 50): a mirroring
+    // transform snaps all the same.
+    Hosted mirrored(regular, GkAffineTransformMake(2, 0, 0, -2, 50, 50));
+    mirrored.show(true, true);
+    mirrored.pressAnchor();
+    mirrored.moveAnchor({93, 130});
+    expectPoint(mirrored.e.anchor(), {20, -40});
+    EXPECT_TRUE(mirrored.anchorLayer().snappedXPoint());
+    mirrored.releaseAnchor({93, 130});
 }
 
 TEST(RotationAnchorView, TheFieldsSpeakInHundredPointUnits)
@@ -229,8 +232,7 @@ TEST(RotationAnchorView, TheFieldsSpeakInHundredPointUnits)
     // anchor at x 100.
     const SymbolRenderingMetrics large(HaldenWeight::regular, 200, HaldenScale::small);
     Hosted h(large, GkAffineTransformMakeTranslation(50, 250));
-    h.e.model->showRotationAnchors.set(true);
-    settle();
+    h.show(true, false);
     const GkPoint start = *h.e.anchor(large);
     const auto enter = [&](const char *text) {
         QTest::mouseDClick(&h.anchor(), Qt::LeftButton, {}, h.onAnchor(h.anchorLayer().transformedPoint()));
@@ -262,8 +264,7 @@ TEST(RotationAnchorView, TheFieldsSpeakInHundredPointUnits)
 TEST(RotationAnchorView, AControlClickOpensTheFieldsToo)
 {
     Hosted h;
-    h.e.model->showRotationAnchors.set(true);
-    settle();
+    h.show(true, false);
     QTest::mouseClick(&h.anchor(), Qt::LeftButton, Qt::ControlModifier,
                       h.onAnchor(h.anchorLayer().transformedPoint()));
     ASSERT_NE(h.anchor().popover(), nullptr);
@@ -319,9 +320,7 @@ TEST(SymbolOverlayView, TheTieEditorIsThereOnlyWhileTheSettingsAskForIt)
     EXPECT_FALSE(editor->isVisible());
 
     // Vertices and anchor work without it.
-    h.e.model->showPathVertices.set(true);
-    h.e.model->showRotationAnchors.set(true);
-    settle();
+    h.show(true, true);
     EXPECT_TRUE(h.vertices().showsVertices());
     EXPECT_TRUE(h.anchor().isVisible());
 }

@@ -21,7 +21,8 @@ TEST(GeometrySizeViewModifier, ALabelThatGrowsReportsItsNewSize)
     QWidget window;
     auto *label = new QLabel(QStringLiteral("X"), &window);
     std::vector<QSizeF> sizes;
-    new GeometrySizeViewModifier(*label, [&](QSizeF size) { sizes.push_back(size); });
+    new GeometrySizeViewModifier(*label, Binding<QSizeF>([&] { return sizes.empty() ? QSizeF() : sizes.back(); },
+                                                         [&](QSizeF size) { sizes.push_back(size); }));
     label->adjustSize();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
