@@ -31,11 +31,20 @@ bool writeAnchor(AnnotationAccess &access, HaldenWeight weight, GkPoint normaliz
     UnifiedSymbolAnnotation annotation = access.annotation();
     if (!annotation.setNormalizedRotationAnchorPoint(normalized, weight))
         return false;
-    if (undoManager)
-        undoManager->disableUndoRegistration();
+    struct RegistrationPause {
+        Platform::UndoManager *manager;
+        explicit RegistrationPause(Platform::UndoManager *m) : manager(m)
+        {
+            if (manager)
+                manager->disableUndoRegistration();
+        }
+        ~RegistrationPause()
+        {
+            if (manager)
+                manager->enableUndoRegistration();
+        }
+    } pause(undoManager);
     access.setAnnotation(std::move(annotation));
-    if (undoManager)
-        undoManager->enableUndoRegistration();
     return true;
 }
 
