@@ -1,0 +1,216 @@
+#include "TessaryShared/editor/SymbolThumbnail.h"
+
+#include "TessaryShared/annotation/LayerTree.h"
+
+#include "platform/geometry/GkPath.h"
+#include "platform/geometry/QtPath.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+#include <cmath>
+
+namespace TessaryShared {
+
+namespace {
+
+constexpr qreal inset = 4;
+const SymbolRenderingMetrics thumbnailMetrics{}; // regular, 100 points, small
+
+void collectIndices(const ConstructedShape &shape, SubpathIndexSet &out)
+{
+    if (const SubpathIndexSet *indices = shape.subpathIndicesIfAny()) {
+        out.insert(indices->begin(), indices->end());
+        return;
+    }
+    for (const ShapeConstructor &step : *shape.stepsIfAny())
+        collectIndices(step.source, out);
+}
+
+QImage transparentImage(QSize pixels, qreal ratio)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Fills the shape in opaque black, cutting it out of what is there when it is
+// a subtracting member; composites draw their members into a layer of their own.
+void fillShape(QPainter &painter, const ConstructedShape &shape, const SubpathsByIndex &subpaths,
+               const QTransform &transform, bool subtracting)
+{
+    const QPainter::CompositionMode mode =
+        subtracting ? QPainter::CompositionMode_DestinationOut : QPainter::CompositionMode_SourceOver;
+    if (const SubpathIndexSet *indices = shape.subpathIndicesIfAny()) {
+        const Platform::GkPathPtr united = pathUsing(*indices, subpaths);
+        if (!united)
+            return;
+        QPainterPath path = transform.map(Platform::toQPainterPath(united.get()));
+        path.setFillRule(Qt::WindingFill);
+        painter.setCompositionMode(mode);
+        painter.fillPath(path, Qt::black);
+        return;
+    }
+    const QImage &target = *static_cast<const QImage *>(painter.device());
+    QImage layer = transparentImage(target.size(), target.devicePixelRatio());
+    {
+        QPainter inner(&layer);
+        inner.setRenderHint(QPainter::Antialiasing);
+        for (const ShapeConstructor &step : *shape.stepsIfAny())
+            fillShape(inner, step.source, subpaths, transform, step.action == ShapeConstructorAction::subtract);
+    }
+    painter.setCompositionMode(mode);
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+} // namespace
+
+std::optional<QTransform> thumbnailFit(const GkRect &bounds, const QRectF &destination)
+{
+    if (GkRectIsNull(bounds) || !std::isfinite(bounds.origin.x) || !std::isfinite(bounds.origin.y)
+        || !std::isfinite(bounds.size.width) || !std::isfinite(bounds.size.height))
+        return std::nullopt;
+    const QRectF d = destination.adjusted(inset, inset, -inset, -inset);
+    const qreal bw = std::abs(bounds.size.width), bh = std::abs(bounds.size.height);
+    // A flat box has one extent to fit; a point none (the scale stays 1).
+    qreal k = 1;
+    if (bw > 0 && bh > 0)
+        k = std::min(d.width() / bw, d.height() / bh);
+    else if (bw > 0)
+        k = d.width() / bw;
+    else if (bh > 0)
+        k = d.height() / bh;
+    if (!std::isfinite(k) || k <= 0)
+        return std::nullopt;
+    const QPointF b(bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2);
+    QTransform transform;
+    transform.translate(d.center().x(), d.center().y());
+    transform.scale(k, k);
+    transform.translate(-b.x(), -b.y());
+    return transform;
+}
+
+SubpathIndexSet subpathIndicesOf(const ConstructedShape &shape)
+{
+    SubpathIndexSet result;
+    collectIndices(shape, result);
+    return result;
+}
+
+QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &highlight, QSizeF size,
+                     qreal pixelRatio, const QColor &highlighted, const QColor &unhighlighted)
+{
+    const QSize pixels(std::max(0, int(std::ceil(size.width() * pixelRatio))),
+                       std::max(0, int(std::ceil(size.height() * pixelRatio))));
+    QImage image = transparentImage(pixels, pixelRatio);
+    if (pixels.isEmpty() || !symbolPath.path())
+        return image;
+    const auto fit = thumbnailFit(GkPathGetBoundingBox(symbolPath.path().get()), QRectF(QPointF(0, 0), size));
+    if (!fit)
+        return image;
+    const SubpathsByIndex subpaths = subpathsByIndex(symbolPath.path().get());
+    SubpathIndexSet stressed;
+    if (const auto *index = std::get_if<SubpathIndex>(&highlight))
+        stressed.insert(*index);
+    else
+        stressed = subpathIndicesOf(std::get<ConstructedShape>(highlight));
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto stroke = [&](const Platform::GkPathPtr &path, const QColor &color) {
+        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(fit->map(Platform::toQPainterPath(path.get())));
+    };
+    for (const auto &[index, path] : subpaths)
+        if (!stressed.contains(index))
+            stroke(path, unhighlighted);
+
+    if (const auto *index = std::get_if<SubpathIndex>(&highlight)) {
+        if (auto found = subpaths.find(*index); found != subpaths.end())
+            stroke(found->second, highlighted);
+        return image;
+    }
+    // The shape in a layer of its own: black where it is, then the colour
+    // only there (source-atop), then onto the picture.
+    QImage layer = transparentImage(pixels, pixelRatio);
+    {
+        QPainter shapePainter(&layer);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        fillShape(shapePainter, std::get<ConstructedShape>(highlight), subpaths, *fit, false);
+        shapePainter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        shapePainter.fillRect(QRectF(QPointF(0, 0), size), highlighted);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(QPointF(0, 0), layer);
+    return image;
+}
+
+QColor thumbnailHighlightColor(bool isSelected, const QPalette &palette)
+{
+    return isSelected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText);
+}
+
+QColor thumbnailUnhighlightColor(bool isSelected, const QPalette &palette)
+{
+    QColor color = isSelected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText);
+    color.setAlphaF(isSelected ? 0.3 : 0.25); // the tertiary label colour when not selected
+    return color;
+}
+
+// --- SymbolThumbnailView ----------------------------------------------------------
+
+SymbolThumbnailView::SymbolThumbnailView(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void SymbolThumbnailView::configure(std::shared_ptr<const RenderableSymbol> symbol, ThumbnailHighlight highlight,
+                                    bool isSelected)
+{
+    if (symbol == symbol_ && highlight_ && *highlight_ == highlight && isSelected == isSelected_ && !stale_)
+        return;
+    symbol_ = std::move(symbol);
+    highlight_ = std::move(highlight);
+    isSelected_ = isSelected;
+    invalidate();
+}
+
+void SymbolThumbnailView::invalidate()
+{
+    stale_ = true;
+    update();
+}
+
+void SymbolThumbnailView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    invalidate();
+}
+
+void SymbolThumbnailView::redraw()
+{
+    stale_ = false;
+    image_ = QImage();
+    if (!symbol_ || !highlight_)
+        return;
+    const std::optional<SymbolPath> path = symbol_->symbolPath(thumbnailMetrics);
+    if (!path)
+        return;
+    image_ = drawThumbnail(*path, *highlight_, size(), devicePixelRatioF(), thumbnailHighlightColor(isSelected_, palette()),
+                           thumbnailUnhighlightColor(isSelected_, palette()));
+}
+
+void SymbolThumbnailView::paintEvent(QPaintEvent *)
+{
+    if (stale_)
+        redraw();
+    if (image_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), image_);
+}
+
+} // namespace TessaryShared

@@ -1,0 +1,123 @@
+// The editing rules of one rendering mode: which control the layer form shows,
+// the colours the multicolor picker offers, whether the advanced options show,
+// and the few questions the list asks of an annotation (the compatibility
+// error, a new layer's info, how a shape-group member enters its shape). And
+// the context one outline row hands its form: the row's node and the bindings
+// through which every control reads and writes the layer tree.
+#pragma once
+
+#include "TessaryShared/annotation/ConstructedShape.h"
+#include "TessaryShared/annotation/LayerTreeEdits.h"
+#include "TessaryShared/editor/EditorBindings.h"
+#include "TessaryShared/renderinginfo/ColorName.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TessaryShared {
+
+class ColorNameMapperProtocol;
+
+// A problem the list shows in place of the outline.
+struct EditorError {
+    std::string description;
+    std::optional<std::string> recoverySuggestion;
+    friend bool operator==(const EditorError &, const EditorError &) = default;
+};
+
+class UnifiedAnnotationHandler {
+public:
+    enum class ControlsMode { monochrome, hierarchical, multicolor };
+
+    UnifiedAnnotationHandler(ControlsMode controlsMode, std::vector<ColorName> selectableColorNames,
+                             std::shared_ptr<const ColorNameMapperProtocol> colorNameMapper,
+                             bool showAdvancedOptions, std::function<void()> resetOverriddenTieAction = {});
+
+    ControlsMode controlsMode() const { return controlsMode_; }
+    const std::vector<ColorName> &selectableColorNames() const { return selectableColorNames_; }
+    const std::shared_ptr<const ColorNameMapperProtocol> &colorNameMapper() const { return colorNameMapper_; }
+    bool showAdvancedOptions() const { return showAdvancedOptions_; }
+    void setShowAdvancedOptions(bool show) { showAdvancedOptions_ = show; }
+    const std::function<void()> &resetOverriddenTieAction() const { return resetOverriddenTieAction_; }
+    void setResetOverriddenTieAction(std::function<void()> action) { resetOverriddenTieAction_ = std::move(action); }
+
+    // Monochrome layers of an annotation made for a release before 4 cannot
+    // be edited.
+    std::optional<EditorError> error(const UnifiedSymbolAnnotation &annotation) const;
+    UnifiedLayerInfo newLayerInfo(const UnifiedLayerTree &tree) const { return TessaryShared::newLayerInfo(tree); }
+    // The layer list's row height, in points.
+    static constexpr int listRowHeight = 80;
+    static LayerSet<UnifiedLayerInfo> defaultLayerSet(const SubpathIndexSet &allSubpathIndices);
+    bool isLayerSetEmpty(const UnifiedLayerTree &tree) const { return TessaryShared::isLayerSetEmpty(tree); }
+    // Subtract for an erasing member, add for the others.
+    static ShapeConstructorAction resolveShapeGroupBehavior(const UnifiedLayerInfo &info);
+
+    // The entries of the multicolor picker, in order: the selectable names,
+    // the high-legibility gradient when advanced, then "custom" (empty name),
+    // "erase" and "hidden".
+    std::vector<ColorName> colorPickerEntries() const;
+
+private:
+    ControlsMode controlsMode_;
+    std::vector<ColorName> selectableColorNames_;
+    std::shared_ptr<const ColorNameMapperProtocol> colorNameMapper_;
+    bool showAdvancedOptions_;
+    std::function<void()> resetOverriddenTieAction_;
+};
+
+// The message of the compatibility error, with the version filled in.
+std::string monochromeUnavailableMessage(std::int64_t version);
+
+// What one outline row hands its form and its tags.
+struct LayerEditorContext {
+    Binding<UnifiedLayerTree> layerTree;
+    Binding<AnnotationSelectionSet> selection;
+    std::string nodeID;
+    UnifiedLayerInfo defaultLayerInfo = UnifiedLayerInfo::defaultValue();
+    bool showVariableRenderingControls = false;
+    bool isSelected = false;
+    // The undo manager that groups a gesture's writes; may be null.
+    Platform::UndoManager *undoManager = nullptr;
+
+    UnifiedLayerInfo info(const std::string &id) const;
+    UnifiedLayerInfo info() const { return info(nodeID); }
+    // Nothing for a group or a missing node.
+    void setInfo(const UnifiedLayerInfo &info, const std::string &id) const;
+    // The change applied to every target of the row (the selected layers and
+    // shape groups when the row's node is selected, else the node): one write
+    // of the tree, one undo step.
+    void modifySelectedInfos(const std::function<void(UnifiedLayerInfo &)> &change) const;
+
+    // A field of the row's node: reads its value, writes it to every target.
+    template <typename T>
+    Binding<T> field(T UnifiedLayerInfo::*member) const
+    {
+        LayerEditorContext self = *this;
+        return Binding<T>([self, member] { return self.info().*member; },
+                          [self, member](T value) {
+                              self.modifySelectedInfos([&](UnifiedLayerInfo &info) { info.*member = value; });
+                          },
+                          layerTree.changes());
+    }
+
+    // The colour name (absent multicolor reads "hidden"; writing "hidden"
+    // removes it; a new colour comes at 100 %), the opacity (1 for none or
+    // "erase"; written only where multicolor exists) and the gradient flags
+    // (absent reads false; writing makes a gradient at angle 0).
+    Binding<ColorName> colorName() const;
+    Binding<double> opacity() const;
+    Binding<bool> gradientAlignToLayer() const;
+    Binding<bool> gradientOptOut() const;
+    // The node's tags: read from and written to the node alone.
+    Binding<std::vector<std::string>> tags() const;
+
+    // Whether the node is a shape group, and whether some ancestor is one.
+    bool isShapeGroup() const;
+    bool isInsideShapeGroup() const;
+};
+
+} // namespace TessaryShared
