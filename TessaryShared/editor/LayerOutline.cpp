@@ -262,8 +262,11 @@ void LayerOutline::rebuild(const UnifiedLayerTree &tree)
 {
     ++rebuilds_;
     const int scroll = verticalScrollBar()->value();
+    // Clearing the rows deselects them; that is no choice of the user's.
+    updatingSelection_ = true;
     clear();
     addChildren(invisibleRootItem(), tree, tree.rootID(), 0);
+    updatingSelection_ = false;
     selectFromModel();
     verticalScrollBar()->setValue(scroll);
     materializeVisibleRows();
