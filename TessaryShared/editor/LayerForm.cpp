@@ -89,7 +89,7 @@ bool ChoicePicker::chooseTitle(const QString &title)
 // --- ManualLayerTagView ------------------------------------------------------------
 
 ManualLayerTagView::ManualLayerTagView(LayerEditorContext context, QWidget *parent)
-    : QWidget(parent), context_(std::move(context)), watcher_([this] { reread(); })
+    : QWidget(parent), context_(context.unsnapshotted()), watcher_([this] { reread(); })
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -170,7 +170,7 @@ void ManualLayerTagView::removeTag()
 // --- LayerOptionsPopover -------------------------------------------------------------
 
 LayerOptionsPopover::LayerOptionsPopover(LayerEditorContext context, bool showAdvancedOptions, QWidget *parent)
-    : QFrame(parent, Qt::Popup), context_(std::move(context)), watcher_([this] { reread(); })
+    : QFrame(parent, Qt::Popup), context_(context.unsnapshotted()), watcher_([this] { reread(); })
 {
     setFrameShape(QFrame::StyledPanel);
     setFixedWidth(300);
@@ -277,7 +277,8 @@ LayerForm::LayerForm(const UnifiedAnnotationHandler &handler, LayerEditorContext
         layout->addWidget(optionsButton_);
     }
     layout->addStretch();
-    watcher_.watch(context_.layerTree);
+    if (!context_.snapshot)
+        watcher_.watch(context_.layerTree); // else the outline refreshes the form
 }
 
 void LayerForm::buildModeControl(const UnifiedAnnotationHandler &handler)

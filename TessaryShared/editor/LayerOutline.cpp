@@ -31,9 +31,18 @@ QString subpathTitle(SubpathIndex index)
 
 // --- AnnotationListContents ------------------------------------------------------
 
+const UnifiedLayerTree &AnnotationListContents::shownTree() const
+{
+    if (snapshot && snapshot->tree)
+        return *snapshot->tree;
+    thread_local UnifiedLayerTree fresh;
+    fresh = layerTree();
+    return fresh;
+}
+
 std::optional<ConstructedShape> AnnotationListContents::constructedShape(const std::string &id) const
 {
-    const UnifiedLayerTree tree = layerTree();
+    const UnifiedLayerTree &tree = shownTree();
     return tree.constructedShape(id, [](const UnifiedLayerInfo &info) {
         return std::optional(UnifiedAnnotationHandler::resolveShapeGroupBehavior(info));
     });
@@ -45,6 +54,7 @@ LayerEditorContext AnnotationListContents::editorContext(const std::string &node
     context.showVariableRenderingControls = showVariableRenderingControls;
     context.isSelected = isSelected;
     context.undoManager = undoManager;
+    context.snapshot = snapshot;
     return context;
 }
 
@@ -77,6 +87,7 @@ void LayerRow::refresh(const AnnotationListContents &contents, bool isSelected)
         isSelected_ = isSelected;
         form_->setSelected(isSelected);
     }
+    form_->reread();
 }
 
 // --- SubpathRow ----------------------------------------------------------------------
@@ -109,7 +120,7 @@ void SubpathRow::refresh(const AnnotationListContents &contents, bool isSelected
 {
     thumbnail_->configure(contents.provider, index_, isSelected);
     QSignalBlocker block(inclusion_);
-    inclusion_->setChecked(contents.layerTree().subpathIndexIsIncluded(index_, layerID_));
+    inclusion_->setChecked(contents.shownTree().subpathIndexIsIncluded(index_, layerID_));
     QPalette colours = title_->palette();
     colours.setColor(QPalette::WindowText, isSelected ? palette().color(QPalette::HighlightedText)
                                                       : palette().color(QPalette::WindowText));
@@ -243,7 +254,9 @@ void LayerOutline::setContents(AnnotationListContents contents)
 {
     const bool newGroup = contents.lastCreatedGroupID && contents.lastCreatedGroupID != expandedGroupID_;
     contents_ = std::move(contents);
-    const UnifiedLayerTree tree = contents_->layerTree();
+    snapshot_->tree = contents_->layerTree(); // the one read of this refresh
+    contents_->snapshot = snapshot_;
+    const UnifiedLayerTree &tree = *snapshot_->tree;
     if (newGroup) {
         expanded_.insert(*contents_->lastCreatedGroupID);
         expandedGroupID_ = contents_->lastCreatedGroupID;

@@ -35,7 +35,12 @@ struct AnnotationListContents {
     bool differentiateWithoutColor = false;
     Platform::UndoManager *undoManager = nullptr;
 
+    // Set by the outline: the tree its rows show.
+    std::shared_ptr<const LayerTreeSnapshot> snapshot = nullptr;
+
     UnifiedLayerTree layerTree() const { return bindings.layerTree.get(); }
+    // The snapshot's tree (a fresh read without one).
+    const UnifiedLayerTree &shownTree() const;
     AnnotationSelectionSet selection() const { return bindings.selection.get(); }
     // The shape of a layer or shape group, members resolved by the handler.
     std::optional<ConstructedShape> constructedShape(const std::string &id) const;
@@ -142,6 +147,7 @@ private:
     AnnotationSelection selectionEntry(const QTreeWidgetItem *item) const;
 
     std::optional<AnnotationListContents> contents_;
+    std::shared_ptr<LayerTreeSnapshot> snapshot_ = std::make_shared<LayerTreeSnapshot>();
     std::vector<NodeEntry> structure_;
     std::set<std::string> expanded_;
     std::optional<std::string> expandedGroupID_;

@@ -10,6 +10,7 @@
 #include <QPalette>
 
 #include <cmath>
+#include <map>
 
 namespace TessaryShared {
 
@@ -28,6 +29,29 @@ void collectIndices(const ConstructedShape &shape, SubpathIndexSet &out)
         collectIndices(step.source, out);
 }
 
+// The last symbol path's subpaths, split and converted once: every row of an
+// outline draws the same symbol (symbols hand out a new path value each time,
+// so the path is compared by its elements). Main thread only.
+struct PreparedSubpaths {
+    std::optional<SymbolPath> symbolPath;
+    std::map<SubpathIndex, QPainterPath> painterPaths;
+    QPainterPath all;
+};
+
+const PreparedSubpaths &prepared(const SymbolPath &symbolPath)
+{
+    static PreparedSubpaths cache;
+    if (cache.symbolPath && *cache.symbolPath == symbolPath)
+        return cache;
+    cache = PreparedSubpaths{symbolPath, {}, {}};
+    for (const auto &[index, subpath] : subpathsByIndex(symbolPath.path().get())) {
+        QPainterPath converted = Platform::toQPainterPath(subpath.get());
+        cache.all.addPath(converted);
+        cache.painterPaths.emplace(index, std::move(converted));
+    }
+    return cache;
+}
+
 QImage transparentImage(QSize pixels, qreal ratio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -38,16 +62,19 @@ QImage transparentImage(QSize pixels, qreal ratio)
 
 // Fills the shape in opaque black, cutting it out of what is there when it is
 // a subtracting member; composites draw their members into a layer of their own.
-void fillShape(QPainter &painter, const ConstructedShape &shape, const SubpathsByIndex &subpaths,
+void fillShape(QPainter &painter, const ConstructedShape &shape, const PreparedSubpaths &subpaths,
                const QTransform &transform, bool subtracting)
 {
     const QPainter::CompositionMode mode =
         subtracting ? QPainter::CompositionMode_DestinationOut : QPainter::CompositionMode_SourceOver;
     if (const SubpathIndexSet *indices = shape.subpathIndicesIfAny()) {
-        const Platform::GkPathPtr united = pathUsing(*indices, subpaths);
-        if (!united)
+        QPainterPath united;
+        for (SubpathIndex index : *indices)
+            if (auto found = subpaths.painterPaths.find(index); found != subpaths.painterPaths.end())
+                united.addPath(found->second);
+        if (united.isEmpty())
             return;
-        QPainterPath path = transform.map(Platform::toQPainterPath(united.get()));
+        QPainterPath path = transform.map(united);
         path.setFillRule(Qt::WindingFill);
         painter.setCompositionMode(mode);
         painter.fillPath(path, Qt::black);
@@ -110,7 +137,7 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
     const auto fit = thumbnailFit(GkPathGetBoundingBox(symbolPath.path().get()), QRectF(QPointF(0, 0), size));
     if (!fit)
         return image;
-    const SubpathsByIndex subpaths = subpathsByIndex(symbolPath.path().get());
+    const PreparedSubpaths &subpaths = prepared(symbolPath);
     SubpathIndexSet stressed;
     if (const auto *index = std::get_if<SubpathIndex>(&highlight))
         stressed.insert(*index);
@@ -119,17 +146,30 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    auto stroke = [&](const Platform::GkPathPtr &path, const QColor &color) {
-        painter.setPen(QPen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Strokes in symbol units under the fit, one point wide once scaled.
+    auto stroke = [&](const QPainterPath &path, const QColor &color) {
+        painter.save();
+        painter.setWorldTransform(*fit);
+        painter.setPen(QPen(color, 1 / fit->m11(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(fit->map(Platform::toQPainterPath(path.get())));
+        painter.drawPath(path);
+        painter.restore();
     };
-    for (const auto &[index, path] : subpaths)
-        if (!stressed.contains(index))
-            stroke(path, unhighlighted);
+    bool anyStressed = false;
+    for (SubpathIndex index : stressed)
+        anyStressed = anyStressed || subpaths.painterPaths.contains(index);
+    if (!anyStressed) {
+        stroke(subpaths.all, unhighlighted);
+    } else {
+        QPainterPath others;
+        for (const auto &[index, path] : subpaths.painterPaths)
+            if (!stressed.contains(index))
+                others.addPath(path);
+        stroke(others, unhighlighted);
+    }
 
     if (const auto *index = std::get_if<SubpathIndex>(&highlight)) {
-        if (auto found = subpaths.find(*index); found != subpaths.end())
+        if (auto found = subpaths.painterPaths.find(*index); found != subpaths.painterPaths.end())
             stroke(found->second, highlighted);
         return image;
     }

@@ -65,7 +65,7 @@ std::vector<ColorName> UnifiedAnnotationHandler::colorPickerEntries() const
 
 UnifiedLayerInfo LayerEditorContext::info(const std::string &id) const
 {
-    return infoOfNode(layerTree.get(), id, defaultLayerInfo);
+    return withTree([&](const UnifiedLayerTree &tree) { return infoOfNode(tree, id, defaultLayerInfo); });
 }
 
 void LayerEditorContext::setInfo(const UnifiedLayerInfo &info, const std::string &id) const
@@ -179,20 +179,25 @@ Binding<std::vector<std::string>> LayerEditorContext::tags() const
 
 bool LayerEditorContext::isShapeGroup() const
 {
-    return layerTree.get().shapeGroup(nodeID).has_value();
+    return withTree([&](const UnifiedLayerTree &tree) {
+        const auto *node = tree.tree.findContent(nodeID);
+        return node && std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node);
+    });
 }
 
 bool LayerEditorContext::isInsideShapeGroup() const
 {
-    const UnifiedLayerTree tree = layerTree.get();
-    std::optional<std::string> current = tree.tree.parent(nodeID);
-    // Bounded, so that a cycle in a hand-edited file cannot hang the walk.
-    for (std::size_t steps = 0; current && steps < 1'000'000; ++steps) {
-        if (tree.shapeGroup(*current))
-            return true;
-        current = tree.tree.parent(*current);
-    }
-    return false;
+    return withTree([&](const UnifiedLayerTree &tree) {
+        std::optional<std::string> current = tree.tree.parent(nodeID);
+        // Bounded, so that a cycle in a hand-edited file cannot hang the walk.
+        for (std::size_t steps = 0; current && steps < 1'000'000; ++steps) {
+            const auto *node = tree.tree.findContent(*current);
+            if (node && std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node))
+                return true;
+            current = tree.tree.parent(*current);
+        }
+        return false;
+    });
 }
 
 } // namespace TessaryShared

@@ -72,6 +72,12 @@ private:
 // The message of the compatibility error, with the version filled in.
 std::string monochromeUnavailableMessage(std::int64_t version);
 
+// The tree as the outline last read it, shared by its rows so that showing a
+// row copies nothing; the outline renews it before it refreshes the rows.
+struct LayerTreeSnapshot {
+    std::optional<UnifiedLayerTree> tree;
+};
+
 // What one outline row hands its form and its tags.
 struct LayerEditorContext {
     Binding<UnifiedLayerTree> layerTree;
@@ -82,6 +88,26 @@ struct LayerEditorContext {
     bool isSelected = false;
     // The undo manager that groups a gesture's writes; may be null.
     Platform::UndoManager *undoManager = nullptr;
+    // When given, reads for showing come from it (writes always read afresh),
+    // and whoever renews it refreshes the views.
+    std::shared_ptr<const LayerTreeSnapshot> snapshot = nullptr;
+
+    // Calls read(tree) with the tree to show.
+    template <typename Read>
+    auto withTree(Read &&read) const
+    {
+        if (snapshot && snapshot->tree)
+            return read(*snapshot->tree);
+        const UnifiedLayerTree tree = layerTree.get();
+        return read(tree);
+    }
+    // The same context reading the model itself.
+    LayerEditorContext unsnapshotted() const
+    {
+        LayerEditorContext copy = *this;
+        copy.snapshot.reset();
+        return copy;
+    }
 
     UnifiedLayerInfo info(const std::string &id) const;
     UnifiedLayerInfo info() const { return info(nodeID); }
