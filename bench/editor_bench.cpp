@@ -7,6 +7,8 @@
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,16 +18,7 @@ using namespace TessaryShared::EditorFixtures;
 
 namespace {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench-editor";
-    static char *argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication &application() { return BenchSupport::offscreenApplication(); }
 
 // 3,000 squares of 1 point in a 60 x 50 grid.
 Platform::GkPathPtr squares()

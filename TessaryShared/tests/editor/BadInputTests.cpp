@@ -125,11 +125,7 @@ TEST(BadInput, NoNaNReachesTheAnnotation)
 
 TEST(BadInput, FlatAndEmptySymbolsOpenAndReset)
 {
-    Platform::GkMutablePathPtr flat;
-    flat.moveTo(10, -50);
-    flat.lineTo(90, -50);
-    flat.close();
-    for (const Platform::GkPathPtr &path : {flat.snapshot(), Platform::GkMutablePathPtr().snapshot()}) {
+    for (const Platform::GkPathPtr &path : {flatPath(), Platform::GkMutablePathPtr().snapshot()}) {
         auto model = FixtureModel::make(manyLayers(3), path);
         AnnotationList list(*model, handler(), {});
         list.resize(400, 400);

@@ -44,14 +44,14 @@ inline Platform::GkPathPtr ringAndDot()
     return path.snapshot();
 }
 
-inline SymbolOutlines outlinesOf(const Platform::GkPathPtr &path, double advance = 100,
-                                 double capHeight = symbolCapHeightAt100)
+// A line there and back: a subpath without area.
+inline Platform::GkPathPtr flatPath()
 {
-    std::vector<SymbolPath> paths;
-    for (const MainWeight master : MainWeight::allCases())
-        paths.emplace_back(SymbolRenderingMetrics(master.haldenWeight(), 100, HaldenScale::small), path.get(), advance,
-                           capHeight);
-    return SymbolOutlines(paths);
+    Platform::GkMutablePathPtr flat;
+    flat.moveTo(10, -50);
+    flat.lineTo(90, -50);
+    flat.close();
+    return flat.snapshot();
 }
 
 class FixtureModel final : public AnnotationEditingModel,
@@ -100,7 +100,8 @@ public:
 
 private:
     FixtureModel(UnifiedSymbolAnnotation annotation, Platform::GkPathPtr path)
-        : symbol(std::make_shared<DrawModelTesting::EditedSymbol>(outlinesOf(path), std::move(annotation)))
+        : symbol(std::make_shared<DrawModelTesting::EditedSymbol>(DrawModelTesting::masterOutlines({path, path, path}, 100),
+                                                                  std::move(annotation)))
     {
     }
 };

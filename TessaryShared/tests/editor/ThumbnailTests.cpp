@@ -112,11 +112,7 @@ TEST(ThumbnailFit, GuardsDegenerateBounds)
 
 TEST(Thumbnail, FlatAndEmptyPathsDrawWithoutFailing)
 {
-    Platform::GkMutablePathPtr flat;
-    flat.moveTo(10, -50);
-    flat.lineTo(90, -50);
-    flat.close();
-    for (const Platform::GkPathPtr &path : {flat.snapshot(), Platform::GkMutablePathPtr().snapshot()}) {
+    for (const Platform::GkPathPtr &path : {flatPath(), Platform::GkMutablePathPtr().snapshot()}) {
         const SymbolPath symbolPath(SymbolRenderingMetrics{}, path.get(), 100, 100);
         const QImage image = drawThumbnail(symbolPath, ConstructedShape::subpathIndices({0}), {60, 40}, 2, highlight,
                                            outline);
