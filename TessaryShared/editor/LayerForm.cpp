@@ -43,6 +43,8 @@ QString colorTitle(const ColorName &name)
         raw = raw.mid(6);
     if (raw.endsWith(QLatin1String("Color")))
         raw.chop(5);
+    if (!raw.isEmpty())
+        raw[0] = raw[0].toUpper();
     return raw;
 }
 

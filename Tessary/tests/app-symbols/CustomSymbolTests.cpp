@@ -359,9 +359,10 @@ TEST(AnnotationModel, EditorWritesGoThroughTheSymbol)
     int announcements = 0;
     const auto sink = editing.editingChanges().sink([&] { ++announcements; });
     const UnifiedSymbolAnnotation before = editing.editedAnnotation();
-    editing.setEditedAnnotation(withLayers(2, false));
+    const UnifiedSymbolAnnotation two = withLayers(2, false);
+    editing.setEditedAnnotation(two);
     EXPECT_GT(announcements, 0);
-    EXPECT_EQ(star->unifiedAnnotation(), withLayers(2, false));
+    EXPECT_EQ(star->unifiedAnnotation(), two);
     const auto *saved = session.manager->queued.at(star->uuid()).drawnContent();
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->info.annotations.unifiedTree);

@@ -134,7 +134,8 @@ inline UnifiedAnnotationHandler handler(UnifiedAnnotationHandler::ControlsMode m
                                             UnifiedAnnotationHandler::ControlsMode::multicolor,
                                         bool advanced = true)
 {
-    return UnifiedAnnotationHandler(mode, {ColorName::systemRedColor, ColorName::systemBlueColor}, nullptr, advanced);
+    return UnifiedAnnotationHandler(mode, {ColorName::tintColor, ColorName::systemRedColor, ColorName::systemBlueColor},
+                                    nullptr, advanced);
 }
 
 // Runs the work posted for later turns of the main loop (widgets re-read then).
