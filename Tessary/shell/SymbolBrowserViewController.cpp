@@ -1,7 +1,7 @@
-#include "Tessary/browser/SymbolBrowserViewController.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
 
-#include "Tessary/browser/GlyphGridViewController.h"
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/browser/grid/GlyphGridViewController.h"
+#include "Tessary/browser/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
 #include "platform/app/MainLoop.h"
@@ -140,8 +140,8 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
-        if (CustomSymbolImporter *importer = this->importer())
-            importer->showImportPanel();
+        if (importer_)
+            importer_->showImportPanel();
     };
     addWidget(grid_);
     addWidget(list_);
@@ -151,9 +151,9 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
         if (!controller->anchorBeforeChange_)
             controller->anchorBeforeChange_ = controller->currentBrowser().firstVisibleSymbol();
     });
-    navigationModelListener_ = navigationModel_->objectWillChange().sink(
-        self_, [](SymbolBrowserViewController *&controller) { controller->navigationModelWillChange(); },
-        Platform::Delivery::mainThread);
+    // After the browsers' own updates, which follow the model too: they
+    // were made first.
+    navigationUpdate_.follow(navigationModel_->objectWillChange());
     rightSidebarModelListener_ = rightSidebarModel_->objectWillChange().sink(
         self_, [](SymbolBrowserViewController *&controller) { controller->refreshRendering(); },
         Platform::Delivery::mainThread);
@@ -171,7 +171,6 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 SymbolBrowserViewController::~SymbolBrowserViewController()
 {
     anchorListener_.cancel();
-    navigationModelListener_.cancel();
     rightSidebarModelListener_.cancel();
     fontPickerListener_.cancel();
 }
@@ -195,21 +194,6 @@ void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
     }
 }
 
-void SymbolBrowserViewController::navigationModelWillChange()
-{
-    // Announcements arrive once per property that changes: the browsers are
-    // brought up to date once, on the turn after the last of them.
-    if (navigationUpdateQueued_)
-        return;
-    navigationUpdateQueued_ = true;
-    Platform::MainLoop::post([weak = std::weak_ptr<SymbolBrowserViewController *>(self_)] {
-        if (const auto self = weak.lock()) {
-            (*self)->navigationUpdateQueued_ = false;
-            (*self)->applyNavigationChanges();
-        }
-    });
-}
-
 void SymbolBrowserViewController::applyNavigationChanges()
 {
     const std::string search = navigationModel_->searchString();
@@ -228,17 +212,9 @@ void SymbolBrowserViewController::applyNavigationChanges()
     }
     previousDisplayMode_ = mode;
 
-    GlyphCollectionController *browsers[] = {grid_, list_};
-    if (!search.empty() && searchWasEmpty) {
+    // The browsers have read the model themselves, on this same turn.
+    if (!search.empty() && searchWasEmpty)
         stashedUnsearchAnchorSymbol_ = mode == previousModeBeforeChange ? anchor : currentBrowser().firstVisibleSymbol();
-        for (GlyphCollectionController *browser : browsers)
-            browser->searchDidBegin();
-    }
-    for (GlyphCollectionController *browser : browsers)
-        browser->navigationModelDidChange();
-    if (search.empty() && !searchWasEmpty)
-        for (GlyphCollectionController *browser : browsers)
-            browser->searchDidEnd();
 
     handleUserRequest(anchor, searchWasEmpty);
 }
@@ -323,18 +299,24 @@ void SymbolBrowserViewController::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-CustomSymbolImporter *SymbolBrowserViewController::importer() const
-{
-    return dynamic_cast<CustomSymbolImporter *>(window());
-}
-
 bool SymbolBrowserViewController::importCustomSymbols(const std::vector<fs::path> &files)
 {
-    CustomSymbolImporter *importer = this->importer();
-    if (!importer || files.empty())
+    if (!importer_ || files.empty())
         return false;
-    importer->importCustomSymbols(files, true);
+    importer_->importCustomSymbols(files, true);
     return true;
+}
+
+void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler *handler)
+{
+    grid_->setDragAndDropHandler(handler);
+    list_->setDragAndDropHandler(handler);
+}
+
+void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
+{
+    grid_->setSymbolsMenu(menu);
+    list_->setSymbolsMenu(menu);
 }
 
 } // namespace Tessary

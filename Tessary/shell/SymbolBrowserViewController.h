@@ -1,17 +1,17 @@
 // The middle column of the main window: shows one browser at a time (grid,
 // list; the gallery shows the grid until it has its own) or, when nothing
-// matches, the empty state, and turns every change of the window's models
-// into calls on the browsers: switching the visible browser while keeping
-// the reading position, going back to the top when the sidebar choice or the
-// search changes, revealing symbols a command asked for, setting the list's
-// sort aside during a search, pushing the weight and the inspector's
-// rendering. It also selects a symbol by its typed name and imports files
-// dropped on the empty state.
+// matches, the empty state. The browsers follow the navigation model
+// themselves; the column switches the visible browser while keeping the
+// reading position, goes back to the top when the sidebar choice or the
+// search changes, reveals symbols a command asked for, and pushes the weight
+// and the inspector's rendering. It also selects a symbol by its typed name
+// and imports files dropped on the empty state.
 #pragma once
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "platform/app/LaterUpdate.h"
 
 #include <QStackedWidget>
 #include <QWidget>
@@ -24,6 +24,7 @@
 #include <vector>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace Tessary {
@@ -91,7 +92,7 @@ public:
     // Shows the browser of the mode; with focus, gives it the keyboard focus.
     void showDisplayMode(DisplayMode mode, bool focus);
     // Runs after every change of the navigation model (once per turn of the
-    // main loop) and once at creation.
+    // main loop, after the browsers' own updates) and once at creation.
     void applyNavigationChanges();
     // Pushes the font picker's weight into the browsers when it changed.
     void applySelectedWeight();
@@ -106,14 +107,17 @@ public:
 
     // The empty state's drop: hands the files to the window's importer.
     bool importCustomSymbols(const std::vector<std::filesystem::path> &files);
+    // What imports files, what takes dragged symbols and dropped files, and
+    // the symbols' context menu, for every browser; none outside a window.
+    void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler);
+    void setSymbolsMenu(QMenu *menu);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void navigationModelWillChange();
     void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
-    CustomSymbolImporter *importer() const;
 
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
@@ -128,13 +132,13 @@ private:
     double keystrokeTimestamp_ = 0;
     std::string typedString_;
     TskSymbolPtr stashedUnsearchAnchorSymbol_;
-    bool navigationUpdateQueued_ = false;
+    CustomSymbolImporter *importer_ = nullptr;
     std::shared_ptr<SymbolBrowserViewController *> self_ = std::make_shared<SymbolBrowserViewController *>(this);
     // The browser's top symbol just before the first change of a batch:
     // the browsers show the old rows until they reload.
     std::optional<TskSymbolPtr> anchorBeforeChange_;
     Platform::Cancellable anchorListener_;
-    Platform::Cancellable navigationModelListener_;
+    Platform::LaterUpdate navigationUpdate_{[this] { applyNavigationChanges(); }};
     Platform::Cancellable rightSidebarModelListener_;
     Platform::Cancellable fontPickerListener_;
 };

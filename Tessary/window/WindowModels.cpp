@@ -1,4 +1,4 @@
-#include "Tessary/shell/WindowModels.h"
+#include "Tessary/window/WindowModels.h"
 
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
@@ -68,11 +68,14 @@ WindowModels::WindowModels(const fs::path &resources, Platform::UserDefaults &us
     userSymbolCollectionsManager = makers.userSymbolCollectionsManager(library, userDefaults);
     customSymbolManager = makers.customSymbolManager(library);
     customSymbolManager->setTemplateFontGroup(fontPickerModel->fallback()->templateFontGroup());
+    // The catalogue is opened here, once: the first parse of the fallback font.
     if (const auto &load = fontPickerModel->fallback()->innerLoad(); load && load->parsedFont)
-        makers.registerTreatments(*customSymbolManager, *load->parsedFont);
+        catalogue = load->parsedFont;
+    if (catalogue)
+        makers.registerTreatments(*customSymbolManager, *catalogue);
     navigationModel = makers.navigationModel(fontPickerModel, userSymbolCollectionsManager, userDefaults);
     navigationModel->setCustomSymbolManager(customSymbolManager);
-    fontPickerModel->setNavigationModel(navigationModel.get());
+    symbolHandOver_ = handSymbolsTo(*fontPickerModel, *navigationModel);
     fontPickerModel->reloadSymbolProvider();
     rightSidebarModel = makers.rightSidebarModel();
 }

@@ -1,7 +1,10 @@
 // The model graph of one main window, built once when its controller is made
 // and never rebuilt while the window lives: the font picker, the user's
 // collections, the navigation model, the inspector model and the custom
-// symbols, shared by reference with every view and sheet of the window.
+// symbols, shared by reference with every view and sheet of the window. The
+// graph opens the catalogue (the fallback font's symbols) once, after the
+// custom symbols exist, and hands the font picker's choices to the
+// navigation model for as long as it lives.
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
@@ -60,6 +63,9 @@ public:
     std::shared_ptr<NavigationModel> navigationModel;
     std::shared_ptr<RightSidebarModel> rightSidebarModel;
     std::shared_ptr<CustomSymbolManager> customSymbolManager;
+    // The catalogue: the fallback font's parsed symbols; null when the font
+    // cannot be parsed.
+    std::shared_ptr<const ParsedFont> catalogue;
 
     // The library package, created with every missing folder above it on
     // first use; computed once per process. Throws Error when it cannot be.
@@ -70,6 +76,10 @@ public:
     // The first shown-or-known symbol named exactly so, in its composite
     // form; null when the window has none.
     static TskSymbolPtr symbol(const std::string &name, const NavigationModel &navigationModel);
+
+private:
+    // The font picker's choices reach the navigation model through this.
+    Platform::Cancellable symbolHandOver_;
 };
 
 } // namespace Tessary

@@ -1,4 +1,4 @@
-#include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/browser/grid/GlyphGridViewController.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/SymbolAccess.h"
@@ -614,6 +614,7 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
 
     currentWeight_ = fontPickerModel_->selectedWeight();
     navigationModelDidChange();
+    navigationUpdate_.follow(navigationModel_->objectWillChange());
     updateVisibleItems();
 }
 
@@ -857,11 +858,6 @@ std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
         return symbol ? std::vector<TskSymbolPtr>{symbol} : std::vector<TskSymbolPtr>{};
     }
     return navigationModel_->selectedSymbols();
-}
-
-SymbolDragAndDropHandler *GlyphGridViewController::dragAndDropHandler() const
-{
-    return dynamic_cast<SymbolDragAndDropHandler *>(window());
 }
 
 std::optional<VariantIndicatorStyle> GlyphGridViewController::variantIndicatorStyle(const TskSymbol &symbol) const

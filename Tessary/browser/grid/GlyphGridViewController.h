@@ -12,6 +12,7 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
 #include "Tessary/views/Responder.h"
+#include "platform/app/LaterUpdate.h"
 
 #include <QListView>
 #include <QTimer>
@@ -118,7 +119,8 @@ public:
     QWidget *focusView() const override;
     void searchDidBegin() override {}
     void searchDidEnd() override {}
-    // Reloads the cells when the shown keys changed, then reselects.
+    // Reloads the cells when the shown keys changed, then reselects; runs by
+    // itself on the turn after the navigation model changed.
     void navigationModelDidChange() override;
     void rightSidebarModelDidChange() override;
 
@@ -172,8 +174,9 @@ public:
 
     const NavigationModel &navigationModel() const { return *navigationModel_; }
     NavigationModel &navigationModel() { return *navigationModel_; }
-    // The window's drag and drop handler; none outside such a window.
-    SymbolDragAndDropHandler *dragAndDropHandler() const;
+    // What dragged symbols and dropped files are handed to; none outside a window.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
 
 private:
     friend class KeyedCollectionView;
@@ -196,6 +199,8 @@ private:
     GridCellImages cellImages_;
     QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
 };
 
 } // namespace Tessary

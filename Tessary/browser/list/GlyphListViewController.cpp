@@ -1,4 +1,4 @@
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/browser/list/GlyphListViewController.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -555,6 +555,7 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     sortDescriptors_ = {{columnSortKeys[0], true}};
     showSortIndicator();
     reloadSymbolsIfNeeded(true);
+    navigationUpdate_.follow(navigationModel_->objectWillChange());
 }
 
 GlyphListViewController::~GlyphListViewController()
@@ -597,6 +598,11 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
     const bool inCollection = navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
     if (force || previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID() ||
         previousSearching_ != searching || previousInCollection_ != inCollection) {
+        // Search results keep their own order; the sort comes back after.
+        if (searching && !previousSearching_)
+            searchDidBegin();
+        else if (!searching && previousSearching_)
+            searchDidEnd();
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
         previousSearching_ = searching;
         previousInCollection_ = inCollection;
@@ -725,7 +731,9 @@ void GlyphListViewController::searchDidBegin()
 
 void GlyphListViewController::searchDidEnd()
 {
-    std::vector<SymbolSortDescriptor> saved = sortDescriptorsCache_.value_or(std::vector<SymbolSortDescriptor>{});
+    if (!sortDescriptorsCache_)
+        return;
+    std::vector<SymbolSortDescriptor> saved = std::move(*sortDescriptorsCache_);
     sortDescriptorsCache_.reset();
     setSortDescriptors(std::move(saved));
 }
@@ -831,11 +839,6 @@ void GlyphListViewController::showLegalText(const QModelIndex &index)
     auto *popover = new LegalTextPopoverViewController(this);
     popover->present(QString::fromStdString(access->useRestriction->information), *outlineView_->viewport(),
                      outlineView_->visualRect(index));
-}
-
-SymbolDragAndDropHandler *GlyphListViewController::dragAndDropHandler() const
-{
-    return dynamic_cast<SymbolDragAndDropHandler *>(window());
 }
 
 } // namespace Tessary

@@ -15,6 +15,7 @@
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "platform/app/LaterUpdate.h"
 
 #include <QTreeView>
 #include <QWidget>
@@ -89,11 +90,13 @@ public:
     DisplayMode displayMode() const override { return DisplayMode::list; }
     void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
     QWidget *focusView() const override;
-    // Saves the sort and shows the rows in the search's order.
+    // Saves the sort and shows the rows in the search's order; the list
+    // does so by itself when the navigation model's search begins.
     void searchDidBegin() override;
-    // Brings the saved sort back.
+    // Brings the saved sort back, once; also by itself when the search ends.
     void searchDidEnd() override;
-    // Rebuilds the rows when the shown keys changed, then reselects.
+    // Rebuilds the rows when the shown keys changed, then reselects; runs by
+    // itself on the turn after the navigation model changed.
     void navigationModelDidChange() override;
     void rightSidebarModelDidChange() override;
 
@@ -133,7 +136,9 @@ public:
     void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
 
     NavigationModel &navigationModel() const { return *navigationModel_; }
-    SymbolDragAndDropHandler *dragAndDropHandler() const;
+    // What dragged symbols and dropped files are handed to; none outside a window.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
 
 private:
     void reloadSymbolsIfNeeded(bool force = false);
@@ -162,6 +167,8 @@ private:
     QMenu *symbolsMenu_ = nullptr;
     bool applyingModelSelection_ = false;
     bool restoringExpansion_ = false;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
 };
 
 } // namespace Tessary

@@ -1,7 +1,9 @@
-#include "Tessary/browser/GlyphCategoriesViewController.h"
+#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
 
-#include "Tessary/library/CollectionTree.h"
+#include "Tessary/views/CollectionReadAlert.h"
+
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SymbolsLog.h"
 #include "platform/app/MainLoop.h"
 
 #include <QAction>
@@ -27,18 +29,6 @@
 namespace Tessary {
 
 using Platform::Uuid;
-
-void showCollectionReadAlert(QWidget *parent)
-{
-    auto *alert = new QMessageBox(QMessageBox::Warning, QString(),
-                                  QString::fromStdString(localized("The collection could not be read.",
-                                                                   "alert when a collection's record cannot be read")),
-                                  QMessageBox::Ok, parent ? parent->window() : nullptr);
-    alert->setObjectName(QStringLiteral("collectionReadAlert"));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
-}
 
 // --- The rows ------------------------------------------------------------------
 
@@ -202,11 +192,11 @@ std::optional<std::string> SidebarOutlineModel::acceptedName(const Uuid &uuid, c
     const std::string name = normalizedCollectionName(text);
     if (name.empty() || !collections_)
         return std::nullopt;
-    const auto path = collectionIDPath(*collections_, uuid);
+    const auto path = collections_->collectionIDPath(uuid);
     if (!path)
         return name;
     // The collection is its own sibling: its unchanged name is refused too.
-    for (const Uuid &sibling : siblingCollections(*collections_, CollectionIndexPath(path->begin(), path->end() - 1)))
+    for (const Uuid &sibling : collections_->siblingCollections(IndexPath(path->begin(), path->end() - 1)))
         if (const auto record = collections_->collection(sibling); record && record->displayName == name)
             return std::nullopt;
     return name;
@@ -298,7 +288,7 @@ bool SidebarOutlineModel::setData(const QModelIndex &index, const QVariant &valu
     const auto name = acceptedName(*uuid, value.toString().toStdString());
     if (!name)
         return false;
-    return modifyCollection(*collections_, *uuid, [&name](UserSymbolCollection &record) { record.displayName = *name; });
+    return collections_->modifyCollection(*uuid, [&name](UserSymbolCollection &record) { record.displayName = *name; });
 }
 
 Qt::ItemFlags SidebarOutlineModel::flags(const QModelIndex &index) const
@@ -644,6 +634,11 @@ void GlyphCategoriesViewController::pushSelectionToNavigationModel()
     const auto item = model_->item(rows.front());
     if (!item || !item->selection())
         return;
+    // A collection's older symbol names are brought up to date before the
+    // browsers read it.
+    if (const auto uuid = item->collectionUUID(); uuid && collections_)
+        if (const auto &load = navigationModel_->fontPickerModel().fallback()->innerLoad(); load && load->parsedFont)
+            collections_->updateAliases(*uuid, *load->parsedFont);
     navigationModel_->setSidebarSelection(*item->selection());
     navigationModel_->recordUserRequest({NavigationModel::UserRequest::Case::changeSidebar, {}});
 }
@@ -695,10 +690,10 @@ bool GlyphCategoriesViewController::validateCollectionCommand(std::string_view a
     if (item) {
         if (action == "deleteCollections:")
             item->setText(QString::fromStdString(
-                localizedCount("Delete %lu Collections", "Delete collection menu title", enabled ? count : 1)));
+                localizedCount(deleteCollectionsTitle, "Delete collection menu title", enabled ? count : 1)));
         else if (action == "duplicateCollections:")
             item->setText(QString::fromStdString(
-                localizedCount("Duplicate %lu Collections", "Duplicate collection menu title", enabled ? count : 1)));
+                localizedCount(duplicateCollectionsTitle, "Duplicate collection menu title", enabled ? count : 1)));
         item->setEnabled(enabled);
     }
     return enabled;
@@ -712,7 +707,7 @@ void GlyphCategoriesViewController::duplicateTargetedCollections()
     {
         CollectionChangeGroup group(*collections_);
         for (const Uuid &uuid : targetedCollectionUUIDs())
-            if (const auto copy = duplicateCollectionID(*collections_, uuid))
+            if (const auto copy = collections_->duplicateCollectionID(uuid))
                 last = copy;
     }
     if (last)
@@ -726,8 +721,7 @@ void GlyphCategoriesViewController::deleteTargetedCollections()
     {
         CollectionChangeGroup group(*collections_);
         for (const Uuid &uuid : targetedCollectionUUIDs())
-            if (const auto path = collectionIDPath(*collections_, uuid))
-                removeCollection(*collections_, *path);
+            collections_->removeCollectionID(uuid);
     }
     selectAndAnnounce(SidebarSelection::allCustomSymbols());
 }
@@ -746,6 +740,8 @@ QMenu *GlyphCategoriesViewController::userCollectionMenu()
     for (const char *action : {"duplicateCollections:", "deleteCollections:"}) {
         QAction *item = userCollectionMenu_->addAction(QString::fromLatin1(action));
         item->setData(QString::fromLatin1(action));
+        // The window's commands know these items by their action too.
+        item->setProperty("action", QString::fromLatin1(action));
         connect(item, &QAction::triggered, this, [this, action] { tryToPerform(action); });
     }
     connect(userCollectionMenu_, &QMenu::aboutToShow, this, [this] {
@@ -758,8 +754,8 @@ QMenu *GlyphCategoriesViewController::userCollectionMenu()
 bool GlyphCategoriesViewController::tryToPerform(std::string_view action)
 {
     if (action == "addNewUserCollection:") {
-        if (window_)
-            window_->addNewUserCollection();
+        if (context_)
+            context_->commands().perform(action);
         return true;
     }
     if (action == "duplicateCollections:") {
@@ -788,11 +784,23 @@ bool GlyphCategoriesViewController::acceptDrop(const QMimeData &data, const Side
     if (target.item->isAllCustomSymbols() && target.childIndex == -1) {
         const auto files = svgFiles(data);
         if (!files.empty())
-            return window_ && window_->importDroppedTemplates(files);
+            return importDroppedTemplates(files);
     }
     if (dropCollections(data, target))
         return true;
     return dropSymbols(data, target);
+}
+
+bool GlyphCategoriesViewController::importDroppedTemplates(const std::vector<std::filesystem::path> &files)
+{
+    CustomSymbolImporter *importer = context_ ? context_->importer() : nullptr;
+    if (!importer)
+        return false;
+    // The drop is taken when a symbol came of it.
+    CustomSymbolManager &library = context_->customSymbols();
+    const std::size_t before = library.knownUUIDs().size();
+    importer->importCustomSymbols(files, false);
+    return library.knownUUIDs().size() > before;
 }
 
 bool GlyphCategoriesViewController::dropCollections(const QMimeData &data, const SidebarDropTarget &target)
@@ -820,7 +828,7 @@ bool GlyphCategoriesViewController::dropCollections(const QMimeData &data, const
     bool moved = false;
     {
         CollectionChangeGroup group(*collections_);
-        moved = moveCollectionIDs(*collections_, uuids, parent, position);
+        moved = collections_->moveCollectionIDs(uuids, parent, position);
     }
     if (!moved)
         return false;
@@ -864,13 +872,18 @@ bool GlyphCategoriesViewController::dropSymbols(const QMimeData &data, const Sid
             if (system.erase(composite->id()))
                 symbols.push_back(composite);
         }
-        return !symbols.empty() && window_ && window_->createCustomSymbols(symbols);
+        // Custom symbols cannot be made from system symbols yet: nothing is taken.
+        if (!symbols.empty())
+            generalLog().notice("%zu system symbol(s) dropped to become custom symbols; custom symbols cannot be made "
+                                "yet",
+                                symbols.size());
+        return false;
     }
     auto collect = [&identifiers](UserSymbolCollection &record) {
         record.symbolIDs.insert(identifiers.begin(), identifiers.end());
     };
     if (const auto uuid = item.collectionUUID()) {
-        if (modifyCollection(*collections_, *uuid, collect))
+        if (collections_->modifyCollection(*uuid, collect))
             return true;
         showCollectionReadAlert(this);
         return false;
@@ -880,12 +893,12 @@ bool GlyphCategoriesViewController::dropSymbols(const QMimeData &data, const Sid
     std::optional<Uuid> made;
     {
         CollectionChangeGroup group(*collections_);
-        made = insertCollection(*collections_, UserSymbolCollection(newCollectionName(*collections_)),
-                                {collections_->rootCollectionIDs().size()});
+        UserSymbolCollection record(collections_->newCollectionName());
+        collect(record);
+        // "Custom Symbols" is the section's first row: a gap's index counts it.
+        made = collections_->insertCollection(record, {static_cast<std::size_t>(target.childIndex - 1)});
         if (!made)
             return false;
-        moveCollectionIDs(*collections_, {*made}, std::nullopt, static_cast<std::size_t>(target.childIndex - 1));
-        modifyCollection(*collections_, *made, collect);
     }
     selectAndAnnounce(SidebarSelection::collection(*made));
     return true;

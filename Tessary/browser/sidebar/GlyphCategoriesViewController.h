@@ -13,7 +13,8 @@
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
-#include "Tessary/browser/SidebarItem.h"
+#include "Tessary/browser/sidebar/SidebarItem.h"
+#include "Tessary/window/WindowContext.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
@@ -36,21 +37,9 @@ class QToolButton;
 
 namespace Tessary {
 
-// What the sidebar asks of the window it is shown in.
-class SidebarWindow {
-public:
-    virtual ~SidebarWindow() = default;
-    // The window's new-collection command.
-    virtual void addNewUserCollection() = 0;
-    // Imports dropped templates as custom symbols; whether anything was taken.
-    virtual bool importDroppedTemplates(const std::vector<std::filesystem::path> &files) = 0;
-    // Makes custom symbols from system symbols; whether anything was made.
-    virtual bool createCustomSymbols(const std::vector<TskSymbolPtr> &symbols) = 0;
-};
-
-// Tells the user that a collection's record could not be read (and so was
-// left alone), as a window-modal alert on the widget's window.
-void showCollectionReadAlert(QWidget *parent);
+// The titles of the collection commands, counting the collections.
+inline constexpr CountedText duplicateCollectionsTitle{"Duplicate %lu Collection", "Duplicate %lu Collections"};
+inline constexpr CountedText deleteCollectionsTitle{"Delete %lu Collection", "Delete %lu Collections"};
 
 // The sidebar's rows for the outline view, as a snapshot of the collection
 // tree taken at each reload: a collection stands once, at its first place
@@ -134,8 +123,8 @@ public:
                                   QWidget *parent = nullptr);
     ~GlyphCategoriesViewController() override;
 
-    // The window the commands reach; none until the window sets itself.
-    void setWindow(SidebarWindow *window) { window_ = window; }
+    // The window the commands and dropped files reach; none until it is set.
+    void setContext(WindowContext *context) { context_ = context; }
 
     CategoriesOutlineView *outlineView() const { return outlineView_; }
     SidebarOutlineModel &outlineModel() const { return *model_; }
@@ -167,6 +156,9 @@ public:
     bool tryToPerform(std::string_view action) override;
 
     // --- Drag and drop ---
+    // Imports SVG templates dropped on "Custom Symbols"; taken when a symbol
+    // came of it.
+    bool importDroppedTemplates(const std::vector<std::filesystem::path> &files);
     SidebarDropValidation validateDrop(const QMimeData &data, const SidebarDropTarget &proposal) const;
     // Carries out a validated drop; whether it was taken.
     bool acceptDrop(const QMimeData &data, const SidebarDropTarget &target);
@@ -181,7 +173,7 @@ private:
 
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<UserSymbolCollectionsManager> collections_;
-    SidebarWindow *window_ = nullptr;
+    WindowContext *context_ = nullptr;
     SidebarOutlineModel *model_ = nullptr;
     CategoriesOutlineView *outlineView_ = nullptr;
     QToolButton *addCollectionButton_ = nullptr;

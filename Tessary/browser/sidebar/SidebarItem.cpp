@@ -1,4 +1,4 @@
-#include "Tessary/browser/SidebarItem.h"
+#include "Tessary/browser/sidebar/SidebarItem.h"
 
 #include "Tessary/symbols/LocalizedText.h"
 
@@ -88,25 +88,6 @@ std::vector<TskSymbol::Identifier> symbolIdentifiers(const QMimeData &data)
     else
         add(json);
     return identifiers;
-}
-
-std::vector<fs::path> svgFiles(const QMimeData &data)
-{
-    std::vector<fs::path> files;
-    if (!data.hasUrls())
-        return files;
-    const QMimeDatabase types;
-    for (const QUrl &url : data.urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
-        std::error_code error;
-        if (!fs::is_regular_file(path.toStdString(), error))
-            continue;
-        if (types.mimeTypeForFile(path).inherits(QStringLiteral("image/svg+xml")))
-            files.emplace_back(path.toStdString());
-    }
-    return files;
 }
 
 SidebarDropValidation validateSidebarDrop(const QMimeData &data, const SidebarDropTarget &proposal)

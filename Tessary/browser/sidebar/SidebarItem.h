@@ -4,6 +4,7 @@
 // proposed drop, retarget it or accept it with a copy or a move.
 #pragma once
 
+#include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "TessaryShared/annotation/AnnotationSelection.h"
 
@@ -53,8 +54,6 @@ std::vector<Platform::Uuid> collectionUUIDs(const QMimeData &data);
 // The symbols a drag carries: one identifier (a JSON string) or several (a
 // JSON array of them); identifiers that do not read are skipped.
 std::vector<TskSymbol::Identifier> symbolIdentifiers(const QMimeData &data);
-// The local files of a drag whose contents are SVG images.
-std::vector<std::filesystem::path> svgFiles(const QMimeData &data);
 
 // Where a drop would land: onto the item (child index -1) or before its
 // child at the index. In the "Library" section "Custom Symbols" is child 0,

@@ -1,4 +1,4 @@
-#include "Tessary/shell/CopyImageOptions.h"
+#include "Tessary/shell/clipboard/CopyImageOptions.h"
 
 #include "Tessary/symbols/LocalizedText.h"
 

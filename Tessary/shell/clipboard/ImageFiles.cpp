@@ -1,4 +1,4 @@
-#include "Tessary/shell/ImageFiles.h"
+#include "Tessary/shell/clipboard/ImageFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Tessary/shell/Pasteboard.h"
+#include "Tessary/shell/clipboard/Pasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>

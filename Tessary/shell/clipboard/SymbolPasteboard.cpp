@@ -1,4 +1,4 @@
-#include "Tessary/shell/SymbolPasteboard.h"
+#include "Tessary/shell/clipboard/SymbolPasteboard.h"
 
 #include "TessaryShared/drawing/SymbolImages.h"
 

@@ -3,7 +3,7 @@
 // text, the identifier, and the IDE's name for system symbols).
 #pragma once
 
-#include "Tessary/shell/Pasteboard.h"
+#include "Tessary/shell/clipboard/Pasteboard.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/rendering/RenderingModel.h"
 

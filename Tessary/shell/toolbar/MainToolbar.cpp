@@ -1,4 +1,4 @@
-#include "Tessary/shell/MainToolbar.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 
 #include "Tessary/fonts/FontPopUpButtons.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -38,9 +38,9 @@ std::vector<std::string> MainToolbar::defaultItemIdentifiers(bool newerLayout)
     return items;
 }
 
-MainToolbar::MainToolbar(std::shared_ptr<FontPickerModel> fontPickerModel, DisplayMode mode, Actions actions,
-                         QWidget *parent)
-    : QToolBar(parent), actions_(std::move(actions)), fontPickerModel_(std::move(fontPickerModel))
+MainToolbar::MainToolbar(std::shared_ptr<FontPickerModel> fontPickerModel, DisplayMode mode,
+                         const CommandRegistry &commands, Actions actions, QWidget *parent)
+    : QToolBar(parent), commands_(commands), actions_(std::move(actions)), fontPickerModel_(std::move(fontPickerModel))
 {
     setObjectName(QStringLiteral("toolbar"));
     setWindowTitle(text("Toolbar", "toolbar title"));
@@ -55,13 +55,14 @@ MainToolbar::MainToolbar(std::shared_ptr<FontPickerModel> fontPickerModel, Displ
     setDisplayMode(mode);
 }
 
-QAction *MainToolbar::makeButton(const char *identifier, const char *image, const std::string &label,
-                                 const char *command)
+QAction *MainToolbar::makeButton(const char *identifier, const char *command)
 {
-    auto *action = new QAction(symbolIcon(image, palette()), QString::fromStdString(label), this);
+    QAction *action = commands_.makeItem(command, this);
     action->setObjectName(QString::fromLatin1(identifier));
-    action->setToolTip(QString::fromStdString(label));
-    connect(action, &QAction::triggered, this, [this, command] { actions_.send(command); });
+    action->setToolTip(action->text());
+    // Buttons show their image alone, drawn in the toolbar's colours.
+    if (const Command *value = commands_.command(command); value && !value->image.empty())
+        action->setIcon(symbolIcon(value->image, palette()));
     return action;
 }
 
@@ -69,17 +70,14 @@ QAction *MainToolbar::makeItem(const std::string &identifier)
 {
     QAction *action = nullptr;
     if (identifier == toggleSidebar) {
-        action = makeButton(toggleSidebar, "sidebar.left", localized("Toggle Sidebar", "toolbar item label"),
-                            "toggleCategoriesSidebar:");
+        action = makeButton(toggleSidebar, "toggleCategoriesSidebar:");
     } else if (identifier == toggleInspector) {
-        action = makeButton(toggleInspector, "sidebar.right", localized("Toggle Inspector", "toolbar item label"),
-                            "toggleInspectorSidebar:");
+        action = makeButton(toggleInspector, "toggleInspectorSidebar:");
     } else if (identifier == back) {
-        backItem_ = makeButton(back, "chevron.backward", localized("Back", "toolbar item label"), "backButtonPressed:");
+        backItem_ = makeButton(back, "backButtonPressed:");
         action = backItem_;
     } else if (identifier == addCollection) {
-        action = makeButton(addCollection, "folder.badge.plus", localized("New Collection", "toolbar item label"),
-                            "addNewUserCollection:");
+        action = makeButton(addCollection, "addNewUserCollection:");
     } else if (identifier == sidebarTrackingSeparator) {
         action = new QAction(this);
         action->setSeparator(true);

@@ -2,10 +2,11 @@
 // are shown), font family and weight, display mode, inspector toggle and the
 // search field; with the newer layout the new-collection button leads.
 // Every item is an action whose object name is its item identifier. Buttons
-// send their commands along the responder chain to the window.
+// are items of the window's commands.
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
+#include "Tessary/window/CommandRegistry.h"
 
 #include <QToolBar>
 
@@ -36,15 +37,15 @@ public:
     static std::vector<std::string> defaultItemIdentifiers(bool newerLayout);
 
     struct Actions {
-        // Sends a command ("backButtonPressed:", "addNewUserCollection:",
-        // "toggleCategoriesSidebar:", "toggleInspectorSidebar:").
-        std::function<void(std::string_view)> send;
         std::function<void(int tag)> chooseDisplayMode;
         std::function<void(const std::string &text)> searchFieldChanged;
     };
 
-    MainToolbar(std::shared_ptr<FontPickerModel> fontPickerModel, DisplayMode mode, Actions actions,
-                QWidget *parent = nullptr);
+    // The buttons are made from the commands ("backButtonPressed:",
+    // "addNewUserCollection:", "toggleCategoriesSidebar:",
+    // "toggleInspectorSidebar:").
+    MainToolbar(std::shared_ptr<FontPickerModel> fontPickerModel, DisplayMode mode, const CommandRegistry &commands,
+                Actions actions, QWidget *parent = nullptr);
 
     // The identifiers of the items shown, in order.
     std::vector<std::string> itemIdentifiers() const;
@@ -62,8 +63,9 @@ public:
 private:
     QAction *makeItem(const std::string &identifier);
     QAction *widgetItem(QWidget *view);
-    QAction *makeButton(const char *identifier, const char *image, const std::string &label, const char *command);
+    QAction *makeButton(const char *identifier, const char *command);
 
+    const CommandRegistry &commands_;
     Actions actions_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     QLineEdit *searchField_ = nullptr;

@@ -1,9 +1,9 @@
 // The symbol grid over the fixture catalogue: selection both ways, reloads
 // only for a new list, keys, select all, drops without a window, and cells
 // drawn from a bounded image cache.
-#include "BrowserFixture.h"
+#include "Tessary/tests/app-browser/BrowserFixture.h"
 
-#include "Tessary/browser/GlyphGridViewController.h"
+#include "Tessary/browser/grid/GlyphGridViewController.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -264,6 +264,22 @@ TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
     images.image({last->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1}, *last,
                  grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
     EXPECT_EQ(images.drawnCount(), 6u) << "the last image is kept";
+}
+
+} // namespace
+
+namespace {
+
+// The grid is told nothing: it reads the navigation model on the turn after
+// the model changed.
+TEST_F(GridTest, TheGridFollowsTheNavigationModelByItself)
+{
+    makeGrid();
+    navigation->setSearchString("trash");
+    navigation->setSelectedKeys({key("trash")});
+    EXPECT_TRUE(selectedRows().empty()) << "read on a later turn";
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
 }
 
 } // namespace

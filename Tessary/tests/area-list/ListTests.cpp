@@ -1,9 +1,9 @@
 // The list browser over the fixture catalogue: code point texts, sorting by
 // one and several keys, expansion across refilters and searches, a model
 // that stays consistent while a search runs, selection both ways, renaming.
-#include "BrowserFixture.h"
+#include "Tessary/tests/app-browser/BrowserFixture.h"
 
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/browser/list/GlyphListViewController.h"
 #include "Tessary/browser/SymbolRenaming.h"
 
 #include <QAbstractItemModelTester>
@@ -343,6 +343,27 @@ TEST_F(ListTest, PlainTypingGoesOnToTheContainer)
         QCoreApplication::sendEvent(list->outlineView(), &event);
         EXPECT_EQ(!event.isAccepted(), c.passedOn) << c.text.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Nobody tells the list that a search began or ended: it sees it in the model.
+TEST_F(ListTest, TheListSetsItsSortAsideForASearchByItself)
+{
+    makeList();
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    const auto sorted = list->sortDescriptors();
+    navigation->setUserSearchString("c");
+    AppTestSupport::pumpEvents();
+    EXPECT_TRUE(list->sortDescriptors().empty());
+    EXPECT_EQ(rowNames(), shownNames()) << "the search's own order";
+    navigation->setUserSearchString("");
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(list->sortDescriptors(), sorted);
+    list->searchDidEnd();
+    EXPECT_EQ(list->sortDescriptors(), sorted) << "an end told twice brings nothing else back";
 }
 
 } // namespace
