@@ -162,34 +162,31 @@ void CollectionsArea::registerCommands()
     commands.add(std::move(combine));
 }
 
-bool CollectionsArea::addSymbolsTo(const Uuid &collection)
+bool CollectionsArea::changeSymbols(const Uuid &collection, const std::vector<TskSymbolPtr> &symbols, bool add)
 {
-    const auto selection = context_.selection();
     UserSymbolCollectionsManager &collections = context_.collections();
     CollectionChangeGroup group(collections);
-    const bool written = collections.modifyCollection(collection, [&selection](UserSymbolCollection &record) {
-        for (const TskSymbolPtr &symbol : selection)
-            record.symbolIDs.insert(symbol->id());
+    const bool written = collections.modifyCollection(collection, [&symbols, add](UserSymbolCollection &record) {
+        for (const TskSymbolPtr &symbol : symbols)
+            if (add)
+                record.symbolIDs.insert(symbol->id());
+            else
+                record.symbolIDs.erase(symbol->id());
     });
     if (!written)
         showCollectionReadAlert(&context_.window());
     return written;
 }
 
+bool CollectionsArea::addSymbolsTo(const Uuid &collection)
+{
+    return changeSymbols(collection, context_.selection(), true);
+}
+
 bool CollectionsArea::removeSymbolsFromCollection(const std::vector<TskSymbolPtr> &symbols)
 {
     const auto collection = context_.navigationModel().sidebarSelection().collectionUUID();
-    if (!collection)
-        return false;
-    UserSymbolCollectionsManager &collections = context_.collections();
-    CollectionChangeGroup group(collections);
-    const bool written = collections.modifyCollection(*collection, [&symbols](UserSymbolCollection &record) {
-        for (const TskSymbolPtr &symbol : symbols)
-            record.symbolIDs.erase(symbol->id());
-    });
-    if (!written)
-        showCollectionReadAlert(&context_.window());
-    return written;
+    return collection && changeSymbols(*collection, symbols, false);
 }
 
 void CollectionsArea::deleteSymbols(const std::vector<TskSymbolPtr> &symbols)

@@ -47,6 +47,9 @@ public:
 
 private:
     void registerCommands();
+    // Adds the symbols to the collection's, or takes them out, in one undo
+    // step; false, and an alert, when its record cannot be read.
+    bool changeSymbols(const Platform::Uuid &collection, const std::vector<TskSymbolPtr> &symbols, bool add);
     void addCollectionItemsWhenShown(QMenu &menu, std::vector<Platform::Uuid> collectionIDs,
                                      std::vector<Platform::Uuid> path);
     void addCollectionItems(QMenu &menu, const std::vector<Platform::Uuid> &collectionIDs,

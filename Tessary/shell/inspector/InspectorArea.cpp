@@ -1,7 +1,6 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 
 #include "Tessary/symbols/LocalizedText.h"
-#include "platform/app/MainLoop.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -31,9 +30,7 @@ InspectorArea::InspectorArea(WindowContext &context) : context_(context)
     tabs.action = [this](const CommandSender &sender) { chooseSidebarTabMode(sender.tag); };
     context_.commands().add(std::move(tabs));
 
-    NavigationModel &navigation = context_.navigationModel();
-    navigationListener_ =
-        navigation.objectWillChange().sink(self_, [](InspectorArea *&area) { area->navigationModelWillChange(); });
+    navigationUpdate_.follow(context_.navigationModel().objectWillChange());
     updatePlaceholder();
 }
 
@@ -56,20 +53,6 @@ void InspectorArea::chooseSidebarTabMode(int tag)
         return;
     context_.inspectorModel().setSidebarTabMode(static_cast<RightSidebarTabMode>(tag));
     context_.frame().showSlot(WindowSlot::inspector, true);
-}
-
-void InspectorArea::navigationModelWillChange()
-{
-    // The model announces before it changes: read it on a later turn, once.
-    if (updateQueued_)
-        return;
-    updateQueued_ = true;
-    Platform::MainLoop::post([weak = std::weak_ptr<InspectorArea *>(self_)] {
-        if (const auto self = weak.lock()) {
-            (*self)->updateQueued_ = false;
-            (*self)->updatePlaceholder();
-        }
-    });
 }
 
 void InspectorArea::updatePlaceholder()

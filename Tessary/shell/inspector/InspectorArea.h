@@ -6,8 +6,7 @@
 
 #include "Tessary/window/WindowArea.h"
 #include "Tessary/window/WindowContext.h"
-
-#include <memory>
+#include "platform/app/LaterUpdate.h"
 
 class QLabel;
 class QStackedWidget;
@@ -29,15 +28,12 @@ public:
     void chooseSidebarTabMode(int tag);
 
 private:
-    void navigationModelWillChange();
     void updatePlaceholder();
 
     WindowContext &context_;
     QStackedWidget *column_ = nullptr;
     QLabel *placeholder_ = nullptr;
-    bool updateQueued_ = false;
-    std::shared_ptr<InspectorArea *> self_ = std::make_shared<InspectorArea *>(this);
-    Platform::Cancellable navigationListener_;
+    Platform::LaterUpdate navigationUpdate_{[this] { updatePlaceholder(); }};
 };
 
 } // namespace Tessary

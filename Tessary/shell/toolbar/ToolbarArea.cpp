@@ -1,7 +1,6 @@
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 
 #include "Tessary/symbols/LocalizedText.h"
-#include "platform/app/MainLoop.h"
 
 #include <QLineEdit>
 #include <QScreen>
@@ -23,8 +22,7 @@ ToolbarArea::ToolbarArea(WindowContext &context) : context_(context)
     toolbar_ = new MainToolbar(context_.models().fontPickerModel, context_.navigationModel().displayMode(),
                                context_.commands(), std::move(actions));
     context_.frame().fillSlot(WindowSlot::toolbar, toolbar_);
-    navigationListener_ = context_.navigationModel().objectWillChange().sink(
-        self_, [](ToolbarArea *&area) { area->navigationModelWillChange(); });
+    navigationUpdate_.follow(context_.navigationModel().objectWillChange());
     update();
 }
 
@@ -76,21 +74,6 @@ void ToolbarArea::registerCommands()
     Command widen{.name = "ensureSearchFieldIsVisible:", .title = localized("Show Search Field", "menu item")};
     widen.action = [this](const CommandSender &) { ensureSearchFieldIsVisible(); };
     commands.add(std::move(widen));
-}
-
-void ToolbarArea::navigationModelWillChange()
-{
-    // Announcements arrive once per changed property, before the change: the
-    // toolbar reads the model once, on the turn after the last of them.
-    if (updateQueued_)
-        return;
-    updateQueued_ = true;
-    Platform::MainLoop::post([weak = std::weak_ptr<ToolbarArea *>(self_)] {
-        if (const auto self = weak.lock()) {
-            (*self)->updateQueued_ = false;
-            (*self)->update();
-        }
-    });
 }
 
 void ToolbarArea::update()

@@ -8,8 +8,8 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/window/WindowArea.h"
 #include "Tessary/window/WindowContext.h"
+#include "platform/app/LaterUpdate.h"
 
-#include <memory>
 #include <string>
 
 namespace Tessary {
@@ -39,16 +39,13 @@ public:
 
 private:
     void registerCommands();
-    void navigationModelWillChange();
     // The search field, the display-mode control and the back item follow
     // the model; the toolbar's items are validated again.
     void update();
 
     WindowContext &context_;
     MainToolbar *toolbar_ = nullptr;
-    bool updateQueued_ = false;
-    std::shared_ptr<ToolbarArea *> self_ = std::make_shared<ToolbarArea *>(this);
-    Platform::Cancellable navigationListener_;
+    Platform::LaterUpdate navigationUpdate_{[this] { update(); }};
 };
 
 } // namespace Tessary

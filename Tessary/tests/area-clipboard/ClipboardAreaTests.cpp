@@ -12,23 +12,8 @@ namespace {
 
 using namespace Tessary;
 
-class ClipboardAreaTest : public AppTest {
+class ClipboardAreaTest : public AppTestSupport::AreaTest<ClipboardArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        harness.emplace();
-        area.emplace(*harness->context);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
-
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<ClipboardArea> area;
 };
 
 TEST_F(ClipboardAreaTest, DraggedSymbolsCarryTheirIdentifiersAndNames)

@@ -9,25 +9,9 @@ namespace {
 
 using namespace Tessary;
 
-class CollectionsAreaTest : public AppTest {
+class CollectionsAreaTest : public AppTestSupport::AreaTest<CollectionsArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        WindowModels::Makers makers = AppTestSupport::testMakers();
-        makers.customSymbolManager = [this](const std::filesystem::path &) { return library; };
-        makers.userSymbolCollectionsManager = [](const std::filesystem::path &, Platform::UserDefaults &) {
-            return std::make_shared<InMemoryUserSymbolCollectionsManager>();
-        };
-        harness.emplace(makers);
-        area.emplace(*harness->context);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
+    WindowModels::Makers makers() override { return AppTestSupport::inMemoryMakers(library); }
 
     bool enabled(const char *action, std::vector<TskSymbolPtr> selection)
     {
@@ -41,8 +25,6 @@ protected:
 
     std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> library =
         std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<CollectionsArea> area;
 };
 
 TEST_F(CollectionsAreaTest, DeleteIsForCustomSymbolsOnlyOnEveryItem)

@@ -10,26 +10,18 @@ namespace {
 
 using namespace Tessary;
 
-class FontCheckAreaTest : public AppTest {
+class FontCheckAreaTest : public AppTestSupport::AreaTest<FontCheckArea> {
 protected:
-    void SetUp() override
+    // A font pack that cannot be read: the check says so.
+    void beforeArea() override
     {
-        AppTest::SetUp();
-        // A font pack that cannot be read: the check says so.
         FontInstallationFixer::setShared(std::make_unique<FontInstallationFixer>(home() / "No Fonts", home() / "fonts"));
-        harness.emplace();
-        area.emplace(*harness->context);
     }
     void TearDown() override
     {
-        area.reset();
-        harness.reset();
+        AreaTest::TearDown();
         FontInstallationFixer::setShared(std::make_unique<FontInstallationFixer>());
-        AppTest::TearDown();
     }
-
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<FontCheckArea> area;
 };
 
 TEST_F(FontCheckAreaTest, CheckingOnRequestShowsOneAlertAtATime)

@@ -15,30 +15,12 @@ namespace fs = std::filesystem;
 
 fs::path good() { return fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"; }
 
-class ImportAreaTest : public AppTest {
+class ImportAreaTest : public AppTestSupport::AreaTest<ImportArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        WindowModels::Makers makers = AppTestSupport::testMakers();
-        makers.customSymbolManager = [this](const fs::path &) { return library; };
-        makers.userSymbolCollectionsManager = [](const fs::path &, Platform::UserDefaults &) {
-            return std::make_shared<InMemoryUserSymbolCollectionsManager>();
-        };
-        harness.emplace(makers);
-        area.emplace(*harness->context);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
+    WindowModels::Makers makers() override { return AppTestSupport::inMemoryMakers(library); }
 
     std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> library =
         std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<ImportArea> area;
 };
 
 TEST_F(ImportAreaTest, ImportedSymbolsAreRevealedAmongTheCustomSymbols)

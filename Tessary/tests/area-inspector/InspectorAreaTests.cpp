@@ -12,23 +12,8 @@ namespace {
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
 
-class InspectorAreaTest : public AppTest {
+class InspectorAreaTest : public AppTestSupport::AreaTest<InspectorArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        harness.emplace();
-        area.emplace(*harness->context);
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
-
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<InspectorArea> area;
 };
 
 TEST_F(InspectorAreaTest, TheColumnNamesTheSelectionUntilAPanelFillsIt)

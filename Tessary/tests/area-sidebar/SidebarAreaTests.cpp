@@ -12,29 +12,9 @@ namespace {
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
 
-class SidebarAreaTest : public AppTest {
+class SidebarAreaTest : public AppTestSupport::AreaTest<SidebarArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        harness.emplace(makers());
-        area.emplace(*harness->context);
-        pumpEvents();
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
-    static WindowModels::Makers makers()
-    {
-        WindowModels::Makers makers = AppTestSupport::testMakers();
-        makers.userSymbolCollectionsManager = [](const std::filesystem::path &, Platform::UserDefaults &) {
-            return std::make_shared<InMemoryUserSymbolCollectionsManager>();
-        };
-        return makers;
-    }
+    WindowModels::Makers makers() override { return AppTestSupport::inMemoryMakers(); }
 
     // Clicks the row of the collection.
     void pick(const Platform::Uuid &uuid)
@@ -44,9 +24,6 @@ protected:
         ASSERT_TRUE(row.isValid());
         sidebar.outlineView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<SidebarArea> area;
 };
 
 TEST_F(SidebarAreaTest, PickingACollectionBringsItsOldNamesUpToDateWithoutAnUndoStep)

@@ -12,24 +12,8 @@ namespace {
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
 
-class ToolbarAreaTest : public AppTest {
+class ToolbarAreaTest : public AppTestSupport::AreaTest<ToolbarArea> {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        harness.emplace();
-        area.emplace(*harness->context);
-        pumpEvents();
-    }
-    void TearDown() override
-    {
-        area.reset();
-        harness.reset();
-        AppTest::TearDown();
-    }
-
-    std::optional<AppTestSupport::AreaHarness> harness;
-    std::optional<ToolbarArea> area;
 };
 
 TEST_F(ToolbarAreaTest, TheBackButtonIsAnItemOfItsCommandAndShowsWhileVariantsAre)

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace AppTestSupport {
@@ -72,6 +73,45 @@ struct AreaHarness {
     std::unique_ptr<Platform::UserDefaults> defaults;
     TestFrame frame;
     std::unique_ptr<Tessary::WindowContext> context;
+};
+
+// The makers of a window whose collections are kept in memory and whose
+// custom symbols, when a library is given, are that library's.
+inline Tessary::WindowModels::Makers inMemoryMakers(std::shared_ptr<Tessary::CustomSymbolManager> library = nullptr)
+{
+    Tessary::WindowModels::Makers makers = testMakers();
+    if (library)
+        makers.customSymbolManager = [library](const std::filesystem::path &) { return library; };
+    makers.userSymbolCollectionsManager = [](const std::filesystem::path &, Platform::UserDefaults &) {
+        return std::make_shared<Tessary::InMemoryUserSymbolCollectionsManager>();
+    };
+    return makers;
+}
+
+// A test of one area: the harness, then the area made in it.
+template <class Area>
+class AreaTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        beforeArea();
+        harness.emplace(makers());
+        area.emplace(*harness->context);
+        pumpEvents();
+    }
+    void TearDown() override
+    {
+        area.reset();
+        harness.reset();
+        AppTest::TearDown();
+    }
+    // What the test sets up before the window's models are made.
+    virtual void beforeArea() {}
+    virtual Tessary::WindowModels::Makers makers() { return testMakers(); }
+
+    std::optional<AreaHarness> harness;
+    std::optional<Area> area;
 };
 
 } // namespace AppTestSupport
