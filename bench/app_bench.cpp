@@ -7,8 +7,8 @@
 // display (QT_QPA_PLATFORM=offscreen will do).
 //
 //   tessary_app_bench [resources] [rounds]
-#include "Tessary/browser/grid/GlyphGridViewController.h"
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 
 #include "BenchWindow.h"

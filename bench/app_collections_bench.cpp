@@ -1,7 +1,7 @@
 // The sidebar of collections: building it over 500 collections nested five
 // deep, and dropping 1,000 symbols on a collection until the sidebar shows
 // the change. Offscreen, over the committed fixture catalogue.
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 
 #include "BenchWindow.h"
 
-#include "Tessary/browser/grid/GlyphGridViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

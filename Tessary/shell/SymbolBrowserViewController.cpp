@@ -1,7 +1,7 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
-#include "Tessary/browser/grid/GlyphGridViewController.h"
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
 #include "platform/app/MainLoop.h"

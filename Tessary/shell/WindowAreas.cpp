@@ -2,7 +2,7 @@
 // Tessary/CMakeLists.txt): see "Adding an area" in docs/architecture.md.
 #include "Tessary/shell/WindowController.h"
 
-#include "Tessary/browser/sidebar/SidebarArea.h"
+#include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"

@@ -1,6 +1,6 @@
 #include "Tessary/shell/WindowController.h"
 
-#include "Tessary/browser/sidebar/SidebarArea.h"
+#include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/symbols/LocalizedText.h"
 

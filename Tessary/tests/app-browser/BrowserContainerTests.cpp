@@ -3,8 +3,8 @@
 // empty state, the weight and the list's sort around a search.
 #include "BrowserFixture.h"
 
-#include "Tessary/browser/grid/GlyphGridViewController.h"
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
 #include <QKeyEvent>

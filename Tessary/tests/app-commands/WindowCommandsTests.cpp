@@ -1,6 +1,6 @@
 #include "CommandFixtures.h"
 
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/clipboard/ImageFiles.h"
 #include "Tessary/shell/clipboard/Pasteboard.h"

@@ -2,7 +2,7 @@
 // carries out is sent by some item (the menu bar, the symbols' and the
 // collections' context menus, the toolbar) and every item sends a command an
 // area registered; the context menu and Edit ▸ Delete as the rules leave them.
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/WindowHarness.h"
 

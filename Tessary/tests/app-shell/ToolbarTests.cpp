@@ -2,7 +2,7 @@
 // order, the back item, the display-mode control, the search field in step
 // with the model both ways, the font pop-ups mirroring the picker, and
 // images that fall back to a placeholder.
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/fonts/FontPopUpButtons.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/support/WindowHarness.h"

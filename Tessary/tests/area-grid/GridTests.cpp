@@ -3,7 +3,7 @@
 // drawn from a bounded image cache.
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 
-#include "Tessary/browser/grid/GlyphGridViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

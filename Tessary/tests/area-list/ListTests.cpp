@@ -3,7 +3,7 @@
 // that stays consistent while a search runs, selection both ways, renaming.
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/browser/SymbolRenaming.h"
 
 #include <QAbstractItemModelTester>

@@ -1,8 +1,8 @@
 // The sidebar as an area of a window, without the rest of the window: it
 // fills the left column, picking a collection brings the collection's older
 // symbol names up to date, and its collection commands are the window's.
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
-#include "Tessary/browser/sidebar/SidebarArea.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/tests/support/AreaHarness.h"
 
 #include <QItemSelectionModel>

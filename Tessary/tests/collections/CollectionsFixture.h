@@ -3,7 +3,7 @@
 // records can be made unreadable (as a damaged record file would be).
 #pragma once
 
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 #include "Tessary/tests/support/WindowHarness.h"

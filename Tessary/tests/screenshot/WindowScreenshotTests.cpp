@@ -1,8 +1,8 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols.
-#include "Tessary/browser/grid/GlyphGridViewController.h"
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/support/WindowHarness.h"
 

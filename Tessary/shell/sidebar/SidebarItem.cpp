@@ -1,4 +1,4 @@
-#include "Tessary/browser/sidebar/SidebarItem.h"
+#include "Tessary/shell/sidebar/SidebarItem.h"
 
 #include "Tessary/symbols/LocalizedText.h"
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
-#include "Tessary/browser/sidebar/SidebarItem.h"
+#include "Tessary/shell/sidebar/SidebarItem.h"
 #include "Tessary/window/WindowContext.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/views/Responder.h"

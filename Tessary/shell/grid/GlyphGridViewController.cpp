@@ -1,4 +1,4 @@
-#include "Tessary/browser/grid/GlyphGridViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/SymbolAccess.h"

@@ -1,4 +1,4 @@
-#include "Tessary/browser/list/GlyphListViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"

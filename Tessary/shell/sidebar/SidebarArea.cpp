@@ -1,6 +1,6 @@
-#include "Tessary/browser/sidebar/SidebarArea.h"
+#include "Tessary/shell/sidebar/SidebarArea.h"
 
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 
 #include <tuple>
 

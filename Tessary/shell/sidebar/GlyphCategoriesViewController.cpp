@@ -1,4 +1,4 @@
-#include "Tessary/browser/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 
 #include "Tessary/views/CollectionReadAlert.h"
 
