@@ -122,24 +122,24 @@ RenderingInspector::RenderingInspector(Binding<RenderingModel> renderingModel, Q
     modePicker_->setAccessibleName(modeTitle);
     rendering->addRow(iconLabel(InspectorIcon::paintPalette, modeTitle, modePicker_), modePicker_);
 
-    gradientsSwitch_ = new QCheckBox;
-    const QString gradientsTitle =
-        frameworkText("Gradients", "form label for control enabling automatic vertical gradients in symbols");
-    gradientsSwitch_->setAccessibleName(gradientsTitle);
-    rendering->addRow(iconLabel(InspectorIcon::gradientCircle, gradientsTitle, gradientsSwitch_), gradientsSwitch_);
-    connect(gradientsSwitch_, &QCheckBox::toggled, this, [this](bool on) {
-        renderingModel_.member(&RenderingModel::showGradients).set(on);
-        watcher_.setNeedsReread();
-    });
-
-    variableSwitch_ = new QCheckBox;
-    const QString variableTitle = frameworkText("Variable", "form label for control enabling variable rendering");
-    variableSwitch_->setAccessibleName(variableTitle);
-    rendering->addRow(iconLabel(InspectorIcon::variableSlider, variableTitle, variableSwitch_), variableSwitch_);
-    connect(variableSwitch_, &QCheckBox::toggled, this, [this](bool on) {
-        renderingModel_.member(&RenderingModel::isVariableColorEnabled).set(on);
-        watcher_.setNeedsReread();
-    });
+    // A switch that writes its part of the model.
+    const auto addSwitch = [&](InspectorIcon icon, const QString &title, bool RenderingModel::*field) {
+        auto *toggle = new QCheckBox;
+        toggle->setAccessibleName(title);
+        rendering->addRow(iconLabel(icon, title, toggle), toggle);
+        connect(toggle, &QCheckBox::toggled, this, [this, field](bool on) {
+            renderingModel_.member(field).set(on);
+            watcher_.setNeedsReread();
+        });
+        return toggle;
+    };
+    gradientsSwitch_ = addSwitch(
+        InspectorIcon::gradientCircle,
+        frameworkText("Gradients", "form label for control enabling automatic vertical gradients in symbols"),
+        &RenderingModel::showGradients);
+    variableSwitch_ = addSwitch(InspectorIcon::variableSlider,
+                                frameworkText("Variable", "form label for control enabling variable rendering"),
+                                &RenderingModel::isVariableColorEnabled);
 
     variableRow_ = new QWidget;
     auto *variableLayout = new QHBoxLayout(variableRow_);

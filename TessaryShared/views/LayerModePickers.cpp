@@ -37,36 +37,41 @@ const QString &hiddenLayerTitle()
 
 namespace {
 
+// The drawing entries, then (after a divider when asked) Erase and Hidden.
+template <typename Value>
+std::vector<typename PopUpPicker<Value>::Item> withEraseAndHidden(std::vector<typename PopUpPicker<Value>::Item> items,
+                                                                  bool includeDividers, Value erase)
+{
+    using Picker = PopUpPicker<Value>;
+    if (includeDividers)
+        items.push_back(Picker::divider());
+    items.push_back(typename Picker::Item{eraseLayerTitle(), std::move(erase)});
+    items.push_back(typename Picker::Item{hiddenLayerTitle(), std::nullopt});
+    return items;
+}
+
 std::vector<PopUpPicker<Level>::Item> hierarchicalItems(bool includeDividers)
 {
     using Picker = PopUpPicker<Level>;
-    std::vector<Picker::Item> items{
-        Picker::Item{frameworkText("Primary", "picker menu item title for primary hierarchy level"),
-                      UnifiedHierarchyLevel::primary},
-        Picker::Item{frameworkText("Secondary", "picker menu item title for secondary hierarchy level"),
-                      UnifiedHierarchyLevel::secondary},
-        Picker::Item{frameworkText("Tertiary", "picker menu item title for tertiary hierarchy level"),
-                      UnifiedHierarchyLevel::tertiary},
-    };
-    if (includeDividers)
-        items.push_back(Picker::divider());
-    items.push_back(Picker::Item{eraseLayerTitle(), UnifiedHierarchyLevel::erase});
-    items.push_back(Picker::Item{hiddenLayerTitle(), std::nullopt});
-    return items;
+    return withEraseAndHidden<Level>(
+        {
+            Picker::Item{frameworkText("Primary", "picker menu item title for primary hierarchy level"),
+                         UnifiedHierarchyLevel::primary},
+            Picker::Item{frameworkText("Secondary", "picker menu item title for secondary hierarchy level"),
+                         UnifiedHierarchyLevel::secondary},
+            Picker::Item{frameworkText("Tertiary", "picker menu item title for tertiary hierarchy level"),
+                         UnifiedHierarchyLevel::tertiary},
+        },
+        includeDividers, UnifiedHierarchyLevel::erase);
 }
 
 std::vector<PopUpPicker<Mode>::Item> monochromeItems(bool includeDividers)
 {
     using Picker = PopUpPicker<Mode>;
-    std::vector<Picker::Item> items{
-        Picker::Item{frameworkText("Fill", "picker menu title for monochome layers that draw color"),
-                      MonochromeMode::draw},
-    };
-    if (includeDividers)
-        items.push_back(Picker::divider());
-    items.push_back(Picker::Item{eraseLayerTitle(), MonochromeMode::erase});
-    items.push_back(Picker::Item{hiddenLayerTitle(), std::nullopt});
-    return items;
+    return withEraseAndHidden<Mode>(
+        {Picker::Item{frameworkText("Fill", "picker menu title for monochome layers that draw color"),
+                      MonochromeMode::draw}},
+        includeDividers, MonochromeMode::erase);
 }
 
 } // namespace
