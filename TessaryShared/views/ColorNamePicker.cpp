@@ -407,7 +407,7 @@ void ColorNamePicker::updateIcons()
     const ColorName &customEntryColor = name && name->isCustomRGB() ? *name : customColorName_.get();
     const SystemAppearance::Mode scheme = PaletteAppearance::colorScheme(palette());
     // Redrawn only when what they show changed.
-    IconsKey key{backgroundAppearance_, customEntryColor, scheme};
+    IconsKey key{backgroundAppearance_, customEntryColor, scheme, PaletteAppearance::accentColor(palette()).rgba()};
     if (key == iconsKey_)
         return;
     iconsKey_ = std::move(key);

@@ -13,6 +13,7 @@
 #include "TessaryShared/views/Binding.h"
 #include "TessaryShared/views/PopUpPicker.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QString>
@@ -186,6 +187,7 @@ private:
         ColorName background;
         ColorName customEntry;
         SystemAppearance::Mode scheme;
+        QRgb accent; // what the accent and tint swatches show
         friend bool operator==(const IconsKey &, const IconsKey &) = default;
     };
     std::optional<IconsKey> iconsKey_;

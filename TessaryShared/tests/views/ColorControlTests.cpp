@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -303,6 +305,35 @@ TEST(ColorNamePicker, TabMovesFromThePopUpToItsCompanion)
     f.color.set(ColorName("#00FF00"));
     runMainLoopTurn();
     EXPECT_EQ(tabOrder(f.picker->popUp(), 1), (std::vector<QWidget *>{&f.picker->popUp(), &f.picker->colorWell()}));
+}
+
+TEST(ColorNamePicker, AccentSwatchFollowsTheHighlight)
+{
+    State<std::optional<ColorName>> color(ColorName::tintColor);
+    State<double> opacity(1);
+    QWidget window;
+    ColorNamePicker picker(color.binding(), opacity.binding(), {ColorName::tintColor}, nullptr,
+                           ColorName::defaultSymbolBackground, std::nullopt, &window);
+    window.show();
+    const int tint = picker.popUp().indexOfTag(Selection::system(ColorName::tintColor));
+    ASSERT_GE(tint, 0);
+
+    // Only the highlight changes: the scheme and the backdrop stay.
+    const QPalette original = QApplication::palette();
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{original};
+    for (const QColor highlight : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::red)}) {
+        QPalette palette = original;
+        palette.setColor(QPalette::Highlight, highlight);
+        // The application's palette reaches its widgets only while its event
+        // loop runs: the window is told as well.
+        QApplication::setPalette(palette);
+        window.setPalette(palette);
+        const QColor centre = picker.popUp().itemIcon(tint).pixmap(16, 16).toImage().pixelColor(8, 8);
+        EXPECT_EQ(centre.rgb(), highlight.rgb()) << highlight.name().toStdString();
+    }
 }
 
 TEST(ColorWell, OneActiveWellPerWindow)
