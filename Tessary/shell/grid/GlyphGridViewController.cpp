@@ -4,7 +4,7 @@
 #include "Tessary/symbols/SymbolAccess.h"
 #include "Tessary/views/LegalTextPopover.h"
 #include "Tessary/views/SymbolImages.h"
-#include "TessaryShared/rendering/ColorSwatch.h"
+#include "TessaryShared/views/UILayout.h"
 
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
@@ -44,7 +44,7 @@ namespace {
 
 constexpr int interItemSpacing = 20;
 constexpr int sectionInset = 20;
-constexpr double cornerRadius = 10;
+constexpr double cornerRadius = TessaryShared::UILayout::symbolGridItemCornerRadius;
 constexpr int cellButtonSize = 18;
 // How far the cell's buttons sit from its corners.
 constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;

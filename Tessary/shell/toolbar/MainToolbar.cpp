@@ -3,7 +3,7 @@
 #include "Tessary/fonts/FontPopUpButtons.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
-#include "TessaryShared/rendering/ColorSwatch.h"
+#include "TessaryShared/views/UILayout.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
