@@ -410,7 +410,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             }
             for (std::uint32_t s : termHolders)
                 space.termHolder[s] = 0;
-            index.rankAfterBases(space.admitted, space.relevance);
+            index.rankAfterBases(words, space.admitted, space.relevance);
             for (std::uint32_t s : space.admitted) {
                 matches.push_back({static_cast<std::int32_t>(s), -1, space.relevance[s]});
                 space.relevance[s] = std::numeric_limits<float>::quiet_NaN();

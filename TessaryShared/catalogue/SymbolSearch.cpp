@@ -705,9 +705,18 @@ std::span<const std::uint32_t> Index::bases(std::uint32_t symbol) const
                                                                 p.baseStart[symbol + 1] - p.baseStart[symbol]);
 }
 
-void Index::rankAfterBases(const std::vector<std::uint32_t> &matched, std::vector<float> &relevance) const
+void Index::rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
+                           std::vector<float> &relevance) const
 {
     const Parts &p = parts_;
+    // Every query word names a word of the symbol's core (exactly, as its
+    // start or through a lemma).
+    auto asksForCore = [&](std::uint32_t s) {
+        const std::uint32_t *core = p.nameWords.data() + p.nameStart[s];
+        return std::all_of(query.words.begin(), query.words.end(), [&](const QueryWord &w) {
+            return std::any_of(core, core + p.coreSize[s], [&](std::uint32_t t) { return namesWord(w, word(t), true); });
+        });
+    };
     // Decided on the relevance before any is lowered, then lowered together.
     std::vector<std::pair<std::uint32_t, float>> lowered;
     for (std::uint32_t s : matched) {
@@ -726,7 +735,7 @@ void Index::rankAfterBases(const std::vector<std::uint32_t> &matched, std::vecto
                 below = std::min(below, relevance[filled]);
         }
         const float own = relevance[s];
-        if (!found || own < base)
+        if (!found || own < base || !asksForCore(s))
             continue;
         // Into the gap just below: the further above it was, the higher in the gap.
         constexpr float gap = 1, spread = 1.0f / 256;

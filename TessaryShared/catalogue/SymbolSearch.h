@@ -208,11 +208,13 @@ public:
     std::span<const std::uint32_t> bases(std::uint32_t symbol) const;
     // Lowers the relevance of each matched symbol that ranks with or above a
     // matched base of it (the highest such base; one matched through weak
-    // terms does not count) to just below that base, and below the
-    // base's filled form when that matched too. Symbols lowered under one
-    // base keep their order. `relevance` is indexed by symbol, NaN for a
-    // symbol that did not match; `matched` lists the symbols that did.
-    void rankAfterBases(const std::vector<std::uint32_t> &matched, std::vector<float> &relevance) const;
+    // terms does not count) to just below that base, and below the base's
+    // filled form when that matched too, unless some query word names only
+    // what the symbol adds ("phone l" asks for phone.locked). Symbols lowered
+    // under one base keep their order. `relevance` is indexed by symbol, NaN
+    // for a symbol that did not match; `matched` lists the symbols that did.
+    void rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
+                        std::vector<float> &relevance) const;
 
     // Prepares the lemmas of every word that can start a vocabulary word (the
     // words themselves and their beginnings from three letters on), asking

@@ -151,8 +151,8 @@ const SymbolMetadataStore &everydayStore()
     static CatalogueFixture::TempFolder folder("search-everyday");
     static const SymbolMetadataStore store = [] {
         std::ofstream(folder.path / "search_terms.json") << R"({"symbols": {
-            "phone.enabled": ["phone"], "phone.enabled.fill": ["phone"], "call": ["phone", "telephone"],
-            "call.fill": ["phone", "telephone"], "calendar.month": ["calendar", "date"],
+            "phone.enabled": ["phone"], "phone.enabled.fill": ["phone"], "call": ["phone", "telephone", "landline"],
+            "call.fill": ["phone", "telephone", "landline"], "calendar.month": ["calendar", "date"],
             "calendar.month.fill": ["calendar", "date"], "calendar.today": ["calendar"], "today": ["calendar"],
             "pets": ["dog", "paw", "pet"], "mood": ["mood smile", "smile"], "sentiment.satisfied": ["smile"],
             "face": ["smile"], "flight": ["plane", "airplane"], "pedal.bike": ["bicycle"],
@@ -217,7 +217,7 @@ TEST(SearchRanking, EverydayWordsFindThePlainSymbolFirst)
         {"cat", {"pets", "category"}},
         {"cook", {"cooking", "cookie"}},
         {"canine", {"hotdog"}},
-        // A variant named by the query keeps its place: its base does not match.
+        // A variant named by the query keeps its place, though its base matches too.
         {"phone.l", {"phone.locked", "phone.locked.fill"}},
         {"phone locked", {"phone.locked", "phone.locked.fill"}},
         {"calendar lock", {"calendar.lock"}},
