@@ -698,13 +698,6 @@ void Index::findBases(const std::vector<SymbolText> &symbols)
     }
 }
 
-std::span<const std::uint32_t> Index::bases(std::uint32_t symbol) const
-{
-    const Parts &p = parts_;
-    return std::span<const std::uint32_t>(p.baseSymbol).subspan(p.baseStart[symbol],
-                                                                p.baseStart[symbol + 1] - p.baseStart[symbol]);
-}
-
 void Index::rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
                            std::vector<float> &relevance) const
 {

@@ -23,7 +23,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +130,6 @@ bool hasTerm(const SymbolText &symbol, std::string_view phrase);
 // when some query word does not match.
 std::optional<float> score(const Query &query, const SymbolText &symbol);
 
-
 // The lemmas of words, looked up ahead of time: a sorted list of words with
 // the lemmas of those that have any. A word the list covers but lacks has none.
 struct PreparedLemmas {
@@ -173,9 +171,13 @@ public:
         std::vector<std::uint32_t> coreSize;       // NameParts of each symbol
         std::vector<std::uint8_t> filledForm;
         std::vector<std::uint32_t> headHash;
+        // The bases of each symbol whose name adds only badges or states to
+        // its core: the symbols (other than such variants and filled forms)
+        // whose name, an older name or a search term is that core ("call",
+        // searched as "phone", of phone.locked; "mail" of mail.lock.fill).
         std::vector<std::uint32_t> baseStart;      // each symbol's bases in baseSymbol; one extra
-        std::vector<std::uint32_t> baseSymbol;     // symbols that show what a symbol's core names
-        std::vector<std::uint32_t> baseFilledForm; // the filled form of each of those, or noSymbol
+        std::vector<std::uint32_t> baseSymbol;
+        std::vector<std::uint32_t> baseFilledForm; // the filled form of each base, or noSymbol
         std::optional<PreparedLemmas> lemmas;
     };
 
@@ -201,16 +203,12 @@ public:
     // The bonus of a symbol (see bonus() above).
     float bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) const;
 
-    // The bases of a symbol whose name adds only badges or states to its core:
-    // the symbols (other than such variants and filled forms) whose name, an
-    // older name or a search term is that core ("call", searched as "phone",
-    // of phone.locked; "mail" of mail.lock.fill).
-    std::span<const std::uint32_t> bases(std::uint32_t symbol) const;
     // Lowers the relevance of each matched symbol that ranks with or above a
-    // matched base of it (the highest such base; one matched through weak
-    // terms does not count) to just below that base, and below the base's
-    // filled form when that matched too, unless some query word names only
-    // what the symbol adds ("phone l" asks for phone.locked). Symbols lowered
+    // matched base of it (see Parts::baseSymbol; the highest such base, one
+    // matched through weak terms does not count) to just below that base,
+    // and below the base's filled form when that matched too, unless some
+    // query word names only what the symbol adds ("phone l" asks for
+    // phone.locked). Symbols lowered
     // under one base keep their order. `relevance` is indexed by symbol, NaN
     // for a symbol that did not match; `matched` lists the symbols that did.
     void rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,

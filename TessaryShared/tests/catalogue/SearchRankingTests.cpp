@@ -34,6 +34,23 @@ SymbolSearch::SymbolText textOf(const SymbolSearch::CatalogueNames &names, const
                                     names.parts(metadata.name()));
 }
 
+// A store of the named rows, in that order, with sequential scalars, and the
+// side files of a metadata folder.
+SymbolMetadataStore storeOf(const std::vector<const char *> &rows, const std::filesystem::path &metadata)
+{
+    SymbolMetadataStore::Sources sources;
+    std::string csv = "name,privateScalar,accessLevel,isReadyForAPI\r\n";
+    char32_t scalar = 0x100000;
+    for (const char *row : rows) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(scalar++));
+        csv += std::string(row) + "," + hex + ",public,true\r\n";
+    }
+    sources.csvText = csv;
+    sources.metadataDirectory = metadata;
+    return SymbolMetadataStore::make(sources);
+}
+
 } // namespace
 
 // Expected results, best first, on the fixture catalogue.
@@ -95,20 +112,11 @@ TEST(SearchRanking, WhatASymbolShowsComesFirst)
         "mail": ["envelope"], "mail.fill": ["envelope"], "mail.lock": ["envelope", "padlock"],
         "lock": ["padlock"]}})";
     // Catalogue order runs against the expected order where it could decide a tie.
-    const char *rows[] = {"bike.scooter", "bike.lane", "pedal.bike", "call", "phone.forwarded", "mail", "mail.fill",
-                          "mail.lock", "lock", "lock.open", "moon.stars", "moon.stars.fill", "bedtime",
-                          "visibility", "eye.tracking", "graph.network", "graph.3"};
-    SymbolMetadataStore::Sources sources;
-    std::string csv = "name,privateScalar,accessLevel,isReadyForAPI\r\n";
-    char32_t scalar = 0x100000;
-    for (const char *row : rows) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(scalar++));
-        csv += std::string(row) + "," + hex + ",public,true\r\n";
-    }
-    sources.csvText = csv;
-    sources.metadataDirectory = folder.path;
-    const SymbolMetadataStore store = SymbolMetadataStore::make(sources);
+    const SymbolMetadataStore store =
+        storeOf({"bike.scooter", "bike.lane", "pedal.bike", "call", "phone.forwarded", "mail", "mail.fill", "mail.lock",
+                 "lock", "lock.open", "moon.stars", "moon.stars.fill", "bedtime", "visibility", "eye.tracking",
+                 "graph.network", "graph.3"},
+                folder.path);
 
     struct Case {
         const char *query;
@@ -162,7 +170,7 @@ const SymbolMetadataStore &everydayStore()
             "skeleton": ["dog", "skull"], "orthopedics": ["dog"], "footprint": ["dog"],
             "sticker": ["smile"], "sticker.add": ["smile"], "file.open": ["smile"], "chair": ["airplane", "seat"],
             "transition.push": ["bicycle"], "hotdog": ["canine"], "mail": ["hotdog"], "pets": ["cat", "dog"]}})";
-        const char *rows[] = {
+        return storeOf({
             "phone.in.talk", "phone.forwarded", "phone.locked", "phone.locked.fill", "phone.cancel", "phone.enabled",
             "phone.enabled.fill", "phone.disabled", "call", "call.fill", "calendar.clock", "calendar.lock",
             "calendar.check", "calendar.month", "calendar.month.fill", "calendar.today", "today", "skeleton",
@@ -173,18 +181,8 @@ const SymbolMetadataStore &everydayStore()
             // Words that three symbols add to another's name are badges and states.
             "mail", "mail.locked", "mail.cancel", "mail.disabled", "mail.clock", "mail.lock", "mail.check",
             "key", "key.locked", "key.cancel", "key.disabled", "key.clock", "key.lock", "key.check",
-            "cloud", "cloud.locked", "cloud.cancel", "cloud.disabled", "cloud.clock", "cloud.lock", "cloud.check"};
-        SymbolMetadataStore::Sources sources;
-        std::string csv = "name,privateScalar,accessLevel,isReadyForAPI\r\n";
-        char32_t scalar = 0x100000;
-        for (const char *row : rows) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(scalar++));
-            csv += std::string(row) + "," + hex + ",public,true\r\n";
-        }
-        sources.csvText = csv;
-        sources.metadataDirectory = folder.path;
-        return SymbolMetadataStore::make(sources);
+            "cloud", "cloud.locked", "cloud.cancel", "cloud.disabled", "cloud.clock", "cloud.lock", "cloud.check"},
+                       folder.path);
     }();
     return store;
 }
