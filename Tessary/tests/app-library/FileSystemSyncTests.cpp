@@ -187,9 +187,12 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
     int written = 0;
 
     for (int round = 0; round < 50; ++round) {
+        int firstWrite[2];
+        ASSERT_EQ(pipe(firstWrite), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(firstWrite[0]);
             FileSystemSync<PairHandler> packages(PairHandler{}, folder);
             FileSystemSync<Tessary::CollectionSyncHandler> records(Tessary::CollectionSyncHandler{}, folder);
             for (int edit = 0;; ++edit) {
@@ -198,8 +201,19 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
                 records.write(Tessary::UserSymbolCollection(text), uuid);
                 packages.waitForPendingWrites();
                 records.waitForPendingWrites();
+                if (edit == 0 && round == 0) {
+                    [[maybe_unused]] const auto sent = write(firstWrite[1], "w", 1);
+                }
             }
         }
+        close(firstWrite[1]);
+        // The first round kills only after one whole write, so that later
+        // rounds find files to check however slow the machine is.
+        if (round == 0) {
+            char byte;
+            ASSERT_EQ(read(firstWrite[0], &byte, 1), 1);
+        }
+        close(firstWrite[0]);
         usleep(static_cast<useconds_t>(delay(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
