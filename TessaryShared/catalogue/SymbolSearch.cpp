@@ -52,9 +52,10 @@ std::uint32_t trigram(const char *bytes)
 constexpr float wholeNameBonus = 200;
 constexpr float wholeAliasBonus = 120;
 // A search term that is the whole query says what the symbol shows: above
-// symbols that merely hold the word among other name parts, below the symbol
-// whose name is the query.
-constexpr float wholeTermBonus = 50;
+// symbols whose names merely start with the word or hold it among other
+// parts ("call", searched as "phone", before phone.forwarded), below the
+// symbol whose name is the query.
+constexpr float wholeTermBonus = 60;
 // The query is the symbol's core, or the last word of a longer core (the
 // thing a compound name shows: a pedal bike is a bike).
 constexpr float coreBonus = 20;
@@ -90,7 +91,7 @@ float rawScore(const QueryWord &word, std::string_view term)
         best = isInflection(term, text) ? lemmaScore : prefixScore + coverage(text.size(), term.size());
     for (const std::string &lemma : word.lemmas) {
         if (term == lemma)
-            best = std::max(best, lemmaScore);
+            best = std::max(best, word.isKnownWord ? lemmaPrefixScore + coverageScore : lemmaScore);
         else if (lemma.size() >= shortestInnerMatch && term.starts_with(lemma))
             best = std::max(best, lemmaPrefixScore + coverage(lemma.size(), term.size()));
     }
@@ -314,7 +315,10 @@ Query makeQuery(std::string_view text, bool useLemmas)
 
 Query makeQuery(std::string_view text, const Index &index)
 {
-    return makeQueryWith(text, [&index](const std::string &word) { return index.lemmas(word); });
+    Query query = makeQueryWith(text, [&index](const std::string &word) { return index.lemmas(word); });
+    for (QueryWord &word : query.words)
+        word.isKnownWord = !word.lemmas.empty() && index.hasWord(word.text);
+    return query;
 }
 
 float wordScore(const QueryWord &word, std::string_view term, Field field)
@@ -831,6 +835,12 @@ float Index::bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) con
     };
     const NameParts parts{p.coreSize[symbol], p.filledForm[symbol] != 0};
     return bonusOf(query, name, anyAlias, parts, p.headHash[symbol], wholeTerm);
+}
+
+bool Index::hasWord(std::string_view text) const
+{
+    const auto [first, last] = prefixRange(text);
+    return first < last && word(first) == text;
 }
 
 std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const

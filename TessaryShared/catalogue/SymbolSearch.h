@@ -82,6 +82,10 @@ struct QueryWord {
     std::string text;
     std::vector<std::string> lemmas;   // other than the text itself
     std::vector<std::uint32_t> hashes; // wordHash of the text and of each lemma
+    // The text is itself a word of the symbols searched ("building", not
+    // only "build"): a word reached only through a lemma is then a part of
+    // a word, after every whole match of the text ("tired" is not "tire").
+    bool isKnownWord = false;
 };
 
 // A quick check for equal words before comparing them.
@@ -96,8 +100,9 @@ class Index;
 
 // Builds the query words, with lemmas from the English lemmatizer.
 Query makeQuery(std::string_view text, bool useLemmas = true);
-// The same, with the lemmas an index has prepared for its own words; other
-// words ask the lemmatizer, which is loaded only then.
+// The same, with the lemmas an index has prepared for its own words (other
+// words ask the lemmatizer, which is loaded only then) and which query words
+// are words of the index.
 Query makeQuery(std::string_view text, const Index &index);
 
 // How a query word matches, best first: a whole word of the symbol's name,
@@ -191,6 +196,7 @@ public:
     std::size_t symbolCount() const { return parts_.symbolCount; }
     std::size_t wordCount() const { return parts_.wordStart.empty() ? 0 : parts_.wordStart.size() - 1; }
     std::string_view word(std::uint32_t term) const;
+    bool hasWord(std::string_view word) const;
 
     // Adds the best score of `word` for every symbol it matches into
     // `best[symbol]` (max), listing each newly touched symbol once in `touched`.

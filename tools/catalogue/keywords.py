@@ -20,9 +20,11 @@ An outside entry matches a symbol by whole names and name components only:
 - failing all of these, an icon whose name starts the symbol's name relates
   to it (phone for phone.forwarded).
 A term is strong when it names the symbol's picture: the name of an entry
-that the symbol is (an exact, tag, covering or head match) and the first of
-its tags. Everything else an entry offers is a weak association: the later
-tags ("dog" of the bone icon), and all that a merely related entry offers.
+that the symbol is (an exact, tag, covering or head match) and its first
+three tags (lists start with the words naming the icon itself). Everything
+else an entry offers is a weak association: the later tags ("dog" of the
+bone icon), and all that a merely related entry offers. Our own table of
+everyday words for what symbols show (depicts.csv) gives strong terms too.
 Search ranks a weak match below every strong one. A symbol takes the terms
 that weigh most, strong ones first. A term goes, at each strength, only to
 the few pictures it names: one that would go to more than TERM_HOLDERS goes
@@ -44,6 +46,7 @@ SOURCES = [
     ("emojilib", "dist/emoji-en-US.json", "LICENSE-search-terms-emojilib-MIT.txt", "emojilib"),
 ]
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures.csv")
+DEPICTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "depicts.csv")
 
 # Strength of a match. A symbol "is" what an exact, tag, covering or head
 # match names; a tagged match (a family tagging the name's last word) names
@@ -54,7 +57,7 @@ IS_A = (PICTURE, EXACT, ALIAS, COVER, HEAD, TAGGED)
 # Matches whose entry names the symbol's picture, and how many of the entry's
 # first tags name it along with the entry's name: these give strong terms.
 NAMES_PICTURE = (PICTURE, EXACT, ALIAS, COVER, HEAD)
-STRONG_TAGS = 1
+STRONG_TAGS = 3
 # What a term is to a symbol: an association, a name of its picture, or the
 # name the table of pictures gives it (ours, so never left out for going to
 # many symbols).
@@ -173,6 +176,30 @@ def read_pictures(path=PICTURES):
     table of symbols whose names do not say what they show."""
     with open(path, newline="", encoding="utf-8") as f:
         return {row["symbol"]: words(row["shows"]) for row in csv.DictReader(f)}
+
+
+def read_depicts(path=DEPICTS):
+    """{symbol name: [terms]} of our own table of everyday words for what a
+    symbol shows ("scissors" of content.cut): terms separated by ";", each
+    kept as written but for case and punctuation."""
+    with open(path, newline="", encoding="utf-8") as f:
+        return {row["symbol"]: [p for p in (phrase(t) for t in row["terms"].split(";")) if p]
+                for row in csv.DictReader(f)}
+
+
+def depicted_terms(names, depicts):
+    """{name: [terms]} of the table of everyday words for the names present:
+    a symbol's own terms and, for a filled form, those of its outline form;
+    terms whose words are all in the name are left out (the name finds it)."""
+    present = set(names)
+    out = {}
+    for n in names:
+        outline = n[:-len(".fill")] if n.endswith(".fill") and n[:-len(".fill")] in present else n
+        own = set(words(n))
+        terms = [t for t in depicts.get(outline, ()) if not set(t.split()) <= own]
+        if terms:
+            out[n] = terms
+    return out
 
 
 class Matcher:

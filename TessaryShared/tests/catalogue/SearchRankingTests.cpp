@@ -125,11 +125,11 @@ TEST(SearchRanking, WhatASymbolShowsComesFirst)
     const Case cases[] = {
         // The last word of a compound name is what it shows: a pedal bike is a bike.
         {"bike", {"pedal.bike", "bike.scooter", "bike.lane"}},
-        // A name starting with the word outranks a search term that is the word;
-        // a search term that is the query outranks the word later in a name.
-        {"phone", {"phone.forwarded", "call"}},
-        {"eye", {"eye.tracking", "visibility"}},
-        {"moon", {"moon.stars", "bedtime", "moon.stars.fill"}},
+        // A search term that is the whole query says what the symbol shows: it
+        // outranks a name that merely starts with the word, or holds it later.
+        {"phone", {"call", "phone.forwarded"}},
+        {"eye", {"visibility", "eye.tracking"}},
+        {"moon", {"bedtime", "moon.stars", "moon.stars.fill"}},
         {"telephone", {"call"}},
         // A name that is the query first, then what adds a badge to it, then its
         // filled form, then symbols that only carry the word.
@@ -165,7 +165,7 @@ const SymbolMetadataStore &everydayStore()
             "pets": ["dog", "paw", "pet"], "mood": ["mood smile", "smile"], "sentiment.satisfied": ["smile"],
             "face": ["smile"], "flight": ["plane", "airplane"], "pedal.bike": ["bicycle"],
             "directions.bike": ["bicycle"], "hotdog": ["sausage"], "movie": ["video", "film"],
-            "movie.fill": ["video", "film"]},
+            "movie.fill": ["video", "film"], "snooze": ["tired", "sleep"], "apartment": ["building"]},
           "weak": {
             "skeleton": ["dog", "skull"], "orthopedics": ["dog"], "footprint": ["dog"],
             "sticker": ["smile"], "sticker.add": ["smile"], "file.open": ["smile"], "chair": ["airplane", "seat"],
@@ -177,7 +177,8 @@ const SymbolMetadataStore &everydayStore()
             "orthopedics", "footprint", "sound.detection.dog.barking", "pets", "sticker", "sticker.add", "file.open",
             "mood", "sentiment.satisfied", "face", "airplane.ticket", "chair", "airplanemode.inactive", "flight",
             "transition.push", "walk.bike", "bike.lane", "pedal.bike", "directions.bike", "hotdog", "video.locked",
-            "video.library", "video.cancel", "movie", "movie.fill", "category", "cookie", "cooking",
+            "video.library", "video.cancel", "movie", "movie.fill", "category", "cookie", "cooking", "tire.repair",
+            "snooze", "build", "apartment",
             // Words that three symbols add to another's name are badges and states.
             "mail", "mail.locked", "mail.cancel", "mail.disabled", "mail.clock", "mail.lock", "mail.check",
             "key", "key.locked", "key.cancel", "key.disabled", "key.clock", "key.lock", "key.check",
@@ -206,15 +207,21 @@ TEST(SearchRanking, EverydayWordsFindThePlainSymbolFirst)
         // parts of words after whole words.
         {"dog", {"pets", "sound.detection.dog.barking", "skeleton", "orthopedics", "footprint", "hotdog"}},
         {"smile", {"mood", "face", "sentiment.satisfied", "sticker", "sticker.add", "file.open"}},
-        {"airplane", {"airplane.ticket", "flight", "chair", "airplanemode.inactive"}},
+        {"airplane", {"flight", "airplane.ticket", "chair", "airplanemode.inactive"}},
         {"bicycle", {"pedal.bike", "directions.bike", "transition.push"}},
         // States that outrank the symbol they add to go right after it and its filled form.
-        {"video", {"video.library", "movie", "movie.fill", "video.locked", "video.cancel"}},
+        {"video", {"movie", "video.library", "movie.fill", "video.locked", "video.cancel"}},
         {"hotdog", {"hotdog", "mail"}},
         // A whole word, or a form of it, before the start of another word.
         {"cat", {"pets", "category"}},
         {"cook", {"cooking", "cookie"}},
         {"canine", {"hotdog"}},
+        // A query word that some symbol has whole finds it before the stems of
+        // other words ("tired" is not "tire"); a form no symbol has finds its stem.
+        {"tired", {"snooze", "tire.repair"}},
+        {"building", {"apartment", "build"}},
+        {"tires", {"tire.repair"}},
+        {"builds", {"build"}},
         // A variant named by the query keeps its place, though its base matches too.
         {"phone.l", {"phone.locked", "phone.locked.fill"}},
         {"phone locked", {"phone.locked", "phone.locked.fill"}},
