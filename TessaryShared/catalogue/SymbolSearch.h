@@ -4,7 +4,8 @@
 // Text is case-folded and split into words at every character that is not a
 // letter or digit ("square.grid.2x2" -> square, grid, 2x2). A query word
 // matches a word of a symbol exactly, as a prefix, through one of its lemmas
-// (exactly or as a prefix), or, from three characters on, inside it. Words
+// (exactly or as a prefix; only as a part of a word when the query word is
+// itself a word of the symbols), or, from three characters on, inside it. Words
 // of the symbol's name weigh most, then its older names, then its search
 // terms, then its weak search terms (associations: a bone is a dog's). A
 // symbol matches when every query word matches. Symbols rank first by the
