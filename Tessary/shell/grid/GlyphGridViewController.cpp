@@ -735,13 +735,22 @@ void GlyphGridViewController::applyModelSelection()
     if (shown == wanted)
         return;
     QItemSelection rows;
+    QModelIndex first;
     for (std::size_t position = 0; position < keys.size() && !wanted.empty(); ++position)
         if (wanted.contains(keys[position])) {
             const QModelIndex index = model_->index(static_cast<int>(position));
             rows.merge(QItemSelection(index, index), QItemSelectionModel::Select);
+            if (!first.isValid())
+                first = index;
         }
     applyingModelSelection_ = true;
     selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    // A selection made elsewhere (typing a name) is shown, and the arrow
+    // keys go on from it.
+    if (first.isValid()) {
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        collectionView_->scrollTo(first);
+    }
     applyingModelSelection_ = false;
 }
 
