@@ -563,8 +563,9 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setMovement(QListView::Static);
     collectionView_->setResizeMode(QListView::Adjust);
     collectionView_->setUniformItemSizes(true);
-    collectionView_->setLayoutMode(QListView::Batched);
-    collectionView_->setBatchSize(400);
+    // One pass: cells of uniform size are laid out quickly, and cells laid
+    // out in later batches kept a spread of columns made before it changed.
+    collectionView_->setLayoutMode(QListView::SinglePass);
     collectionView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     collectionView_->setFrameShape(QFrame::NoFrame);
     // The insets around the cells have the grid's own background.

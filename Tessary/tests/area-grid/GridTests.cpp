@@ -292,6 +292,8 @@ TEST_F(GridTest, EveryCellOfEveryRowKeepsItsColumn)
     QListView *view = grid->collectionView();
     const int count = view->model()->rowCount();
     ASSERT_GT(count, 8);
+    // Were the cells laid out a few at a time, late ones keep their columns too.
+    view->setBatchSize(3);
     for (const int width : {700, 655, 820, 560, 1000}) {
         SCOPED_TRACE(width);
         grid->resize(width, 500);
