@@ -44,7 +44,11 @@ NavigationModel::NavigationModel(std::shared_ptr<FontPickerModel> fontPickerMode
 {
     displayMode_.set(storedDisplayMode(userDefaults_));
     collectionContentsDidChangeSink_ =
-        collections_->collectionDidChange().sink(self_, [](NavigationModel *&model, const Platform::Uuid &) {
+        collections_->collectionDidChange().sink(self_, [](NavigationModel *&model, const Platform::Uuid &uuid) {
+            // A shown collection that went (deleted, or its making undone)
+            // leaves the sidebar on the library's own row.
+            if (model->sidebarSelection() == SidebarSelection::collection(uuid) && !model->collections_->collection(uuid))
+                model->setSidebarSelection(SidebarSelection::allCustomSymbols());
             model->renewFilteredSymbolsID();
             model->reloadSymbols();
         });

@@ -213,17 +213,24 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     updateAppearanceCheckMarks();
 
-    // The check runs once the window has been painted.
-    if (window_)
-        Platform::MainLoop::post([self = QPointer<AppDelegate>(this)] {
-            if (!self || !self->window_)
-                return;
-            self->checks_.scanInstalledFonts();
-            if (const auto issue = self->checks_.installationIssue())
-                self->window_->area<FontCheckArea>().showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
-        });
-    if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion)
+    // The check runs once the window has been painted, and after What's
+    // New is closed when it shows: one window on top at a time.
+    const auto check = [self = QPointer<AppDelegate>(this)] {
+        if (!self || !self->window_)
+            return;
+        self->checks_.scanInstalledFonts();
+        if (const auto issue = self->checks_.installationIssue())
+            self->window_->area<FontCheckArea>().showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
+    };
+    if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion) {
         checks_.showWhatsNewWindow();
+        if (WhatsNewWindow *shown = WhatsNewWindow::existing(); shown && shown->isVisible() && window_) {
+            shown->afterClosing([check] { Platform::MainLoop::post(check); });
+            return;
+        }
+    }
+    if (window_)
+        Platform::MainLoop::post(check);
 }
 
 bool AppDelegate::openFiles(const std::vector<fs::path> &paths)

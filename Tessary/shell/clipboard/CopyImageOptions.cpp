@@ -2,6 +2,7 @@
 
 #include "Tessary/symbols/LocalizedText.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -165,6 +166,11 @@ void CopyImageOptionsView::reject()
     // Escape runs the cancel closure, which closes the sheet.
     if (onCancel_)
         onCancel_();
+}
+
+void CopyImageOptionsView::closeEvent(QCloseEvent *event)
+{
+    event->accept();
 }
 
 void CopyImageOptionsView::updateFields()

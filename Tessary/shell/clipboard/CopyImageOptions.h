@@ -79,6 +79,11 @@ public:
     // Escape and Cancel: the cancel closure.
     void reject() override;
 
+protected:
+    // Closing is what the closures ask for: it goes through without asking
+    // the cancel closure again (which would refuse the close it is inside).
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void updateFields();
 

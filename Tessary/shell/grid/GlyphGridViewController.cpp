@@ -563,8 +563,9 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setMovement(QListView::Static);
     collectionView_->setResizeMode(QListView::Adjust);
     collectionView_->setUniformItemSizes(true);
-    collectionView_->setLayoutMode(QListView::Batched);
-    collectionView_->setBatchSize(400);
+    // One pass: cells of uniform size are laid out quickly, and cells laid
+    // out in later batches kept a spread of columns made before it changed.
+    collectionView_->setLayoutMode(QListView::SinglePass);
     collectionView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     collectionView_->setFrameShape(QFrame::NoFrame);
     // The insets around the cells have the grid's own background.
@@ -735,13 +736,22 @@ void GlyphGridViewController::applyModelSelection()
     if (shown == wanted)
         return;
     QItemSelection rows;
+    QModelIndex first;
     for (std::size_t position = 0; position < keys.size() && !wanted.empty(); ++position)
         if (wanted.contains(keys[position])) {
             const QModelIndex index = model_->index(static_cast<int>(position));
             rows.merge(QItemSelection(index, index), QItemSelectionModel::Select);
+            if (!first.isValid())
+                first = index;
         }
     applyingModelSelection_ = true;
     selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    // A selection made elsewhere (typing a name) is shown, and the arrow
+    // keys go on from it.
+    if (first.isValid()) {
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        collectionView_->scrollTo(first);
+    }
     applyingModelSelection_ = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -133,6 +134,7 @@ QAction *MainToolbar::makeItem(const std::string &identifier)
         // Every keystroke searches; the model ignores the text it has.
         connect(searchField_, &QLineEdit::textChanged, this,
                 [this](const QString &value) { actions_.searchFieldChanged(value.toStdString()); });
+        searchField_->installEventFilter(this);
         action = widgetItem(searchField_);
     } else {
         action = new QAction(this);
@@ -155,6 +157,16 @@ QAction *MainToolbar::item(std::string_view identifier) const
         if (action->objectName().toStdString() == identifier)
             return action;
     return nullptr;
+}
+
+bool MainToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == searchField_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !searchField_->text().isEmpty()) {
+        searchField_->clear();
+        return true;
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 void MainToolbar::setSearchText(const std::string &value)

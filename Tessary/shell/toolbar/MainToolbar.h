@@ -60,6 +60,10 @@ public:
     // Shows the back item at the very front, or removes it.
     void setBackItemShown(bool shown);
 
+protected:
+    // Escape in the search field clears it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *makeItem(const std::string &identifier);
     QAction *widgetItem(QWidget *view);

@@ -3,9 +3,12 @@
 // navigation model, commands through the responder chain.
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
@@ -100,6 +103,55 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
     ASSERT_NE(selectAll, nullptr);
     selectAll->trigger();
     EXPECT_EQ(harness.navigation().selectedKeys().size(), harness.navigation().filteredKeys().size());
+}
+
+TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView)
+{
+    WindowHarness harness;
+    AppDelegate delegate(*harness.defaults, QApplication::palette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->resize(900, 500);
+    harness.show();
+    harness.window->activateWindow();
+    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    grid->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    // The platform's Find, typed in the grid, goes to the search field.
+    QLineEdit *field = harness.window->toolbar()->searchField();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    pumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Escape in the field clears it, and the search with it.
+    QTest::keyClicks(field, "tra");
+    ASSERT_EQ(harness.navigation().searchString(), "tra");
+    QTest::keyClick(field, Qt::Key_Escape);
+    pumpEvents();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(harness.navigation().searchString(), "");
+
+    // Typing a name far down the grid selects it and brings it into view;
+    // the arrow keys go on from there.
+    grid->setFocus();
+    pumpEvents();
+    NavigationModel &navigation = harness.navigation();
+    const int row = static_cast<int>(navigation.filteredKeys().size()) - 2;
+    ASSERT_GT(row, 0);
+    const TskSymbolPtr wanted = navigation.symbol(row);
+    ASSERT_FALSE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))))
+        << "the window is small enough for the symbol to start out of view";
+    QTest::keyClicks(grid, QString::fromStdString(wanted->name()));
+    pumpEvents();
+    ASSERT_EQ(navigation.selectedSymbols(), std::vector<TskSymbolPtr>{wanted});
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))));
+    const bool leftOnItsLine =
+        grid->visualRect(grid->model()->index(row - 1, 0)).top() == grid->visualRect(grid->model()->index(row, 0)).top();
+    QTest::keyClick(grid, leftOnItsLine ? Qt::Key_Left : Qt::Key_Right);
+    pumpEvents();
+    EXPECT_EQ(navigation.selectedSymbols(), std::vector<TskSymbolPtr>{navigation.symbol(leftOnItsLine ? row - 1 : row + 1)});
 }
 
 TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)

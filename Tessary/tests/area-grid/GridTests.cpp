@@ -283,3 +283,32 @@ TEST_F(GridTest, TheGridFollowsTheNavigationModelByItself)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridTest, EveryCellOfEveryRowKeepsItsColumn)
+{
+    makeGrid();
+    QListView *view = grid->collectionView();
+    const int count = view->model()->rowCount();
+    ASSERT_GT(count, 8);
+    // Were the cells laid out a few at a time, late ones keep their columns too.
+    view->setBatchSize(3);
+    for (const int width : {700, 655, 820, 560, 1000}) {
+        SCOPED_TRACE(width);
+        grid->resize(width, 500);
+        AppTestSupport::pumpEvents();
+        std::set<int> lefts;
+        std::set<int> widths;
+        for (int row = 0; row < count; ++row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            lefts.insert(cell.left());
+            widths.insert(cell.width());
+        }
+        EXPECT_EQ(widths.size(), 1u) << "every cell is as wide as the others";
+        const int columns = std::max(1, view->viewport()->width() / std::max(1, view->gridSize().width()));
+        EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
+    }
+}
+
+} // namespace

@@ -9,6 +9,9 @@
 #include <QSplitter>
 #include <QTreeView>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using namespace Tessary;
@@ -125,6 +128,26 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     const QRect tile(QPoint(int((item.left() + (item.width() - 100) / 2) * ratio), int(item.top() * ratio)),
                      QSize(int(100 * ratio), int(80 * ratio)));
     EXPECT_GT(symbolPixels(image, tile), 30);
+
+    // Down where long names wrap, every cell stays in its column.
+    const int count = grid->model()->rowCount();
+    const auto wide = std::find_if(harness.navigation().filteredKeys().begin(), harness.navigation().filteredKeys().end(),
+                                   [&](const SymbolKey &key) {
+                                       const auto found = harness.navigation().symbolsByKey().find(key);
+                                       return found != harness.navigation().symbolsByKey().end() &&
+                                              found->second->name() == "arrow.circle.left.fill";
+                                   });
+    if (wide != harness.navigation().filteredKeys().end()) {
+        const int row = static_cast<int>(wide - harness.navigation().filteredKeys().begin());
+        grid->scrollTo(grid->model()->index(row, 0), QAbstractItemView::PositionAtCenter);
+        AppTestSupport::pumpEvents(10);
+        AppTestSupport::saveScreenshot(*harness.window, "window-catalogue-wide-names");
+    }
+    std::set<int> lefts;
+    for (int row = 0; row < count; ++row)
+        lefts.insert(grid->visualRect(grid->model()->index(row, 0)).left());
+    const int columns = std::max(1, grid->viewport()->width() / std::max(1, grid->gridSize().width()));
+    EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
     expectListShowsGlyphs(harness, "window-catalogue-list");
 }
 
