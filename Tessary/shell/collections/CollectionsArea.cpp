@@ -90,6 +90,18 @@ std::string lostChanges(const UnsavedLibraryChanges &unsaved)
     return text;
 }
 
+// An alert about the library, sheet-like over the window, gone once answered.
+QMessageBox *libraryAlert(QWidget &window, const char *objectName, const std::string &text,
+                          QMessageBox::StandardButtons buttons)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
+                                  QString::fromStdString(text), buttons, &window);
+    alert->setObjectName(QString::fromLatin1(objectName));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    return alert;
+}
+
 } // namespace
 
 CollectionsArea::CollectionsArea(WindowContext &context) : context_(context)
@@ -407,9 +419,7 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
 {
     if (std::exchange(libraryWriteFailureShown_, true))
         return;
-    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
-                                  QString::fromStdString(failure), QMessageBox::Ok, &context_.window());
-    alert->setObjectName(QStringLiteral("libraryWriteFailureAlert"));
+    QMessageBox *alert = libraryAlert(context_.window(), "libraryWriteFailureAlert", failure, QMessageBox::Ok);
     const UnsavedLibraryChanges now = unsaved();
     alert->setInformativeText(QString::fromStdString(
         now.empty() ? localized("Your changes are kept and saved again with the next change.", "alert text")
@@ -419,8 +429,6 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
                                                  "next change."},
                                      "alert text counting the changes the library could not save",
                                      static_cast<unsigned long>(now.count()))));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     libraryWriteFailureAlert_ = alert;
     alert->open();
 }
@@ -446,14 +454,12 @@ void CollectionsArea::confirmQuit(std::function<void()> quit)
         quit();
         return;
     }
-    auto *alert = new QMessageBox(
-        QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
-        QString::fromStdString(localizedCount(CountedText{"%lu change to your symbol library could not be saved.",
-                                                          "%lu changes to your symbol library could not be saved."},
-                                              "alert asking before quitting with unsaved changes",
-                                              static_cast<unsigned long>(left.count()))),
-        QMessageBox::NoButton, &context_.window());
-    alert->setObjectName(QStringLiteral("quitWithUnsavedChangesAlert"));
+    QMessageBox *alert = libraryAlert(
+        context_.window(), "quitWithUnsavedChangesAlert",
+        localizedCount(CountedText{"%lu change to your symbol library could not be saved.",
+                                   "%lu changes to your symbol library could not be saved."},
+                       "alert asking before quitting with unsaved changes", static_cast<unsigned long>(left.count())),
+        QMessageBox::NoButton);
     alert->setInformativeText(QString::fromStdString(lostChanges(left)));
     QAbstractButton *retry =
         alert->addButton(QString::fromStdString(localized("Retry", "alert button saving the library again")),
@@ -464,8 +470,6 @@ void CollectionsArea::confirmQuit(std::function<void()> quit)
     alert->addButton(QString::fromStdString(localized("Cancel", "alert button staying in the application")),
                      QMessageBox::RejectRole);
     alert->setDefaultButton(static_cast<QPushButton *>(retry));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     quitConfirmation_ = alert;
     QObject::connect(alert, &QMessageBox::finished, alert, [this, alert, retry, quitAnyway, quit = std::move(quit)] {
         QAbstractButton *clicked = alert->clickedButton();
@@ -484,8 +488,8 @@ void CollectionsArea::showDamagedItems()
 {
     if (std::exchange(damagedItemsShown_, true))
         return;
-    // Every custom symbol is built once, so that each one that does not read
-    // is among them.
+    // Every custom symbol has been built once by now (the window lists them
+    // all); asking again finds them cached and makes sure none is missed.
     (void)context_.customSymbols().allSymbols();
     std::vector<DamagedItem> items = context_.customSymbols().damagedItems().items();
     const std::vector<DamagedItem> &collections = context_.collections().damagedItems().items();
@@ -504,18 +508,14 @@ void CollectionsArea::showDamagedItems()
     std::string detailed;
     for (const DamagedItem &item : items)
         detailed += item.path.string() + ": " + item.reason + "\n";
-    auto *alert = new QMessageBox(
-        QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
-        QString::fromStdString(localizedCount(CountedText{"%lu item of your symbol library could not be read.",
-                                                          "%lu items of your symbol library could not be read."},
-                                              "alert naming the damaged items of the library",
-                                              static_cast<unsigned long>(items.size()))),
-        QMessageBox::Ok, &context_.window());
-    alert->setObjectName(QStringLiteral("damagedItemsAlert"));
+    QMessageBox *alert = libraryAlert(
+        context_.window(), "damagedItemsAlert",
+        localizedCount(CountedText{"%lu item of your symbol library could not be read.",
+                                   "%lu items of your symbol library could not be read."},
+                       "alert naming the damaged items of the library", static_cast<unsigned long>(items.size())),
+        QMessageBox::Ok);
     alert->setInformativeText(QString::fromStdString(informative));
     alert->setDetailedText(QString::fromStdString(detailed));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     damagedItemsAlert_ = alert;
     alert->open();
 }
