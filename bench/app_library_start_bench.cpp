@@ -52,30 +52,48 @@ void makeLibrary(const fs::path &library, int symbols, int collections)
     std::ofstream(records / "Folders.json") << organizer.toJSON().dump();
 }
 
-// Goal: not slower than a start that names nothing.
-void BM_StartWith2000CustomSymbolsAnd500Collections(benchmark::State &state)
-{
-    QTemporaryDir home;
-    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.path().toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "bench_app_library_start";
-    char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    const fs::path library = home.path().toStdString() + "/Library.tessarylibrary";
-    makeLibrary(library, 2000, 500);
-    WindowModels::Makers makers = WindowModels::defaultMakers();
-    makers.libraryURL = [library] { return WindowModels::makeLibraryPackage(library); };
-    const fs::path resources = fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources";
-    Platform::UserDefaults defaults;
-
-    for (auto _ : state) {
+// The application, a home and the library, made once for the benchmarks.
+struct Start {
+    Start()
+    {
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(variable, home.path().toUtf8());
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        makeLibrary(library, 2000, 500);
+        makers.libraryURL = [folder = library] { return WindowModels::makeLibraryPackage(folder); };
+    }
+    std::unique_ptr<WindowController> open()
+    {
         auto window = std::make_unique<WindowController>(std::make_unique<WindowModels>(resources, defaults, makers),
                                                          defaults);
         window->awake();
         window->show();
         QApplication::processEvents();
+        return window;
+    }
+
+    QTemporaryDir home;
+    int argc = 1;
+    char name[24] = "bench_app_library_start";
+    char *argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+    fs::path library = home.path().toStdString() + "/Library.tessarylibrary";
+    fs::path resources = fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources";
+    WindowModels::Makers makers = WindowModels::defaultMakers();
+    Platform::UserDefaults defaults;
+};
+
+Start &start()
+{
+    static Start made;
+    return made;
+}
+
+// Goal: not slower than a start that names nothing.
+void BM_StartWith2000CustomSymbolsAnd500Collections(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto window = start().open();
         benchmark::DoNotOptimize(window->windowModels().customSymbolManager->damagedItems().items().size());
         state.PauseTiming();
         window.reset();
@@ -84,5 +102,16 @@ void BM_StartWith2000CustomSymbolsAnd500Collections(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartWith2000CustomSymbolsAnd500Collections)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// What the start's naming of damaged items adds to it: every custom symbol
+// asked for once more, each found built already.
+void BM_DamagedItemsCheckAfterTheStart(benchmark::State &state)
+{
+    auto window = start().open();
+    CustomSymbolManager &symbols = *window->windowModels().customSymbolManager;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(symbols.allSymbols().size() + symbols.damagedItems().items().size());
+}
+BENCHMARK(BM_DamagedItemsCheckAfterTheStart)->Unit(benchmark::kMillisecond);
 
 } // namespace
