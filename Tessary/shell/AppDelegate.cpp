@@ -5,6 +5,7 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/Responder.h"
 #include "Tessary/views/SymbolImages.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "platform/app/MainLoop.h"
 
@@ -148,7 +149,13 @@ void AppDelegate::registerCommands()
     commands.add(std::move(about));
     Command quit{.name = "terminate:", .title = withBundleName("Quit %@", "menu item").toStdString(),
                  .shortcut = QKeySequence::Quit};
-    quit.action = [](const CommandSender &) { QApplication::quit(); };
+    // What the disk refused is not lost without a word: quitting asks first.
+    quit.action = [self](const CommandSender &) {
+        if (self && self->window_)
+            self->window_->area<CollectionsArea>().confirmQuit([] { QApplication::quit(); });
+        else
+            QApplication::quit();
+    };
     commands.add(std::move(quit));
     Command appearance{.name = "changeAppearance:", .title = text("Appearance", "menu item").toStdString()};
     appearance.action = [self](const CommandSender &sender) {

@@ -1,10 +1,13 @@
 #include "Tessary/shell/WindowController.h"
 
+#include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/symbols/LocalizedText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -241,6 +244,19 @@ void WindowController::saveColumns()
 {
     const QList<int> sizes = splitView_->sizes();
     context_->userDefaults().set(columnsKey(), nlohmann::json::array({sizes[0], sizes[1], sizes[2]}));
+}
+
+void WindowController::closeEvent(QCloseEvent *event)
+{
+    // Closing the window quits; with changes the disk refused it asks first,
+    // on the next turn, and quits from there once agreed.
+    if (area<CollectionsArea>().isQuitConfirmed() ||
+        unsavedLibraryChanges(context_->customSymbols(), context_->collections()).empty()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    QTimer::singleShot(0, this, [this] { area<CollectionsArea>().confirmQuit([] { QApplication::quit(); }); });
 }
 
 void WindowController::moveEvent(QMoveEvent *event)

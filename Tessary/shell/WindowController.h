@@ -103,6 +103,7 @@ public:
     void showSlot(WindowSlot slot, bool shown) override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,6 +1,7 @@
 #include "Tessary/shell/collections/CollectionsArea.h"
 
 #include "Tessary/library/FileSystemSync.h"
+#include "platform/app/MainLoop.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/CollectionReadAlert.h"
 #include "Tessary/views/SymbolImages.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -61,6 +63,45 @@ bool canCreateCustomSymbols(const ValidationState &state)
     });
 }
 
+// The names as one line of an alert: each quoted, the first few of many
+// followed by how many more there are.
+std::string nameList(const std::vector<std::string> &names)
+{
+    constexpr std::size_t shown = 8;
+    std::string line;
+    for (std::size_t index = 0; index < names.size() && index < shown; ++index)
+        line += (index ? ", “" : "“") + names[index] + "”";
+    if (names.size() > shown)
+        line += " " + localizedCount("and %lu more", "the end of a list of names too long to show whole",
+                                     static_cast<unsigned long>(names.size() - shown));
+    return line;
+}
+
+// What quitting now would lose, by name.
+std::string lostChanges(const UnsavedLibraryChanges &unsaved)
+{
+    std::string text = localized("If you quit now, these changes are lost:", "alert text before quitting");
+    if (!unsaved.symbols.empty())
+        text += "\n" + localized("Custom symbols:", "alert text before a list of names") + " " + nameList(unsaved.symbols);
+    if (!unsaved.collections.empty())
+        text += "\n" + localized("Collections:", "alert text before a list of names") + " " + nameList(unsaved.collections);
+    if (unsaved.topLevelList)
+        text += "\n" + localized("The list of your collections", "alert text naming an unsaved change");
+    return text;
+}
+
+// An alert about the library, sheet-like over the window, gone once answered.
+QMessageBox *libraryAlert(QWidget &window, const char *objectName, const std::string &text,
+                          QMessageBox::StandardButtons buttons)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
+                                  QString::fromStdString(text), buttons, &window);
+    alert->setObjectName(QString::fromLatin1(objectName));
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    return alert;
+}
+
 } // namespace
 
 CollectionsArea::CollectionsArea(WindowContext &context) : context_(context)
@@ -69,6 +110,35 @@ CollectionsArea::CollectionsArea(WindowContext &context) : context_(context)
     libraryWriteFailureListener_ = libraryWriteFailures().sink(
         self_, [](CollectionsArea *&area, const std::string &failure) { area->showLibraryWriteFailure(failure); },
         Platform::Delivery::mainThread);
+    // Once the window is up: what did not read at start is named there.
+    Platform::MainLoop::post([weak = std::weak_ptr<CollectionsArea *>(self_)] {
+        if (const auto self = weak.lock())
+            (*self)->showDamagedItems();
+    });
+    deletionProgressDelay_.setSingleShot(true);
+    deletionProgressDelay_.setInterval(1000);
+    QObject::connect(&deletionProgressDelay_, &QTimer::timeout, &deletionProgressDelay_, [this] {
+        if (!runningDeletion())
+            return;
+        auto *progress = new QProgressDialog(
+            QString::fromStdString(localizedCount(CountedText{"Deleting %lu symbol…", "Deleting %lu symbols…"},
+                                                  "progress while deleting custom symbols",
+                                                  static_cast<unsigned long>(deletion_->total()))),
+            QString::fromStdString(localized("Cancel", "button stopping the deletion of custom symbols")), 0,
+            static_cast<int>(deletion_->total()), &context_.window());
+        progress->setObjectName(QStringLiteral("deleteSymbolsProgress"));
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setAutoClose(false);
+        progress->setAutoReset(false);
+        progress->setMinimumDuration(0);
+        progress->setValue(static_cast<int>(deletion_->completed()));
+        QObject::connect(progress, &QProgressDialog::canceled, progress, [this] {
+            if (SymbolDeletion *running = runningDeletion())
+                running->cancel();
+        });
+        deletionProgress_ = progress;
+        progress->show();
+    });
 }
 
 CollectionsArea::~CollectionsArea() = default;
@@ -194,7 +264,7 @@ void CollectionsArea::deleteSymbols(const std::vector<TskSymbolPtr> &symbols)
     const SidebarSelection &sidebar = context_.navigationModel().sidebarSelection();
     const bool allowed = sidebar.kind() == SidebarSelection::Case::collectionUUID ||
                          sidebar == SidebarSelection::allCustomSymbols() || selectionIsAllCustom(context_.selection());
-    if (!allowed || deleteConfirmation_)
+    if (!allowed || deleteConfirmation_ || runningDeletion())
         return;
     std::vector<Uuid> uuids;
     for (const TskSymbolPtr &symbol : symbols)
@@ -204,8 +274,7 @@ void CollectionsArea::deleteSymbols(const std::vector<TskSymbolPtr> &symbols)
     if (uuids.empty())
         return;
     CustomSymbolManager &manager = context_.customSymbols();
-    const auto withDependents = static_cast<unsigned long>(std::count_if(
-        uuids.begin(), uuids.end(), [&manager](const Uuid &uuid) { return !manager.dependents(uuid).empty(); }));
+    const auto withDependents = static_cast<unsigned long>(manager.symbolsWithDependents(uuids).size());
     std::string message;
     std::string informative;
     if (withDependents == 0) {
@@ -240,17 +309,35 @@ void CollectionsArea::deleteSymbols(const std::vector<TskSymbolPtr> &symbols)
         deleteConfirmation_ = nullptr;
         if (alert->clickedButton() != confirm)
             return;
-        CustomSymbolManager &manager = context_.customSymbols();
-        Platform::UndoManager *undo = manager.undoManager();
-        if (undo)
-            undo->beginUndoGrouping();
-        for (const Uuid &uuid : uuids)
-            manager.deleteSymbolAndDependents(uuid);
-        if (undo)
-            undo->endUndoGrouping();
-        context_.fontPickerModel().reloadSymbolProvider();
+        startDeletion(uuids);
     });
     alert->open();
+}
+
+void CollectionsArea::startDeletion(const std::vector<Uuid> &uuids)
+{
+    deletion_ = context_.customSymbols().deleteSymbolsAndDependents(uuids);
+    deletionProgressListener_ = deletion_->progress().sink(self_, [](CollectionsArea *&area, const std::size_t &done) {
+        if (area->deletionProgress_)
+            area->deletionProgress_->setValue(static_cast<int>(done));
+    });
+    deletionFinishedListener_ = deletion_->finished().sink(
+        self_, [](CollectionsArea *&area, const SymbolDeletion::Outcome &) { area->endDeletion(); });
+    if (deletion_->isFinished())
+        endDeletion();
+    else
+        deletionProgressDelay_.start();
+}
+
+void CollectionsArea::endDeletion()
+{
+    deletionProgressDelay_.stop();
+    if (QProgressDialog *progress = deletionProgress_) {
+        deletionProgress_ = nullptr;
+        progress->close();
+        progress->deleteLater();
+    }
+    context_.fontPickerModel().reloadSymbolProvider();
 }
 
 void CollectionsArea::addNewUserCollection()
@@ -332,12 +419,104 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
 {
     if (std::exchange(libraryWriteFailureShown_, true))
         return;
-    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(localized("Symbol Library", "alert title")),
-                                  QString::fromStdString(failure), QMessageBox::Ok, &context_.window());
+    QMessageBox *alert = libraryAlert(context_.window(), "libraryWriteFailureAlert", failure, QMessageBox::Ok);
+    const UnsavedLibraryChanges now = unsaved();
     alert->setInformativeText(QString::fromStdString(
-        localized("Your changes are kept and saved again with the next change.", "alert text")));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+        now.empty() ? localized("Your changes are kept and saved again with the next change.", "alert text")
+                    : localizedCount(CountedText{"%lu change is not saved. It is kept and saved again with the next "
+                                                 "change.",
+                                                 "%lu changes are not saved. They are kept and saved again with the "
+                                                 "next change."},
+                                     "alert text counting the changes the library could not save",
+                                     static_cast<unsigned long>(now.count()))));
+    libraryWriteFailureAlert_ = alert;
+    alert->open();
+}
+
+UnsavedLibraryChanges CollectionsArea::unsaved()
+{
+    return unsavedLibraryChanges(context_.customSymbols(), context_.collections());
+}
+
+void CollectionsArea::confirmQuit(std::function<void()> quit)
+{
+    if (quitConfirmed_) {
+        quit();
+        return;
+    }
+    if (quitConfirmation_) {
+        quitConfirmation_->raise();
+        return;
+    }
+    const UnsavedLibraryChanges left = saveLibrary(context_.customSymbols(), context_.collections());
+    if (left.empty()) {
+        quitConfirmed_ = true;
+        quit();
+        return;
+    }
+    QMessageBox *alert = libraryAlert(
+        context_.window(), "quitWithUnsavedChangesAlert",
+        localizedCount(CountedText{"%lu change to your symbol library could not be saved.",
+                                   "%lu changes to your symbol library could not be saved."},
+                       "alert asking before quitting with unsaved changes", static_cast<unsigned long>(left.count())),
+        QMessageBox::NoButton);
+    alert->setInformativeText(QString::fromStdString(lostChanges(left)));
+    QAbstractButton *retry =
+        alert->addButton(QString::fromStdString(localized("Retry", "alert button saving the library again")),
+                         QMessageBox::AcceptRole);
+    QAbstractButton *quitAnyway = alert->addButton(
+        QString::fromStdString(localized("Quit Anyway", "alert button quitting without the unsaved changes")),
+        QMessageBox::DestructiveRole);
+    alert->addButton(QString::fromStdString(localized("Cancel", "alert button staying in the application")),
+                     QMessageBox::RejectRole);
+    alert->setDefaultButton(static_cast<QPushButton *>(retry));
+    quitConfirmation_ = alert;
+    QObject::connect(alert, &QMessageBox::finished, alert, [this, alert, retry, quitAnyway, quit = std::move(quit)] {
+        QAbstractButton *clicked = alert->clickedButton();
+        quitConfirmation_ = nullptr;
+        if (clicked == quitAnyway) {
+            quitConfirmed_ = true;
+            quit();
+        } else if (clicked == retry) {
+            confirmQuit(quit);
+        }
+    });
+    alert->open();
+}
+
+void CollectionsArea::showDamagedItems()
+{
+    if (std::exchange(damagedItemsShown_, true))
+        return;
+    // Every custom symbol has been built once by now (the window lists them
+    // all); asking again finds them cached and makes sure none is missed.
+    (void)context_.customSymbols().allSymbols();
+    std::vector<DamagedItem> items = context_.customSymbols().damagedItems().items();
+    const std::vector<DamagedItem> &collections = context_.collections().damagedItems().items();
+    items.insert(items.end(), collections.begin(), collections.end());
+    if (items.empty())
+        return;
+    constexpr std::size_t named = 12;
+    std::string informative;
+    for (std::size_t index = 0; index < items.size() && index < named; ++index)
+        informative += "“" + items[index].name + "”: " + items[index].reason + "\n";
+    if (items.size() > named)
+        informative += localizedCount("And %lu more.", "the end of a list of damaged items too long to show whole",
+                                      static_cast<unsigned long>(items.size() - named)) +
+                       "\n";
+    informative += localized("Their files are left as they are.", "alert text about damaged items");
+    std::string detailed;
+    for (const DamagedItem &item : items)
+        detailed += item.path.string() + ": " + item.reason + "\n";
+    QMessageBox *alert = libraryAlert(
+        context_.window(), "damagedItemsAlert",
+        localizedCount(CountedText{"%lu item of your symbol library could not be read.",
+                                   "%lu items of your symbol library could not be read."},
+                       "alert naming the damaged items of the library", static_cast<unsigned long>(items.size())),
+        QMessageBox::Ok);
+    alert->setInformativeText(QString::fromStdString(informative));
+    alert->setDetailedText(QString::fromStdString(detailed));
+    damagedItemsAlert_ = alert;
     alert->open();
 }
 

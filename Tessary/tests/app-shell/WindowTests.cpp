@@ -5,9 +5,12 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
+#include "Tessary/tests/support/SmallDisk.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -196,6 +199,42 @@ TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
     pumpEvents();
     EXPECT_TRUE(harness.window->area<CollectionsArea>().hasShownLibraryWriteFailure());
     EXPECT_EQ(harness.window->findChildren<QMessageBox *>().size(), 1);
+}
+
+TEST_F(WindowTest, ClosingTheWindowWithChangesTheDiskRefusedAsksFirst)
+{
+    AppTestSupport::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(home() / "disk", 16 * 1024 * 1024, why))
+        GTEST_SKIP() << "a read-only disk needs a file system of its own: " << why;
+    WindowModels::Makers makers = AppTestSupport::testMakers();
+    makers.libraryURL = [folder = home() / "disk" / "Library.tessarylibrary"] {
+        return WindowModels::makeLibraryPackage(folder);
+    };
+    WindowHarness harness(AppTestSupport::fixtureResources(), makers);
+    harness.show();
+    pumpEvents();
+    CollectionsArea &library = harness.window->area<CollectionsArea>();
+    disk.setReadOnly(true);
+    harness.models().userSymbolCollectionsManager->makeCollection();
+
+    EXPECT_FALSE(harness.window->close());
+    pumpEvents();
+    QMessageBox *alert = library.quitConfirmation();
+    ASSERT_NE(alert, nullptr) << "asked on the turn after the close";
+    EXPECT_TRUE(alert->informativeText().contains("New Collection")) << alert->informativeText().toStdString();
+    for (QAbstractButton *button : alert->buttons())
+        if (button->text() == "Cancel")
+            QTest::mouseClick(button, Qt::LeftButton);
+    pumpEvents();
+    EXPECT_EQ(library.quitConfirmation(), nullptr);
+    EXPECT_TRUE(harness.window->isVisible()) << "Cancel keeps the window";
+    EXPECT_FALSE(library.isQuitConfirmed());
+
+    // Once the disk takes the changes, the window closes without a question.
+    disk.setReadOnly(false);
+    ASSERT_TRUE(saveLibrary(*harness.models().customSymbolManager, *harness.models().userSymbolCollectionsManager).empty());
+    EXPECT_TRUE(harness.window->close());
 }
 
 } // namespace

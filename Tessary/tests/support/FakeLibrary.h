@@ -132,6 +132,15 @@ public:
         sendKnownUUIDsDidChange();
         return true;
     }
+    // While set, a deletion is this one, which the test advances and ends;
+    // nothing is deleted.
+    std::shared_ptr<Tessary::SymbolDeletion> heldDeletion;
+    std::shared_ptr<Tessary::SymbolDeletion> deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids) override
+    {
+        if (heldDeletion)
+            return heldDeletion;
+        return CustomSymbolManager::deleteSymbolsAndDependents(uuids);
+    }
     void flushQueuedWrites() override { ++flushes; }
     void waitForPendingWrites() override { ++waits; }
 
