@@ -27,4 +27,12 @@ std::string formatted(std::string_view format, std::initializer_list<std::string
 // A counting text: the localized format with its "%lu" filled with count.
 std::string localizedCount(std::string_view format, const char *comment, unsigned long count);
 
+// What an alert of the window says, already localized.
+struct AlertText {
+    std::string message;
+    std::string informativeText;
+
+    friend bool operator==(const AlertText &, const AlertText &) = default;
+};
+
 } // namespace Tessary
