@@ -1,7 +1,6 @@
 #include "Tessary/shell/templatesheets/ProofSheetView.h"
 
 #include "Tessary/library/FileNames.h"
-#include "Tessary/shell/templatesheets/ModelObservation.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
 #include "TessaryShared/inspector/ProofSheet.h"
@@ -101,41 +100,58 @@ protected:
 
 // MARK: - Back and forward
 
-BackForwardControl::BackForwardControl(QWidget *parent) : QWidget(parent)
+BackForwardControl::BackForwardControl(TessaryShared::Binding<std::int64_t> value, QWidget *parent)
+    : QWidget(parent), value_(std::move(value))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    auto make = [&](const char *image, const char *name, std::int64_t step) {
+    auto make = [&](const char *image, const char *name, const char *title, std::int64_t by) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setIcon(symbolIcon(image, palette()));
-        button->setAutoRaise(false);
+        button->setAccessibleName(localizedString(title, "export sheet button"));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, step] {
-            if (onValueChange)
-                onValueChange(value_ + step);
-        });
+        connect(button, &QToolButton::clicked, this, [this, by] { step(by); });
         layout->addWidget(button);
         return button;
     };
-    back_ = make("chevron.backward", "back", -1);
-    forward_ = make("chevron.forward", "forward", +1);
-    back_->setAccessibleName(localizedString("Back", "export sheet button"));
-    forward_->setAccessibleName(localizedString("Forward", "export sheet button"));
+    back_ = make("chevron.backward", "back", "Back", -1);
+    forward_ = make("chevron.forward", "forward", "Forward", +1);
+    watcher_.watch(value_);
+    reread();
 }
 
-void BackForwardControl::setValue(std::int64_t value, std::int64_t lowerBound, std::int64_t upperBound)
+void BackForwardControl::setRange(std::int64_t lowerBound, std::int64_t upperBound)
 {
-    value_ = value;
-    back_->setEnabled(lowerBound < value);
-    forward_->setEnabled(value < upperBound);
+    lowerBound_ = lowerBound;
+    upperBound_ = upperBound;
+    reread();
+}
+
+void BackForwardControl::reread()
+{
+    const std::int64_t value = value_.get();
+    back_->setEnabled(lowerBound_ < value);
+    forward_->setEnabled(value < upperBound_);
+}
+
+void BackForwardControl::step(std::int64_t by)
+{
+    value_.set(value_.get() + by);
+    watcher_.setNeedsReread();
 }
 
 // MARK: - The sheet
 
 ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> model, QWidget *parent)
-    : QDialog(parent), model_(std::move(model))
+    : QDialog(parent), model_(std::move(model)),
+      designSetup_(TessaryShared::Binding<ProofSheetModel::TemplateSetup>::property(
+          *model_, &ProofSheetModel::designSetup, &ProofSheetModel::setDesignSetup)),
+      compatibilityVersion_(TessaryShared::Binding<std::int64_t>::property(
+          *model_, &ProofSheetModel::compatibilityVersion, &ProofSheetModel::setCompatibilityVersion)),
+      productionVersion_(TessaryShared::Binding<std::int64_t>::property(
+          *model_, &ProofSheetModel::productionVersion, &ProofSheetModel::setProductionVersion))
 {
     setObjectName(QStringLiteral("templateExportSheet"));
     setWindowTitle(localizedString(model_->intent() == ProofSheetModel::Intent::production
@@ -164,8 +180,8 @@ ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> mode
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
-    backForward_ = new BackForwardControl;
-    backForward_->onValueChange = [this](std::int64_t value) { model_->setSelectedSymbolIndex(value); };
+    backForward_ = new BackForwardControl(TessaryShared::Binding<std::int64_t>::property(
+        *model_, &ProofSheetModel::selectedSymbolIndex, &ProofSheetModel::setSelectedSymbolIndex));
     header->addWidget(backForward_);
     title_ = new QLabel;
     title_->setObjectName(QStringLiteral("title"));
@@ -200,7 +216,7 @@ ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> mode
     controls->addWidget(exportButton_);
     layout->addLayout(controls);
 
-    modelListener_ = refreshAfterChanges(this, model_->objectWillChange(), &ProofSheetController::refresh);
+    watcher_.watch(model_->objectWillChange());
     refresh();
 }
 
@@ -215,14 +231,15 @@ QWidget *ProofSheetController::makeDesignControls()
     setupPopUp_->addItem(localizedString("Variable", "template setup"), 0);
     setupPopUp_->addItem(localizedString("Static", "template setup"), 1);
     connect(setupPopUp_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        model_->setDesignSetup(index == 1 ? ProofSheetModel::TemplateSetup::static_
-                                          : ProofSheetModel::TemplateSetup::variable);
+        designSetup_.set(index == 1 ? ProofSheetModel::TemplateSetup::static_ : ProofSheetModel::TemplateSetup::variable);
+        watcher_.setNeedsReread();
     });
     layout->addWidget(labelled("Template Setup:", setupPopUp_));
     layout->addSpacing(20);
     compatibilityPopUp_ = makeVersionPopUp(compatibilityItems, "compatibility version");
     connect(compatibilityPopUp_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        model_->setCompatibilityVersion(compatibilityPopUp_->itemData(index).toLongLong());
+        compatibilityVersion_.set(compatibilityPopUp_->itemData(index).toLongLong());
+        watcher_.setNeedsReread();
     });
     layout->addWidget(labelled("Compatibility:", compatibilityPopUp_));
     return row;
@@ -235,7 +252,8 @@ QWidget *ProofSheetController::makeProductionControls()
     layout->setContentsMargins(0, 0, 0, 0);
     targetPopUp_ = makeVersionPopUp(targetItems, "deliverable template target");
     connect(targetPopUp_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        model_->setProductionVersion(targetPopUp_->itemData(index).toLongLong());
+        productionVersion_.set(targetPopUp_->itemData(index).toLongLong());
+        watcher_.setNeedsReread();
     });
     layout->addWidget(labelled("Export for:", targetPopUp_));
     requirementRow_ = new QWidget;
@@ -259,7 +277,7 @@ void ProofSheetController::refresh()
 {
     const ProofSheetModel &model = *model_;
     const auto count = static_cast<std::int64_t>(model.baseSymbols().size());
-    backForward_->setValue(model.selectedSymbolIndex(), 0, count - 1);
+    backForward_->setRange(0, count - 1);
     const TskSymbolPtr shown = model.selectedExportedSymbol();
     title_->setText(shown ? QString::fromStdString(shown->name())
                           : localizedString("No Symbol Selected", "export sheet title"));
@@ -269,16 +287,16 @@ void ProofSheetController::refresh()
     preview_->setCurrentIndex(preview ? 0 : 1);
 
     if (setupPopUp_)
-        showValue(*setupPopUp_, model.designSetup() == ProofSheetModel::TemplateSetup::static_ ? 1 : 0);
+        showValue(*setupPopUp_, designSetup_.get() == ProofSheetModel::TemplateSetup::static_ ? 1 : 0);
     if (compatibilityPopUp_)
-        showValue(*compatibilityPopUp_, QVariant::fromValue<qlonglong>(model.compatibilityVersion()));
+        showValue(*compatibilityPopUp_, QVariant::fromValue<qlonglong>(compatibilityVersion_.get()));
     if (targetPopUp_)
-        showValue(*targetPopUp_, QVariant::fromValue<qlonglong>(model.productionVersion()));
+        showValue(*targetPopUp_, QVariant::fromValue<qlonglong>(productionVersion_.get()));
     if (requirementRow_) {
         const std::optional<std::int64_t> required = shown ? shown->minimumRequiredVersion() : std::nullopt;
         requirementRow_->setVisible(required.has_value());
         if (required) {
-            const bool unsupported = model.productionVersion() < *required;
+            const bool unsupported = productionVersion_.get() < *required;
             const QColor color = unsupported ? QColor(0xFF, 0x3B, 0x30) : palette().color(QPalette::PlaceholderText);
             requirementIcon_->setPixmap(symbolImage(unsupported ? "xmark.circle.fill" : "checkmark.circle.fill",
                                                     QSize(imageSide, imageSide), color, devicePixelRatioF()));

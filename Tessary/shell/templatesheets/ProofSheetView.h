@@ -10,7 +10,7 @@
 
 #include "Tessary/shell/templatesheets/ProofSheetModel.h"
 #include "Tessary/shell/templatesheets/TemplateExport.h"
-#include "platform/app/Publisher.h"
+#include "TessaryShared/views/Binding.h"
 
 #include <QDialog>
 
@@ -34,25 +34,28 @@ class ProofSheet;
 
 namespace Tessary {
 
-// Two buttons, back and forward, that step a value through a half-open
-// range: back is enabled above the lower bound, forward below the upper one.
+// Two buttons, back and forward, that step a bound value through a
+// half-open range: back is enabled above the lower bound, forward below the
+// upper one.
 class BackForwardControl : public QWidget {
 public:
-    explicit BackForwardControl(QWidget *parent = nullptr);
+    explicit BackForwardControl(TessaryShared::Binding<std::int64_t> value, QWidget *parent = nullptr);
 
-    std::int64_t value() const { return value_; }
-    // Shows the value and range; sends nothing.
-    void setValue(std::int64_t value, std::int64_t lowerBound, std::int64_t upperBound);
-    // Called with value − 1 or value + 1 when a button is clicked.
-    std::function<void(std::int64_t)> onValueChange;
+    void setRange(std::int64_t lowerBound, std::int64_t upperBound);
 
     QToolButton *backButton() const { return back_; }
     QToolButton *forwardButton() const { return forward_; }
 
 private:
+    void reread();
+    void step(std::int64_t by);
+
+    TessaryShared::Binding<std::int64_t> value_;
+    std::int64_t lowerBound_ = 0;
+    std::int64_t upperBound_ = 0;
     QToolButton *back_ = nullptr;
     QToolButton *forward_ = nullptr;
-    std::int64_t value_ = 0;
+    TessaryShared::ModelWatcher watcher_{[this] { reread(); }};
 };
 
 class ProofSheetController : public QDialog {
@@ -92,7 +95,7 @@ public:
     QLabel *requirementLabel() const { return requirement_; }
     QLabel *requirementIcon() const { return requirementIcon_; }
 
-    // Re-reads the model.
+    // Re-reads the model (on the main-loop turn after it announced a change).
     void refresh();
 
 protected:
@@ -106,6 +109,9 @@ private:
     QMessageBox *makeAlert(const std::string &message, const std::string &informativeText);
 
     std::shared_ptr<ProofSheetModel> model_;
+    TessaryShared::Binding<ProofSheetModel::TemplateSetup> designSetup_;
+    TessaryShared::Binding<std::int64_t> compatibilityVersion_;
+    TessaryShared::Binding<std::int64_t> productionVersion_;
     SavePanel savePanel_;
     FolderPanel folderPanel_;
     BackForwardControl *backForward_ = nullptr;
@@ -120,7 +126,7 @@ private:
     QWidget *requirementRow_ = nullptr;
     QPushButton *exportButton_ = nullptr;
     QPushButton *cancelButton_ = nullptr;
-    Platform::Cancellable modelListener_;
+    TessaryShared::ModelWatcher watcher_{[this] { refresh(); }};
 };
 
 } // namespace Tessary

@@ -1,6 +1,5 @@
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
 
-#include "Tessary/shell/templatesheets/ModelObservation.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/rendering/RenderingModel.h"
@@ -87,7 +86,9 @@ private:
 };
 
 SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPickerModel> model, QWidget *parent)
-    : QDialog(parent), model_(std::move(model))
+    : QDialog(parent), model_(std::move(model)),
+      selectsAll_(TessaryShared::Binding<bool>::property(*model_, &SymbolComponentPickerModel::selectsAll,
+                                                         &SymbolComponentPickerModel::setSelectsAll))
 {
     setObjectName(QStringLiteral("componentPicker"));
     setFixedWidth(pickerWidth);
@@ -158,7 +159,10 @@ SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPick
 
     auto *buttons = new QHBoxLayout;
     selectAll_ = new QCheckBox(localizedString("Select All", "component picker toggle"));
-    connect(selectAll_, &QCheckBox::clicked, this, [this](bool checked) { model_->setSelectsAll(checked); });
+    connect(selectAll_, &QCheckBox::clicked, this, [this](bool checked) {
+        selectsAll_.set(checked);
+        watcher_.setNeedsReread();
+    });
     buttons->addWidget(selectAll_);
     buttons->addStretch(1);
     cancel_ = new QPushButton(localizedString("Cancel", "component picker button"));
@@ -171,7 +175,7 @@ SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPick
     buttons->addWidget(create_);
     layout->addLayout(buttons);
 
-    modelListener_ = refreshAfterChanges(this, model_->objectWillChange(), &SymbolComponentPicker::refresh);
+    watcher_.watch(model_->objectWillChange());
     refresh();
 }
 
@@ -193,7 +197,7 @@ QString SymbolComponentPicker::breakableKey(const DerivedSymbolTreatmentKey &key
 void SymbolComponentPicker::refresh()
 {
     const QSignalBlocker blocker(selectAll_);
-    selectAll_->setChecked(model_->selectsAll());
+    selectAll_->setChecked(selectsAll_.get());
     create_->setEnabled(!model_->selectedTreatmentKeys().empty());
     for (const auto &[key, cell] : cells_)
         cell->update();

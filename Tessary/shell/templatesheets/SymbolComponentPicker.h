@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Tessary/shell/templatesheets/SymbolComponentPickerModel.h"
-#include "platform/app/Publisher.h"
+#include "TessaryShared/views/Binding.h"
 
 #include <QDialog>
 
@@ -49,7 +49,7 @@ public:
     // that long keys break at their dots.
     static QString breakableKey(const DerivedSymbolTreatmentKey &key);
 
-    // Re-reads the model.
+    // Re-reads the model (on the main-loop turn after it announced a change).
     void refresh();
 
     // Escape, closing the window and "Cancel": the model's cancel closure.
@@ -65,7 +65,8 @@ private:
     QPushButton *cancel_ = nullptr;
     QPushButton *create_ = nullptr;
     std::map<DerivedSymbolTreatmentKey, Cell *> cells_;
-    Platform::Cancellable modelListener_;
+    TessaryShared::Binding<bool> selectsAll_;
+    TessaryShared::ModelWatcher watcher_{[this] { refresh(); }};
 };
 
 } // namespace Tessary

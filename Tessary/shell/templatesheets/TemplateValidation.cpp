@@ -84,9 +84,10 @@ TemplateValidationResult TemplateValidationResult::make(std::string filename,
 TemplateValidationResult TemplateValidationResult::validate(const fs::path &file)
 {
     std::string filename = file.filename().string();
-    QByteArray data;
     try {
-        data = readTemplateFile(file);
+        const QByteArray data = readTemplateFile(file);
+        return make(filename,
+                    VexillaLib::SymbolTemplate::validate(std::string_view(data.constData(), std::size_t(data.size()))));
     } catch (const std::exception &error) {
         TemplateValidationResult refused;
         refused.filename = std::move(filename);
@@ -94,8 +95,6 @@ TemplateValidationResult TemplateValidationResult::validate(const fs::path &file
         refused.readiness = Readiness::fail;
         return refused;
     }
-    return make(std::move(filename),
-                VexillaLib::SymbolTemplate::validate(std::string_view(data.constData(), std::size_t(data.size()))));
 }
 
 TemplateValidationSummary::TemplateValidationSummary(std::vector<TemplateValidationResult> results)

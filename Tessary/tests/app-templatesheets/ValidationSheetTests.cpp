@@ -69,6 +69,7 @@ TEST_F(Validation, ReadyMinorAndMajor)
     expected.push_back("Regular weight, Medium scale");
     EXPECT_EQ(lines(major), expected);
     EXPECT_EQ(lines(*outline.topLevelItem(2)), std::vector<std::string>{"Regular weight, Medium scale"});
+    outline.expandItem(outline.topLevelItem(0));
     AppTestSupport::saveScreenshot(sheet, "template-validation-sheet");
 }
 
