@@ -7,8 +7,9 @@
 // display (QT_QPA_PLATFORM=offscreen will do).
 //
 //   tessary_app_bench [resources] [rounds]
-#include "Tessary/browser/GlyphGridViewController.h"
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/shell/toolbar/ToolbarArea.h"
 
 #include "BenchWindow.h"
 
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     const std::string typed = "arrow.right.circle";
     for (const auto &[mode, view, label] :
          {std::tuple{0, &grid, "search as you type, grid"}, std::tuple{1, &list, "search as you type, list"}}) {
-        window.chooseDisplayMode(mode);
+        window.area<Tessary::ToolbarArea>().chooseDisplayMode(mode);
         settleAndPaint(*view);
         std::vector<double> keystrokes;
         for (int round = 0; round < rounds; ++round) {
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     }
 
     Tessary::GlyphListViewController &rows = *browser.listViewController();
-    window.chooseDisplayMode(1);
+    window.area<Tessary::ToolbarArea>().chooseDisplayMode(1);
     settleAndPaint(list);
     std::printf("list rows: %zu\n", rows.sortedSymbols().size());
     for (int column = 0; column < Tessary::GlyphListViewController::columnCount; ++column) {
@@ -112,7 +113,7 @@ int main(int argc, char **argv)
         const int mode = round % 2 == 0 ? 0 : 1;
         QElapsedTimer timer;
         timer.start();
-        window.chooseDisplayMode(mode);
+        window.area<Tessary::ToolbarArea>().chooseDisplayMode(mode);
         settleAndPaint(mode == 0 ? grid : list);
         switches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }

@@ -303,6 +303,18 @@ void NavigationModel::recordUserRequest(UserRequest request)
     lastUserRequestUUID_.set(Platform::Uuid::random());
 }
 
+void NavigationModel::showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate)
+{
+    setSelectedSymbols(symbols);
+    if (!navigate)
+        return;
+    setSidebarSelection(SidebarSelection::allCustomSymbols());
+    UserRequest request{UserRequest::Case::navigateToSymbols, {}};
+    for (const TskSymbolPtr &symbol : symbols)
+        request.keys.insert(symbol->symbolKey());
+    recordUserRequest(std::move(request));
+}
+
 std::string NavigationModel::windowTitle() const
 {
     if (focusedSymbol())
@@ -316,7 +328,7 @@ std::optional<std::string> NavigationModel::windowSubtitle() const
 {
     if (focusedSymbol())
         return std::nullopt;
-    return localizedCount("%lu Symbols Shown", "Window subtitle showing number of symbols in current area",
+    return localizedCount(CountedText{"%lu Symbol Shown", "%lu Symbols Shown"}, "Window subtitle showing number of symbols in current area",
                           shownSymbolCount());
 }
 

@@ -158,10 +158,11 @@ WhatsNewWindow *WhatsNewWindow::existing()
     return slot();
 }
 
-QString WhatsNewWindow::cliToolPath()
+QString WhatsNewWindow::cliToolPath() { return cliToolPath(QCoreApplication::applicationDirPath()); }
+
+QString WhatsNewWindow::cliToolPath(const QString &applicationDir)
 {
-    // The bundle's Contents/Executables/tessary.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../Contents/Executables/tessary"));
+    return QDir::cleanPath(applicationDir + QStringLiteral("/../../Contents/Executables/tessary"));
 }
 
 QString WhatsNewWindow::shellQuoted(const QString &text)

@@ -25,8 +25,11 @@ public:
     // The window once shown; none before.
     static WhatsNewWindow *existing();
 
-    // The command-line tool beside the application's executable, as a path.
+    // The command-line tool beside the application's executable, as a path:
+    // the bundle's Contents/Executables/tessary, seen from the folder of the
+    // application's executable (by default the running one's).
     static QString cliToolPath();
+    static QString cliToolPath(const QString &applicationDir);
     // The text between single quotes, each quote in it written '\'' so that
     // a shell reads the text back unchanged.
     static QString shellQuoted(const QString &text);

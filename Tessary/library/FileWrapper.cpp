@@ -1,5 +1,6 @@
 #include "Tessary/library/FileWrapper.h"
 
+#include "platform/support/RegularFile.h"
 #include "platform/support/Uuid.h"
 
 #include <cerrno>
@@ -33,26 +34,11 @@ constexpr const char *asideMark = ".old-";
 
 std::string readRegularFile(const fs::path &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        fail("Cannot open", path, errno);
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            fail("Cannot read", path, error);
-        }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(count));
+    try {
+        return Platform::readRegularFile(path);
+    } catch (const Platform::RegularFileError &error) {
+        throw FileWrapperError(error.what());
     }
-    ::close(fd);
-    return contents;
 }
 
 FileWrapper readItem(const fs::path &path, int depth)

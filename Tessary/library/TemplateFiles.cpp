@@ -1,6 +1,8 @@
 #include "Tessary/library/TemplateFiles.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/annotation/AnnotationToCore.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include <QFile>
 
@@ -106,6 +108,17 @@ QByteArray readTemplateFile(const fs::path &file, std::uintmax_t limit)
     if (!looksLikeSVG(data))
         refuse("The file “%@” is not an SVG document.", file);
     return data;
+}
+
+TemplateFile readTemplate(const fs::path &file)
+{
+    TemplateFile read;
+    read.svgData = readTemplateFile(file);
+    const std::shared_ptr<TessaryShared::SVGSymbol> symbol =
+        TessaryShared::SVGSymbol::fromSVGData(std::string_view(read.svgData.constData(), read.svgData.size()));
+    read.annotation = symbol->annotation();
+    read.hasShapeGroups = TessaryShared::hasShapeGroup(read.annotation);
+    return read;
 }
 
 } // namespace Tessary

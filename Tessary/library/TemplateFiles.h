@@ -1,7 +1,10 @@
-// SVG symbol templates as files the user hands over: each file is checked
-// before it is parsed (a regular file, not too large, an SVG document by its
-// first bytes) and read once.
+// SVG symbol templates as files: each is checked before it is parsed (a
+// regular file, not too large, an SVG document by its first bytes), read
+// once and parsed once, without document type declarations. The one way a
+// template file comes into the library.
 #pragma once
+
+#include "Tessary/symbols/TskSymbol.h"
 
 #include <QByteArray>
 
@@ -29,5 +32,17 @@ bool looksLikeSVG(const QByteArray &data);
 // missing, not a regular file (a link to one is followed; a loop is an
 // error), larger than the limit, unreadable, or not SVG.
 QByteArray readTemplateFile(const std::filesystem::path &file, std::uintmax_t limit = maximumTemplateFileSize);
+
+// A template file read and parsed.
+struct TemplateFile {
+    QByteArray svgData;
+    UnifiedSymbolAnnotation annotation;
+    // Made with symbol components: it cannot come back as a custom symbol.
+    bool hasShapeGroups = false;
+};
+
+// Reads (as above) and parses the file; throws the read error or the
+// template reader's error.
+TemplateFile readTemplate(const std::filesystem::path &file);
 
 } // namespace Tessary

@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/CatalogueCache.h"
 
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/RegularFile.h"
 
 #include <sodium.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 #ifndef TESSARY_VERSION
@@ -673,14 +675,21 @@ public:
 
     static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // Only a regular file in place, opened without waiting: a FIFO or a
+        // link put there instead is not the index.
+        std::optional<Platform::RegularFile> opened;
+        try {
+            opened.emplace(path);
+        } catch (const Platform::RegularFileError &) {
             return nullptr;
+        }
         struct stat status {};
         void *mapping = MAP_FAILED;
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= off_t(headerSize))
-            mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
+        if (::fstat(opened->descriptor(), &status) == 0 && status.st_size >= off_t(headerSize)
+            && std::uintmax_t(status.st_size) <= CatalogueFiles::maximumFileSize)
+            mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                             opened->descriptor(), 0);
+        opened.reset();
         if (mapping == MAP_FAILED)
             return nullptr;
         auto file = std::make_shared<File>();

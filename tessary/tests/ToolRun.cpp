@@ -1,10 +1,15 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -62,13 +67,13 @@ fs::path Installation::customSymbols() const
 }
 
 Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder,
-                         const std::map<std::string, std::string> &environment) const
+                         const std::map<std::string, std::string> &environment, Guard guard) const
 {
     std::map<std::string, std::string> merged = {{"HOME", (root() / "home").string()},
                                                  {"XDG_DATA_HOME", (root() / "home").string()}};
     for (const auto &[key, value] : environment)
         merged[key] = value;
-    return ToolRun::run(tool(), arguments, merged, workingFolder.empty() ? root() : workingFolder);
+    return ToolRun::run(tool(), arguments, merged, workingFolder.empty() ? root() : workingFolder, guard);
 }
 
 std::string readFile(const fs::path &path)
@@ -87,7 +92,7 @@ void writeFile(const fs::path &path, const std::string &text)
 }
 
 Result run(const fs::path &tool, const std::vector<std::string> &arguments,
-           const std::map<std::string, std::string> &environment, const fs::path &workingFolder)
+           const std::map<std::string, std::string> &environment, const fs::path &workingFolder, Guard guard)
 {
     TempFolder capture("capture");
     const fs::path outPath = capture.path / "out", errPath = capture.path / "err";
@@ -130,10 +135,27 @@ Result run(const fs::path &tool, const std::vector<std::string> &arguments,
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("could not start " + tool.string());
+    Result result;
+    if (guard.heapBytes > 0) {
+        const struct rlimit heap {guard.heapBytes, guard.heapBytes};
+        ::prlimit(pid, RLIMIT_DATA, &heap, nullptr);
+    }
+    if (guard.seconds > 0) {
+        // Waits on the child's end itself; the time only bounds a stall.
+        const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        struct pollfd ended {process, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&ended, 1, guard.seconds * 1000)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            result.stopped = true;
+        }
+        ::close(process);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
-    Result result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readFile(outPath);
     result.err = readFile(errPath);

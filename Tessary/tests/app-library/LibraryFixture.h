@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "platform/app/MainLoop.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +88,101 @@ struct PairHandler {
             {{"a", Tessary::FileWrapper::file(content)}, {"b", Tessary::FileWrapper::file(content)}});
     }
 };
+
+// A file system of its own, whose size and writability a test changes: a
+// tmpfs mounted in a mount namespace private to the test process, so that
+// it goes with the process whatever happens. None where mounting is not
+// allowed.
+class SmallDisk {
+public:
+    SmallDisk() = default;
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    ~SmallDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+
+    // Mounts `bytes` of tmpfs at folder (made if missing); otherwise false,
+    // with the reason in why.
+    bool mount(const fs::path &folder, std::size_t bytes, std::string &why)
+    {
+        static const int privateNamespace = [] {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return errno;
+            return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+        }();
+        if (privateNamespace != 0) {
+            why = std::string("no mount namespace of its own: ") + std::strerror(privateNamespace);
+            return false;
+        }
+        fs::create_directories(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options(bytes).c_str()) != 0) {
+            why = std::string("tmpfs cannot be mounted: ") + std::strerror(errno);
+            return false;
+        }
+        folder_ = folder;
+        bytes_ = bytes;
+        mounted_ = true;
+        return true;
+    }
+    void resize(std::size_t bytes) { remount(bytes, readOnly_); }
+    void setReadOnly(bool readOnly) { remount(bytes_, readOnly); }
+
+private:
+    static std::string options(std::size_t bytes) { return "size=" + std::to_string(bytes) + ",mode=0700"; }
+    void remount(std::size_t bytes, bool readOnly)
+    {
+        const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0);
+        ASSERT_EQ(::mount("tmpfs", folder_.c_str(), "tmpfs", flags, options(bytes).c_str()), 0) << std::strerror(errno);
+        bytes_ = bytes;
+        readOnly_ = readOnly;
+    }
+
+    fs::path folder_;
+    std::size_t bytes_ = 0;
+    bool readOnly_ = false;
+    bool mounted_ = false;
+};
+
+// A custom symbol that is only its name.
+class NamedSymbol final : public Tessary::TskCustomSymbol {
+public:
+    NamedSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<Tessary::CustomSymbolManager> &manager)
+        : TskCustomSymbol(uuid, std::move(name), manager)
+    {
+    }
+};
+
+inline Tessary::LibraryCustomSymbolManager::SymbolBuilders namedBuilders()
+{
+    Tessary::LibraryCustomSymbolManager::SymbolBuilders builders;
+    builders.drawn = [](const Platform::Uuid &uuid, const Tessary::CustomSymbolPackage::Drawn &drawn,
+                        const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, drawn.info.displayName, manager);
+    };
+    builders.derived = [](const Platform::Uuid &uuid, const Tessary::TskSymbolPtr &base, const Tessary::DerivedSymbolInfo &info,
+                          const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, base->name() + "." + info.treatment, manager);
+    };
+    return builders;
+}
+
+inline Tessary::CustomSymbolPackage drawn(const std::string &name, const std::string &svg = "<svg/>")
+{
+    Tessary::DrawnSymbolInfo info = Tessary::DrawnSymbolInfo::defaultInfo(name);
+    info.template_ = "customsymbol.svg";
+    return Tessary::CustomSymbolPackage::drawn(info, svg);
+}
+
+inline Tessary::CustomSymbolPackage derived(const Platform::Uuid &base, const std::string &treatment = "slash")
+{
+    Tessary::DerivedSymbolInfo info;
+    info.baseSymbol = base;
+    info.treatment = treatment;
+    return Tessary::CustomSymbolPackage::derived(info);
+}
 
 class LibraryFolder : public ::testing::Test {
 protected:

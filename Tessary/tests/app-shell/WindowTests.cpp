@@ -1,7 +1,9 @@
 // The main window on the fixture catalogue: its size and columns, the
 // autosaved frame and column widths, the title, the grid in step with the
 // navigation model, commands through the responder chain.
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QMenuBar>
@@ -136,11 +138,11 @@ TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
 {
     WindowHarness harness;
     harness.show();
-    EXPECT_FALSE(harness.window->hasShownLibraryWriteFailure());
+    EXPECT_FALSE(harness.window->area<CollectionsArea>().hasShownLibraryWriteFailure());
     Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
     Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
     pumpEvents();
-    EXPECT_TRUE(harness.window->hasShownLibraryWriteFailure());
+    EXPECT_TRUE(harness.window->area<CollectionsArea>().hasShownLibraryWriteFailure());
     EXPECT_EQ(harness.window->findChildren<QMessageBox *>().size(), 1);
 }
 

@@ -181,11 +181,11 @@ TEST_F(SidebarTest, CommandsActOnTheClickedOrSelectedCollectionsAndAreTitledByCo
 
     select({row(a), row(b), row(c)});
     sidebar().setClickedIndex(index(customRow()));
-    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collections (disabled)", "Delete 1 Collections (disabled)"}));
+    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collection (disabled)", "Delete 1 Collection (disabled)"}));
     sidebar().setClickedIndex(index(row(b)));
     EXPECT_EQ(titles(), (Names{"Duplicate 3 Collections", "Delete 3 Collections"}));
     sidebar().setClickedIndex(index(row(d)));
-    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collections", "Delete 1 Collections"}));
+    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collection", "Delete 1 Collection"}));
     EXPECT_EQ(sidebar().targetedCollectionUUIDs(), std::vector<Uuid>{d});
     sidebar().setClickedIndex({});
     EXPECT_EQ(sidebar().targetedCollectionUUIDs(), (std::vector<Uuid>{a, b, c}));
@@ -369,7 +369,7 @@ TEST_F(SidebarTest, DropsOnCustomSymbolsAreTakenOnlyWhenSomethingWasMade)
     std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>";
     auto files = std::make_unique<QMimeData>();
     files->setUrls({QUrl::fromLocalFile(QString::fromStdString(svg.string()))});
-    sidebar().setWindow(nullptr);
+    sidebar().setContext(nullptr);
     EXPECT_FALSE(drop(*files, {customRow(), -1})) << "without a window nothing is imported";
     EXPECT_FALSE(drop(*symbolDrag({"trash"}), {customRow(), -1}));
 }

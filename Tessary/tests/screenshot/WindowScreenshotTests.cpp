@@ -1,7 +1,9 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols.
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QSplitter>
@@ -32,7 +34,7 @@ int symbolPixels(const QImage &image, const QRect &tile)
 // show their glyphs.
 void expectListShowsGlyphs(WindowHarness &harness, const std::string &name)
 {
-    harness.window->chooseDisplayMode(static_cast<int>(DisplayMode::list));
+    harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::list));
     AppTestSupport::pumpEvents(10);
     AppTestSupport::saveScreenshot(*harness.window, name);
     QTreeView *list = harness.window->browserContainer()->listViewController()->outlineView();

@@ -135,10 +135,15 @@ public:
     void flushQueuedWrites() override { ++flushes; }
     void waitForPendingWrites() override { ++waits; }
 
-    Platform::Uuid makeNewDrawnSymbol(const std::string &, const std::optional<Tessary::UnifiedSymbolAnnotation> &,
-                                      const std::string &, bool, const std::optional<std::string> &) override
+    // A drawn symbol is a fake one of the unique name; what it was made of is kept in drawn.
+    Platform::Uuid makeNewDrawnSymbol(const std::string &preferredDisplayName,
+                                      const std::optional<Tessary::UnifiedSymbolAnnotation> &annotation,
+                                      const std::string &svgData, bool, const std::optional<std::string> &) override
     {
-        throw CreationError("not in tests");
+        auto symbol = FakeCustomSymbol::make(uniqueName(preferredDisplayName), annotation);
+        drawn.push_back({symbol->name(), svgData});
+        add(symbol);
+        return symbol->uuid();
     }
     Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const Tessary::DerivedSymbolTreatmentKey &key) override
     {
@@ -146,6 +151,11 @@ public:
         throw CreationError("not in tests");
     }
 
+    struct Drawn {
+        std::string displayName;
+        std::string svgData;
+    };
+    std::vector<Drawn> drawn;
     // The last package queued per UUID.
     std::map<Platform::Uuid, Tessary::CustomSymbolPackage> queued;
     int scheduled = 0;
