@@ -6,6 +6,7 @@
 #include "TessaryShared/inspector/ProofSheet.h"
 #include "TessaryShared/rendering/ColorSwatch.h"
 #include "TessaryShared/rendering/SystemColors.h"
+#include "TessaryShared/views/UILayout.h"
 
 #include <QComboBox>
 #include <QFileDialog>
