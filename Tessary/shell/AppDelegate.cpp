@@ -81,6 +81,13 @@ void AppDelegate::awake()
     addCommand(*fileMenu_, "importCustomSymbol:");
     addCommand(*fileMenu_, "addNewUserCollection:");
     fileMenu_->addSeparator();
+    addCommand(*fileMenu_, "createCustomSymbols:");
+    addCommand(*fileMenu_, "createDerivedSymbols:");
+    fileMenu_->addSeparator();
+    addCommand(*fileMenu_, "exportEditableTemplates:");
+    addCommand(*fileMenu_, "exportDeliverableTemplates:");
+    addCommand(*fileMenu_, "validateTemplate:");
+    fileMenu_->addSeparator();
     quitMenuItem_ = addCommand(*fileMenu_, "terminate:");
     quitMenuItem_->setMenuRole(QAction::QuitRole);
 

@@ -8,6 +8,7 @@
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
+#include "Tessary/shell/templatesheets/TemplateSheetsArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 
 namespace Tessary {
@@ -21,6 +22,8 @@ std::vector<std::unique_ptr<WindowArea>> makeWindowAreas(WindowContext &context)
     areas.push_back(std::make_unique<ImportArea>(context));
     areas.push_back(std::make_unique<CollectionsArea>(context));
     areas.push_back(std::make_unique<FontCheckArea>(context));
+    // After the areas that register the commands it gives actions to.
+    areas.push_back(std::make_unique<TemplateSheetsArea>(context));
     // Last: its buttons are items of the other areas' commands.
     areas.push_back(std::make_unique<ToolbarArea>(context));
     return areas;

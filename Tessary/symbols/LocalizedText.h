@@ -36,4 +36,12 @@ std::string localizedCount(std::string_view format, const char *comment, unsigne
 // The form for the count, localized, with its "%lu" filled.
 std::string localizedCount(const CountedText &text, const char *comment, unsigned long count);
 
+// What an alert of the window says, already localized.
+struct AlertText {
+    std::string message;
+    std::string informativeText;
+
+    friend bool operator==(const AlertText &, const AlertText &) = default;
+};
+
 } // namespace Tessary

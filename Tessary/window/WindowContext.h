@@ -68,6 +68,16 @@ public:
     CustomSymbolImporter *importer() const { return importer_; }
     void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
     void setDragData(std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> make) { dragData_ = std::move(make); }
+    // Duplicates symbols as custom symbols, reporting what fails; none until
+    // the area that makes custom symbols sets it.
+    const std::function<void(const std::vector<TskSymbolPtr> &)> &customSymbolDuplicator() const
+    {
+        return customSymbolDuplicator_;
+    }
+    void setCustomSymbolDuplicator(std::function<void(const std::vector<TskSymbolPtr> &)> duplicate)
+    {
+        customSymbolDuplicator_ = std::move(duplicate);
+    }
     // What the browsers do with dragged symbols and dropped files.
     SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
 
@@ -98,6 +108,7 @@ private:
     std::function<void(const QUrl &)> openUrl_;
     CustomSymbolImporter *importer_ = nullptr;
     std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
+    std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
     DragAndDrop dragAndDrop_{*this};
 };
 

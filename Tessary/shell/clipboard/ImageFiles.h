@@ -3,6 +3,8 @@
 // receives all of them in one go.
 #pragma once
 
+#include "Tessary/library/FileNames.h"
+
 #include <QByteArray>
 
 #include <filesystem>
@@ -13,18 +15,8 @@
 
 namespace Tessary {
 
-// A symbol name as one file name: "/", "\" and control characters (NUL
-// included) become "_", leading dots become "_" (so no hidden file and never
-// "." or ".."), long names are cut at a character boundary; an empty name
-// becomes "symbol".
-std::string sanitizedFileName(std::string_view name);
-
 // "<name>.svg", "<name>.png" (pixel scale 1) or "<name>@<k>x.png", the name sanitised.
 std::string imageFileName(std::string_view symbolName, bool svg, int pixelScale);
-
-// The name itself, or, while it is taken, "<stem> 2<ending>", "<stem> 3<ending>"...
-// where the ending is "@<k>x.png", ".png" or ".svg" (else the last extension).
-std::string distinctFileName(const std::string &name, const std::vector<std::string> &taken);
 
 struct ImageFile {
     std::string preferredName;

@@ -204,8 +204,8 @@ void CollectionsArea::registerCommands()
     newCollection.action = [this](const CommandSender &) { addNewUserCollection(); };
     commands.add(std::move(newCollection));
 
-    // Custom symbols made from the selection: their titles and rules are
-    // settled, their actions arrive with the component picker.
+    // Custom symbols made from the selection: their titles and rules; the
+    // template sheets give them their actions.
     Command createCustom{.name = "createCustomSymbols:", .title = localized("Create Custom Symbols", "context menu item"),
                          .image = "plus.square.on.square"};
     createCustom.rule = [](const Command &self, ValidatedItem &item, const ValidationState &state) {

@@ -26,8 +26,8 @@ ImportArea::ImportArea(WindowContext &context) : context_(context)
     context_.commands().add(std::move(import));
 
     // Templates of the selected symbols go out again: enabled when some
-    // symbol passes the export's check. Their actions arrive with the export
-    // sheet.
+    // symbol passes the export's check. The template sheets give them their
+    // actions.
     using Check = void (TskSymbol::*)(AppAccessLevel) const;
     for (const auto &[name, title, check] :
          {std::tuple<const char *, const char *, Check>{"exportEditableTemplates:", "Export Editable Templates…",

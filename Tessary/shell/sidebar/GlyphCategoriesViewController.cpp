@@ -872,12 +872,10 @@ bool GlyphCategoriesViewController::dropSymbols(const QMimeData &data, const Sid
             if (system.erase(composite->id()))
                 symbols.push_back(composite);
         }
-        // Custom symbols cannot be made from system symbols yet: nothing is taken.
-        if (!symbols.empty())
-            generalLog().notice("%zu system symbol(s) dropped to become custom symbols; custom symbols cannot be made "
-                                "yet",
-                                symbols.size());
-        return false;
+        if (symbols.empty() || !context_ || !context_->customSymbolDuplicator())
+            return false;
+        context_->customSymbolDuplicator()(symbols);
+        return true;
     }
     auto collect = [&identifiers](UserSymbolCollection &record) {
         record.symbolIDs.insert(identifiers.begin(), identifiers.end());

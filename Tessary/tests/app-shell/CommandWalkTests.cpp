@@ -131,7 +131,7 @@ TEST_F(CommandWalk, TheContextMenuCountsThreeSystemSymbolsAndDisablesWhatTheRule
          {Expected{"copy:", "Copy 3 Symbols", true}, Expected{"copyAsText:", "Copy 3 Symbols as Text", true},
           Expected{"copyName:", "Copy 3 Symbol Names", true}, Expected{"copyImageAs:", "Copy 3 Symbol Images As", true},
           Expected{"focusSelectedSymbol:", "Show Symbol Variants", false},
-          Expected{"createCustomSymbols:", "Duplicate 3 Symbols as Custom Symbols", false},
+          Expected{"createCustomSymbols:", "Duplicate 3 Symbols as Custom Symbols", true},
           Expected{"createDerivedSymbols:", "Combine 3 Symbols with Component", false},
           Expected{"addSymbolsTo:", "Add 3 Symbols To", false}}) {
         SCOPED_TRACE(expected.name);

@@ -374,6 +374,17 @@ TEST_F(SidebarTest, DropsOnCustomSymbolsAreTakenOnlyWhenSomethingWasMade)
     EXPECT_FALSE(drop(*symbolDrag({"trash"}), {customRow(), -1}));
 }
 
+TEST_F(SidebarTest, SystemSymbolsDroppedOnCustomSymbolsBecomeSelectedCustomSymbols)
+{
+    EXPECT_TRUE(drop(*symbolDrag({"trash", "circle"}), {customRow(), -1}));
+    std::set<std::string> made;
+    for (const auto &symbol : customSymbols->allSymbols())
+        made.insert(symbol->name());
+    EXPECT_EQ(made, (std::set<std::string>{"custom.trash", "custom.circle"}));
+    EXPECT_EQ(navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation().selectedSymbols().size(), 2u);
+}
+
 TEST_F(SidebarTest, ANewCollectionIsSelectedAndItsNameEditedOnce)
 {
     add("New Collection");

@@ -257,6 +257,24 @@ TEST_F(WindowCommandTest, ShowingCreatedSymbolsSelectsAndNavigates)
     EXPECT_EQ(navigation().selectedSymbols().size(), 1u);
 }
 
+TEST_F(WindowCommandTest, CreateCustomSymbolsFromTheContextMenuDuplicatesAndSelectsTheCopies)
+{
+    selectSymbols({named("circle"), named("trash")});
+    window().rebuildSymbolsMenu();
+    QAction *create = nullptr;
+    for (QAction *item : window().symbolsMenu()->actions())
+        if (item->data().toString() == QLatin1String("createCustomSymbols:"))
+            create = item;
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(create->isEnabled());
+    EXPECT_EQ(create->text().toStdString(), "Duplicate 2 Symbols as Custom Symbols");
+    create->trigger();
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(knownNames(), (std::set<std::string>{"custom.circle", "custom.trash"}));
+    EXPECT_EQ(navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation().selectedSymbols().size(), 2u);
+}
+
 TEST_F(WindowCommandTest, EditMenuUndoReachesTheWindowsUndoManager)
 {
     const Uuid a = add("A");
