@@ -50,12 +50,9 @@ TEST_F(InspectorWindowTest, AModeChosenInTheRenderingTabRepaintsTheGridsCells)
     WindowController &window = *harness.window;
     QListView &grid = *window.symbolBrowser()->collectionView();
     RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
-    harness.navigation().setSelectedKeys({harness.navigation().filteredKeys()[0]});
-    pumpEvents(5);
-    const QImage before = firstCell(grid);
-
     QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::color), Qt::LeftButton);
     pumpEvents(5);
+    const QImage before = firstCell(grid);
     auto &picker = sidebar.renderingInspector().modePicker();
     const int palette = picker.indexOfTag(TessaryShared::RenderingModel::Mode::palette);
     ASSERT_GE(palette, 0);

@@ -49,9 +49,9 @@ TEST_F(InspectorAreaTest, TheEmptyStateAndThePreviewFollowTheSelectionAndTheTab)
     const std::vector<Case> cases = {
         {RightSidebarTabMode::info, {}, "No Selection", false},
         {RightSidebarTabMode::info, {"trash"}, "", true},
-        {RightSidebarTabMode::info, {"trash", "circle", "bin"}, "Multiple Selected", false},
+        {RightSidebarTabMode::info, {"trash", "circle", "trash.fill"}, "Multiple Selected", false},
         {RightSidebarTabMode::color, {}, "", false},
-        {RightSidebarTabMode::color, {"trash", "circle", "bin"}, "", false},
+        {RightSidebarTabMode::color, {"trash", "circle", "trash.fill"}, "", false},
         {RightSidebarTabMode::color, {"trash"}, "", true},
         {RightSidebarTabMode::animation, {"trash"}, "", true},
         {RightSidebarTabMode::animation, {}, "", false},
@@ -169,10 +169,32 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
     EXPECT_FALSE(old->isExpanded());
     EXPECT_FALSE(old->toolTip(1).isEmpty()) << "an old name is marked";
     EXPECT_TRUE(current->toolTip(1).isEmpty());
+    // Each row: the feature and the application release that has it; a
+    // feature is never listed before its name exists.
+    const auto rows = [](QTreeWidgetItem *name) {
+        std::vector<std::string> texts;
+        for (int index = 0; index < name->childCount(); ++index)
+            texts.push_back((name->child(index)->text(0) + " " + name->child(index)->text(1)).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(rows(current), (std::vector<std::string>{"Monochrome 3.0", "Multicolor 4.0"}));
+    EXPECT_EQ(rows(old), (std::vector<std::string>{"Monochrome 1.0", "Multicolor 4.0"}));
+    ASSERT_GT(current->child(0)->childCount(), 0);
+    EXPECT_EQ(current->child(0)->child(0)->text(0).toStdString().back(), '+') << "one line per platform";
+
     // What the user opened stays open when the view is brought up to date.
     old->setExpanded(true);
     information->reload();
     EXPECT_TRUE(information->availabilityList()->topLevelItem(1)->isExpanded());
+
+    select({"magnifyingglass"});
+    ASSERT_TRUE(sidebar().informationView() && sidebar().informationView()->availabilityList());
+    EXPECT_EQ(rows(sidebar().informationView()->availabilityList()->topLevelItem(0)),
+              (std::vector<std::string>{"Monochrome 3.0", "Hierarchical 3.0", "Palette 3.0"}))
+        << "an earlier hierarchical release gives way to the name's";
+    select({"circle"});
+    ASSERT_TRUE(sidebar().informationView());
+    EXPECT_FALSE(sidebar().informationView()->availabilityList()) << "no monochrome release, no section";
 
     struct Variants {
         std::string name;
