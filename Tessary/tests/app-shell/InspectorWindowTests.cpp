@@ -23,13 +23,12 @@ using AppTestSupport::WindowHarness;
 
 class InspectorWindowTest : public AppTest {};
 
-// The pixels of the first cell's drawing that are coloured (neither grey nor
-// the background), and the first cell's image.
-QImage firstCell(QListView &grid)
+// The image of a cell's drawing.
+QImage cellImage(QListView &grid, int row)
 {
     const QImage image = grid.viewport()->grab().toImage();
     const double ratio = image.devicePixelRatio();
-    const QRect item = grid.visualRect(grid.model()->index(0, 0));
+    const QRect item = grid.visualRect(grid.model()->index(row, 0));
     return image.copy(QRect(QPoint(int(item.left() * ratio), int(item.top() * ratio)),
                             QSize(int(item.width() * ratio), int(item.height() * 0.8 * ratio))));
 }
@@ -50,25 +49,31 @@ TEST_F(InspectorWindowTest, AModeChosenInTheRenderingTabRepaintsTheGridsCells)
     WindowController &window = *harness.window;
     QListView &grid = *window.symbolBrowser()->collectionView();
     RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
+    // A multicolour symbol: automatic draws it in its colours, monochrome not.
+    int trash = 0;
+    while (harness.navigation().symbol(trash) && harness.navigation().symbol(trash)->name() != "trash")
+        ++trash;
+    ASSERT_TRUE(harness.navigation().symbol(trash));
+    grid.scrollTo(grid.model()->index(trash, 0));
     QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::color), Qt::LeftButton);
     pumpEvents(5);
-    const QImage before = firstCell(grid);
+    const QImage before = cellImage(grid, trash);
     auto &picker = sidebar.renderingInspector().modePicker();
-    const int palette = picker.indexOfTag(TessaryShared::RenderingModel::Mode::palette);
-    ASSERT_GE(palette, 0);
+    const int monochrome = picker.indexOfTag(TessaryShared::RenderingModel::Mode::monochrome);
+    ASSERT_GE(monochrome, 0);
     picker.setFocus();
-    while (picker.currentIndex() < palette)
+    while (picker.currentIndex() < monochrome)
         QTest::keyClick(&picker, Qt::Key_Down);
     pumpEvents(5);
-    ASSERT_EQ(harness.models().rightSidebarModel->renderingModel().mode, TessaryShared::RenderingModel::Mode::palette);
-    const QImage palettes = firstCell(grid);
-    EXPECT_GT(differingPixels(before, palettes), 20) << "the cell is drawn in the new mode";
+    ASSERT_EQ(harness.models().rightSidebarModel->renderingModel().mode,
+              TessaryShared::RenderingModel::Mode::monochrome);
+    EXPECT_GT(differingPixels(before, cellImage(grid, trash)), 20) << "the cell is drawn in the new mode";
 
     // Back to the first mode: the cell is drawn as before.
     picker.setCurrentIndex(0);
     Q_EMIT picker.activated(0);
     pumpEvents(5);
-    EXPECT_LT(differingPixels(before, firstCell(grid)), 5);
+    EXPECT_LT(differingPixels(before, cellImage(grid, trash)), 5);
 }
 
 TEST_F(InspectorWindowTest, TheGridsSelectionReachesTheInspector)
