@@ -171,15 +171,18 @@ int main(int argc, char **argv)
     }
     report("rendering mode -> grid", modeChanges);
 
-    // Memory: a warm-up round first, so caches that fill once do not count.
+    // Memory: 100 selections of symbols not selected before (each symbol's
+    // outlines and drawings are cached once), then the same 100 again (what
+    // the inspector keeps per selection change).
     inspectorModel.setSidebarTabMode(Tessary::RightSidebarTabMode::info);
-    for (std::size_t row = 0; row < 100; ++row)
-        selectRow(row);
-    const double before = residentMegabytes();
-    for (std::size_t row = 0; row < 100; ++row)
-        selectRow(row + 100);
-    for (int round = 0; round < 5; ++round)
-        QApplication::processEvents();
-    std::printf("%-34s %7.2f MB\n", "100 selections, memory grown", residentMegabytes() - before);
+    for (const auto &[first, label] : {std::pair{std::size_t(200), "100 new selections, memory grown"},
+                                       std::pair{std::size_t(200), "100 selections again, memory grown"}}) {
+        const double before = residentMegabytes();
+        for (std::size_t row = 0; row < 100; ++row)
+            selectRow(first + row);
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        std::printf("%-34s %7.2f MB\n", label, residentMegabytes() - before);
+    }
     return 0;
 }

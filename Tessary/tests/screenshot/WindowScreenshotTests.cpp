@@ -9,7 +9,7 @@
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "TessaryShared/inspector/RenderingInspector.h"
-#include "TessaryShared/views/ColorWell.h"
+#include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 
 #include <QSplitter>
@@ -139,13 +139,15 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheSelectedSymbolOnItsTabsInLightAndDa
         harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::color);
         AppTestSupport::pumpEvents(10);
         AppTestSupport::saveScreenshot(*harness.window, std::string("inspector-rendering-") + appearance);
-        TessaryShared::LegacyColorWell &well = sidebar.renderingInspector().primaryPicker().colorWell();
-        ASSERT_TRUE(well.isVisible()) << appearance;
-        const QImage swatch = well.grab().toImage();
-        const QColor centre = swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
-        EXPECT_GT(centre.red(), 180) << appearance;
-        EXPECT_LT(centre.green(), 110) << appearance;
-        EXPECT_LT(centre.blue(), 110) << appearance;
+        // The primary picker's swatch (its well stays for custom colours).
+        const QImage swatch = sidebar.renderingInspector().primaryPicker().popUp().grab().toImage();
+        int red = 0;
+        for (int y = 0; y < swatch.height(); ++y)
+            for (int x = 0; x < swatch.width(); ++x) {
+                const QColor pixel = swatch.pixelColor(x, y);
+                red += pixel.red() > 180 && pixel.green() < 110 && pixel.blue() < 110;
+            }
+        EXPECT_GT(red, 20) << appearance << ": the swatch shows the primary colour";
         ASSERT_TRUE(sidebar.allModesPreview());
         for (std::size_t cell = 0; cell < 4; ++cell) {
             const QImage image = sidebar.allModesPreview()->cell(cell).grab().toImage();
