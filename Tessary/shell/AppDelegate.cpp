@@ -120,7 +120,8 @@ void AppDelegate::awake()
     addCommand(*viewMenu_, "toggleInspectorSidebar:");
     const char *tabs[] = {"Info", "Color", "Animation"};
     for (int tag = 0; tag < 3; ++tag)
-        addCommand(*viewMenu_, "chooseSidebarTabMode:", tag, tabs[tag]);
+        addCommand(*viewMenu_, "chooseSidebarTabMode:", tag, tabs[tag])
+            ->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key(Qt::Key_1 + tag))));
     viewMenu_->addSeparator();
     addCommand(*viewMenu_, "ensureSearchFieldIsVisible:");
 

@@ -114,7 +114,7 @@ void WindowController::registerCommands()
 {
     CommandRegistry &commands = context_->commands();
     Command sidebar{.name = "toggleCategoriesSidebar:", .title = localized("Toggle Sidebar", "toolbar item label"),
-                    .image = "sidebar.left"};
+                    .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), .image = "sidebar.left"};
     sidebar.rule = [](const Command &, ValidatedItem &item, const ValidationState &state) {
         item.title = state.categorySidebarMenuTitle;
         return true;
@@ -122,7 +122,7 @@ void WindowController::registerCommands()
     sidebar.action = [this](const CommandSender &) { toggleCategoriesSidebar(); };
     commands.add(std::move(sidebar));
     Command inspector{.name = "toggleInspectorSidebar:", .title = localized("Toggle Inspector", "toolbar item label"),
-                      .image = "sidebar.right"};
+                      .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), .image = "sidebar.right"};
     inspector.rule = [](const Command &, ValidatedItem &item, const ValidationState &state) {
         item.title = state.inspectorMenuTitle;
         return true;

@@ -80,6 +80,14 @@ public:
     }
     // What the browsers do with dragged symbols and dropped files.
     SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
+    // What the inspector shows below its tabs (the layer list of a drawn
+    // symbol, the editor of a derived one): at each change of the selection
+    // the inspector asks the makers in the order added, and the first that
+    // makes a widget for the selection gives the lower pane (the inspector
+    // owns it); none gives no lower pane. Areas add their maker once.
+    using InspectorPaneMaker = std::function<QWidget *(NavigationModel &)>;
+    void addInspectorPaneMaker(InspectorPaneMaker maker) { inspectorPaneMakers_.push_back(std::move(maker)); }
+    const std::vector<InspectorPaneMaker> &inspectorPaneMakers() const { return inspectorPaneMakers_; }
 
     // The menu titles of the columns, for the rules.
     std::string categorySidebarMenuTitle() const;
@@ -110,6 +118,7 @@ private:
     std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
     std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
     DragAndDrop dragAndDrop_{*this};
+    std::vector<InspectorPaneMaker> inspectorPaneMakers_;
 };
 
 } // namespace Tessary

@@ -78,6 +78,23 @@ WindowModels::WindowModels(const fs::path &resources, Platform::UserDefaults &us
     symbolHandOver_ = handSymbolsTo(*fontPickerModel, *navigationModel);
     fontPickerModel->reloadSymbolProvider();
     rightSidebarModel = makers.rightSidebarModel();
+    // The replace preview swaps in a symbol of this window by name; the getter
+    // must not keep the navigation model alive past the window.
+    rightSidebarModel->setAnimatingModel([&] {
+        TessaryShared::AnimatingModel animating = rightSidebarModel->animatingModel();
+        animating.replacementSymbolGetter = [navigation = std::weak_ptr<NavigationModel>(navigationModel)](
+                                                const TessaryShared::AnimatingModel::ReplacementSymbolQuery &query)
+            -> std::optional<TessaryShared::RenderableSymbolSnapshot> {
+            const std::shared_ptr<NavigationModel> model = navigation.lock();
+            if (!model)
+                return std::nullopt;
+            const TskSymbolPtr found = symbol(query.name, *model);
+            if (!found)
+                return std::nullopt;
+            return (query.preferComposite ? found : found->nonComposite())->snapshot();
+        };
+        return animating;
+    }());
 }
 
 TskSymbolPtr WindowModels::symbol(const std::string &name, const NavigationModel &navigationModel)
