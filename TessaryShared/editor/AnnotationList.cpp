@@ -1,6 +1,7 @@
 #include "TessaryShared/editor/AnnotationList.h"
 
 #include "TessaryShared/editor/EditorImages.h"
+#include "TessaryShared/editor/OutlineCommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -180,9 +181,12 @@ void AnnotationList::updateContent()
         return;
     }
     content_->setCurrentWidget(outlineHolder_);
-    outline_->setContents(AnnotationListContents{model_.annotatedSymbol(), bindings_, handler_, model_.editingSessionID(),
-                                                 lastCreatedGroupID_, options_.showVariableRenderingControls,
-                                                 options_.differentiateWithoutColor, model_.editingUndoManager()});
+    AnnotationListContents contents{model_.annotatedSymbol(), bindings_, handler_, model_.editingSessionID(),
+                                    lastCreatedGroupID_, options_.showVariableRenderingControls,
+                                    options_.differentiateWithoutColor, model_.editingUndoManager()};
+    contents.metrics = options_.metrics;
+    contents.animationPreset = options_.animationPreset;
+    outline_->setContents(std::move(contents));
 }
 
 void AnnotationList::updateMenus()
@@ -209,27 +213,23 @@ void AnnotationList::makeNewLayer()
 
 void AnnotationList::makeNewGroup()
 {
-    UndoGroup gesture(model_.editingUndoManager());
-    UnifiedLayerTree tree = bindings_.layerTree.get();
-    AnnotationSelectionSet selection = bindings_.selection.get();
-    //: Every new group gets this name.
-    const std::string name = text("Group", "New Layer Group Name").toStdString();
-    const std::string id = insertNodeAroundSelection(tree, LayerGroup{name, true}, selection);
-    bindings_.selection.set(std::move(selection));
-    bindings_.layerTree.set(std::move(tree));
-    lastCreatedGroupID_ = id;
+    // Unlike the outline's own command, the list opens the group it made.
+    lastCreatedGroupID_ = insertNodeAroundSelection(bindings_, model_.editingUndoManager(), newLayerGroup());
     watcher_.setNeedsReread();
 }
 
 void AnnotationList::makeNewShapeGroup()
 {
-    UndoGroup gesture(model_.editingUndoManager());
-    UnifiedLayerTree tree = bindings_.layerTree.get();
-    AnnotationSelectionSet selection = bindings_.selection.get();
-    insertNodeAroundSelection(tree, ShapeGroup<UnifiedLayerInfo>(handler_.newLayerInfo(tree)), selection);
-    bindings_.selection.set(std::move(selection));
-    bindings_.layerTree.set(std::move(tree));
+    insertNodeAroundSelection(bindings_, model_.editingUndoManager(),
+                              ShapeGroup<UnifiedLayerInfo>(handler_.newLayerInfo(bindings_.layerTree.get())));
     watcher_.setNeedsReread();
+}
+
+void AnnotationList::setAnimationContext(SymbolRenderingMetrics metrics, std::optional<AnimatingModel::Preset> preset)
+{
+    options_.metrics = metrics;
+    options_.animationPreset = preset;
+    updateContent();
 }
 
 void AnnotationList::reverseLayerOrder()

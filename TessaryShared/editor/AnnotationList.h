@@ -27,6 +27,10 @@ struct AnnotationListOptions {
     bool enclosedLayout = true;
     bool showVariableRenderingControls = false;
     bool differentiateWithoutColor = false;
+    // Where the symbol is shown and the animation being annotated (the
+    // outline's subpath rows and its menu follow them).
+    SymbolRenderingMetrics metrics = SymbolRenderingMetrics::defaultValue;
+    std::optional<AnimatingModel::Preset> animationPreset;
 };
 
 class AnnotationList : public QWidget {
@@ -38,6 +42,7 @@ public:
     // The caller's error: shown in place of the outline, the whole list disabled.
     void setError(std::optional<EditorError> error);
     void setHandler(UnifiedAnnotationHandler handler);
+    void setAnimationContext(SymbolRenderingMetrics metrics, std::optional<AnimatingModel::Preset> preset);
 
     void makeNewLayer();
     void makeNewGroup();

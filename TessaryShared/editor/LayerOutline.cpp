@@ -1,9 +1,18 @@
 #include "TessaryShared/editor/LayerOutline.h"
 
 #include "TessaryShared/editor/EditorImages.h"
+#include "TessaryShared/editor/OutlineCommands.h"
+#include "TessaryShared/editor/OutlineDrops.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,7 +103,7 @@ void LayerRow::refresh(const AnnotationListContents &contents, bool isSelected)
 
 SubpathRow::SubpathRow(const AnnotationListContents &contents, std::string layerID, SubpathIndex index,
                        bool isSelected, QWidget *parent)
-    : QWidget(parent), layerID_(std::move(layerID)), index_(index), layerTree_(contents.bindings.layerTree)
+    : QWidget(parent), layerID_(std::move(layerID)), index_(index), contents_(contents)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
@@ -107,17 +116,14 @@ SubpathRow::SubpathRow(const AnnotationListContents &contents, std::string layer
     layout->addWidget(title_);
     layout->addStretch();
     connect(inclusion_, &QCheckBox::clicked, this, [this](bool included) {
-        UnifiedLayerTree tree = layerTree_.get();
-        if (!tree.layer(layerID_))
-            return;
-        tree.setSubpathIndex(index_, included, layerID_);
-        layerTree_.set(std::move(tree)); // the one setter: drops this layer's draw guides
+        setSubpathInclusion(contents_, layerID_, index_, included); // the one setter: drops changed layers' guides
     });
     refresh(contents, isSelected);
 }
 
 void SubpathRow::refresh(const AnnotationListContents &contents, bool isSelected)
 {
+    contents_ = contents;
     thumbnail_->configure(contents.provider, index_, isSelected);
     QSignalBlocker block(inclusion_);
     inclusion_->setChecked(contents.shownTree().subpathIndexIsIncluded(index_, layerID_));
@@ -215,9 +221,17 @@ LayerOutline::LayerOutline(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    setDragEnabled(true);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { materializeVisibleRows(); });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         expanded_.insert(item->data(0, idRole).toString().toStdString());
+        if (RowKind(item->data(0, kindRole).toInt()) == RowKind::layer && item->childCount() == 0) {
+            addSubpathRows(item);
+            selectFromModel();
+        }
         materializeVisibleRows();
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
@@ -237,10 +251,9 @@ std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLaye
         const auto *node = tree.tree.findContent(id);
         if (!node || id == tree.rootID())
             return true;
-        NodeEntry entry{id, RowKind::group, tree.tree.parent(id).value_or(""), {}};
-        if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node)) {
+        NodeEntry entry{id, RowKind::group, tree.tree.parent(id).value_or("")};
+        if (std::holds_alternative<Layer<UnifiedLayerInfo>>(*node)) {
             entry.kind = RowKind::layer;
-            entry.subpaths = layer->subpathIndices;
         } else if (std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node)) {
             entry.kind = RowKind::shapeGroup;
         }
@@ -261,14 +274,36 @@ void LayerOutline::setContents(AnnotationListContents contents)
         expanded_.insert(*contents_->lastCreatedGroupID);
         expandedGroupID_ = contents_->lastCreatedGroupID;
     }
+    // Another symbol: its groups open (those reached through groups only);
+    // the same symbol again keeps what the user opened and closed.
+    const bool newSymbol = contents_->provider.get() != shownSymbol_;
+    if (newSymbol) {
+        shownSymbol_ = contents_->provider.get();
+        expandGroups(tree, tree.rootID());
+    }
     std::vector<NodeEntry> structure = structureOf(tree);
-    if (structure != structure_ || topLevelItemCount() == 0 || newGroup) {
+    const std::size_t subpathCount = symbolSubpathCount(*contents_);
+    if (structure != structure_ || subpathCount != subpathCount_ || topLevelItemCount() == 0 || newGroup
+        || newSymbol) {
         structure_ = std::move(structure);
+        subpathCount_ = subpathCount;
         rebuild(tree);
     } else {
         selectFromModel();
         refreshRows();
     }
+}
+
+void LayerOutline::expandGroups(const UnifiedLayerTree &tree, const std::string &id)
+{
+    const auto *node = tree.tree.findContent(id);
+    if (!node || !std::holds_alternative<LayerGroup>(*node))
+        return;
+    if (id != tree.rootID())
+        expanded_.insert(id);
+    if (const auto *children = tree.tree.findChildren(id))
+        for (const std::string &child : *children)
+            expandGroups(tree, child);
 }
 
 void LayerOutline::rebuild(const UnifiedLayerTree &tree)
@@ -298,28 +333,44 @@ void LayerOutline::addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &
             continue;
         auto *item = new QTreeWidgetItem(parent);
         item->setData(0, idRole, QString::fromStdString(*it));
-        if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node)) {
+        if (std::holds_alternative<Layer<UnifiedLayerInfo>>(*node)) {
             item->setData(0, kindRole, int(RowKind::layer));
             item->setSizeHint(0, QSize(0, UnifiedAnnotationHandler::listRowHeight));
-            for (SubpathIndex index : layer->subpathIndices) {
-                auto *sub = new QTreeWidgetItem(item);
-                sub->setData(0, kindRole, int(RowKind::subpath));
-                sub->setData(0, idRole, QString::fromStdString(*it));
-                sub->setData(0, subpathRole, qlonglong(index.rawValue));
-                sub->setSizeHint(0, QSize(0, subpathRowHeight));
-            }
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            if (expanded_.contains(*it))
+                addSubpathRows(item);
         } else if (std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node)) {
             item->setData(0, kindRole, int(RowKind::shapeGroup));
             item->setSizeHint(0, QSize(0, UnifiedAnnotationHandler::listRowHeight));
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             addChildren(item, tree, *it, depth + 1);
         } else {
             item->setData(0, kindRole, int(RowKind::group));
             item->setSizeHint(0, QSize(0, groupRowHeight));
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             addChildren(item, tree, *it, depth + 1);
         }
         if (expanded_.contains(*it))
             item->setExpanded(true);
     }
+}
+
+void LayerOutline::addSubpathRows(QTreeWidgetItem *layer)
+{
+    // Every subpath of the symbol, in ascending order, included or not.
+    const QString id = layer->data(0, idRole).toString();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(qsizetype(subpathCount_));
+    for (std::size_t index = 0; index < subpathCount_; ++index) {
+        auto *sub = new QTreeWidgetItem;
+        sub->setData(0, kindRole, int(RowKind::subpath));
+        sub->setData(0, idRole, id);
+        sub->setData(0, subpathRole, qlonglong(index));
+        sub->setSizeHint(0, QSize(0, subpathRowHeight));
+        sub->setFlags(sub->flags() & ~Qt::ItemIsDropEnabled);
+        rows.push_back(sub);
+    }
+    layer->addChildren(rows);
 }
 
 QTreeWidgetItem *LayerOutline::itemFor(const std::string &id, std::optional<SubpathIndex> subpath) const
@@ -440,6 +491,180 @@ void LayerOutline::writeSelection()
         selection.insert(selectionEntry(item));
     if (selection != contents_->selection())
         contents_->bindings.selection.set(std::move(selection));
+}
+
+// --- Keys and the context menu ------------------------------------------------------
+
+void LayerOutline::keyPressEvent(QKeyEvent *event)
+{
+    if (contents_ && event->key() == Qt::Key_Space) {
+        toggleSubpathInclusion(*contents_);
+        return;
+    }
+    if (contents_ && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        deleteLayers(*contents_, contents_->selection());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+QMenu *LayerOutline::contextMenuFor(QTreeWidgetItem *clicked)
+{
+    if (!layersMenu_)
+        layersMenu_ = new QMenu(this);
+    layersMenu_->clear();
+    if (!contents_)
+        return layersMenu_;
+    // A right click outside the selection acts on the clicked row alone.
+    std::optional<AnnotationSelection> clickedEntry;
+    if (clicked && !clicked->isSelected())
+        clickedEntry = selectionEntry(clicked);
+    const AnnotationSelectionSet targets = outlineActionTargets(contents_->selection(), clickedEntry);
+    for (const OutlineMenuItem &item : outlineMenuItems(*contents_, targets)) {
+        QAction *action = layersMenu_->addAction(item.title);
+        connect(action, &QAction::triggered, this, [this, command = item.command, targets] {
+            if (contents_)
+                performOutlineCommand(command, *contents_, targets);
+        });
+        if (item.separatorAfter)
+            layersMenu_->addSeparator();
+    }
+    return layersMenu_;
+}
+
+void LayerOutline::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = contextMenuFor(itemAt(event->pos()));
+    if (!menu->isEmpty())
+        menu->popup(event->globalPos());
+}
+
+// --- Drag and drop ---------------------------------------------------------------------
+
+OutlineDropPosition LayerOutline::dropPositionAt(QPoint point) const
+{
+    QTreeWidgetItem *item = itemAt(point);
+    if (!item)
+        return {};
+    const QRect rect = visualItemRect(item);
+    QTreeWidgetItem *parent = item->parent();
+    const int displayed = parent ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    std::optional<AnnotationSelection> parentEntry;
+    if (parent)
+        parentEntry = selectionEntry(parent);
+    const int edge = std::max(2, rect.height() / 4);
+    if (point.y() < rect.top() + edge)
+        return {parentEntry, displayed};
+    if (point.y() >= rect.bottom() - edge && !(item->isExpanded() && item->childCount() > 0))
+        return {parentEntry, displayed + 1};
+    return {selectionEntry(item), -1};
+}
+
+void LayerOutline::startDrag(Qt::DropActions supportedActions)
+{
+    if (!contents_)
+        return;
+    std::vector<AnnotationSelection> entries;
+    for (QTreeWidgetItem *item : selectedItems())
+        entries.push_back(selectionEntry(item));
+    std::unique_ptr<QMimeData> data = outlineDragData(entries, contents_->sessionID);
+    if (!data || entries.empty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    // The tree changes through the model; nothing is taken out of the view here.
+    drag->exec(supportedActions & (Qt::MoveAction | Qt::CopyAction), Qt::MoveAction);
+}
+
+namespace {
+
+bool sourceAllowsMove(const QDropEvent *event) { return event->possibleActions().testFlag(Qt::MoveAction); }
+
+Qt::DropAction dropAction(DropOperation operation)
+{
+    return operation == DropOperation::move ? Qt::MoveAction : Qt::CopyAction;
+}
+
+} // namespace
+
+void LayerOutline::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(ContentType::annotationSelection().mimeType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void LayerOutline::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QRect old = dropIndicator_;
+    dropIndicator_ = {};
+    OutlineDropProposal proposal;
+    if (contents_)
+        proposal = proposeOutlineDrop(*contents_, event->mimeData(), dropPositionAt(event->position().toPoint()),
+                                      sourceAllowsMove(event));
+    if (proposal.operation == DropOperation::none) {
+        event->ignore();
+    } else {
+        event->setDropAction(dropAction(proposal.operation));
+        event->accept();
+        // On a row: its frame; in a gap: a line there.
+        const OutlineDropPosition &at = proposal.position;
+        if (at.target && at.childIndex == -1) {
+            if (QTreeWidgetItem *item = at.target->kind() == AnnotationSelection::Case::subpath
+                                            ? nullptr
+                                            : itemFor(at.target->layerID()))
+                dropIndicator_ = visualItemRect(item).adjusted(1, 1, -2, -2);
+        } else {
+            const QPoint point = event->position().toPoint();
+            const QRect row = itemAt(point) ? visualItemRect(itemAt(point)) : QRect();
+            const int y = row.isNull() ? viewport()->height() - 2
+                                       : (point.y() < row.center().y() ? row.top() : row.bottom());
+            dropIndicator_ = QRect(0, y, viewport()->width(), 2);
+        }
+    }
+    if (old != dropIndicator_)
+        viewport()->update();
+}
+
+void LayerOutline::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    dropIndicator_ = {};
+    viewport()->update();
+    QTreeWidget::dragLeaveEvent(event);
+}
+
+void LayerOutline::dropEvent(QDropEvent *event)
+{
+    dropIndicator_ = {};
+    viewport()->update();
+    if (!contents_) {
+        event->ignore();
+        return;
+    }
+    const bool move = sourceAllowsMove(event);
+    const OutlineDropProposal proposal =
+        proposeOutlineDrop(*contents_, event->mimeData(), dropPositionAt(event->position().toPoint()), move);
+    if (proposal.operation == DropOperation::none
+        || !acceptOutlineDrop(*contents_, event->mimeData(), proposal.position, move)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(dropAction(proposal.operation));
+    event->accept();
+}
+
+void LayerOutline::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+    if (dropIndicator_.isNull())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    if (dropIndicator_.height() <= 2)
+        painter.drawLine(dropIndicator_.topLeft(), dropIndicator_.topRight());
+    else
+        painter.drawRoundedRect(dropIndicator_, 4, 4);
 }
 
 } // namespace TessaryShared

@@ -5,6 +5,7 @@
 // place, one that changes it rebuilds them, keeping what was expanded.
 #pragma once
 
+#include "TessaryShared/animation/AnimatingModel.h"
 #include "TessaryShared/editor/LayerForm.h"
 #include "TessaryShared/editor/SymbolThumbnail.h"
 #include "TessaryShared/editor/UnifiedAnnotationHandler.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 
@@ -37,6 +39,11 @@ struct AnnotationListContents {
 
     // Set by the outline: the tree its rows show.
     std::shared_ptr<const LayerTreeSnapshot> snapshot = nullptr;
+
+    // Where the symbol is shown: the subpath rows are those of its outline
+    // there, and the menu offers what the animation being annotated needs.
+    SymbolRenderingMetrics metrics = SymbolRenderingMetrics::defaultValue;
+    std::optional<AnimatingModel::Preset> animationPreset;
 
     UnifiedLayerTree layerTree() const { return bindings.layerTree.get(); }
     // The snapshot's tree (a fresh read without one).
@@ -76,7 +83,7 @@ public:
 private:
     std::string layerID_;
     SubpathIndex index_;
-    Binding<UnifiedLayerTree> layerTree_;
+    AnnotationListContents contents_;
     SymbolThumbnailView *thumbnail_;
     QCheckBox *inclusion_;
     QLabel *title_;
@@ -108,6 +115,14 @@ private:
 // The title of a subpath row: its index plus one.
 QString subpathTitle(SubpathIndex index);
 
+// Where a drop lands: a target entry (none for the top level) and a child
+// index among its displayed children, −1 for "on the target itself".
+struct OutlineDropPosition {
+    std::optional<AnnotationSelection> target;
+    int childIndex = -1;
+    friend bool operator==(const OutlineDropPosition &, const OutlineDropPosition &) = default;
+};
+
 class LayerOutline : public QTreeWidget {
 public:
     enum Role { kindRole = Qt::UserRole, idRole, subpathRole };
@@ -125,21 +140,40 @@ public:
     QWidget *rowFor(QTreeWidgetItem *item);
     // How often the rows were rebuilt (for the in-place refresh).
     int rebuildCount() const { return rebuilds_; }
+    // The selection entry a row stands for.
+    AnnotationSelection entryFor(const QTreeWidgetItem *item) const { return selectionEntry(item); }
+
+    // The context menu as it opens over the row (null: over empty space).
+    QMenu *contextMenuFor(QTreeWidgetItem *clicked);
+    // Where a drop at the point in the viewport would go: on a row (its
+    // middle half), in the gap above or below it, or on the outline as a
+    // whole.
+    OutlineDropPosition dropPositionAt(QPoint point) const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct NodeEntry {
         std::string id;
         RowKind kind;
         std::string parent;
-        SubpathIndexSet subpaths;
         friend bool operator==(const NodeEntry &, const NodeEntry &) = default;
     };
     std::vector<NodeEntry> structureOf(const UnifiedLayerTree &tree) const;
     void rebuild(const UnifiedLayerTree &tree);
     void addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &tree, const std::string &id, std::size_t depth);
+    void expandGroups(const UnifiedLayerTree &tree, const std::string &id);
+    // A layer's subpath rows are made when it first opens.
+    void addSubpathRows(QTreeWidgetItem *layer);
     void refreshRows();
     void materializeVisibleRows();
     void selectFromModel();
@@ -149,6 +183,10 @@ private:
     std::optional<AnnotationListContents> contents_;
     std::shared_ptr<LayerTreeSnapshot> snapshot_ = std::make_shared<LayerTreeSnapshot>();
     std::vector<NodeEntry> structure_;
+    std::size_t subpathCount_ = 0;
+    const RenderableSymbol *shownSymbol_ = nullptr; // identity only, never read
+    QMenu *layersMenu_ = nullptr;
+    QRect dropIndicator_;
     std::set<std::string> expanded_;
     std::optional<std::string> expandedGroupID_;
     bool updatingSelection_ = false;

@@ -1,5 +1,5 @@
 // What the layer editor's menus ask the overlays on small layer trees.
-#include "TessaryShared/overlays/OverlayMenuSupport.h"
+#include "TessaryShared/views/OverlayMenuSupport.h"
 
 #include <gtest/gtest.h>
 

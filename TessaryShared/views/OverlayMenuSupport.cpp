@@ -1,4 +1,4 @@
-#include "TessaryShared/overlays/OverlayMenuSupport.h"
+#include "TessaryShared/views/OverlayMenuSupport.h"
 
 #include <QCoreApplication>
 

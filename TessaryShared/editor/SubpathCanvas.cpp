@@ -1,0 +1,597 @@
+#include "TessaryShared/editor/SubpathCanvas.h"
+
+#include "TessaryShared/drawing/SymbolDrawing.h"
+#include "TessaryShared/editor/OutlineCommands.h"
+#include "TessaryShared/views/LayerModePickers.h"
+#include "TessaryShared/views/LayoutGuides.h"
+#include "TessaryShared/views/OverlayMenuSupport.h"
+#include "TessaryShared/views/SymbolView.h"
+
+#include "platform/geometry/PathOps.h"
+#include "platform/geometry/QtPath.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TessaryShared {
+
+namespace {
+
+QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+
+// A rubber band starts after this many points.
+constexpr double marqueeMinimumDistance = 10;
+
+bool isInvertible(const GkAffineTransform &t)
+{
+    const double determinant = t.a * t.d - t.b * t.c;
+    return std::isfinite(determinant) && determinant != 0 && std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+QRectF qRect(const GkRect &rect)
+{
+    return QRectF(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+}
+
+bool isShift(Qt::KeyboardModifiers modifiers) { return modifiers.testFlag(Qt::ShiftModifier); }
+
+// The accent blended a fifth of the way toward the label colour, opaque.
+QColor highlightColor(const QPalette &palette)
+{
+    const QColor accent = palette.color(QPalette::Highlight);
+    const QColor label = palette.color(QPalette::WindowText);
+    auto mix = [](double a, double b) { return a + (b - a) * 0.2; };
+    return QColor::fromRgbF(float(mix(accent.redF(), label.redF())), float(mix(accent.greenF(), label.greenF())),
+                            float(mix(accent.blueF(), label.blueF())), 1.0f);
+}
+
+QColor tertiaryLabelColor(const QPalette &palette)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(0.26f);
+    return color;
+}
+
+QPen roundPen(const QColor &color, double width)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+bool isDrawPreset(const std::optional<AnimatingModel::Preset> &preset)
+{
+    return preset == AnimatingModel::Preset::drawOn || preset == AnimatingModel::Preset::drawOff;
+}
+
+} // namespace
+
+AnnotationSelectionSet applyPickedSelection(const AnnotationSelectionSet &current, const AnnotationSelectionSet &picked,
+                                            bool shift)
+{
+    if (!shift)
+        return picked;
+    if (picked.empty())
+        return current;
+    AnnotationSelectionSet result = current;
+    if (picked.size() == 1) {
+        const AnnotationSelection &entry = *picked.begin();
+        if (!result.erase(entry))
+            result.insert(entry);
+        return result;
+    }
+    result.insert(picked.begin(), picked.end());
+    return result;
+}
+
+std::optional<double> subpathHighlightWidth(bool forceFocusSelectedSubpath, bool selected, bool hovered)
+{
+    if (forceFocusSelectedSubpath)
+        return selected ? std::optional(3.0) : std::nullopt;
+    if (selected)
+        return hovered ? 8.0 : 5.0;
+    if (hovered)
+        return 3.0;
+    return std::nullopt;
+}
+
+std::vector<CanvasSubpath> canvasSubpaths(const std::map<SubpathIndex, Platform::GkPathPtr> &subpathsByIndex,
+                                          const GkAffineTransform &transform)
+{
+    std::vector<CanvasSubpath> result;
+    result.reserve(subpathsByIndex.size());
+    for (const auto &[index, path] : subpathsByIndex) {
+        CanvasSubpath subpath{index, Platform::GkPathPtr::adopt(GkPathCreateCopyByTransformingPath(path.get(), &transform)),
+                              {}, {}, 0};
+        if (!subpath.path)
+            subpath.path = path;
+        subpath.painterPath = Platform::toQPainterPath(subpath.path.get());
+        subpath.painterPath.setFillRule(Qt::WindingFill);
+        const GkRect box = GkPathGetBoundingBox(subpath.path.get());
+        if (!GkRectIsNull(box)) {
+            subpath.bounds = qRect(box);
+            subpath.area = box.size.width * box.size.height;
+        }
+        if (!std::isfinite(subpath.area))
+            subpath.area = 0;
+        result.push_back(std::move(subpath));
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const CanvasSubpath &a, const CanvasSubpath &b) { return a.area > b.area; });
+    return result;
+}
+
+bool marqueePicks(const CanvasSubpath &subpath, const QRectF &band)
+{
+    // Cheapest first: boxes, then the band's corners, then the exact test.
+    if (!subpath.bounds.intersects(band) && !band.contains(subpath.bounds))
+        return false;
+    const std::array<GkPoint, 4> corners{GkPoint{band.left(), band.top()}, GkPoint{band.left(), band.bottom()},
+                                         GkPoint{band.right(), band.bottom()}, GkPoint{band.right(), band.top()}};
+    if (std::all_of(corners.begin(), corners.end(),
+                    [&](GkPoint corner) { return Platform::containsPoint(subpath.path.get(), corner); }))
+        return false; // the subpath surrounds the whole band
+    return Platform::intersectsRect(subpath.path.get(),
+                                    GkRect{{band.x(), band.y()}, {band.width(), band.height()}});
+}
+
+// --- SubpathCanvas ------------------------------------------------------------------
+
+SubpathCanvas::SubpathCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent)
+    : QWidget(parent), model_(model), bindings_(EditorBindings::of(model)), handler_(std::move(handler)),
+      renderer_(SymbolViewEnvironment::defaultSymbolRenderer()), sessionID_(model.editingSessionID()),
+      watcher_([this] { reread(); })
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    watcher_.watch(bindings_.annotation);
+    watcher_.watch(bindings_.selection);
+}
+
+void SubpathCanvas::setMetrics(SymbolRenderingMetrics metrics)
+{
+    if (metrics == metrics_)
+        return;
+    metrics_ = metrics;
+    reread();
+}
+
+void SubpathCanvas::setRenderer(AnySymbolRenderer renderer)
+{
+    renderer_ = std::move(renderer);
+    reread();
+}
+
+void SubpathCanvas::setHandler(UnifiedAnnotationHandler handler)
+{
+    handler_ = std::move(handler);
+    update();
+}
+
+void SubpathCanvas::setAnimationPreset(std::optional<AnimatingModel::Preset> preset) { preset_ = preset; }
+
+void SubpathCanvas::setSettings(AnnotationCanvasSettings settings)
+{
+    if (settings == settings_)
+        return;
+    settings_ = settings;
+    update();
+}
+
+void SubpathCanvas::setSessionID(std::string sessionID) { sessionID_ = std::move(sessionID); }
+
+void SubpathCanvas::listenForSelectAll(const Platform::Subject<std::string> &notices)
+{
+    // Only the notice of this canvas's own session: Select All in another
+    // window edits that window's symbol, never this one.
+    selectAllNotices_ = notices.sink([this](const std::string &session) {
+        if (!session.empty() && session == sessionID_)
+            selectAllSubpaths();
+    });
+}
+
+AnnotationListContents SubpathCanvas::contents() const
+{
+    AnnotationListContents contents{model_.annotatedSymbol(), bindings_, handler_, sessionID_, std::nullopt,
+                                    false, false, model_.editingUndoManager()};
+    contents.metrics = metrics_;
+    contents.animationPreset = preset_;
+    return contents;
+}
+
+void SubpathCanvas::reread()
+{
+    rerender();
+    update();
+}
+
+void SubpathCanvas::rerender()
+{
+    const std::shared_ptr<const RenderableSymbol> symbol = model_.annotatedSymbol();
+    std::optional<SymbolRenderingInfo> info;
+    if (symbol && width() > 0 && height() > 0 && std::isfinite(metrics_.pointSize) && metrics_.pointSize > 0)
+        info = renderer_.centered(GkRect{{0, 0}, {double(width()), double(height())}}).render(*symbol, metrics_);
+    if (info && (!info->symbolPath.path() || !isInvertible(info->transform)))
+        info.reset();
+    const bool sameGeometry = info && info_ && info->symbolPath.path() && info_->symbolPath.path()
+                              && GkAffineTransformEqualToTransform(info->transform, info_->transform)
+                              && (info->symbolPath.path().get() == info_->symbolPath.path().get()
+                                  || GkPathEqualToPath(info->symbolPath.path().get(), info_->symbolPath.path().get()));
+    info_ = std::move(info);
+    if (sameGeometry)
+        return; // the annotation changed, the outline did not
+    hovered_.clear();
+    if (!info_) {
+        subpathsByIndex_.clear();
+        subpaths_.clear();
+        return;
+    }
+    subpathsByIndex_ = subpathsByIndex(info_->symbolPath.path().get());
+    subpaths_ = canvasSubpaths(subpathsByIndex_, info_->transform);
+}
+
+std::optional<SubpathIndex> SubpathCanvas::subpathAt(QPointF point) const
+{
+    // The smallest lies in front.
+    for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
+        if (it->bounds.contains(point) && it->painterPath.contains(point))
+            return it->index;
+    return std::nullopt;
+}
+
+void SubpathCanvas::selectAllSubpaths()
+{
+    const UnifiedLayerTree tree = bindings_.layerTree.get();
+    AnnotationSelectionSet selection;
+    for (const auto &[index, path] : subpathsByIndex_)
+        if (const auto layer = layerIDContainingSubpath(tree, index))
+            selection.insert(AnnotationSelection::subpath(*layer, index));
+    bindings_.selection.set(std::move(selection));
+}
+
+AnnotationSelectionSet SubpathCanvas::dragSelectionFor(SubpathIndex index) const
+{
+    const std::optional<std::string> layer = layerIDContainingSubpath(bindings_.layerTree.get(), index);
+    if (!layer)
+        return {};
+    const AnnotationSelection entry = AnnotationSelection::subpath(*layer, index);
+    AnnotationSelectionSet selection = bindings_.selection.get();
+    if (selection.contains(entry))
+        return selection;
+    return {entry};
+}
+
+std::unique_ptr<QMimeData> SubpathCanvas::dragDataFor(SubpathIndex index) const
+{
+    const AnnotationSelectionSet selection = dragSelectionFor(index);
+    return pasteboardItem(std::vector<AnnotationSelection>(selection.begin(), selection.end()), sessionID_);
+}
+
+void SubpathCanvas::startDrag(SubpathIndex index)
+{
+    std::unique_ptr<QMimeData> data = dragDataFor(index);
+    if (!data)
+        return;
+    // The preview: the dragged subpaths' outline, centred on the grabbed one.
+    QPainterPath dragged;
+    for (const AnnotationSelection &entry : dragSelectionFor(index))
+        if (entry.subpathIndex())
+            for (const CanvasSubpath &subpath : subpaths_)
+                if (subpath.index == *entry.subpathIndex())
+                    dragged.addPath(subpath.painterPath);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    const QRectF box = dragged.boundingRect().adjusted(-4, -4, 4, 4);
+    if (box.isValid() && box.width() < 4096 && box.height() < 4096) {
+        QPixmap preview(box.size().toSize() + QSize(1, 1));
+        preview.fill(Qt::transparent);
+        QPainter painter(&preview);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-box.topLeft());
+        painter.strokePath(dragged, QPen(palette().color(QPalette::WindowText), 5, Qt::SolidLine, Qt::FlatCap,
+                                         Qt::MiterJoin));
+        painter.end();
+        drag->setPixmap(preview);
+        if (pressPoint_)
+            drag->setHotSpot((*pressPoint_ - box.topLeft()).toPoint());
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+// --- Painting ---------------------------------------------------------------------------
+
+void SubpathCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection) const
+{
+    if (settings_.hideWireframePaths)
+        return;
+    SubpathIndexSet selected;
+    for (const AnnotationSelection &entry : selection)
+        if (entry.subpathIndex())
+            selected.insert(*entry.subpathIndex()); // whatever the layer
+    std::vector<const CanvasSubpath *> ordered;
+    ordered.reserve(subpaths_.size());
+    for (const CanvasSubpath &subpath : subpaths_)
+        ordered.push_back(&subpath);
+    std::sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->index < b->index; });
+    const QColor wire = tertiaryLabelColor(palette());
+    const QColor highlight = highlightColor(palette());
+    painter.setBrush(Qt::NoBrush);
+    for (const CanvasSubpath *subpath : ordered) {
+        if (handler_.showAdvancedOptions()) {
+            painter.setPen(roundPen(wire, 1));
+            painter.drawPath(subpath->painterPath);
+        }
+        const std::optional<double> width = subpathHighlightWidth(
+            settings_.forceFocusSelectedSubpath, selected.contains(subpath->index), hovered_.contains(subpath->index));
+        if (width) {
+            painter.setPen(roundPen(highlight, *width));
+            painter.drawPath(subpath->painterPath);
+        }
+    }
+}
+
+void SubpathCanvas::paintEvent(QPaintEvent *)
+{
+    if (!info_)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // 1. The symbol.
+    painter.save();
+    painter.setTransform(SymbolDrawing::qTransform(info_->transform), true);
+    GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme()).render(painter);
+    painter.restore();
+    // 2. Every subpath while there is no layer.
+    const AnnotationSelectionSet selection = bindings_.selection.get();
+    if (settings_.showAutoVectorPaths && isLayerSetEmpty(bindings_.layerTree.get())) {
+        QPainterPath all;
+        for (const auto &[index, path] : subpathsByIndex_)
+            all.addPath(Platform::toQPainterPath(path.get(), &info_->transform));
+        painter.setPen(roundPen(palette().color(QPalette::WindowText), 1));
+        painter.drawPath(all);
+    }
+    // 3. Wireframes and highlights.
+    paintSubpaths(painter, selection);
+    // 4. The rubber band.
+    if (marquee_) {
+        QColor fill = highlightColor(palette());
+        fill.setAlphaF(0.3f);
+        painter.fillRect(*marquee_, fill);
+        painter.setPen(QPen(highlightColor(palette()), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.drawRect(*marquee_);
+    }
+    // 5. The layout guides.
+    if (settings_.showLayoutGuides)
+        paintLayoutGuides(painter, rect(), LayoutGuideGeometry::make(*info_), true, LayoutGuides::guideColor());
+}
+
+void SubpathCanvas::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    rerender();
+}
+
+// --- Mouse and keys -----------------------------------------------------------------------
+
+void SubpathCanvas::setMarquee(std::optional<QRectF> rect)
+{
+    if (rect == marquee_)
+        return;
+    marquee_ = rect;
+    if (didSelectCanvas_)
+        didSelectCanvas_();
+    update();
+}
+
+void SubpathCanvas::updateHover(QPointF point)
+{
+    SubpathIndexSet hovered;
+    if (const auto index = subpathAt(point))
+        hovered.insert(*index);
+    if (hovered != hovered_) {
+        hovered_ = std::move(hovered);
+        update();
+    }
+}
+
+void SubpathCanvas::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !info_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    pressPoint_ = event->position();
+    pressedSubpath_ = subpathAt(event->position());
+    dragged_ = false;
+}
+
+void SubpathCanvas::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF point = event->position();
+    if (!pressPoint_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        updateHover(point);
+        return;
+    }
+    const QPointF moved = point - *pressPoint_;
+    const double distance = std::hypot(moved.x(), moved.y());
+    if (pressedSubpath_) {
+        if (!dragged_ && distance >= QApplication::startDragDistance()) {
+            dragged_ = true;
+            startDrag(*pressedSubpath_);
+        }
+        return;
+    }
+    if (!marquee_ && distance < marqueeMinimumDistance)
+        return;
+    const QRectF band = QRectF(*pressPoint_, point).normalized();
+    const UnifiedLayerTree tree = bindings_.layerTree.get();
+    SubpathIndexSet picked;
+    for (const CanvasSubpath &subpath : subpaths_)
+        if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
+            picked.insert(subpath.index);
+    marqueePicked_ = std::move(picked);
+    setMarquee(band);
+}
+
+void SubpathCanvas::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !pressPoint_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool shift = isShift(event->modifiers());
+    const UnifiedLayerTree tree = bindings_.layerTree.get();
+    if (marquee_) {
+        AnnotationSelectionSet picked;
+        for (SubpathIndex index : marqueePicked_)
+            if (const auto layer = layerIDContainingSubpath(tree, index))
+                picked.insert(AnnotationSelection::subpath(*layer, index));
+        bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
+        marqueePicked_.clear();
+        setMarquee(std::nullopt);
+    } else if (pressedSubpath_) {
+        if (!dragged_)
+            if (const auto layer = layerIDContainingSubpath(tree, *pressedSubpath_))
+                bindings_.selection.set(applyPickedSelection(
+                    bindings_.selection.get(), {AnnotationSelection::subpath(*layer, *pressedSubpath_)}, shift));
+    } else {
+        bindings_.selection.set({});
+    }
+    pressPoint_.reset();
+    pressedSubpath_.reset();
+    dragged_ = false;
+}
+
+void SubpathCanvas::leaveEvent(QEvent *event)
+{
+    if (!hovered_.empty()) {
+        hovered_.clear();
+        update();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void SubpathCanvas::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAllSubpaths();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- The context menu --------------------------------------------------------------------
+
+QMenu *SubpathCanvas::contextMenuFor(std::optional<SubpathIndex> index)
+{
+    if (!menu_)
+        menu_ = new QMenu(this);
+    menu_->clear();
+    const AnnotationListContents current = contents();
+    const AnnotationSelectionSet selection = current.selection();
+    // 1. The mode of the subpath's layer.
+    if (index) {
+        const SubpathIndex subpath = *index;
+        const Binding<UnifiedLayerTree> tree = bindings_.layerTree;
+        auto field = [tree, subpath](auto member) {
+            using Value = std::remove_reference_t<decltype(std::declval<UnifiedLayerInfo &>().*member)>;
+            return Binding<Value>([tree, subpath, member] { return layerInfoForSubpath(tree.get(), subpath).*member; },
+                                  [tree, subpath, member](Value value) {
+                                      UnifiedLayerTree edited = tree.get();
+                                      UnifiedLayerInfo info = layerInfoForSubpath(edited, subpath);
+                                      info.*member = std::move(value);
+                                      if (setLayerInfoForSubpath(edited, subpath, info))
+                                          tree.set(std::move(edited));
+                                  });
+        };
+        QWidget *picker = nullptr;
+        switch (handler_.controlsMode()) {
+        case UnifiedAnnotationHandler::ControlsMode::monochrome:
+            picker = new MonochromePicker(field(&UnifiedLayerInfo::monochrome), false);
+            break;
+        case UnifiedAnnotationHandler::ControlsMode::hierarchical:
+            picker = new HierarchicalPicker(field(&UnifiedLayerInfo::hierarchical), false);
+            break;
+        case UnifiedAnnotationHandler::ControlsMode::multicolor:
+            break;
+        }
+        if (picker) {
+            auto *action = new QWidgetAction(menu_);
+            action->setDefaultWidget(picker);
+            menu_->addAction(action);
+        }
+    }
+    // 2. The layer edits.
+    if (!selection.empty()) {
+        menu_->addSection(QString());
+        menu_->addAction(text("Move Selection to New Layer", "menu item title for moving the selected subpaths into one new layer"),
+                         this, [this] {
+                             UndoGroup gesture(model_.editingUndoManager());
+                             UnifiedLayerTree tree = bindings_.layerTree.get();
+                             AnnotationSelectionSet moved = moveSelectionToNewLayers(
+                                 tree, bindings_.selection.get(), NewLayerPlacement::append);
+                             bindings_.layerTree.set(std::move(tree));
+                             bindings_.selection.set(std::move(moved));
+                         });
+        menu_->addAction(text("Split Selection into New Layers", "menu item title for giving each selected subpath a layer of its own"),
+                         this, [this] {
+                             UndoGroup gesture(model_.editingUndoManager());
+                             const std::shared_ptr<const RenderableSymbol> symbol = model_.annotatedSymbol();
+                             const auto rendering = symbol ? symbol->renderingAnnotation() : std::nullopt;
+                             const bool frontToBack =
+                                 rendering
+                                 && rendering->variableColorOrder == UnifiedSymbolAnnotation::VariableColorOrder::frontToBack;
+                             UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
+                             AnnotationSelectionSet split =
+                                 splitSelectionIntoNewLayers(annotation, bindings_.selection.get(), frontToBack);
+                             bindings_.annotation.set(std::move(annotation));
+                             bindings_.selection.set(std::move(split));
+                         });
+    }
+    // 3.-5. What the animation being annotated needs.
+    if (isDrawPreset(preset_) && metrics_.weight == HaldenWeight::regular)
+        menu_->addAction(QString::fromStdString(OverlayMenuTitles::resetGuidePoints()), this, [this] {
+            UndoGroup gesture(model_.editingUndoManager());
+            UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
+            annotation.clearAllDrawRailRoadTies();
+            bindings_.annotation.set(std::move(annotation));
+        });
+    if (preset_ && isDrawPreset(preset_) && metrics_.scale == HaldenScale::small
+        && (metrics_.weight == HaldenWeight::ultralight || metrics_.weight == HaldenWeight::black)) {
+        const UnifiedLayerTree tree = current.layerTree();
+        if (hasOverriddenTies(tree, tree.rootID(), *preset_, metrics_.weight, false))
+            menu_->addAction(QString::fromStdString(OverlayMenuTitles::resetOverridenTies()), this, [this] {
+                if (handler_.resetOverriddenTieAction())
+                    handler_.resetOverriddenTieAction()();
+            });
+    }
+    if (preset_ == AnimatingModel::Preset::rotate && MetricsConfig::isTemplateWeight(metrics_.weight)
+        && !selection.empty())
+        menu_->addAction(QString::fromStdString(OverlayMenuTitles::centerRotationAnchorOnLayer()), this, [this] {
+            // Every subpath of a selected group's layers, however deep.
+            const AnnotationListContents now = contents();
+            centerRotationAnchor(now, subpathIndicesOfSelection(now.layerTree(), now.selection()));
+        });
+    return menu_;
+}
+
+void SubpathCanvas::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!info_)
+        return;
+    QMenu *menu = contextMenuFor(subpathAt(event->pos()));
+    if (!menu->isEmpty())
+        menu->popup(event->globalPos());
+}
+
+} // namespace TessaryShared
