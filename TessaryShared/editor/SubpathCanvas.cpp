@@ -162,13 +162,15 @@ void SubpathCanvas::setMetrics(SymbolRenderingMetrics metrics)
     if (metrics == metrics_)
         return;
     metrics_ = metrics;
-    reread();
+    rerender(true);
+    update();
 }
 
 void SubpathCanvas::setRenderer(AnySymbolRenderer renderer)
 {
     renderer_ = std::move(renderer);
-    reread();
+    rerender(true);
+    update();
 }
 
 void SubpathCanvas::setHandler(UnifiedAnnotationHandler handler)
@@ -210,12 +212,17 @@ AnnotationListContents SubpathCanvas::contents() const
 
 void SubpathCanvas::reread()
 {
-    rerender();
+    rerender(false);
     update();
 }
 
-void SubpathCanvas::rerender()
+void SubpathCanvas::rerender(bool force)
 {
+    UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
+    if (!force && info_ && renderedAnnotation_ == annotation)
+        return; // only the selection changed
+    renderedAnnotation_ = std::move(annotation);
+    symbolImage_ = QImage();
     const std::shared_ptr<const RenderableSymbol> symbol = model_.annotatedSymbol();
     std::optional<SymbolRenderingInfo> info;
     if (symbol && width() > 0 && height() > 0 && std::isfinite(metrics_.pointSize) && metrics_.pointSize > 0)
@@ -345,11 +352,17 @@ void SubpathCanvas::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // 1. The symbol.
-    painter.save();
-    painter.setTransform(SymbolDrawing::qTransform(info_->transform), true);
-    GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme()).render(painter);
-    painter.restore();
+    // 1. The symbol (drawn through the rendering's own transform).
+    if (symbolImage_.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        symbolImage_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        symbolImage_.setDevicePixelRatio(ratio);
+        symbolImage_.fill(Qt::transparent);
+        QPainter into(&symbolImage_);
+        into.setRenderHint(QPainter::Antialiasing);
+        GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme()).render(into);
+    }
+    painter.drawImage(QPointF(0, 0), symbolImage_);
     // 2. Every subpath while there is no layer.
     const AnnotationSelectionSet selection = bindings_.selection.get();
     if (settings_.showAutoVectorPaths && isLayerSetEmpty(bindings_.layerTree.get())) {
@@ -377,7 +390,7 @@ void SubpathCanvas::paintEvent(QPaintEvent *)
 void SubpathCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    rerender();
+    rerender(true);
 }
 
 // --- Mouse and keys -----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "platform/app/Publisher.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QWidget>
 
@@ -124,7 +125,9 @@ protected:
 
 private:
     AnnotationListContents contents() const;
-    void rerender();
+    // Renders the symbol again when what it shows changed (always when forced:
+    // another size, metrics or renderer).
+    void rerender(bool force);
     void updateHover(QPointF point);
     void setMarquee(std::optional<QRectF> rect);
     void startDrag(SubpathIndex index);
@@ -141,6 +144,10 @@ private:
     std::function<void()> didSelectCanvas_;
 
     std::optional<SymbolRenderingInfo> info_;
+    std::optional<UnifiedSymbolAnnotation> renderedAnnotation_;
+    // The symbol as last drawn: hovering, selecting and rubber bands repaint
+    // only what lies over it.
+    QImage symbolImage_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
     SubpathIndexSet hovered_;

@@ -5,6 +5,7 @@
 #include "TessaryShared/editor/AnnotationList.h"
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
+#include "TessaryShared/tests/editor-screenshot/ScreenshotApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@ namespace {
 
 using namespace TessaryShared;
 using namespace TessaryShared::EditorFixtures;
-
-QApplication &listApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "shared-screenshot-tests";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return *qApp;
-}
 
 UnifiedSymbolAnnotation ringDotAndGroup()
 {
@@ -48,7 +38,7 @@ UnifiedSymbolAnnotation ringDotAndGroup()
 
 TEST(LayerListScreenshot, ShapeGroupLayerAndGroupRows)
 {
-    listApplication();
+    EditorScreenshots::application();
     auto model = FixtureModel::make(ringDotAndGroup());
     model->setEditedSelection({AnnotationSelection::layer("dot")});
     AnnotationList list(*model, handler(), AnnotationListOptions{false, true, false});
