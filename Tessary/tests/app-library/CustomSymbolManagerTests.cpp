@@ -173,7 +173,9 @@ TEST_F(CustomSymbolsTest, ABurstOfEditsIsWrittenOnceASecondAfterTheLast)
     }
     EXPECT_EQ(manager->queuedWriteCount(), 1u);
     EXPECT_EQ(readText(packageOf(uuid) / "customsymbol.svg"), "<svg/>") << "nothing written during the burst";
-    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return manager->queuedWriteCount() == 0; }));
+    // The write timer's event wakes the loop; the queue empties when it fires.
+    while (manager->queuedWriteCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     manager->waitForPendingWrites();
     turnMainLoop();
     EXPECT_EQ(writes, 1);
