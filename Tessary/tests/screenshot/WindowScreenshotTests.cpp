@@ -1,6 +1,8 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols.
+#include "Tessary/fonts/WhatsNewWindow.h"
+#include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
@@ -12,7 +14,11 @@
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
+#include <QTest>
 #include <QTreeView>
 
 #include <algorithm>
@@ -158,6 +164,79 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheSelectedSymbolOnItsTabsInLightAndDa
         }
         QApplication::setPalette(AppDelegate::lightPalette());
     }
+}
+
+// What a person sees on the screen: every window where the display puts it.
+QImage screenImage(const std::string &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage image = screen->grabWindow(0).toImage();
+    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()));
+    return image;
+}
+
+// Every label of the window shows its whole text: none is cut to fewer lines
+// than its text needs, none lies outside the window.
+void expectEveryLabelWhole(QWidget &window)
+{
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        else
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window.rect().contains(inWindow));
+    }
+}
+
+// A first launch with fonts missing: What's New alone on top of the window,
+// then, once it is closed, the alert, whole. Without a compositor What's
+// New's corners show what lies under them, never black.
+TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the screen is grabbed from a display server";
+    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setLaunchChecks({[] {}, [] { return std::optional<std::string>("Fonts needed"); }, [] { return false; },
+                              [&harness] { showWhatsNewWindow(*harness.defaults); }});
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->awake();
+    harness.show();
+    delegate.applicationDidFinishLaunching();
+    WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
+    ASSERT_NE(whatsNew, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(whatsNew, 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    FontCheckArea &fonts = harness.window->area<FontCheckArea>();
+    EXPECT_EQ(fonts.fontAlert(), nullptr) << "What's New comes first, alone";
+
+    const QImage first = screenImage("first-launch-whats-new");
+    const QRect shown = whatsNew->frameGeometry();
+    const QColor window = whatsNew->palette().window().color();
+    const QColor centre = first.pixelColor(shown.center().x(), shown.top() + 10 + whatsNew->cornerRadius);
+    EXPECT_LT(std::abs(centre.lightness() - window.lightness()), 8) << "What's New is on top";
+    if (harness.window->frameGeometry().contains(shown.topLeft()))
+        EXPECT_GT(first.pixelColor(shown.topLeft()).lightness(), 40) << "no black corner";
+    expectEveryLabelWhole(*whatsNew);
+
+    QTest::keyClick(whatsNew, Qt::Key_Escape);
+    AppTestSupport::pumpEvents(10);
+    ASSERT_NE(fonts.fontAlert(), nullptr) << "the alert follows once What's New is closed";
+    QMessageBox *alert = fonts.fontAlert();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    screenImage("first-launch-font-alert");
+    EXPECT_FALSE(whatsNew->isVisible());
+    expectEveryLabelWhole(*alert);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(alert->frameGeometry()));
+    alert->close();
 }
 
 // The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
