@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -506,6 +507,17 @@ void LayerOutline::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTreeWidget::keyPressEvent(event);
+}
+
+void LayerOutline::mousePressEvent(QMouseEvent *event)
+{
+    // A right click opens the menu over the row without selecting it: the
+    // menu then acts on that row alone and the selection stays.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
 }
 
 QMenu *LayerOutline::contextMenuFor(QTreeWidgetItem *clicked)

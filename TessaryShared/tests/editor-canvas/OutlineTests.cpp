@@ -229,6 +229,10 @@ TEST(Outline, DeleteLayerOnAnUnselectedRowKeepsTheSelection)
     Listing listing;
     const AnnotationSelectionSet selection{Sel::layer("A"), Sel::layer("B")};
     listing.select(selection);
+    QTest::mousePress(listing.outline()->viewport(), Qt::RightButton, {},
+                      listing.outline()->visualItemRect(listing.item("C")).center());
+    settle();
+    EXPECT_EQ(listing.model->selection, selection) << "a right click selects nothing";
     QAction *remove = listing.menuAction(listing.item("C"), "Delete Layer");
     ASSERT_NE(remove, nullptr);
     remove->trigger();
