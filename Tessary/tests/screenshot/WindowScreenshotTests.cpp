@@ -220,8 +220,9 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
     const QImage first = screenImage("first-launch-whats-new");
     const QRect shown = whatsNew->frameGeometry();
     const QColor window = whatsNew->palette().window().color();
-    const QColor centre = first.pixelColor(shown.center().x(), shown.top() + 10 + whatsNew->cornerRadius);
-    EXPECT_LT(std::abs(centre.lightness() - window.lightness()), 8) << "What's New is on top";
+    // Its left margin, where nothing is drawn over its background.
+    const QColor margin = first.pixelColor(shown.left() + 8, shown.center().y());
+    EXPECT_LT(std::abs(margin.lightness() - window.lightness()), 8) << "What's New is on top";
     if (harness.window->frameGeometry().contains(shown.topLeft()))
         EXPECT_GT(first.pixelColor(shown.topLeft()).lightness(), 40) << "no black corner";
     expectEveryLabelWhole(*whatsNew);
