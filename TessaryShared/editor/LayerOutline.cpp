@@ -1,9 +1,9 @@
 #include "TessaryShared/editor/LayerOutline.h"
 
 #include "TessaryShared/editor/EditorImages.h"
+#include "TessaryShared/views/LocalizedText.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +19,7 @@ namespace {
 constexpr int subpathRowHeight = 44;
 constexpr int groupRowHeight = 28;
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
 } // namespace
 
