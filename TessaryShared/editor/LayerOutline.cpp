@@ -21,6 +21,16 @@ constexpr int groupRowHeight = 28;
 
 QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
+// Whether rows made for one and for the other show the same controls.
+bool makeTheSameRows(const AnnotationListContents &a, const AnnotationListContents &b)
+{
+    return a.handler.controlsMode() == b.handler.controlsMode()
+           && a.handler.selectableColorNames() == b.handler.selectableColorNames()
+           && a.handler.showAdvancedOptions() == b.handler.showAdvancedOptions()
+           && a.showVariableRenderingControls == b.showVariableRenderingControls
+           && a.differentiateWithoutColor == b.differentiateWithoutColor;
+}
+
 } // namespace
 
 QString subpathTitle(SubpathIndex index)
@@ -253,6 +263,8 @@ std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLaye
 void LayerOutline::setContents(AnnotationListContents contents)
 {
     const bool newGroup = contents.lastCreatedGroupID && contents.lastCreatedGroupID != expandedGroupID_;
+    // Rows made for other controls (another rendering mode, say) are made anew.
+    const bool otherControls = !contents_ || !makeTheSameRows(*contents_, contents);
     contents_ = std::move(contents);
     snapshot_->tree = contents_->layerTree(); // the one read of this refresh
     contents_->snapshot = snapshot_;
@@ -262,7 +274,7 @@ void LayerOutline::setContents(AnnotationListContents contents)
         expandedGroupID_ = contents_->lastCreatedGroupID;
     }
     std::vector<NodeEntry> structure = structureOf(tree);
-    if (structure != structure_ || topLevelItemCount() == 0 || newGroup) {
+    if (structure != structure_ || topLevelItemCount() == 0 || newGroup || otherControls) {
         structure_ = std::move(structure);
         rebuild(tree);
     } else {
