@@ -3,6 +3,7 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/sidebar/SidebarArea.h"
+#include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<WindowArea>> makeWindowAreas(WindowContext &context)
     std::vector<std::unique_ptr<WindowArea>> areas;
     areas.push_back(std::make_unique<SidebarArea>(context));
     areas.push_back(std::make_unique<InspectorArea>(context));
+    areas.push_back(std::make_unique<AnnotationArea>(context));
     areas.push_back(std::make_unique<ClipboardArea>(context));
     areas.push_back(std::make_unique<ImportArea>(context));
     areas.push_back(std::make_unique<CollectionsArea>(context));

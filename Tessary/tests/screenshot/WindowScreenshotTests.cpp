@@ -1,15 +1,19 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
-// review, and probed where the first cells must show their symbols.
+// review, and probed where the first cells must show their symbols; the
+// first launch; and the inspector with the layers of a drawn symbol.
 #include "Tessary/fonts/WhatsNewWindow.h"
+#include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
@@ -289,6 +293,78 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     const int columns = std::max(1, grid->viewport()->width() / std::max(1, grid->gridSize().width()));
     EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
     expectListShowsGlyphs(harness, "window-catalogue-list");
+}
+
+// Pixels of the image whose colour is clearly that hue (red or blue).
+int huePixels(const QImage &image, bool red)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int own = red ? pixel.red() : pixel.blue();
+            const int other = red ? pixel.blue() : pixel.red();
+            count += own > 150 && own - pixel.green() > 60 && own - other > 60;
+        }
+    return count;
+}
+
+TessaryShared::UnifiedLayerInfo coloured(const TessaryShared::ColorName &name)
+{
+    auto info = TessaryShared::UnifiedLayerInfo::defaultValue();
+    info.multicolor = TessaryShared::UnifiedLayerInfo::MulticolorInfo(name, TessaryShared::Percentage::oneHundred);
+    return info;
+}
+
+// A ring and a dot annotated as two coloured layers, in the layer list below
+// the rendering tab in multicolor: saved as inspector-layers.png, and probed
+// where the rows' thumbnails and swatches must draw their layers' colours.
+TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
+{
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    ASSERT_TRUE(symbol);
+    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
+    TessaryShared::UnifiedSymbolAnnotation annotation;
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
+    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
+    symbol->setUnifiedAnnotation(annotation);
+
+    TessaryShared::RenderingModel rendering = harness.models().rightSidebarModel->renderingModel();
+    rendering.mode = TessaryShared::RenderingModel::Mode::multicolor;
+    harness.models().rightSidebarModel->setRenderingModel(rendering);
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::color);
+    harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+    AppTestSupport::pumpEvents(10);
+    harness.navigation().setSelectedSymbols({symbol});
+    AppTestSupport::pumpEvents(10);
+
+    RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
+    auto *pane = dynamic_cast<AnnotationPane *>(sidebar.lowerPane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->list(), nullptr);
+    // The split gives the layers the lower half of the column.
+    const int height = sidebar.split().height();
+    sidebar.split().setSizes({height / 2, height - height / 2});
+    AppTestSupport::pumpEvents(10);
+    const auto file = AppTestSupport::saveScreenshot(*harness.window, "inspector-layers");
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+
+    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    ASSERT_EQ(outline.topLevelItemCount(), 2);
+    for (const auto &[id, red] : {std::pair{"ring", true}, std::pair{"dot", false}}) {
+        SCOPED_TRACE(id);
+        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.itemFor(id)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+        const QImage image = row->grab().toImage();
+        EXPECT_GT(huePixels(image, red), 20) << "the thumbnail and the swatch draw the layer's colour";
+    }
 }
 
 } // namespace
