@@ -1,5 +1,7 @@
 #include "TessaryShared/views/SymbolView.h"
 
+#include "TessaryShared/views/AnimationClock.h"
+
 #include "TessaryShared/rendering/ModeRenderers.h"
 
 #include <QGuiApplication>
@@ -235,6 +237,19 @@ void SymbolView::setClock(Clock clock)
     clock_ = clock ? std::move(clock) : Clock(steadySeconds);
 }
 
+void SymbolView::setFrameClock(AnimationClock *clock)
+{
+    frameSubscription_.cancel();
+    outerTimer_.stop();
+    innerTimer_.stop();
+    frameClock_ = clock;
+    if (clock)
+        clock_ = [clock] { return clock->now(); };
+    else
+        clock_ = steadySeconds;
+    updateOuterTimeline();
+}
+
 void SymbolView::rerender()
 {
     renderingInfo_ = environment_.symbolRenderer.render(snapshot_, environment_.symbolRenderingMetrics);
@@ -273,6 +288,18 @@ void SymbolView::updateOuterTimeline()
     if (request.id.empty() || request.action.isStop() || !isVisible()) {
         outerTimer_.stop();
         innerTimer_.stop();
+        frameSubscription_.cancel();
+        return;
+    }
+    if (frameClock_) {
+        // Frames only while the animation runs; the last one draws it still.
+        if (animationRunsAt(now()) && !frameSubscription_.isActive())
+            frameSubscription_ = frameClock_->subscribe([this](double at) {
+                if (!animationRunsAt(at))
+                    frameSubscription_.cancel();
+                update();
+            });
+        update();
         return;
     }
     if (!outerTimer_.isActive())
@@ -359,6 +386,7 @@ void SymbolView::hideEvent(QHideEvent *event)
     outerTimer_.stop();
     innerTimer_.stop();
     explodeTimer_.stop();
+    frameSubscription_.cancel();
 }
 
 } // namespace TessaryShared

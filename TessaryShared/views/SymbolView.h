@@ -14,6 +14,7 @@
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
+#include "platform/app/Publisher.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +25,8 @@
 #include <string>
 
 namespace TessaryShared {
+
+class AnimationClock;
 
 // The values a symbol view reads from its surroundings. Copy, change, hand on.
 struct SymbolViewEnvironment {
@@ -91,6 +94,12 @@ public:
 
     // Replaces the clock (tests step time by hand).
     void setClock(Clock clock);
+    // Plays on the window's frame clock instead of timers of its own: the
+    // view reads the clock's time and holds a frame subscription only while
+    // it is on screen and its animation runs. The clock outlives the view;
+    // none goes back to the view's own timers and steady time.
+    void setFrameClock(AnimationClock *clock);
+    bool holdsFrameSubscription() const { return frameSubscription_.isActive(); }
     double now() const { return clock_(); }
 
     // The symbol as rendered for this view; none leaves the view empty.
@@ -147,6 +156,8 @@ private:
     QTimer outerTimer_;
     QTimer innerTimer_;
     QTimer explodeTimer_;
+    AnimationClock *frameClock_ = nullptr;
+    Platform::Cancellable frameSubscription_;
 };
 
 } // namespace TessaryShared
