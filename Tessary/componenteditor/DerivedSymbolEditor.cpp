@@ -3,6 +3,7 @@
 #include "Tessary/symbols/DerivedSymbolPositioning.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/views/PercentText.h"
+#include "TessaryShared/views/FieldEdits.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -68,11 +69,11 @@ DerivedSymbolEditor::DerivedSymbolEditor(std::shared_ptr<DerivedSymbol> symbol,
         });
         connect(row.field, &QLineEdit::editingFinished, this, [this, key] {
             const SliderRow &row = *sliderRow(key);
-            if (!row.field->isModified())
+            const auto text = TessaryShared::takeEditedText(*row.field);
+            if (!text)
                 return;
-            row.field->setModified(false);
             // Text that is no number leaves the value as it was.
-            if (const auto typed = TessaryShared::percentFraction(row.field->text()))
+            if (const auto typed = TessaryShared::percentFraction(*text))
                 write(row, *typed);
             watcher_.setNeedsReread();
         });

@@ -3,6 +3,7 @@
 #include "TessaryShared/inspector/AnimationOptionsForm.h"
 #include "TessaryShared/inspector/AnimationText.h"
 #include "TessaryShared/rendering/NumberFormats.h"
+#include "TessaryShared/views/FieldEdits.h"
 #include "TessaryShared/views/PercentText.h"
 
 #include <QApplication>
@@ -223,12 +224,11 @@ void AnimatingInspector::copyCode(AnimationCodeLanguage language)
 void AnimatingInspector::commitDelay()
 {
     // Leaving the field without an edit does not replay.
-    if (!delayField_->isModified())
+    const auto text = takeEditedText(*delayField_);
+    if (!text)
         return;
-    delayField_->setModified(false);
-    const auto typed = secondsFormatter().number(delayField_->text().toStdString());
     // Text that is no number leaves the delay as it was.
-    if (typed) {
+    if (const auto typed = secondsFormatter().number(text->toStdString())) {
         AnimatingModel model = model_.get();
         model.setRepeatInterval(clampedRepeatInterval(*typed));
         model_.set(std::move(model));
@@ -248,10 +248,10 @@ void AnimatingInspector::commitSpeed(double speed)
 
 void AnimatingInspector::commitSpeedText()
 {
-    if (!speedField_->isModified())
+    const auto text = takeEditedText(*speedField_);
+    if (!text)
         return;
-    speedField_->setModified(false);
-    if (const auto fraction = percentFraction(speedField_->text()))
+    if (const auto fraction = percentFraction(*text))
         commitSpeed(*fraction);
     watcher_.setNeedsReread();
 }

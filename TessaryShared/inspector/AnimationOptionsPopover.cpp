@@ -2,6 +2,7 @@
 
 #include "TessaryShared/inspector/AnimationText.h"
 #include "TessaryShared/rendering/NumberFormats.h"
+#include "TessaryShared/views/FieldEdits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,10 +127,10 @@ std::optional<std::int64_t> PreferredWiggleDirectionEditor::storedAngle(double t
 void PreferredWiggleDirectionEditor::commitAngle()
 {
     // Only an edit stores: the field shows the angle reduced to one turn.
-    if (!angleField_->isModified())
+    const auto text = takeEditedText(*angleField_);
+    if (!text)
         return;
-    angleField_->setModified(false);
-    if (const auto typed = degreesFormatter().number(angleField_->text().toStdString()))
+    if (const auto typed = degreesFormatter().number(text->toStdString()))
         if (const auto angle = storedAngle(*typed))
             customAngle_.set(*angle);
     watcher_.setNeedsReread();

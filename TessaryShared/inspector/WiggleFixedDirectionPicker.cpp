@@ -2,6 +2,7 @@
 
 #include "TessaryShared/inspector/AnimationText.h"
 #include "TessaryShared/rendering/NumberFormats.h"
+#include "TessaryShared/views/FieldEdits.h"
 #include "TessaryShared/views/GeometryViewModifiers.h"
 
 #include <QButtonGroup>
@@ -200,10 +201,10 @@ void WiggleFixedDirectionPicker::choose(WiggleDirection option)
 
 void WiggleFixedDirectionPicker::commitAngle()
 {
-    if (!angleField_->isModified())
+    const auto text = takeEditedText(*angleField_);
+    if (!text)
         return;
-    angleField_->setModified(false);
-    const auto typed = degreesFormatter().number(angleField_->text().toStdString());
+    const auto typed = degreesFormatter().number(text->toStdString());
     // Only numbers reach the settings; anything else puts the field back.
     if (typed && std::isfinite(*typed)) {
         AnimatingModel model = model_.get();

@@ -7,6 +7,7 @@
 #include "TessaryShared/views/PercentText.h"
 
 #include "Tessary/tests/support/AppTest.h"
+#include "TessaryShared/tests/views/WidgetDriving.h"
 #include "Tessary/tests/support/DerivedSymbolSession.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,6 @@ namespace {
 using namespace Tessary;
 using TessaryShared::HaldenWeight;
 using Key = DerivedSymbolControlsKey;
-
-void type(QLineEdit &field, const QString &text)
-{
-    field.selectAll();
-    QTest::keyClick(&field, Qt::Key_Backspace);
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
-    AppTestSupport::pumpEvents();
-}
 
 struct EditorTest : ::testing::Test {
     AppTestSupport::DerivedSymbolSession session;
@@ -134,7 +126,7 @@ TEST_F(EditorTest, TypedValuesAreClampedToTheSlidersRange)
         if (!editor->sliderRow(c.key))
             continue;
         SCOPED_TRACE(c.typed);
-        type(field(c.key), c.typed);
+        WidgetTesting::typeInto(field(c.key), c.typed);
         const double stored = circle->regularPositioning().*
                               std::find_if(DerivedSymbolPositioning::components.begin(),
                                            DerivedSymbolPositioning::components.end(),
@@ -170,7 +162,7 @@ TEST_F(EditorTest, OverrideAndResetPerWeight)
     AppTestSupport::pumpEvents();
     ASSERT_TRUE(circle->overrideBlackPositioning());
     EXPECT_TRUE(slider(Key::xOffset).isEnabled());
-    type(field(Key::xOffset), "10%");
+    WidgetTesting::typeInto(field(Key::xOffset), "10%");
     EXPECT_DOUBLE_EQ(circle->explicitBlackPositioning().xOffset, 0.1);
     const auto regular = circle->regularPositioning();
     EXPECT_NE(regular.xOffset, 0.1);

@@ -5,7 +5,7 @@
 #include "TessaryShared/inspector/AnimationOptionsForm.h"
 #include "TessaryShared/inspector/WiggleFixedDirectionPicker.h"
 
-#include "TessaryShared/tests/views/WidgetApplication.h"
+#include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +30,6 @@ namespace {
 
 using Preset = AnimatingModel::Preset;
 using RepeatSetting = AnimatingModel::RepeatSetting;
-
-void choose(QComboBox &combo, const QString &title)
-{
-    const int index = combo.findText(title);
-    ASSERT_GE(index, 0) << title.toStdString();
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-    WidgetTesting::runMainLoopTurn();
-}
-
-void type(QLineEdit &field, const QString &text)
-{
-    field.selectAll();
-    QTest::keyClick(&field, Qt::Key_Backspace);
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
-    WidgetTesting::runMainLoopTurn();
-}
 
 QAbstractButton *button(const AnimationOptionsForm::Row &row, const QString &title)
 {
@@ -85,7 +67,7 @@ struct InspectorTest : ::testing::Test {
         WidgetTesting::runMainLoopTurn();
     }
     void SetUp() override { make(); }
-    void choosePreset(const QString &title) { choose(*inspector->presetMenu(), title); }
+    void choosePreset(const QString &title) { WidgetTesting::chooseItem(*inspector->presetMenu(), title); }
     void press()
     {
         QTest::mouseClick(inspector->playButton(), Qt::LeftButton);
@@ -130,8 +112,9 @@ TEST_F(InspectorTest, RowsPerPreset)
         // Nothing plays until the user asks; the form starts at the defaults.
         EXPECT_TRUE(model.get().request().action.isStop());
         EXPECT_FALSE(inspector->resetButton()->isEnabled());
-        if (const auto *animate = form().row("Animate"))
+        if (const auto *animate = form().row("Animate")) {
             EXPECT_EQ(checkedChoice(*animate), "By Layer");
+        }
     }
 
     const struct {
@@ -210,7 +193,7 @@ TEST_F(InspectorTest, PlayAndStopOnceAndContinuously)
     // Continuously chosen for bounce: the choice plays, a press stops, and
     // choosing another preset while the loop runs stops it too.
     choosePreset("Bounce");
-    choose(*inspector->repeatPicker(), "Continuously");
+    WidgetTesting::chooseItem(*inspector->repeatPicker(), "Continuously");
     EXPECT_TRUE(model.get().needsStop());
     EXPECT_EQ(inspector->playButton()->text(), "Stop");
     press();
@@ -225,7 +208,7 @@ TEST_F(InspectorTest, PlayAndStopOnceAndContinuously)
 TEST_F(InspectorTest, DelayFieldClampsAndReplays)
 {
     EXPECT_FALSE(inspector->delayField()->isVisible());
-    choose(*inspector->repeatPicker(), "Repeat with Delay");
+    WidgetTesting::chooseItem(*inspector->repeatPicker(), "Repeat with Delay");
     ASSERT_TRUE(inspector->delayField()->isVisible());
 
     const struct {
@@ -235,19 +218,19 @@ TEST_F(InspectorTest, DelayFieldClampsAndReplays)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         const std::string before = model.get().request().id;
-        type(*inspector->delayField(), c.typed);
+        WidgetTesting::typeInto(*inspector->delayField(), c.typed);
         EXPECT_EQ(model.get().repeatInterval(), c.stored);
         EXPECT_FALSE(std::signbit(model.get().repeatInterval()));
         EXPECT_NE(model.get().request().id, before) << "each entry replays";
         EXPECT_FALSE(model.get().request().action.isStop());
     }
-    type(*inspector->delayField(), "2.25");
+    WidgetTesting::typeInto(*inspector->delayField(), "2.25");
     EXPECT_EQ(inspector->delayField()->text(), "2.2 s") << "one fraction digit, then the unit";
 
     // What is not a usable number never stores a value outside the range.
     for (const char *typed : {"abc", "1e309", "NaN", "", "-1e309"}) {
         SCOPED_TRACE(typed);
-        type(*inspector->delayField(), typed);
+        WidgetTesting::typeInto(*inspector->delayField(), typed);
         const double stored = model.get().repeatInterval();
         EXPECT_TRUE(std::isfinite(stored));
         EXPECT_GE(stored, 0);
@@ -255,8 +238,8 @@ TEST_F(InspectorTest, DelayFieldClampsAndReplays)
     }
 
     // The delay is kept while hidden.
-    type(*inspector->delayField(), "5");
-    choose(*inspector->repeatPicker(), "Once");
+    WidgetTesting::typeInto(*inspector->delayField(), "5");
+    WidgetTesting::chooseItem(*inspector->repeatPicker(), "Once");
     EXPECT_FALSE(inspector->delayField()->isVisible());
     EXPECT_EQ(model.get().repeatInterval(), 5);
 }
@@ -280,8 +263,8 @@ TEST_F(InspectorTest, ResetDropsThisPresetsSettingsAndTheDelay)
     clickChoice(button(*form().row("Animate"), "Whole Symbol"));
     choosePreset("Bounce");
     EXPECT_FALSE(inspector->resetButton()->isEnabled());
-    choose(*inspector->repeatPicker(), "Repeat with Delay");
-    type(*inspector->delayField(), "4");
+    WidgetTesting::chooseItem(*inspector->repeatPicker(), "Repeat with Delay");
+    WidgetTesting::typeInto(*inspector->delayField(), "4");
     EXPECT_TRUE(inspector->resetButton()->isEnabled());
 
     const std::string before = model.get().request().id;
@@ -325,7 +308,7 @@ TEST_F(InspectorTest, CopyPutsOneStringPerLanguage)
         model.set(faster);
         inspector->copyCode(language);
         EXPECT_EQ(clipboard->text(), untouched);
-        choose(*inspector->repeatPicker(), "Continuously");
+        WidgetTesting::chooseItem(*inspector->repeatPicker(), "Continuously");
         inspector->copyCode(language);
         EXPECT_NE(clipboard->text(), untouched);
         EXPECT_TRUE(clipboard->text().startsWith(untouched.left(4)));
@@ -355,13 +338,13 @@ TEST_F(InspectorTest, WiggleCategoryResetsTheDirection)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.category);
         popup = qobject_cast<QComboBox *>(form().row("Direction")->control);
-        choose(*popup, c.category);
+        WidgetTesting::chooseItem(*popup, c.category);
         EXPECT_EQ(model.get().currentSettings().wiggleDirection, c.direction);
         EXPECT_EQ(labels(), c.labels);
         EXPECT_EQ(form().fixedDirectionPicker() != nullptr, c.fixedPicker);
         EXPECT_FALSE(model.get().request().action.isStop());
     }
-    choose(*qobject_cast<QComboBox *>(form().row("Direction")->control), "Localized");
+    WidgetTesting::chooseItem(*qobject_cast<QComboBox *>(form().row("Direction")->control), "Localized");
     EXPECT_EQ(form().rows().back().choices, (std::vector<QString>{"Forward", "Backward"}));
     EXPECT_EQ(checkedChoice(form().rows().back()), "Forward");
 }
@@ -401,12 +384,12 @@ TEST_F(InspectorTest, SpeedStaysWithinTheSlidersRange)
     } cases[] = {{"50 %", 0.5}, {"25", 0.25}, {"abc", 0.25}, {"-0", 0.05}, {"2", 0.05}, {"400", 1.0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        type(*inspector->speedField(), c.typed);
+        WidgetTesting::typeInto(*inspector->speedField(), c.typed);
         EXPECT_DOUBLE_EQ(model.get().speed, c.speed);
     }
     for (const char *typed : {"1e309", "NaN", "-1e309"}) {
         SCOPED_TRACE(typed);
-        type(*inspector->speedField(), typed);
+        WidgetTesting::typeInto(*inspector->speedField(), typed);
         EXPECT_GE(model.get().speed, AnimatingInspector::minimumSliderSpeed);
         EXPECT_LE(model.get().speed, AnimatingInspector::maximumSliderSpeed);
     }

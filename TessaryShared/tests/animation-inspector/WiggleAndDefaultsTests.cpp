@@ -4,7 +4,7 @@
 #include "TessaryShared/inspector/AnimationOptionsPopover.h"
 #include "TessaryShared/inspector/WiggleFixedDirectionPicker.h"
 
-#include "TessaryShared/tests/views/WidgetApplication.h"
+#include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <gtest/gtest.h>
 
@@ -22,25 +22,6 @@ using namespace TessaryShared;
 namespace {
 
 [[maybe_unused]] const bool widgetApplication = WidgetTesting::installWidgetApplication();
-
-void type(QLineEdit &field, const QString &text)
-{
-    field.setFocus();
-    field.selectAll();
-    QTest::keyClick(&field, Qt::Key_Backspace);
-    QTest::keyClicks(&field, text);
-    QTest::keyClick(&field, Qt::Key_Return);
-    WidgetTesting::runMainLoopTurn();
-}
-
-void choose(QComboBox &combo, const QString &title)
-{
-    const int index = combo.findText(title);
-    ASSERT_GE(index, 0) << title.toStdString();
-    combo.setCurrentIndex(index);
-    emit combo.activated(index);
-    WidgetTesting::runMainLoopTurn();
-}
 
 // --- Caption offset ------------------------------------------------------------------
 
@@ -72,8 +53,9 @@ TEST(WiggleFixedDirectionViewModel, CaptionEndsNoFurtherThanTheAngleField)
         EXPECT_EQ(viewModel.labelExceedsLimits(), c.exceeds);
         EXPECT_DOUBLE_EQ(viewModel.labelSize(), c.captionWidth);
         EXPECT_DOUBLE_EQ(viewModel.captionOffset(WiggleDirection::right), c.offset);
-        if (c.exceeds)
+        if (c.exceeds) {
             EXPECT_DOUBLE_EQ(c.chosenMiddle + c.captionWidth / 2 + c.offset, custom.right() + 8);
+        }
     }
     WiggleFixedDirectionViewModel empty;
     EXPECT_EQ(empty.labelTrailingLimit(), 0);
@@ -120,13 +102,13 @@ TEST_F(PickerTest, ChoosingWritesAndReplays)
     EXPECT_TRUE(model.get().currentSettingsNeedReset());
     EXPECT_FALSE(model.get().request().action.isStop());
     ASSERT_TRUE(picker->angleField()->isEnabled());
-    type(*picker->angleField(), "45");
+    WidgetTesting::typeInto(*picker->angleField(), "45");
     EXPECT_EQ(model.get().currentSettings().customWiggleAngle, 45);
     EXPECT_EQ(picker->angleField()->text(), "45°");
 
     // Angles that are no finite number are never stored.
     for (const char *typed : {"abc", "NaN", "1e400"}) {
-        type(*picker->angleField(), typed);
+        WidgetTesting::typeInto(*picker->angleField(), typed);
         EXPECT_EQ(model.get().currentSettings().customWiggleAngle, 45) << typed;
     }
 
@@ -188,7 +170,7 @@ struct PopoverTest : ::testing::Test {
 
 TEST_F(PopoverTest, AngleShowsWithinOneTurnAndStoresAsTyped)
 {
-    choose(*popover->wiggleEditor()->picker(), "Custom");
+    WidgetTesting::chooseItem(*popover->wiggleEditor()->picker(), "Custom");
     ASSERT_EQ(annotation.get().preferredWiggleDirection, WiggleDirection::custom);
     QLineEdit &field = *popover->wiggleEditor()->angleField();
     EXPECT_TRUE(field.isVisibleTo(popover.get()));
@@ -209,12 +191,12 @@ TEST_F(PopoverTest, AngleShowsWithinOneTurnAndStoresAsTyped)
                  {"abc", -9007199254740992}, {"NaN", -9007199254740992}};
     for (const auto &c : typed) {
         SCOPED_TRACE(c.typed);
-        type(field, c.typed);
+        WidgetTesting::typeInto(field, c.typed);
         EXPECT_EQ(annotation.get().customWiggleAngle, c.stored);
     }
 
     // Another direction hides the field and keeps the angle.
-    choose(*popover->wiggleEditor()->picker(), "Clockwise");
+    WidgetTesting::chooseItem(*popover->wiggleEditor()->picker(), "Clockwise");
     EXPECT_FALSE(field.isVisibleTo(popover.get()));
     EXPECT_EQ(annotation.get().customWiggleAngle, -9007199254740992);
 }
@@ -233,22 +215,22 @@ TEST_F(PopoverTest, StyleAndLayoutDefaults)
 {
     EXPECT_EQ(popover->defaultStylePicker()->currentText(), "Color");
     EXPECT_FALSE(annotation.get().defaultVariableRendering);
-    choose(*popover->defaultStylePicker(), "Color");
+    WidgetTesting::chooseItem(*popover->defaultStylePicker(), "Color");
     EXPECT_EQ(annotation.get().defaultVariableRendering, VariableMode::color) << "stored, no longer absent";
-    choose(*popover->defaultStylePicker(), "Draw");
+    WidgetTesting::chooseItem(*popover->defaultStylePicker(), "Draw");
     EXPECT_EQ(annotation.get().defaultVariableRendering, VariableMode::draw);
 
     EXPECT_EQ(popover->layoutPicker()->currentText(), "Open Loop");
-    choose(*popover->layoutPicker(), "Closed Loop");
+    WidgetTesting::chooseItem(*popover->layoutPicker(), "Closed Loop");
     EXPECT_EQ(annotation.get().variableColorGaplessLooping, true);
-    choose(*popover->layoutPicker(), "Open Loop");
+    WidgetTesting::chooseItem(*popover->layoutPicker(), "Open Loop");
     EXPECT_EQ(annotation.get().variableColorGaplessLooping, std::nullopt) << "cleared, not false";
 
-    choose(*popover->orderPicker(), "Back to Front");
+    WidgetTesting::chooseItem(*popover->orderPicker(), "Back to Front");
     EXPECT_EQ(annotation.get().variableColorOrder, UnifiedSymbolAnnotation::VariableColorOrder::backToFront);
-    choose(*popover->rotationEditor()->picker(), "Counterclockwise");
+    WidgetTesting::chooseItem(*popover->rotationEditor()->picker(), "Counterclockwise");
     EXPECT_EQ(annotation.get().preferredRotationDirection, RotationDirection::counterclockwise);
-    choose(*popover->rotationEditor()->picker(), "None");
+    WidgetTesting::chooseItem(*popover->rotationEditor()->picker(), "None");
     EXPECT_EQ(annotation.get().preferredRotationDirection, std::nullopt);
 
     QTest::mouseClick(popover->variableRenderingSwitch(), Qt::LeftButton);
@@ -261,9 +243,9 @@ TEST_F(PopoverTest, StyleAndLayoutDefaults)
 
 TEST_F(PopoverTest, VersionIsStoredThenTold)
 {
-    choose(*popover->versionPicker(), "Tessary 4");
-    choose(*popover->versionPicker(), "Tessary 4");
-    choose(*popover->versionPicker(), "Tessary 7+");
+    WidgetTesting::chooseItem(*popover->versionPicker(), "Tessary 4");
+    WidgetTesting::chooseItem(*popover->versionPicker(), "Tessary 4");
+    WidgetTesting::chooseItem(*popover->versionPicker(), "Tessary 7+");
     using V = std::optional<std::int64_t>;
     const decltype(told) expected{{V(), V(4), V(4)}, {V(4), V(4), V(4)}, {V(4), V(), V()}};
     EXPECT_EQ(told, expected) << "(from, to, what the annotation held when told)";
