@@ -4,6 +4,7 @@
 // pulse on one window clock (one tick and every cell's frame; the p95 of the
 // repetitions is reported next to the mean).
 #include "TessaryShared/animation/AnimatingModel.h"
+#include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/views/AnimationClock.h"
 #include "TessaryShared/views/SymbolView.h"
 
