@@ -1,17 +1,23 @@
-// Typing into fields and choosing in pop-ups as the user does, each followed
-// by the main-loop turn on which widgets re-read their models. For test
+// Driving real widgets from tests as the user does: typing into fields,
+// choosing a pop-up's entry, following the Tab key through a window. For test
 // programs that link Qt Test.
 #pragma once
 
 #include "TessaryShared/tests/views/WidgetApplication.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
+
+#include <vector>
 
 namespace WidgetTesting {
 
-// Replaces the field's text as typed and ends the edit with Return.
+// Replaces the field's text as typed and ends the edit with Return, then lets
+// the widgets re-read their models.
 inline void typeInto(QLineEdit &field, const QString &text)
 {
     field.selectAll();
@@ -29,6 +35,29 @@ inline void chooseItem(QComboBox &combo, const QString &title)
     combo.setCurrentIndex(index);
     emit combo.activated(index);
     runMainLoopTurn();
+}
+
+// Opens the pop-up, moves to the entry and presses Return.
+inline void chooseItem(QComboBox &comboBox, int index)
+{
+    comboBox.showPopup();
+    QAbstractItemView *list = comboBox.view();
+    list->setCurrentIndex(comboBox.model()->index(index, comboBox.modelColumn(), comboBox.rootModelIndex()));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+// The widgets that hold the focus from `first` on, pressing Tab `steps` times.
+inline std::vector<QWidget *> tabOrder(QWidget &first, int steps)
+{
+    QWidget *window = first.window();
+    window->show();
+    first.setFocus(Qt::TabFocusReason);
+    std::vector<QWidget *> visited{window->focusWidget()};
+    for (int step = 0; step < steps; ++step) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+        visited.push_back(window->focusWidget());
+    }
+    return visited;
 }
 
 } // namespace WidgetTesting
