@@ -14,6 +14,7 @@
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
+#include "TessaryShared/views/SymbolPlayback.h"
 #include "platform/app/Publisher.h"
 
 #include <QTimer>
@@ -130,10 +131,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct Playback {
-        SymbolAnimation animation;
-        std::optional<SymbolRenderingInfo> secondRenderingInfo;
-    };
     struct ExplodeTransition {
         KeyframeValueAnimation<double, double> ratio;
         double startTime = 0;
@@ -150,7 +147,7 @@ private:
     SymbolViewEnvironment environment_;
     Clock clock_;
     std::optional<SymbolRenderingInfo> renderingInfo_;
-    std::optional<Playback> playback_;
+    std::optional<SymbolPlayback> playback_;
     std::optional<double> animationStartTime_;
     std::optional<ExplodeTransition> explodeTransition_;
     QTimer outerTimer_;

@@ -1,5 +1,7 @@
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 
+#include "TessaryShared/views/LayoutGuides.h"
+
 #include "Tessary/symbols/DerivedSymbolPositioning.h"
 #include "TessaryShared/views/AnimationClock.h"
 #include "TessaryShared/views/SymbolPreviews.h"
@@ -102,6 +104,7 @@ OneUpSymbolCanvas::OneUpSymbolCanvas(TessaryShared::RenderingModel renderingMode
 {
     setFocusPolicy(Qt::ClickFocus);
     watcher_.watch(weight_);
+    watcher_.watch(showLayoutGuides_);
 }
 
 OneUpSymbolCanvas::~OneUpSymbolCanvas() { cancelDrag(); }
@@ -158,14 +161,24 @@ void OneUpSymbolCanvas::rebuild()
     view_ = nullptr;
     delete previews_;
     previews_ = nullptr;
+    delete guides_;
+    guides_ = nullptr;
     if (!symbol_) {
         update();
         return;
     }
-    view_ = new TessaryShared::SymbolView(symbol_->snapshot(), this);
+    // The window's request is where the new view starts from: a symbol
+    // chosen later does not replay what already played.
+    TessaryShared::SymbolViewEnvironment environment;
+    environment.symbolAnimationRequest = request_;
+    view_ = new TessaryShared::SymbolView(symbol_->snapshot(), environment, this);
     view_->setAttribute(Qt::WA_TransparentForMouseEvents);
     view_->setFrameClock(clock_);
     view_->setGeometry(rect());
+    guides_ = new TessaryShared::LayoutGuides(this);
+    view_->onRenderingInfoChange = [guides = guides_](const std::optional<TessaryShared::SymbolRenderingInfo> &info) {
+        guides->setRenderingInfo(info);
+    };
     if (std::dynamic_pointer_cast<DerivedSymbol>(symbol_)) {
         const TskSymbolPtr symbol = symbol_;
         previews_ = new TessaryShared::SymbolPreviews(
@@ -177,6 +190,7 @@ void OneUpSymbolCanvas::rebuild()
     reread();
     view_->setSymbolAnimationRequest(request_);
     view_->show();
+    guides_->show();
     if (previews_)
         previews_->show();
 }
@@ -186,6 +200,8 @@ void OneUpSymbolCanvas::reread()
     if (!view_)
         return;
     view_->setGeometry(rect());
+    guides_->setGeometry(rect());
+    guides_->setShowLayoutGuides(showLayoutGuides_.get());
     TessaryShared::SymbolViewEnvironment environment = view_->environment();
     environment.symbolRenderer =
         renderingModel_.centered(GkRect{{0, 0}, {double(width()), double(height())}}).eraseToAnySymbolRenderer();

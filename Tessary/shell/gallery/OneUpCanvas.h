@@ -1,7 +1,8 @@
 // The gallery's one-up canvas: one symbol drawn large, sized to the canvas and
-// playing the window's animation. A derived symbol also shows its previews
-// per weight at the top, and its component can be dragged into place for the
-// master of the weight shown; each drag is one undo step.
+// playing the window's animation, with the layout guides while they are on. A
+// derived symbol also shows its previews per weight at the top, and its
+// component can be dragged into place for the master of the weight shown;
+// each drag is one undo step.
 #pragma once
 
 #include "Tessary/symbols/DerivedSymbol.h"
@@ -20,6 +21,7 @@
 
 namespace TessaryShared {
 class AnimationClock;
+class LayoutGuides;
 class SymbolPreviews;
 class SymbolView;
 } // namespace TessaryShared
@@ -86,6 +88,9 @@ public:
     GkAffineTransform symbolToView() const;
     TessaryShared::SymbolView *symbolView() const { return view_; }
     TessaryShared::SymbolPreviews *previews() const { return previews_; }
+    // The metrics rectangle's guides over the symbol, shown while the
+    // window's layout guides are on.
+    TessaryShared::LayoutGuides *layoutGuides() const { return guides_; }
     const DerivedSymbolDrag *drag() const { return drag_.get(); }
 
 protected:
@@ -110,6 +115,7 @@ private:
     TessaryShared::AnimationClock *clock_ = nullptr;
     TessaryShared::SymbolView *view_ = nullptr;
     TessaryShared::SymbolPreviews *previews_ = nullptr;
+    TessaryShared::LayoutGuides *guides_ = nullptr;
     std::unique_ptr<DerivedSymbolDrag> drag_;
     QPointF dragStart_;
     TessaryShared::ModelWatcher watcher_;
