@@ -583,8 +583,10 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     collectionView_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (horizontalScroll_) {
-        collectionView_->setFlow(QListView::TopToBottom);
+        // One row: cells flow left to right without wrapping.
+        collectionView_->setFlow(QListView::LeftToRight);
         collectionView_->setWrapping(false);
+        collectionView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
         collectionView_->setSectionInsets(QMargins(sectionInset - interItemSpacing / 2, 0, sectionInset - interItemSpacing / 2, 0));
     } else {
