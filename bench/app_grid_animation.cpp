@@ -1,6 +1,6 @@
 // The main window's grid with every visible cell playing the inspector's
 // pulse, looping, for ten seconds at 60 frames a second on the window's frame
-// clock (stepped by hand, each frame one tick and the repaint it causes): the
+// clock (stepped by hand, each frame one tick and the repaint it asks for): the
 // cells on screen, each frame's time, its median, 95th percentile and worst,
 // and how many frames took longer than one display frame (16.7 ms). Then
 // whether the clock still runs once the animation stops.
@@ -35,6 +35,8 @@ int main(int argc, char **argv)
     auto seconds = std::make_shared<double>(1000);
     context.animationClock().setTimeSource([seconds] { return *seconds; });
     Tessary::GlyphGridViewController &grid = *window.symbolBrowser();
+    // Wide and tall enough for about forty cells on screen.
+    window.resize(1500, 900);
     QApplication::processEvents();
     grid.collectionView()->viewport()->repaint();
 
@@ -53,7 +55,8 @@ int main(int argc, char **argv)
         timer.start();
         *seconds += 1.0 / 60;
         context.animationClock().tick();
-        grid.collectionView()->viewport()->repaint();
+        // The repaint the tick asked for, and nothing else the loop holds.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     const auto dropped = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60; });

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tessary {
 
 using TessaryShared::SystemAppearance;
 
-CellAnimation::CellAnimation(std::function<void()> repaint) : repaint_(std::move(repaint)) {}
+CellAnimation::CellAnimation(std::function<void(const QRegion &)> repaint) : repaint_(std::move(repaint)) {}
 
 CellAnimation::~CellAnimation() = default;
 
@@ -34,8 +35,9 @@ void CellAnimation::follow(const TessaryShared::SymbolAnimationRequest &request)
     if (!request.action.isStop())
         start_ = clock_->now();
     firstFrame_ = true;
+    movedArea_ = QRegion();
     updateSubscription();
-    repaint_();
+    repaint_(QRegion());
 }
 
 void CellAnimation::setShown(bool shown)
@@ -63,8 +65,10 @@ void CellAnimation::updateSubscription()
             firstFrame_ || std::any_of(playbacks_.begin(), playbacks_.end(), [elapsed](const auto &entry) {
                 return entry.second.playback && entry.second.playback->runsAt(elapsed);
             });
+        // Only the cells that moved are painted again; the first frame paints all.
+        const QRegion area = firstFrame_ ? QRegion() : std::exchange(movedArea_, QRegion());
         firstFrame_ = false;
-        repaint_();
+        repaint_(area);
         if (!moving)
             subscription_.cancel();
     });
@@ -117,6 +121,7 @@ bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRect
                                        playing->drawCache);
     }
     painter.drawImage(tile.topLeft(), frame_);
+    movedArea_ += painter.transform().mapRect(tile).toAlignedRect();
     return true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QRegion>
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,9 @@ namespace Tessary {
 
 class CellAnimation {
 public:
-    // `repaint` asks the browser to paint its visible cells again.
-    explicit CellAnimation(std::function<void()> repaint);
+    // `repaint` asks the browser to paint that part of its view again: the
+    // cells that moved in the last frame, or everything when empty.
+    explicit CellAnimation(std::function<void(const QRegion &)> repaint);
     ~CellAnimation();
     CellAnimation(const CellAnimation &) = delete;
     CellAnimation &operator=(const CellAnimation &) = delete;
@@ -64,7 +66,10 @@ private:
                      const TessaryShared::SymbolRenderingMetrics &metrics);
     void updateSubscription();
 
-    std::function<void()> repaint_;
+    std::function<void(const QRegion &)> repaint_;
+    // Where the cells that moved were drawn since the last frame (device
+    // coordinates of the painter they were drawn with).
+    QRegion movedArea_;
     TessaryShared::AnimationClock *clock_ = nullptr;
     std::optional<TessaryShared::SymbolAnimationRequest> request_;
     std::optional<double> start_;

@@ -219,7 +219,12 @@ private:
     QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;
     SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
-    CellAnimation cellAnimation_{[this] { collectionView_->viewport()->update(); }};
+    CellAnimation cellAnimation_{[this](const QRegion &area) {
+        if (area.isEmpty())
+            collectionView_->viewport()->update();
+        else
+            collectionView_->viewport()->update(area);
+    }};
     Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
 };
 

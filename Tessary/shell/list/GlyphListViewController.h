@@ -175,7 +175,12 @@ private:
     std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
     std::uint64_t rendererID_ = 0;
     GridCellImages glyphImages_{16u << 20};
-    CellAnimation cellAnimation_{[this] { outlineView_->viewport()->update(); }};
+    CellAnimation cellAnimation_{[this](const QRegion &area) {
+        if (area.isEmpty())
+            outlineView_->viewport()->update();
+        else
+            outlineView_->viewport()->update(area);
+    }};
     QPersistentModelIndex clickedIndex_;
     QMenu *symbolsMenu_ = nullptr;
     bool applyingModelSelection_ = false;
