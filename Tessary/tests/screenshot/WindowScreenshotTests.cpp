@@ -1,10 +1,13 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols; the
-// first launch; and the inspector with the layers of a drawn symbol.
+// first launch; the gallery; and the inspector with the layers of a drawn
+// symbol.
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/gallery/GalleryViewController.h"
+#include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
@@ -14,6 +17,7 @@
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "TessaryShared/editor/AnnotationList.h"
+#include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
@@ -242,6 +246,53 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
     expectEveryLabelWhole(*alert);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(alert->frameGeometry()));
     alert->close();
+}
+
+// The gallery: the selected symbol large on the canvas, the strip of the
+// others below it, and the inspector's animation tab beside them.
+TEST_F(WindowScreenshot, TheGalleryShowsTheSelectedSymbolLargeAboveTheStrip)
+{
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+    const TskSymbolPtr trash = WindowModels::symbol("trash", harness.navigation());
+    ASSERT_TRUE(trash);
+    harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));
+    harness.navigation().setSelectedSymbols({trash});
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::animation);
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "window-gallery");
+
+    GalleryViewController *gallery = harness.window->browserContainer()->galleryViewController();
+    ASSERT_TRUE(gallery->isVisible());
+    EXPECT_EQ(gallery->canvas().symbol(), trash);
+    // The canvas draws the symbol large in its middle.
+    const QImage canvas = gallery->canvas().grab().toImage();
+    const double ratio = canvas.devicePixelRatio();
+    const QRect middle(int(canvas.width() / 4), int(canvas.height() / 4), int(canvas.width() / 2),
+                       int(canvas.height() / 2));
+    const int large = symbolPixels(canvas, middle);
+    EXPECT_GT(large, 4000) << "the symbol fills the canvas's middle";
+    EXPECT_LT(symbolPixels(canvas, QRect(0, 0, int(56 * ratio), int(56 * ratio))), 5)
+        << "the corners stay clear";
+
+    // The strip below shows the cells on screen drawn, in one row.
+    QListView *strip = harness.window->browserContainer()->stripViewController()->collectionView();
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_GE(gallery->stripView().geometry().top(), gallery->canvas().geometry().bottom());
+    const QImage cells = strip->viewport()->grab().toImage();
+    int drawn = 0;
+    for (int row = 0; row < strip->model()->rowCount(); ++row) {
+        const QRect item = strip->visualRect(strip->model()->index(row, 0));
+        const QRect symbolArea(QPoint(item.left() + (item.width() - 100) / 2, item.top()), QSize(100, 80));
+        if (!strip->viewport()->rect().contains(symbolArea))
+            continue;
+        const QRect tile(QPoint(int(symbolArea.left() * ratio), int(symbolArea.top() * ratio)),
+                         QSize(int(100 * ratio), int(80 * ratio)));
+        EXPECT_GT(symbolPixels(cells, tile), 30) << "strip cell " << row;
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 4) << "a row of cells across the strip";
+    EXPECT_TRUE(harness.window->area<InspectorArea>().sidebar().animatingInspector().isVisible());
 }
 
 // The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
