@@ -87,7 +87,10 @@ void BM_FormEditOnThirtySelectedLayers(benchmark::State &state)
     auto *row = dynamic_cast<LayerRow *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
     bool red = true;
     for (auto _ : state) {
-        row->form()->modePicker()->chooseTitle(red ? "Red" : "Blue");
+        QComboBox &picker = *row->form()->modePicker();
+        const int entry = picker.findText(red ? "Red" : "Blue");
+        picker.setCurrentIndex(entry);
+        Q_EMIT picker.activated(entry); // as a choice in the open pop-up sends it
         red = !red;
         settle(); // the rows re-read
         const QPixmap painted = list.grab();

@@ -1,5 +1,6 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
+#include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -137,6 +138,8 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
     setObjectName(QStringLiteral("symbolBrowserContainer"));
     grid_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, false, this);
     list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, this);
+    strip_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, true);
+    gallery_ = new GalleryViewController(*strip_, strip_, navigationModel_, rightSidebarModel_, fontPickerModel_, this);
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
@@ -145,6 +148,7 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
     };
     addWidget(grid_);
     addWidget(list_);
+    addWidget(gallery_);
     addWidget(noSymbolsView_);
 
     anchorListener_ = navigationModel_->objectWillChange().sink(self_, [](SymbolBrowserViewController *&controller) {
@@ -175,21 +179,34 @@ SymbolBrowserViewController::~SymbolBrowserViewController()
     fontPickerListener_.cancel();
 }
 
+namespace {
+
+template <class Result, class Grid, class List, class Gallery>
+Result &byMode(DisplayMode mode, Grid &grid, List &list, Gallery &gallery)
+{
+    switch (mode) {
+    case DisplayMode::list:
+        return list;
+    case DisplayMode::gallery:
+        return gallery;
+    case DisplayMode::grid:
+        break;
+    }
+    return grid;
+}
+
+} // namespace
+
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
-    if (previousDisplayMode_ == DisplayMode::list)
-        return *list_;
-    return *grid_;
+    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *list_, *gallery_);
 }
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    QWidget *page = mode == DisplayMode::list ? static_cast<QWidget *>(list_) : static_cast<QWidget *>(grid_);
-    setCurrentWidget(page);
+    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *list_, *gallery_));
     if (focus && window()->isVisible()) {
-        GlyphCollectionController &browser =
-            mode == DisplayMode::list ? static_cast<GlyphCollectionController &>(*list_) : *grid_;
-        if (QWidget *view = browser.focusView())
+        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *list_, *gallery_).focusView())
             view->setFocus();
     }
 }
@@ -265,6 +282,7 @@ void SymbolBrowserViewController::applySelectedWeight()
         return;
     grid_->setCurrentWeight(weight);
     list_->setCurrentWeight(weight);
+    gallery_->setCurrentWeight(weight);
     currentBrowser().navigationModelDidChange();
     previousWeight_ = weight;
 }
@@ -273,6 +291,7 @@ void SymbolBrowserViewController::refreshRendering()
 {
     grid_->rightSidebarModelDidChange();
     list_->rightSidebarModelDidChange();
+    gallery_->rightSidebarModelDidChange();
 }
 
 void SymbolBrowserViewController::selectByTyping(const QString &characters, double timestamp)
@@ -311,12 +330,22 @@ void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler
 {
     grid_->setDragAndDropHandler(handler);
     list_->setDragAndDropHandler(handler);
+    strip_->setDragAndDropHandler(handler);
 }
 
 void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
 {
     grid_->setSymbolsMenu(menu);
     list_->setSymbolsMenu(menu);
+    strip_->setSymbolsMenu(menu);
+}
+
+void SymbolBrowserViewController::setFrameClock(TessaryShared::AnimationClock *clock)
+{
+    grid_->setFrameClock(clock);
+    list_->setFrameClock(clock);
+    strip_->setFrameClock(clock);
+    gallery_->setFrameClock(clock);
 }
 
 } // namespace Tessary

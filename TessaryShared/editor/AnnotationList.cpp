@@ -2,9 +2,10 @@
 
 #include "TessaryShared/editor/EditorImages.h"
 #include "TessaryShared/editor/OutlineCommands.h"
+#include "TessaryShared/renderable/SubpathIndices.h"
+#include "TessaryShared/views/LocalizedText.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ namespace TessaryShared {
 
 namespace {
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
 // The corner radius of grouped form sections.
 constexpr qreal sectionCornerRadius = 8;
@@ -248,12 +249,9 @@ void AnnotationList::reverseLayerOrder()
 void AnnotationList::resetLayerTree()
 {
     const std::shared_ptr<const RenderableSymbol> symbol = model_.annotatedSymbol();
-    const std::optional<SymbolPath> path = symbol ? symbol->symbolPath(SymbolRenderingMetrics{}) : std::nullopt;
-    if (!path || !path->path())
+    const SubpathIndexSet all = symbol ? allSubpathIndices(*symbol) : SubpathIndexSet();
+    if (all.empty())
         return; // nothing rendered: no change, no message
-    SubpathIndexSet all;
-    for (const auto &[index, subpath] : subpathsByIndex(path->path().get()))
-        all.insert(index);
     UndoGroup gesture(model_.editingUndoManager());
     bindings_.layerTree.set(TessaryShared::resetLayerTree(all));
     watcher_.setNeedsReread();

@@ -4,6 +4,10 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <map>
+#include <string>
+#include <tuple>
+
 namespace TessaryShared::EditorImages {
 
 namespace {
@@ -104,11 +108,22 @@ void paint(QPainter &p, std::string_view name, const QRectF &r, const QColor &co
 
 QPixmap pixmap(std::string_view name, QSizeF size, const QColor &color, qreal pixelRatio)
 {
+    // Every row of the outline shows the same few images: each is drawn once
+    // (main thread only; the names are a fixed few, the colours the palette's).
+    using Key = std::tuple<std::string, qreal, qreal, QRgb, qreal>;
+    static std::map<Key, QPixmap> drawn;
+    Key key{std::string(name), size.width(), size.height(), color.rgba(), pixelRatio};
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
+    if (drawn.size() >= 256)
+        drawn.clear();
     QPixmap image((size * pixelRatio).toSize());
     image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     paint(painter, name, QRectF(QPointF(0, 0), size), color);
+    painter.end();
+    drawn.emplace(std::move(key), image);
     return image;
 }
 

@@ -1,10 +1,12 @@
 #include "TessaryShared/editor/LayerForm.h"
 
 #include "TessaryShared/editor/EditorImages.h"
+#include "TessaryShared/views/ColorNamePicker.h"
+#include "TessaryShared/views/LayerModePickers.h"
+#include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PercentageEditor.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,77 +18,37 @@ namespace TessaryShared {
 
 namespace {
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
-
-QString eraseTitle() { return text("Erase", "picker menu title for layers that erase other parts of the symbol"); }
-QString hiddenTitle()
-{
-    return text("Hidden", "picker menu title for layers that are hidden from the current rendering mode");
-}
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
 using Mono = UnifiedLayerInfo::MonochromeMode;
-using Level = UnifiedLayerInfo::UnifiedHierarchyLevel;
 
-// A readable title for a colour name of the picker.
-QString colorTitle(const ColorName &name)
+// The colour picker's entries: the handler's names with the custom entry
+// (an empty name) followed by a divider.
+std::vector<ColorNamePickerSelection> colorSelections(const UnifiedAnnotationHandler &handler)
 {
-    if (name.rawValue.empty())
-        return text("Custom Color", "picker menu title for a colour the user mixes");
-    if (name == ColorName::unifiedErase)
-        return eraseTitle();
-    if (name == ColorName::hidden)
-        return hiddenTitle();
-    if (name == ColorName::sentira)
-        return text("High-Legibility Gradient", "picker menu title for the high-legibility gradient colour");
-    QString raw = QString::fromStdString(name.rawValue);
-    if (raw.startsWith(QLatin1String("system")))
-        raw = raw.mid(6);
-    if (raw.endsWith(QLatin1String("Color")))
-        raw.chop(5);
-    if (!raw.isEmpty())
-        raw[0] = raw[0].toUpper();
-    return raw;
+    std::vector<ColorNamePickerSelection> entries;
+    for (const ColorName &name : handler.colorPickerEntries()) {
+        if (!name.rawValue.empty()) {
+            entries.push_back(ColorNamePickerSelection::system(name));
+            continue;
+        }
+        entries.push_back(ColorNamePickerSelection::custom());
+        entries.push_back(ColorNamePickerSelection::divider());
+    }
+    return entries;
+}
+
+// The row's colour as the picker edits it: choosing no colour hides the layer.
+Binding<std::optional<ColorName>> optionalColor(const Binding<ColorName> &color)
+{
+    return Binding<std::optional<ColorName>>([color] { return std::optional<ColorName>(color.get()); },
+                                             [color](std::optional<ColorName> name) {
+                                                 color.set(name.value_or(ColorName::hidden));
+                                             },
+                                             color.changes());
 }
 
 } // namespace
-
-// --- ChoicePicker ------------------------------------------------------------------
-
-ChoicePicker::ChoicePicker(const std::vector<QString> &titles, std::function<int()> current,
-                           std::function<void(int)> choose, QWidget *parent)
-    : QComboBox(parent), current_(std::move(current)), choose_(std::move(choose))
-{
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        if (titles[i].isEmpty())
-            insertSeparator(count());
-        else
-            addItem(titles[i], static_cast<int>(i));
-    }
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    connect(this, &QComboBox::activated, this, [this](int row) {
-        const QVariant entry = itemData(row);
-        if (entry.isValid() && choose_)
-            choose_(entry.toInt());
-    });
-    reread();
-}
-
-void ChoicePicker::reread()
-{
-    const int row = findData(current_ ? current_() : -1);
-    QSignalBlocker block(this);
-    setCurrentIndex(row);
-}
-
-bool ChoicePicker::chooseTitle(const QString &title)
-{
-    const int row = findText(title);
-    if (row < 0)
-        return false;
-    setCurrentIndex(row);
-    activated(row);
-    return true;
-}
 
 // --- ManualLayerTagView ------------------------------------------------------------
 
@@ -244,14 +206,10 @@ LayerForm::LayerForm(const UnifiedAnnotationHandler &handler, LayerEditorContext
         layout->addWidget(marker);
     }
     if (isInsideShapeGroup_) {
-        const Binding<Mono> behavior = context_.field(&UnifiedLayerInfo::shapeGroupBehavior);
-        behaviorPicker_ = new ChoicePicker(
-            {text("Fill", "pop up menu label for monochrome setting where there layer draws color"), eraseTitle()},
-            [behavior] { return behavior.get() == Mono::draw ? 0 : 1; },
-            [this, behavior](int i) {
-                behavior.set(i == 0 ? Mono::draw : Mono::erase);
-                watcher_.setNeedsReread();
-            },
+        behaviorPicker_ = new PopUpPicker<Behavior>(
+            context_.field(&UnifiedLayerInfo::shapeGroupBehavior),
+            {{frameworkText("Fill", "pop up menu label for monochrome setting where there layer draws color"), Mono::draw},
+             {eraseLayerTitle(), Mono::erase}},
             this);
         setFlexibleButtonSizing(behaviorPicker_);
         layout->addWidget(behaviorPicker_);
@@ -286,102 +244,26 @@ LayerForm::LayerForm(const UnifiedAnnotationHandler &handler, LayerEditorContext
 void LayerForm::buildModeControl(const UnifiedAnnotationHandler &handler)
 {
     switch (handler.controlsMode()) {
-    case UnifiedAnnotationHandler::ControlsMode::monochrome: {
-        const Binding<std::optional<Mono>> mode = context_.field(&UnifiedLayerInfo::monochrome);
-        modePicker_ = new ChoicePicker(
-            {text("Fill", "pop up menu label for monochrome setting where there layer draws color"), QString(),
-             eraseTitle(), hiddenTitle()},
-            [mode] {
-                const auto value = mode.get();
-                return !value ? 3 : *value == Mono::draw ? 0 : 2;
-            },
-            [this, mode](int i) {
-                mode.set(i == 0 ? std::optional(Mono::draw) : i == 2 ? std::optional(Mono::erase) : std::nullopt);
-                watcher_.setNeedsReread();
-            },
-            this);
+    case UnifiedAnnotationHandler::ControlsMode::monochrome:
+        modePicker_ = new MonochromePicker(context_.field(&UnifiedLayerInfo::monochrome), true, this);
         break;
-    }
-    case UnifiedAnnotationHandler::ControlsMode::hierarchical: {
-        const Binding<std::optional<Level>> level = context_.field(&UnifiedLayerInfo::hierarchical);
-        // primary ... quaternary, a divider, erase, hidden
-        static constexpr Level order[] = {Level::primary, Level::secondary, Level::tertiary, Level::quaternary};
-        modePicker_ = new ChoicePicker(
-            {text("Primary", "hierarchy level"), text("Secondary", "hierarchy level"),
-             text("Tertiary", "hierarchy level"), text("Quaternary", "hierarchy level"), QString(), eraseTitle(),
-             hiddenTitle()},
-            [level] {
-                const auto value = level.get();
-                if (!value)
-                    return 6;
-                if (*value == Level::erase)
-                    return 5;
-                return static_cast<int>(*value);
-            },
-            [this, level](int i) {
-                if (i < 4)
-                    level.set(order[i]);
-                else if (i == 5)
-                    level.set(Level::erase);
-                else
-                    level.set(std::nullopt);
-                watcher_.setNeedsReread();
-            },
-            this);
+    case UnifiedAnnotationHandler::ControlsMode::hierarchical:
+        modePicker_ = new HierarchicalPicker(context_.field(&UnifiedLayerInfo::hierarchical), true, this);
         break;
-    }
-    case UnifiedAnnotationHandler::ControlsMode::multicolor: {
-        const std::vector<ColorName> entries = handler.colorPickerEntries();
-        std::vector<QString> titles;
-        std::vector<ColorName> names; // by title position
-        for (const ColorName &name : entries) {
-            titles.push_back(colorTitle(name));
-            names.push_back(name);
-            if (name.rawValue.empty()) { // a divider after the custom entry
-                titles.emplace_back();
-                names.emplace_back("");
-            }
-        }
-        const Binding<ColorName> color = context_.colorName();
-        const auto customIndex = static_cast<int>(std::find(entries.begin(), entries.end(), ColorName("")) - entries.begin());
-        modePicker_ = new ChoicePicker(
-            titles,
-            [color, names, customIndex] {
-                const ColorName current = color.get();
-                for (std::size_t i = 0; i < names.size(); ++i)
-                    if (!names[i].rawValue.empty() && names[i] == current)
-                        return static_cast<int>(i);
-                return ColorName::parseCustom(current.rawValue) ? customIndex : -1;
-            },
-            [this, color, names](int i) {
-                ColorName chosen = names[static_cast<std::size_t>(i)];
-                if (chosen.rawValue.empty()) {
-                    if (ColorName::parseCustom(color.get().rawValue))
-                        return; // already a custom colour
-                    chosen = ColorName("#808080"); // the custom colour starts grey
-                }
-                color.set(chosen);
-                watcher_.setNeedsReread();
-            },
-            this);
-        opacity_ = new QDoubleSpinBox(this);
-        opacity_->setRange(0, 100);
-        opacity_->setDecimals(0);
-        opacity_->setSuffix(QStringLiteral(" %"));
-        opacity_->setKeyboardTracking(false);
-        const Binding<double> opacity = context_.opacity();
-        connect(opacity_, &QDoubleSpinBox::valueChanged, this, [this, opacity](double percent) {
-            opacity.set(percent / 100);
-            watcher_.setNeedsReread();
-        });
+    case UnifiedAnnotationHandler::ControlsMode::multicolor:
+        colorPicker_ = new ColorNamePicker(optionalColor(context_.colorName()), context_.opacity(),
+                                           colorSelections(handler), handler.colorNameMapper(), ColorName::tintColor,
+                                           this);
+        modePicker_ = &colorPicker_->popUp();
         break;
-    }
     }
     setFlexibleButtonSizing(modePicker_);
-    layout()->addWidget(modePicker_);
-    if (opacity_)
-        layout()->addWidget(opacity_);
-    reread();
+    layout()->addWidget(colorPicker_ ? static_cast<QWidget *>(colorPicker_) : modePicker_);
+}
+
+PercentageEditor *LayerForm::opacityField() const
+{
+    return colorPicker_ && colorPicker_->showOpacity() ? &colorPicker_->opacityEditor() : nullptr;
 }
 
 bool LayerForm::optionsAreOn() const
@@ -404,15 +286,14 @@ void LayerForm::toggleOptions()
 
 void LayerForm::reread()
 {
-    if (modePicker_)
-        modePicker_->reread();
+    if (colorPicker_)
+        colorPicker_->reread();
+    else if (auto *picker = dynamic_cast<PopUpPicker<std::optional<Mono>> *>(modePicker_))
+        picker->reread();
+    else if (auto *levels = dynamic_cast<HierarchicalPicker *>(modePicker_))
+        levels->reread();
     if (behaviorPicker_)
         behaviorPicker_->reread();
-    if (opacity_) {
-        QSignalBlocker block(opacity_);
-        opacity_->setValue(context_.opacity().get() * 100);
-        opacity_->setEnabled(context_.info().multicolor.has_value());
-    }
     if (variableBar_)
         variableBar_->reread();
     if (optionsButton_)

@@ -5,12 +5,13 @@
 // rotate, the tags and the gradient flags). An edit in the row of a selected
 // node goes to every selected layer and shape group, as one undo step.
 //
-// The pickers are small local controls over combo boxes and a percentage
-// spin box.
+// The mode controls are the shared pickers: monochrome, hierarchical, or the
+// colour-name picker with its opacity editor.
 #pragma once
 
 #include "TessaryShared/editor/ToggleBar.h"
 #include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/views/PopUpPicker.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,7 +22,6 @@
 #include <vector>
 
 class QCheckBox;
-class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -29,20 +29,8 @@ class QToolButton;
 
 namespace TessaryShared {
 
-// A pop-up of titled choices; a separator is an empty title.
-class ChoicePicker : public QComboBox {
-public:
-    ChoicePicker(const std::vector<QString> &titles, std::function<int()> current, std::function<void(int)> choose,
-                 QWidget *parent = nullptr);
-    // Shows the current choice again.
-    void reread();
-    // Chooses the entry with that title, as the user would.
-    bool chooseTitle(const QString &title);
-
-private:
-    std::function<int()> current_;
-    std::function<void(int)> choose_;
-};
+class ColorNamePicker;
+class PercentageEditor;
 
 // The tags of one node: editable rows, "plus" and "minus".
 class ManualLayerTagView : public QWidget {
@@ -98,10 +86,15 @@ public:
     // "puzzlepiece.fill", "puzzlepiece" or empty.
     const std::string &markerImage() const { return marker_; }
 
-    // The controls present (null when the form does not show one).
-    ChoicePicker *modePicker() const { return modePicker_; }
-    ChoicePicker *shapeGroupBehaviorPicker() const { return behaviorPicker_; }
-    QDoubleSpinBox *opacityField() const { return opacity_; }
+    using Behavior = UnifiedLayerInfo::MonochromeMode;
+
+    // The controls present (null when the form does not show one): the mode's
+    // pop-up (of the colour picker in multicolor), the colour picker and its
+    // opacity editor, the Fill/Erase pop-up inside a shape group.
+    QComboBox *modePicker() const { return modePicker_; }
+    ColorNamePicker *colorPicker() const { return colorPicker_; }
+    PercentageEditor *opacityField() const;
+    PopUpPicker<Behavior> *shapeGroupBehaviorPicker() const { return behaviorPicker_; }
     ToggleBar *variableBar() const { return variableBar_; }
     ToggleButton *optionsButton() const { return optionsButton_; }
     LayerOptionsPopover *optionsPopover() const { return popover_; }
@@ -120,9 +113,9 @@ private:
     bool isShapeGroup_ = false;
     bool isInsideShapeGroup_ = false;
     std::string marker_;
-    ChoicePicker *modePicker_ = nullptr;
-    ChoicePicker *behaviorPicker_ = nullptr;
-    QDoubleSpinBox *opacity_ = nullptr;
+    QComboBox *modePicker_ = nullptr;
+    ColorNamePicker *colorPicker_ = nullptr;
+    PopUpPicker<Behavior> *behaviorPicker_ = nullptr;
     ToggleBar *variableBar_ = nullptr;
     ToggleButton *optionsButton_ = nullptr;
     LayerOptionsPopover *popover_ = nullptr;

@@ -3,10 +3,10 @@
 #include "TessaryShared/editor/EditorImages.h"
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/editor/OutlineDrops.h"
+#include "TessaryShared/views/LocalizedText.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -29,7 +29,17 @@ namespace {
 constexpr int subpathRowHeight = 44;
 constexpr int groupRowHeight = 28;
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
+
+// Whether rows made for one and for the other show the same controls.
+bool makeTheSameRows(const AnnotationListContents &a, const AnnotationListContents &b)
+{
+    return a.handler.controlsMode() == b.handler.controlsMode()
+           && a.handler.selectableColorNames() == b.handler.selectableColorNames()
+           && a.handler.showAdvancedOptions() == b.handler.showAdvancedOptions()
+           && a.showVariableRenderingControls == b.showVariableRenderingControls
+           && a.differentiateWithoutColor == b.differentiateWithoutColor;
+}
 
 } // namespace
 
@@ -267,6 +277,8 @@ std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLaye
 void LayerOutline::setContents(AnnotationListContents contents)
 {
     const bool newGroup = contents.lastCreatedGroupID && contents.lastCreatedGroupID != expandedGroupID_;
+    // Rows made for other controls (another rendering mode, say) are made anew.
+    const bool otherControls = !contents_ || !makeTheSameRows(*contents_, contents);
     contents_ = std::move(contents);
     snapshot_->tree = contents_->layerTree(); // the one read of this refresh
     contents_->snapshot = snapshot_;
@@ -285,7 +297,7 @@ void LayerOutline::setContents(AnnotationListContents contents)
     std::vector<NodeEntry> structure = structureOf(tree);
     const std::size_t subpathCount = symbolSubpathCount(*contents_);
     if (structure != structure_ || subpathCount != subpathCount_ || topLevelItemCount() == 0 || newGroup
-        || newSymbol) {
+        || newSymbol || otherControls) {
         structure_ = std::move(structure);
         subpathCount_ = subpathCount;
         rebuild(tree);

@@ -1,8 +1,8 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 
+#include "TessaryShared/views/LocalizedText.h"
 #include "TessaryShared/views/OverlayMenuSupport.h"
 
-#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -12,7 +12,7 @@ namespace TessaryShared {
 
 namespace {
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
 bool isDrawPreset(const std::optional<AnimatingModel::Preset> &preset)
 {

@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/views/LayerModePickers.h"
 #include "TessaryShared/views/LayoutGuides.h"
+#include "TessaryShared/views/LocalizedText.h"
 #include "TessaryShared/views/OverlayMenuSupport.h"
 #include "TessaryShared/views/SymbolView.h"
 
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMenu>
@@ -28,7 +28,7 @@ namespace TessaryShared {
 
 namespace {
 
-QString text(const char *key, const char *comment) { return QCoreApplication::translate("tessaryShared", key, comment); }
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
 // A rubber band starts after this many points.
 constexpr double marqueeMinimumDistance = 10;

@@ -10,6 +10,9 @@
 #include <QPalette>
 
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 
 namespace TessaryShared {
@@ -36,6 +39,7 @@ struct PreparedSubpaths {
     std::optional<SymbolPath> symbolPath;
     std::map<SubpathIndex, QPainterPath> painterPaths;
     QPainterPath all;
+    std::uint64_t generation = 0; // renewed with the path
 };
 
 const PreparedSubpaths &prepared(const SymbolPath &symbolPath)
@@ -43,7 +47,7 @@ const PreparedSubpaths &prepared(const SymbolPath &symbolPath)
     static PreparedSubpaths cache;
     if (cache.symbolPath && *cache.symbolPath == symbolPath)
         return cache;
-    cache = PreparedSubpaths{symbolPath, {}, {}};
+    cache = PreparedSubpaths{symbolPath, {}, {}, cache.generation + 1};
     for (const auto &[index, subpath] : subpathsByIndex(symbolPath.path().get())) {
         QPainterPath converted = Platform::toQPainterPath(subpath.get());
         cache.all.addPath(converted);
@@ -90,6 +94,37 @@ void fillShape(QPainter &painter, const ConstructedShape &shape, const PreparedS
     }
     painter.setCompositionMode(mode);
     painter.drawImage(QPointF(0, 0), layer);
+}
+
+// Every subpath stroked in the unhighlighted colour: the same picture under
+// every row of the outline, drawn once for the symbol, the size and the
+// colour (the last few kept; main thread only).
+QImage strokedSubpaths(const PreparedSubpaths &subpaths, QSize pixels, qreal ratio, const QTransform &fit,
+                       const QColor &color, const std::function<void(QPainter &, const QPainterPath &, const QColor &)> &stroke)
+{
+    struct Drawn {
+        std::uint64_t generation;
+        QSize pixels;
+        qreal ratio;
+        QTransform fit;
+        QRgb color;
+        QImage image;
+    };
+    static std::deque<Drawn> drawn;
+    for (const Drawn &each : drawn)
+        if (each.generation == subpaths.generation && each.pixels == pixels && each.ratio == ratio && each.fit == fit
+            && each.color == color.rgba())
+            return each.image;
+    QImage image = transparentImage(pixels, ratio);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        stroke(painter, subpaths.all, color);
+    }
+    if (drawn.size() >= 4)
+        drawn.pop_front();
+    drawn.push_back({subpaths.generation, pixels, ratio, fit, color.rgba(), image});
+    return image;
 }
 
 } // namespace
@@ -146,20 +181,25 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Strokes in symbol units under the fit, one point wide once scaled.
-    auto stroke = [&](const QPainterPath &path, const QColor &color) {
-        painter.save();
-        painter.setWorldTransform(*fit);
-        painter.setPen(QPen(color, 1 / fit->m11(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-        painter.restore();
+    // Strokes in symbol units under the fit, one point wide whatever the
+    // scale: a cosmetic pen, which the raster engine draws without making an
+    // outline of the stroke first (thousands of subpaths stay cheap).
+    const auto strokeWith = [&fit](QPainter &onto, const QPainterPath &path, const QColor &color) {
+        onto.save();
+        onto.setWorldTransform(*fit);
+        QPen pen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(true);
+        onto.setPen(pen);
+        onto.setBrush(Qt::NoBrush);
+        onto.drawPath(path);
+        onto.restore();
     };
+    const auto stroke = [&](const QPainterPath &path, const QColor &color) { strokeWith(painter, path, color); };
     bool anyStressed = false;
     for (SubpathIndex index : stressed)
         anyStressed = anyStressed || subpaths.painterPaths.contains(index);
     if (!anyStressed) {
-        stroke(subpaths.all, unhighlighted);
+        painter.drawImage(QPointF(0, 0), strokedSubpaths(subpaths, pixels, pixelRatio, *fit, unhighlighted, strokeWith));
     } else {
         QPainterPath others;
         for (const auto &[index, path] : subpaths.painterPaths)

@@ -79,6 +79,7 @@ TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
 
     WhatsNewWindow window;
     QTimer *revert = window.revertTimer();
+    revert->setTimerType(Qt::PreciseTimer); // its remaining time read to the millisecond
     window.copyPathButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), WhatsNewWindow::shellQuoted(WhatsNewWindow::cliToolPath()));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith("/tessary'"));
@@ -86,9 +87,10 @@ TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
     // The confirmation counts from the last copy: a second copy starts the
     // time again, whenever it comes.
     const int first = revert->remainingTime();
-    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return revert->remainingTime() < first - 20; }));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return revert->remainingTime() < first - 50; }));
+    const int before = revert->remainingTime();
     window.copyPathButton()->click();
-    EXPECT_GT(revert->remainingTime(), first - 20);
+    EXPECT_GT(revert->remainingTime(), before);
     EXPECT_TRUE(window.didCopyCLIToolPath());
     revert->setInterval(1);
     window.copyPathButton()->click();

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -309,6 +310,20 @@ TEST_F(GridTest, EveryCellOfEveryRowKeepsItsColumn)
         const int columns = std::max(1, view->viewport()->width() / std::max(1, view->gridSize().width()));
         EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
     }
+}
+
+TEST_F(GridTest, TheStripKeepsItsCellsInOneRowScrollingSideways)
+{
+    makeGrid(true);
+    QListView &view = *grid->collectionView();
+    ASSERT_GT(view.model()->rowCount(), 8);
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    for (int row = 1; row < 8; ++row) {
+        const QRect item = view.visualRect(view.model()->index(row, 0));
+        EXPECT_EQ(item.top(), first.top()) << "row " << row;
+        EXPECT_GT(item.left(), view.visualRect(view.model()->index(row - 1, 0)).left()) << "row " << row;
+    }
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0) << "the cells past the right edge are scrolled to";
 }
 
 } // namespace

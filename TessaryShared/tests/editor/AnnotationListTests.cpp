@@ -5,11 +5,12 @@
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
 #include "TessaryShared/tests/views/WidgetApplication.h"
+#include "TessaryShared/tests/views/WidgetDriving.h"
+#include "TessaryShared/views/PercentageEditor.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,24 @@ namespace {
 using namespace EditorFixtures;
 using Sel = AnnotationSelection;
 using Mode = UnifiedAnnotationHandler::ControlsMode;
+
+// Chooses the pop-up's entry of that title with the keyboard; false when it has none.
+bool chooseTitle(QComboBox *box, const QString &title)
+{
+    const int index = box ? box->findText(title) : -1;
+    if (index < 0)
+        return false;
+    WidgetTesting::chooseItem(*box, index);
+    return true;
+}
+
+// Types a percentage into the field and confirms it with Return.
+void typePercent(QLineEdit *field, const QString &percent)
+{
+    field->selectAll();
+    QTest::keyClicks(field, percent);
+    QTest::keyClick(field, Qt::Key_Return);
+}
 
 UnifiedSymbolAnnotation fourLayers()
 {
@@ -76,7 +95,7 @@ TEST(LayerForm, ColourAndOpacityGoToEverySelectedLayerInOneUndoStep)
     LayerRow *row = editing.layerRow("B");
     ASSERT_NE(row, nullptr);
     const int writes = editing.model->writes();
-    ASSERT_TRUE(row->form()->modePicker()->chooseTitle("Blue"));
+    ASSERT_TRUE(chooseTitle(row->form()->modePicker(), "Blue"));
     EXPECT_EQ(editing.model->writes(), writes + 1) << "one write of the tree for the three targets";
     for (const char *id : {"A", "B", "C"}) {
         const auto info = infoOfNode(editing.model->tree(), id);
@@ -87,7 +106,8 @@ TEST(LayerForm, ColourAndOpacityGoToEverySelectedLayerInOneUndoStep)
     EXPECT_EQ(infoOfNode(editing.model->tree(), "D"), UnifiedLayerInfo::defaultValue()) << "not selected";
 
     settle();
-    row->form()->opacityField()->setValue(40);
+    ASSERT_NE(row->form()->opacityField(), nullptr);
+    typePercent(row->form()->opacityField(), "40");
     for (const char *id : {"A", "B", "C"})
         EXPECT_FLOAT_EQ(infoOfNode(editing.model->tree(), id).multicolor->opacity.floatValue, 0.4f) << id;
 
@@ -102,7 +122,7 @@ TEST(LayerForm, ARowOutsideTheSelectionEditsOnlyItsNode)
     Editing editing;
     editing.select({Sel::layer("A"), Sel::layer("B"), Sel::layer("C")});
     LayerRow *row = editing.layerRow("D");
-    ASSERT_TRUE(row->form()->modePicker()->chooseTitle("Hidden"));
+    ASSERT_TRUE(chooseTitle(row->form()->modePicker(), "Hidden"));
     EXPECT_FALSE(infoOfNode(editing.model->tree(), "D").multicolor) << "hidden removes the colour";
     EXPECT_TRUE(infoOfNode(editing.model->tree(), "A").multicolor);
 }
@@ -162,7 +182,7 @@ TEST(LayerForm, ModeControlsFollowTheHandlerAndShapeGroups)
     LayerEditorContext member{EditorBindings::of(*editing.model).layerTree,
                               EditorBindings::of(*editing.model).selection, "M"};
     LayerForm form(handler(Mode::hierarchical), member, false);
-    ASSERT_TRUE(form.shapeGroupBehaviorPicker()->chooseTitle("Erase"));
+    ASSERT_TRUE(chooseTitle(form.shapeGroupBehaviorPicker(), "Erase"));
     EXPECT_EQ(infoOfNode(editing.model->tree(), "M").shapeGroupBehavior, UnifiedLayerInfo::MonochromeMode::erase);
 }
 
@@ -364,7 +384,7 @@ TEST(LayerOutline, AFormEditRefreshesRowsInPlace)
     Editing editing;
     editing.select({Sel::layer("A")});
     const int rebuilds = editing.list->outline()->rebuildCount();
-    ASSERT_TRUE(editing.layerRow("A")->form()->modePicker()->chooseTitle("Red"));
+    ASSERT_TRUE(chooseTitle(editing.layerRow("A")->form()->modePicker(), "Red"));
     settle();
     EXPECT_EQ(editing.list->outline()->rebuildCount(), rebuilds);
     editing.menuAction(editing.list->addButton(), "New Layer")->trigger();

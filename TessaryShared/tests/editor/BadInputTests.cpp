@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 
 #include <cmath>
