@@ -1,6 +1,9 @@
 // The overlays' own images, drawn in code at any size: "scope" (the anchor's
-// cross-hair), "beziercurve" (a curve with its handles) and
-// "arrow.trianglehead.counterclockwise" (the reset arrow). Colours of the
+// cross-hair), "beziercurve" (a curve with its handles),
+// "arrow.trianglehead.counterclockwise" (the reset arrow), and the tie
+// editor's: "guidepoint.arrowtriangle.forward" (add ties),
+// "guidepoint.numbers" (tie numbers), "guidepoint.horizontal" (a guide
+// point), "wand.and.rays", "diamond" and "circle.fill" (tie styles). Colours of the
 // overlays, read from the palette when asked, and the ramp their fades run on.
 #pragma once
 
@@ -24,6 +27,12 @@ namespace TessaryShared::OverlayImages {
 inline constexpr std::string_view scope = "scope";
 inline constexpr std::string_view bezierCurve = "beziercurve";
 inline constexpr std::string_view resetArrow = "arrow.trianglehead.counterclockwise";
+inline constexpr std::string_view addTies = "guidepoint.arrowtriangle.forward";
+inline constexpr std::string_view tieNumbers = "guidepoint.numbers";
+inline constexpr std::string_view guidePoint = "guidepoint.horizontal";
+inline constexpr std::string_view wand = "wand.and.rays";
+inline constexpr std::string_view diamond = "diamond";
+inline constexpr std::string_view filledCircle = "circle.fill";
 
 // Draws the image into the rectangle with strokes of the colour; nothing
 // for a name it does not know.
