@@ -153,10 +153,10 @@ bool RailRoadTieLinkView::attachSelection(const Context &context, const QMimeDat
         return false;
     // Layers and subpaths, in a fixed order; groups and shape groups carry no
     // shape of their own and are passed over.
-    std::vector<std::pair<std::string, std::int64_t>> items;
+    std::vector<std::pair<std::string, std::optional<std::int64_t>>> items;
     for (const AnnotationSelection &item : *selection) {
         if (item.kind() == AnnotationSelection::Case::layer)
-            items.emplace_back(item.layerID(), 0);
+            items.emplace_back(item.layerID(), std::nullopt);
         else if (item.kind() == AnnotationSelection::Case::subpath)
             items.emplace_back(item.layerID(), item.subpathIndex()->rawValue);
     }

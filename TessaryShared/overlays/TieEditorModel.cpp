@@ -159,20 +159,29 @@ std::optional<DrawModelTieEditorModel::FoundTie> DrawModelTieEditorModel::findTi
     return std::nullopt;
 }
 
-void DrawModelTieEditorModel::attach(const std::string &layerID, std::int64_t subpathIndex,
+void DrawModelTieEditorModel::attach(const std::string &layerID, std::optional<std::int64_t> subpath,
                                      const Platform::Uuid &tieID)
 {
     const std::optional<FoundTie> found = findTie(tieID);
     if (!found)
         return;
+    // A whole layer travels as its first subpath (the layer's own subpath 0
+    // to the animation), so that its shape is found for the anchor and the
+    // preview wherever the layer's subpaths lie in the symbol.
+    std::int64_t subpathIndex = subpath.value_or(0);
+    if (!subpath) {
+        const auto layer = reachableLayer(drawModel_->annotation(document_.annotationAccess()), layerID);
+        if (layer && !layer->subpathIndices.empty())
+            subpathIndex = layer->subpathIndices.begin()->rawValue;
+    }
     const std::optional<SymbolPath> outline = document_.renderable().symbolPath(metrics_);
     if (!outline)
         return;
     const SubpathsByIndex subpaths = subpathsByIndex(outline->path().get());
-    const auto subpath = subpaths.find(SubpathIndex(subpathIndex));
-    if (subpath == subpaths.end())
+    const auto shape = subpaths.find(SubpathIndex(subpathIndex));
+    if (shape == subpaths.end())
         return;
-    const GkRect box = GkPathGetPathBoundingBox(subpath->second.get());
+    const GkRect box = GkPathGetPathBoundingBox(shape->second.get());
     const GkPoint centre{box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
     const std::optional<GkPoint> normalizedCentre = normalizedPoint(centre, metrics_, document_.renderable());
     const std::optional<Platform::Uuid> anchor =

@@ -87,8 +87,9 @@ public:
 
     // Whether the group of ties filed with the tie holds a corner tie.
     virtual bool groupHoldsCornerTie(const Platform::Uuid &tieID) const = 0;
-    // Attaches the layer's subpath (0 for the whole layer) to the tie.
-    virtual void attach(const std::string &layerID, std::int64_t subpathIndex, const Platform::Uuid &tieID) = 0;
+    // Attaches the layer's subpath, or the whole layer (none), to the tie.
+    virtual void attach(const std::string &layerID, std::optional<std::int64_t> subpathIndex,
+                        const Platform::Uuid &tieID) = 0;
     // Moves the attachment held by the layer onto the tie.
     virtual void moveAttachment(const Platform::Uuid &attachmentID, const std::string &layerID,
                                 const Platform::Uuid &tieID) = 0;
@@ -133,7 +134,8 @@ public:
     void removeAttachment(const Platform::Uuid &attachmentID, const std::string &layerID) override;
 
     bool groupHoldsCornerTie(const Platform::Uuid &tieID) const override;
-    void attach(const std::string &layerID, std::int64_t subpathIndex, const Platform::Uuid &tieID) override;
+    void attach(const std::string &layerID, std::optional<std::int64_t> subpathIndex,
+                const Platform::Uuid &tieID) override;
     void moveAttachment(const Platform::Uuid &attachmentID, const std::string &layerID,
                         const Platform::Uuid &tieID) override;
     Platform::GkPathPtr attachmentPreviewPath(const HeldAttachment &attachment) const override;

@@ -157,9 +157,9 @@ public:
         edits.push_back("removeAttachment " + name(id) + " " + layerID);
     }
     bool groupHoldsCornerTie(const Platform::Uuid &id) const override { return cornerGroups.contains(id); }
-    void attach(const std::string &layerID, std::int64_t subpath, const Platform::Uuid &tie) override
+    void attach(const std::string &layerID, std::optional<std::int64_t> subpath, const Platform::Uuid &tie) override
     {
-        edits.push_back("attach " + layerID + " " + std::to_string(subpath) + " " + name(tie));
+        edits.push_back("attach " + layerID + " " + (subpath ? std::to_string(*subpath) : "whole") + " " + name(tie));
     }
     void moveAttachment(const Platform::Uuid &id, const std::string &layerID, const Platform::Uuid &tie) override
     {

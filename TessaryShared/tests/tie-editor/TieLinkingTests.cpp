@@ -194,7 +194,7 @@ TEST(TieLinking, ASelectionOfThisSessionIsAttachedLayersAndSubpathsAlike)
     ASSERT_EQ(l.hovered(), l.b.id);
     EXPECT_TRUE(l.drop(*selection, {60, 40}));
     // The group is passed over; the others are attached whatever the set's order.
-    EXPECT_EQ(l.model->changes(), (std::vector<std::string>{"attach dot 0 b", "attach ring 2 b"}));
+    EXPECT_EQ(l.model->changes(), (std::vector<std::string>{"attach dot whole b", "attach ring 2 b"}));
     EXPECT_FALSE(l.hovered()) << "the highlight goes with the drop";
 }
 
