@@ -306,9 +306,9 @@ std::vector<ClipStrokeKeyframe> makeVariableDrawKeyframes(std::span<const RailRo
 
 } // namespace
 
-std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
-attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,
-                           const Platform::Uuid &tieID, DrawCache &drawCache, const GkRect &metricsRect)
+std::optional<AttachmentPreviewDraw> attachmentPreviewDraw(const RailRoadTieStore &store, GkPathRef layerPath,
+                                                           HaldenWeight weight, HaldenScale scale,
+                                                           DrawCache &drawCache, const GkRect &metricsRect)
 {
     const auto section = store.section(SymbolRenderingMetrics(weight, 100, scale));
     if (!section)
@@ -316,8 +316,7 @@ attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, H
     const std::vector<Platform::GkPathPtr> subpathList = subpaths(layerPath);
     const TieSubpathTable table =
         tieSubpathData(denormalizedTies(section->ties, metricsRect), subpathList, false, drawCache);
-    std::vector<ClipStrokeKeyframe> keyframes;
-    std::optional<double> progressOfTie;
+    AttachmentPreviewDraw draw;
     for (const auto &[key, list] : table) {
         const Platform::GkPathPtr *keyPath = subpathAt(subpathList, key);
         if (!keyPath)
@@ -329,17 +328,30 @@ attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, H
                 continue;
             const double p = drawCache.progress(
                 ProgressTieData{d.tie, *keyPath, *endPath, listTies, d.startIndex, d.endIndex});
-            if (d.tie.id == tieID)
-                progressOfTie = p;
+            draw.progress[d.tie.id] = p;
             // Both ends on the key's subpath, paired ties included.
             const float s = fractionClamp(distanceAlongPath(d.tie.start, keyPath->get(), drawCache));
             const float e = fractionClamp(distanceAlongPath(d.tie.end, keyPath->get(), drawCache));
-            keyframes.push_back(
+            draw.keyframes.push_back(
                 makeKeyframe(Flags(), static_cast<float>(p), subpathDistance(key, s), subpathDistance(key, e)));
         }
     }
-    sortKeyframesByDistance(keyframes);
-    return std::pair{std::move(keyframes), progressOfTie};
+    sortKeyframesByDistance(draw.keyframes);
+    return draw;
+}
+
+std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
+attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,
+                           const Platform::Uuid &tieID, DrawCache &drawCache, const GkRect &metricsRect)
+{
+    std::optional<AttachmentPreviewDraw> draw =
+        attachmentPreviewDraw(store, layerPath, weight, scale, drawCache, metricsRect);
+    if (!draw)
+        return std::nullopt;
+    const auto found = draw->progress.find(tieID);
+    const std::optional<double> progress =
+        found == draw->progress.end() ? std::nullopt : std::optional(found->second);
+    return std::pair{std::move(draw->keyframes), progress};
 }
 
 std::optional<std::vector<DrawAttachment>>

@@ -253,9 +253,24 @@ TieEditorState RailRoadTieEditor::editorState() const
     state.selectedLayerID = selectedLayerID();
     state.transform = transform_;
     state.shouldSnap = shouldSnap_;
-    if (state.selectedLayerID) {
-        state.shownTies = shownTies(*state.selectedLayerID);
-        state.secondaryTies = secondaryTies(*state.selectedLayerID);
+    if (!state.selectedLayerID || disableTieCreation())
+        return state;
+    // The sections read once for both lists.
+    const std::string &layerID = *state.selectedLayerID;
+    const auto favored = favoredSubpathIndex();
+    std::vector<LayerDrawGuides> sections = model_->layerSections();
+    if (favored)
+        state.shownTies = model_->tiesForSubpath(layerID, *favored);
+    else
+        state.secondaryTies.emplace();
+    for (LayerDrawGuides &layer : sections) {
+        if (layer.layerID == layerID) {
+            if (!favored)
+                state.shownTies = std::move(layer.section.ties);
+        } else if (state.secondaryTies) {
+            state.secondaryTies->insert(state.secondaryTies->end(), layer.section.ties.begin(),
+                                        layer.section.ties.end());
+        }
     }
     return state;
 }
@@ -305,10 +320,11 @@ TieRenderingData RailRoadTieEditor::renderingData(const RailRoadTie &tie) const
     return tieRenderingData(tie, *state.shownTies, *state.selectedLayerID, endTies, context, renderingData_);
 }
 
-std::vector<TieViewItem> RailRoadTieEditor::tieItems() const
+std::vector<TieViewItem> RailRoadTieEditor::tieItems() const { return tieItems(editorState()); }
+
+std::vector<TieViewItem> RailRoadTieEditor::tieItems(const TieEditorState &state) const
 {
     std::vector<TieViewItem> items;
-    const TieEditorState state = editorState();
     if (!state.selectedLayerID || !state.shownTies)
         return items;
     const TieEditorContext context(model_->drawing(), state);
@@ -343,14 +359,13 @@ std::vector<TieViewItem> RailRoadTieEditor::tieItems() const
     return items;
 }
 
-std::vector<TieViewItem> RailRoadTieEditor::secondaryItems() const
+std::vector<TieViewItem> RailRoadTieEditor::secondaryItems() const { return secondaryItems(editorState()); }
+
+std::vector<TieViewItem> RailRoadTieEditor::secondaryItems(const TieEditorState &state) const
 {
     std::vector<TieViewItem> items;
-    const auto layerID = selectedLayerID();
-    if (shouldSnap_ || !layerID)
-        return items;
-    const auto ties = secondaryTies(*layerID);
-    if (!ties)
+    const auto &ties = state.secondaryTies;
+    if (shouldSnap_ || !state.selectedLayerID || !ties)
         return items;
     const auto hovered = viewModel_->hoveredAttachmentTieID.get();
     for (const RailRoadTie &tie : *ties) {
@@ -368,23 +383,27 @@ std::vector<TieViewItem> RailRoadTieEditor::secondaryItems() const
     return items;
 }
 
-RailRoadTieLinkView::Context RailRoadTieEditor::linkContext() const
+RailRoadTieLinkView::Context RailRoadTieEditor::linkContext(const TieEditorState &state) const
 {
     RailRoadTieLinkView::Context context;
     context.model = model_.get();
     context.viewPoint = [this](GkPoint p) { return viewPoint(p); };
     context.sessionID = sessionID_;
     context.exactlyOneSelected = selection_.size() == 1;
-    if (const auto layerID = selectedLayerID())
-        context.shownSelectedTies = shownTies(*layerID);
+    context.shownSelectedTies = state.shownTies;
     return context;
 }
 
 std::vector<AttachmentPreview> RailRoadTieEditor::attachmentPreviews() const
 {
-    if (!selectedLayerID())
+    return attachmentPreviews(editorState());
+}
+
+std::vector<AttachmentPreview> RailRoadTieEditor::attachmentPreviews(const TieEditorState &state) const
+{
+    if (!state.selectedLayerID)
         return {};
-    return linkView_.previews(linkContext());
+    return linkView_.previews(linkContext(state));
 }
 
 std::vector<SnapGuidePoint> RailRoadTieEditor::snapGuidePoints() const
@@ -402,14 +421,15 @@ void RailRoadTieEditor::paintContent(QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     QColor previewColor = palette().color(QPalette::Text);
     previewColor.setAlphaF(static_cast<float>(previewOpacity));
-    for (const AttachmentPreview &preview : attachmentPreviews())
+    const TieEditorState state = editorState();
+    for (const AttachmentPreview &preview : attachmentPreviews(state))
         painter.fillPath(Platform::toQPainterPath(preview.path.get(), &transform_), previewColor);
 
     const HaldenWeight weight = metrics().weight;
     const TieColors colors = TieColors::from(palette());
-    for (const TieViewItem &item : secondaryItems())
+    for (const TieViewItem &item : secondaryItems(state))
         paintRailRoadTie(painter, item, weight, colors);
-    for (const TieViewItem &item : tieItems())
+    for (const TieViewItem &item : tieItems(state))
         paintRailRoadTie(painter, item, weight, colors);
     if (isAddingTies_ && !tempHideHover_ && hoverLocation_)
         if (const auto g = ghost()) {
@@ -852,7 +872,7 @@ void RailRoadTieEditor::dragEnterEvent(QDragEnterEvent *event)
 
 void RailRoadTieEditor::dragMoveEvent(QDragMoveEvent *event)
 {
-    const auto proposal = linkView_.dropUpdated(linkContext(), event->mimeData(), event->position());
+    const auto proposal = linkView_.dropUpdated(linkContext(editorState()), event->mimeData(), event->position());
     surface_->update();
     if (proposal == RailRoadTieLinkView::Proposal::cancel) {
         event->ignore();
@@ -872,7 +892,7 @@ void RailRoadTieEditor::dragLeaveEvent(QDragLeaveEvent *event)
 void RailRoadTieEditor::dropEvent(QDropEvent *event)
 {
     const bool isSelection = event->mimeData()->hasFormat(ContentType::annotationSelection().mimeType());
-    if (linkView_.performDrop(linkContext(), event->mimeData(), event->position())) {
+    if (linkView_.performDrop(linkContext(editorState()), event->mimeData(), event->position())) {
         event->setDropAction(isSelection ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
     } else {

@@ -151,8 +151,12 @@ private:
         bool dragging = false;
     };
 
+    // The selected layer's and the other layers' ties, from one reading of the sections.
     TieEditorState editorState() const;
-    RailRoadTieLinkView::Context linkContext() const;
+    RailRoadTieLinkView::Context linkContext(const TieEditorState &state) const;
+    std::vector<TieViewItem> tieItems(const TieEditorState &state) const;
+    std::vector<TieViewItem> secondaryItems(const TieEditorState &state) const;
+    std::vector<AttachmentPreview> attachmentPreviews(const TieEditorState &state) const;
     std::optional<QPointF> viewPoint(GkPoint normalized) const;
     std::optional<GkPoint> normalizedPoint(QPointF viewPoint) const;
     // The shown tie under the point, topmost first.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace TessaryShared {
 
@@ -97,12 +98,15 @@ RailRoadTieLinkView::Proposal RailRoadTieLinkView::dropUpdated(const Context &co
     if (context.model) {
         // The last eligible near tie wins; a near tie whose group holds a
         // corner tie ends the search.
+        std::optional<std::set<Platform::Uuid>> cornerGroups; // asked once, when a tie is near
         bool stop = false;
         for (const LayerDrawGuides &layer : context.model->layerSections()) {
             for (const RailRoadTie &tie : layer.section.ties) {
                 if (!isNear(context, tie, point))
                     continue;
-                if (context.model->groupHoldsCornerTie(tie.id)) {
+                if (!cornerGroups)
+                    cornerGroups = context.model->tiesInCornerGroups();
+                if (cornerGroups->contains(tie.id)) {
                     stop = true;
                     break;
                 }
@@ -203,17 +207,19 @@ std::vector<AttachmentPreview> RailRoadTieLinkView::previews(const Context &cont
         || !context.shownSelectedTies || context.shownSelectedTies->empty())
         return result;
     const auto &shown = *context.shownSelectedTies;
+    std::vector<HeldAttachment> hanging;
     for (const LayerDrawGuides &layer : context.model->layerSections())
         for (const DrawAttachment &attachment : layer.section.attachments) {
             const bool hangsOnShownTie = std::any_of(shown.begin(), shown.end(), [&](const RailRoadTie &tie) {
                 return tie.id == attachment.attachingTieId;
             });
-            if (!hangsOnShownTie)
-                continue;
-            HeldAttachment held{layer.layerID, attachment};
-            if (Platform::GkPathPtr path = context.model->attachmentPreviewPath(held))
-                result.push_back({std::move(held), std::move(path)});
+            if (hangsOnShownTie)
+                hanging.push_back({layer.layerID, attachment});
         }
+    std::vector<Platform::GkPathPtr> paths = context.model->attachmentPreviewPaths(hanging);
+    for (std::size_t i = 0; i < hanging.size() && i < paths.size(); ++i)
+        if (paths[i])
+            result.push_back({std::move(hanging[i]), std::move(paths[i])});
     return result;
 }
 

@@ -133,15 +133,15 @@ void DrawModelTieEditorModel::removeAttachment(const Platform::Uuid &attachmentI
 
 // --- Attachment linking -------------------------------------------------------
 
-bool DrawModelTieEditorModel::groupHoldsCornerTie(const Platform::Uuid &tieID) const
+std::set<Platform::Uuid> DrawModelTieEditorModel::tiesInCornerGroups() const
 {
-    for (const auto &[key, group] : drawModel_->allTieSubpathData(metrics_, rendering())) {
-        const auto holds = [&](const TieSubpathData &d) { return d.tie.id == tieID; };
-        if (std::any_of(group.begin(), group.end(), holds))
-            return std::any_of(group.begin(), group.end(),
-                               [](const TieSubpathData &d) { return d.tie.style == RailRoadTieStyle::corner; });
-    }
-    return false;
+    std::set<Platform::Uuid> ties;
+    for (const auto &[key, group] : drawModel_->allTieSubpathData(metrics_, rendering()))
+        if (std::any_of(group.begin(), group.end(),
+                        [](const TieSubpathData &d) { return d.tie.style == RailRoadTieStyle::corner; }))
+            for (const TieSubpathData &d : group)
+                ties.insert(d.tie.id);
+    return ties;
 }
 
 std::optional<DrawModelTieEditorModel::FoundTie> DrawModelTieEditorModel::findTie(const Platform::Uuid &tieID) const
@@ -218,31 +218,49 @@ double attachmentPreviewTiming(double t)
     return u * ((0.85 * u - 0.45) * u + 0.6);
 }
 
-Platform::GkPathPtr DrawModelTieEditorModel::attachmentPreviewPath(const HeldAttachment &held) const
+std::vector<Platform::GkPathPtr>
+DrawModelTieEditorModel::attachmentPreviewPaths(std::span<const HeldAttachment> attachments) const
+{
+    std::vector<Platform::GkPathPtr> paths(attachments.size());
+    if (attachments.empty())
+        return paths;
+    // What every preview reads, read once for all of them.
+    const auto shapes = drawModel_->subpathsByLayer(metrics_, rendering());
+    const std::optional<SymbolPath> outline = document_.renderable().symbolPath(metrics_);
+    const SubpathsByIndex symbolSubpaths = outline ? subpathsByIndex(outline->path().get()) : SubpathsByIndex{};
+    const UnifiedSymbolAnnotation annotation = drawModel_->annotation(document_.annotationAccess());
+    const auto layers = annotation.layerTree.identifiedLayers();
+    const auto sections = sectionsInLayerOrder(annotation, metrics_);
+    const GkRect metricsRect = outline ? outline->metricsRect() : GkRect{{0, 0}, {0, 0}};
+    const std::shared_ptr<DrawCache> drawCache = drawCacheOf(document_.renderable());
+    std::map<std::int64_t, std::optional<AttachmentPreviewDraw>> draws;
+    for (std::size_t i = 0; i < attachments.size(); ++i)
+        paths[i] =
+            previewPath(attachments[i], {shapes, symbolSubpaths, layers, sections, metricsRect, *drawCache, draws});
+    return paths;
+}
+
+Platform::GkPathPtr DrawModelTieEditorModel::previewPath(const HeldAttachment &held, const PreviewInputs &in) const
 {
     const DrawAttachment &attachment = held.attachment;
-    const auto shapes = drawModel_->subpathsByLayer(metrics_, rendering());
-    const auto layerShapes = shapes.find(held.layerID);
-    if (layerShapes == shapes.end() || attachment.subpathIndices.empty())
+    const auto layerShapes = in.shapes.find(held.layerID);
+    if (layerShapes == in.shapes.end() || attachment.subpathIndices.empty())
         return {};
     const auto shape = layerShapes->second.find(SubpathIndex(attachment.subpathIndices.front()));
     if (shape == layerShapes->second.end())
         return {};
     const Platform::GkPathPtr unmoved = shape->second;
 
-    const std::optional<SymbolPath> outline = document_.renderable().symbolPath(metrics_);
-    const SubpathsByIndex symbolSubpaths = outline ? subpathsByIndex(outline->path().get()) : SubpathsByIndex{};
-    const UnifiedSymbolAnnotation annotation = drawModel_->annotation(document_.annotationAccess());
-    const auto layers = annotation.layerTree.identifiedLayers();
-    const auto holder = std::find_if(layers.begin(), layers.end(), [&](const auto &l) { return l.first == held.layerID; });
-    if (holder == layers.end())
+    const auto holder =
+        std::find_if(in.layers.begin(), in.layers.end(), [&](const auto &l) { return l.first == held.layerID; });
+    if (holder == in.layers.end())
         return unmoved;
-    const VexillaLib::Path holderPath = VexillaLib::Path::from(holder->second.path(symbolSubpaths).get());
+    const VexillaLib::Path holderPath = VexillaLib::Path::from(holder->second.path(in.symbolSubpaths).get());
 
     // The anchor tie's midpoint; the origin once that tie is gone.
     GkPoint anchor{0, 0};
-    for (const LayerDrawGuides &layer : layerSections())
-        if (const RailRoadTie *tie = firstTie(layer.section.ties, attachment.anchorTieID)) {
+    for (const auto &[id, section] : in.sections)
+        if (const RailRoadTie *tie = firstTie(section.ties, attachment.anchorTieID)) {
             const auto start = denormalizedPoint(tie->start, metrics_, document_.renderable());
             const auto end = denormalizedPoint(tie->end, metrics_, document_.renderable());
             if (start && end)
@@ -251,19 +269,25 @@ Platform::GkPathPtr DrawModelTieEditorModel::attachmentPreviewPath(const HeldAtt
         }
 
     if (attachment.attachingLayerIndex < 0
-        || static_cast<std::uint64_t>(attachment.attachingLayerIndex) >= layers.size())
+        || static_cast<std::uint64_t>(attachment.attachingLayerIndex) >= in.layers.size())
         return unmoved;
-    const auto &attaching = layers[static_cast<std::size_t>(attachment.attachingLayerIndex)].second;
-    const Platform::GkPathPtr attachingPath = attaching.path(symbolSubpaths);
-    const GkRect metricsRect = outline ? outline->metricsRect() : GkRect{{0, 0}, {0, 0}};
-    const auto preview =
-        attachmentPreviewKeyframes(attaching.info.drawRailRoadTies, attachingPath.get(), metrics_.weight,
-                                   metrics_.scale, attachment.attachingTieId, *drawCacheOf(document_.renderable()),
-                                   metricsRect);
-    const std::optional<double> progress = preview ? preview->second : std::nullopt;
+    const auto &attaching = in.layers[static_cast<std::size_t>(attachment.attachingLayerIndex)].second;
+    const Platform::GkPathPtr attachingPath = attaching.path(in.symbolSubpaths);
+    auto known = in.draws.find(attachment.attachingLayerIndex);
+    if (known == in.draws.end())
+        known = in.draws
+                    .emplace(attachment.attachingLayerIndex,
+                             attachmentPreviewDraw(attaching.info.drawRailRoadTies, attachingPath.get(),
+                                                   metrics_.weight, metrics_.scale, in.drawCache, in.metricsRect))
+                    .first;
+    const std::optional<AttachmentPreviewDraw> &draw = known->second;
+    std::optional<double> progress;
+    if (draw)
+        if (const auto found = draw->progress.find(attachment.attachingTieId); found != draw->progress.end())
+            progress = found->second;
     // Just past the tie, but never past the end of the stroke.
     const double s = progress ? std::min(*progress + 0.0001, 1.0) : 0.0;
-    VexillaLib::Path::ClipStrokeKeyframeStore keyframes{preview ? preview->first : std::vector<ClipStrokeKeyframe>{}};
+    VexillaLib::Path::ClipStrokeKeyframeStore keyframes{draw ? draw->keyframes : std::vector<ClipStrokeKeyframe>{}};
     const VexillaLib::Path drawPath = VexillaLib::Path::from(attachingPath.get(), keyframes);
     const double values[] = {1.0};
     const auto slices = VexillaLib::mappedSlices(drawPath, {0.0, s}, values, 0, Platform::LineCap::round);

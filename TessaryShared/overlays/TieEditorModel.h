@@ -16,8 +16,11 @@
 #include "platform/geometry/GkPathPtr.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,17 +88,18 @@ public:
 
     // --- Attachment linking -------------------------------------------------
 
-    // Whether the group of ties filed with the tie holds a corner tie.
-    virtual bool groupHoldsCornerTie(const Platform::Uuid &tieID) const = 0;
+    // The ties filed in a group (of the shown master's ties over the
+    // symbol's subpaths) that holds a corner tie.
+    virtual std::set<Platform::Uuid> tiesInCornerGroups() const = 0;
     // Attaches the layer's subpath, or the whole layer (none), to the tie.
     virtual void attach(const std::string &layerID, std::optional<std::int64_t> subpathIndex,
                         const Platform::Uuid &tieID) = 0;
     // Moves the attachment held by the layer onto the tie.
     virtual void moveAttachment(const Platform::Uuid &attachmentID, const std::string &layerID,
                                 const Platform::Uuid &tieID) = 0;
-    // Where the draw-on puts the attached shape when it reaches the attaching
-    // tie (symbol space); none when there is nothing to show.
-    virtual Platform::GkPathPtr attachmentPreviewPath(const HeldAttachment &attachment) const = 0;
+    // For each attachment, where the draw-on puts the attached shape when it
+    // reaches the attaching tie (symbol space); none when there is nothing to show.
+    virtual std::vector<Platform::GkPathPtr> attachmentPreviewPaths(std::span<const HeldAttachment> attachments) const = 0;
 };
 
 // The draw model's answers and edits for one symbol.
@@ -133,12 +137,12 @@ public:
     std::optional<HeldAttachment> attachment(const Platform::Uuid &attachingTieID) const override;
     void removeAttachment(const Platform::Uuid &attachmentID, const std::string &layerID) override;
 
-    bool groupHoldsCornerTie(const Platform::Uuid &tieID) const override;
+    std::set<Platform::Uuid> tiesInCornerGroups() const override;
     void attach(const std::string &layerID, std::optional<std::int64_t> subpathIndex,
                 const Platform::Uuid &tieID) override;
     void moveAttachment(const Platform::Uuid &attachmentID, const std::string &layerID,
                         const Platform::Uuid &tieID) override;
-    Platform::GkPathPtr attachmentPreviewPath(const HeldAttachment &attachment) const override;
+    std::vector<Platform::GkPathPtr> attachmentPreviewPaths(std::span<const HeldAttachment> attachments) const override;
 
 private:
     DrawRenderingData rendering() const { return document_.drawRenderingData(renderingModel_); }
@@ -150,6 +154,18 @@ private:
         std::string layerID;
     };
     std::optional<FoundTie> findTie(const Platform::Uuid &tieID) const;
+    // What the previews of one redraw share.
+    struct PreviewInputs {
+        const std::map<std::string, SubpathsByIndex> &shapes;
+        const SubpathsByIndex &symbolSubpaths;
+        const std::vector<LayerTree<UnifiedLayerInfo>::IdentifiedLayer> &layers;
+        const std::vector<std::pair<std::string, RailRoadSection>> &sections;
+        GkRect metricsRect;
+        DrawCache &drawCache;
+        // Each attaching layer's draw, worked out once.
+        std::map<std::int64_t, std::optional<AttachmentPreviewDraw>> &draws;
+    };
+    Platform::GkPathPtr previewPath(const HeldAttachment &attachment, const PreviewInputs &inputs) const;
 
     std::shared_ptr<const DrawModel> drawModel_;
     OverlayDocument document_;

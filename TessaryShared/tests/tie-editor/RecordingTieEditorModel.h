@@ -156,7 +156,7 @@ public:
     {
         edits.push_back("removeAttachment " + name(id) + " " + layerID);
     }
-    bool groupHoldsCornerTie(const Platform::Uuid &id) const override { return cornerGroups.contains(id); }
+    std::set<Platform::Uuid> tiesInCornerGroups() const override { return cornerGroups; }
     void attach(const std::string &layerID, std::optional<std::int64_t> subpath, const Platform::Uuid &tie) override
     {
         edits.push_back("attach " + layerID + " " + (subpath ? std::to_string(*subpath) : "whole") + " " + name(tie));
@@ -165,7 +165,10 @@ public:
     {
         edits.push_back("moveAttachment " + name(id) + " " + layerID + " " + name(tie));
     }
-    Platform::GkPathPtr attachmentPreviewPath(const HeldAttachment &) const override { return previewPath; }
+    std::vector<Platform::GkPathPtr> attachmentPreviewPaths(std::span<const HeldAttachment> held) const override
+    {
+        return std::vector<Platform::GkPathPtr>(held.size(), previewPath);
+    }
 
     // Names given to ids by the test, for readable records.
     std::map<Platform::Uuid, std::string> names;
