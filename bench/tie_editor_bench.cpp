@@ -150,22 +150,29 @@ void BM_TieDrag200Events(benchmark::State &state)
     Editing e(0.5);
     e.editor->setShouldSnap(state.range(0) != 0);
     std::vector<double> events;
+    const int writesBefore = e.symbol->writes;
     for (auto _ : state) {
         const QPointF from = e.view({450, barCentre(0)});
         QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(e.editor.get(), &press);
         QPointF at = from;
         for (int i = 1; i <= 200; ++i) {
-            at = from + QPointF(i % 2 ? 12.0 + i * 0.5 : -12.0 - i * 0.5, 0);
+            at = from + QPointF(i % 2 ? 12.0 + (i % 40) : -12.0 - (i % 40), 0);
             const auto begin = std::chrono::steady_clock::now();
             QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(e.editor.get(), &move);
             e.drawContent();
             events.push_back(milliseconds(std::chrono::steady_clock::now() - begin));
         }
+        // Back where it started (not measured), so the next drag finds the tie there.
+        QMouseEvent back(QEvent::MouseMove, from, from, Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(e.editor.get(), &back);
+        at = from;
         QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {});
         QCoreApplication::sendEvent(e.editor.get(), &release);
     }
+    // The tie is written on every event of the drag.
+    state.counters["writes_per_event"] = double(e.symbol->writes - writesBefore) / double(events.size());
     state.counters["event_p50_ms"] = percentile(events, 0.5);
     state.counters["event_p95_ms"] = percentile(events, 0.95);
     state.counters["event_max_ms"] = *std::max_element(events.begin(), events.end());

@@ -211,4 +211,25 @@ QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, st
     return animation;
 }
 
+AnimationFade::AnimationFade(QObject *owner, bool animating, std::function<void()> changed)
+    : wasAnimating_(animating), fadeIn_(ramp(owner, fadeInMilliseconds, QEasingCurve::InQuad,
+                                             [this, changed = std::move(changed)](double opacity) {
+                                                 opacity_ = opacity;
+                                                 changed();
+                                             }))
+{
+}
+
+void AnimationFade::follow(bool animating)
+{
+    if (animating) {
+        fadeIn_->stop();
+        opacity_ = 0;
+    } else if (wasAnimating_) {
+        opacity_ = 0;
+        fadeIn_->start();
+    }
+    wasAnimating_ = animating;
+}
+
 } // namespace TessaryShared::OverlayMotion

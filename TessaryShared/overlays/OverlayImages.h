@@ -58,4 +58,22 @@ namespace TessaryShared::OverlayMotion {
 // that hands each value to `step`; started by the caller.
 QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, std::function<void(double)> step);
 
+// The opacity of overlay content that vanishes at once while a previewed
+// animation plays and fades back in (ease-in) after it ends; `changed` runs
+// on every step of the fade.
+class AnimationFade {
+public:
+    static constexpr int fadeInMilliseconds = 500;
+
+    AnimationFade(QObject *owner, bool animating, std::function<void()> changed);
+    // Follows the animation's state as the overlay model tells it.
+    void follow(bool animating);
+    double opacity() const { return opacity_; }
+
+private:
+    double opacity_ = 1;
+    bool wasAnimating_ = false;
+    QVariantAnimation *fadeIn_;
+};
+
 } // namespace TessaryShared::OverlayMotion

@@ -75,11 +75,7 @@ RailRoadTieEditor::RailRoadTieEditor(std::shared_ptr<SymbolOverlayViewModel> vie
     : QWidget(parent), viewModel_(std::move(viewModel)), model_(std::move(model)), linkView_(viewModel_),
       surface_(nullptr), snapPoints_(new RailRoadTieSnapPointsView(this)),
       toolbar_(nullptr), keyTarget_(parent ? parent : this),
-      fadeIn_(OverlayMotion::ramp(this, fadeInMilliseconds, QEasingCurve::InQuad,
-                                  [this](double opacity) {
-                                      opacity_ = opacity;
-                                      surface_->update();
-                                  })),
+      fade_(this, viewModel_->isAnimating.get() == true, [this] { surface_->update(); }),
       hoverFadeOut_(OverlayMotion::ramp(this, hoverFadeMilliseconds, QEasingCurve::Linear,
                                         [this](double t) {
                                             hoverFade_ = 1 - t;
@@ -102,7 +98,6 @@ RailRoadTieEditor::RailRoadTieEditor(std::shared_ptr<SymbolOverlayViewModel> vie
     watcher_.watch(viewModel_->objectWillChange());
     cancellables_.push_back(viewModel_->marqueeSelectionRect.publisher().sink(
         [this](const std::optional<GkRect> &rect) { marqueeDidChange(rect); }));
-    wasAnimating_ = viewModel_->isAnimating.get() == true;
     installShortcuts();
     updateToolbar();
     reread();
@@ -330,14 +325,18 @@ std::vector<TieViewItem> RailRoadTieEditor::tieItems(const TieEditorState &state
     const TieEditorContext context(model_->drawing(), state);
     const std::string &layerID = *state.selectedLayerID;
     const auto &ties = *state.shownTies;
-    // Asked once per redraw, for every tie's record.
-    const auto endTies = model_->drawing().endTies(ties, layerID);
+    // Asked at most once per redraw, when a tie's record is not kept.
+    std::optional<std::vector<RailRoadTie>> endTies;
     const auto hovered = viewModel_->hoveredAttachmentTieID.get();
     for (const RailRoadTie &tie : ties) {
         const auto start = viewPoint(tie.start), end = viewPoint(tie.end);
         if (!start || !end)
             continue;
-        const TieRenderingData data = tieRenderingData(tie, ties, layerID, endTies, context, renderingData_);
+        std::optional<TieRenderingData> kept = renderingData_.renderingData(tie, ties);
+        if (!kept && !endTies)
+            endTies = model_->drawing().endTies(ties, layerID);
+        const TieRenderingData data =
+            kept ? *kept : tieRenderingData(tie, ties, layerID, *endTies, context, renderingData_);
         TieViewItem item;
         item.tie = tie;
         item.start = *start;
@@ -417,7 +416,7 @@ void RailRoadTieEditor::paintContent(QPainter &painter) const
 {
     if (viewModel_->isAnimating.get() == true)
         return;
-    painter.setOpacity(opacity_);
+    painter.setOpacity(fade_.opacity());
     painter.setRenderHint(QPainter::Antialiasing);
     QColor previewColor = palette().color(QPalette::Text);
     previewColor.setAlphaF(static_cast<float>(previewOpacity));
@@ -805,14 +804,7 @@ void RailRoadTieEditor::modelDidChange()
 void RailRoadTieEditor::reread()
 {
     const bool animating = viewModel_->isAnimating.get() == true;
-    if (animating) {
-        fadeIn_->stop();
-        opacity_ = 0;
-    } else if (wasAnimating_) {
-        opacity_ = 0;
-        fadeIn_->start();
-    }
-    wasAnimating_ = animating;
+    fade_.follow(animating);
     toolbar_->setVisible(!animating);
     updateSnapGuides();
     surface_->update();

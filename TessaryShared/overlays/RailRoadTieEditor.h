@@ -17,6 +17,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
+#include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/overlays/RailRoadTieLinkView.h"
 #include "TessaryShared/overlays/RailRoadTieView.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
@@ -49,7 +50,6 @@ public:
     static constexpr double dragDistance = 10;
     static constexpr double ghostOpacity = 0.65;
     static constexpr double ghostDistance = 5;
-    static constexpr int fadeInMilliseconds = 500;
     static constexpr int hoverFadeMilliseconds = 250;
     static constexpr double previewOpacity = 0.4;
 
@@ -209,10 +209,8 @@ private:
     QPointer<QWidget> keyTarget_;
     std::vector<QShortcut *> escapeShortcuts_;
     std::vector<QShortcut *> deleteShortcuts_;
-    QVariantAnimation *fadeIn_;
+    OverlayMotion::AnimationFade fade_;
     QVariantAnimation *hoverFadeOut_;
-    double opacity_ = 1;
-    bool wasAnimating_ = false;
     ModelWatcher watcher_;
     std::vector<Platform::Cancellable> cancellables_;
 };

@@ -30,12 +30,8 @@ using namespace TessaryShared::ScreenshotSupport;
 TEST(OverlayScreenshot, TheCanvasWithVerticesAndTheAnchor)
 {
     application();
-    // The bar, ring and square at 100 points, 4.4 times larger on a 480-point
-    // canvas, the metrics rectangle centred.
-    const SymbolRenderingMetrics metrics(HaldenWeight::regular, 100, HaldenScale::small);
-    const double scale = 4.4;
-    const GkAffineTransform transform =
-        GkAffineTransformMake(scale, 0, 0, scale, 240 - scale * 50, 240 + scale * symbolCapHeightAt100 / 2);
+    const SymbolRenderingMetrics metrics = canvasMetrics;
+    const GkAffineTransform transform = canvasTransform();
     auto symbol = std::make_shared<FakeSymbol>();
     const OverlayDocument document(symbol);
     const auto model = SymbolOverlayViewModel::make();

@@ -71,4 +71,15 @@ private:
     GkAffineTransform transform_;
 };
 
+// The fixture symbol at 100 points, 4.4 times larger on a 480-point canvas,
+// its metrics rectangle centred.
+inline constexpr int canvasSide = 480;
+inline const SymbolRenderingMetrics canvasMetrics(HaldenWeight::regular, 100, HaldenScale::small);
+inline GkAffineTransform canvasTransform()
+{
+    const double scale = 4.4;
+    return GkAffineTransformMake(scale, 0, 0, scale, canvasSide / 2 - scale * 50,
+                                 canvasSide / 2 + scale * symbolCapHeightAt100 / 2);
+}
+
 } // namespace TessaryShared::ScreenshotSupport

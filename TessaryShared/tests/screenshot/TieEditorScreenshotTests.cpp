@@ -25,10 +25,8 @@ using namespace TessaryShared::ScreenshotSupport;
 TEST(TieEditorScreenshot, TheEditorOverTheBarWithAnAttachedDot)
 {
     application();
-    const SymbolRenderingMetrics metrics(HaldenWeight::regular, 100, HaldenScale::small);
-    const double scale = 4.4;
-    const GkAffineTransform transform =
-        GkAffineTransformMake(scale, 0, 0, scale, 240 - scale * 50, 240 + scale * symbolCapHeightAt100 / 2);
+    const SymbolRenderingMetrics metrics = canvasMetrics;
+    const GkAffineTransform transform = canvasTransform();
     auto symbol = std::make_shared<FakeSymbol>();
     const DrawModel drawModel;
     const auto add = [&](const std::string &layer, TieEnds ends) {
