@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,15 @@ struct Editing {
     }
 };
 
+// The time this thread has run, in milliseconds: on a machine shared with
+// other work, an event's own cost rather than the waits between its slices.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double milliseconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -149,7 +159,7 @@ void BM_TieDrag200Events(benchmark::State &state)
 {
     Editing e(0.5);
     e.editor->setShouldSnap(state.range(0) != 0);
-    std::vector<double> events;
+    std::vector<double> events, eventsOnThread;
     const int writesBefore = e.symbol->writes;
     for (auto _ : state) {
         const QPointF from = e.view({450, barCentre(0)});
@@ -159,9 +169,11 @@ void BM_TieDrag200Events(benchmark::State &state)
         for (int i = 1; i <= 200; ++i) {
             at = from + QPointF(i % 2 ? 12.0 + (i % 40) : -12.0 - (i % 40), 0);
             const auto begin = std::chrono::steady_clock::now();
+            const double beginOnThread = threadMilliseconds();
             QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, {});
             QCoreApplication::sendEvent(e.editor.get(), &move);
             e.drawContent();
+            eventsOnThread.push_back(threadMilliseconds() - beginOnThread);
             events.push_back(milliseconds(std::chrono::steady_clock::now() - begin));
         }
         // Back where it started (not measured), so the next drag finds the tie there.
@@ -176,6 +188,9 @@ void BM_TieDrag200Events(benchmark::State &state)
     state.counters["event_p50_ms"] = percentile(events, 0.5);
     state.counters["event_p95_ms"] = percentile(events, 0.95);
     state.counters["event_max_ms"] = *std::max_element(events.begin(), events.end());
+    state.counters["cpu_p50_ms"] = percentile(eventsOnThread, 0.5);
+    state.counters["cpu_p95_ms"] = percentile(eventsOnThread, 0.95);
+    state.counters["cpu_max_ms"] = *std::max_element(eventsOnThread.begin(), eventsOnThread.end());
 }
 BENCHMARK(BM_TieDrag200Events)->ArgName("snap")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
