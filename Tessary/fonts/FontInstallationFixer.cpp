@@ -425,4 +425,11 @@ bool &fontUpdateRequested()
     return requested;
 }
 
+QUrl fontAlertWebPage(const Platform::UserDefaults &defaults, bool newerFontsInstalled)
+{
+    const char *key = newerFontsInstalled ? productPageKey : fontDownloadPageKey;
+    const char *fallback = newerFontsInstalled ? "https://www.orthane.com/tessary/" : "https://www.orthane.com/fonts/";
+    return QUrl(QString::fromStdString(defaults.string(key).value_or(fallback)));
+}
+
 } // namespace Tessary

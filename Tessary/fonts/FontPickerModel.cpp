@@ -110,15 +110,22 @@ std::vector<HaldenWeight> FontPickerModel::availableWeights() const
 
 void FontPickerModel::reloadSymbolProvider()
 {
-    if (!navigationModel_)
+    if (symbolProviders_.subscriberCount() == 0)
         return;
     std::shared_ptr<const SymbolProvider> provider;
     if (const auto font = loadedFont(selectedFamily()))
         if (const auto &load = font->innerLoad(); load && load->parsedFont)
             provider = load->parsedFont;
-    navigationModel_->setSystemSymbolProvider(std::move(provider));
-    navigationModel_->renewFilteredSymbolsID();
-    navigationModel_->reloadSymbols();
+    symbolProviders_.send(provider);
+}
+
+Platform::Cancellable handSymbolsTo(const FontPickerModel &picker, SystemSymbolReceiver &receiver)
+{
+    return picker.symbolProviders().sink([&receiver](const std::shared_ptr<const SymbolProvider> &provider) {
+        receiver.setSystemSymbolProvider(provider);
+        receiver.renewFilteredSymbolsID();
+        receiver.reloadSymbols();
+    });
 }
 
 std::string FontPickerModel::weightDisplayName(HaldenWeight weight) const

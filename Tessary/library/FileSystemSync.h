@@ -157,9 +157,13 @@ public:
         if (!reload) {
             if (const auto cached = memoryCache_.find(identifier); cached != memoryCache_.end())
                 return cached->second;
+            // A content the disk refused is the newest there is: it is
+            // written with the next retry, and the disk has older or none.
             std::optional<FileContent> onDisk;
             withFileSystemCache([&](auto &cache) {
-                if (const auto found = cache.find(identifier); found != cache.end())
+                if (const auto refused = failed_.find(identifier); refused != failed_.end())
+                    onDisk = refused->second;
+                else if (const auto found = cache.find(identifier); found != cache.end())
                     onDisk = found->second;
             });
             if (onDisk)

@@ -28,7 +28,8 @@ constexpr const char *asideMark = ".old-";
 
 [[noreturn]] void fail(const std::string &what, const fs::path &path, int error)
 {
-    throw FileWrapperError(what + " “" + path.string() + "”: " + std::strerror(error));
+    throw FileWrapperError(what + " “" + path.string() + "”: " + std::strerror(error),
+                           std::error_code(error, std::generic_category()));
 }
 
 std::string readRegularFile(const fs::path &path)

@@ -13,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace Tessary {
 
@@ -45,7 +46,13 @@ private:
 // Why an item could not be read or written.
 class FileWrapperError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWrapperError(const std::string &what, std::error_code code = {})
+        : std::runtime_error(what), code_(code) {}
+    // The system's reason, when the system gave one.
+    const std::error_code &code() const { return code_; }
+
+private:
+    std::error_code code_;
 };
 
 // Reads the item at path: a regular file, or a directory with its regular

@@ -1,5 +1,7 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 
+#include "Tessary/library/TemplateFiles.h"
+
 #include "Tessary/symbols/DerivedSymbol.h"
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/symbols/DrawnSymbol.h"
@@ -247,14 +249,10 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
 
 Platform::Uuid LibraryCustomSymbolManager::importSymbol(const fs::path &svgFile)
 {
-    std::ifstream in(svgFile, std::ios::binary);
-    if (!in)
-        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
-    const std::string data((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad())
-        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
-    const auto symbol = TessaryShared::SVGSymbol::fromSVGData(data);
-    return makeNewDrawnSymbol(svgFile.stem().string(), symbol->annotation(), data, true, std::nullopt);
+    const TemplateFile read = readTemplate(svgFile);
+    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation,
+                              std::string(read.svgData.constData(), std::size_t(read.svgData.size())), true,
+                              std::nullopt);
 }
 
 Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::Uuid &base,

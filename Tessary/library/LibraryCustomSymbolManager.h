@@ -75,7 +75,8 @@ public:
                                       bool hasConcreteSource, const std::optional<std::string> &systemSourceName) override;
     Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) override;
 
-    // A drawn symbol from an SVG template file: named after the file (made
+    // A drawn symbol from an SVG template file, read, checked and parsed as
+    // every import reads one (TemplateFiles.h): named after the file (made
     // unique), its annotation read from the template, marked as having a
     // concrete source; its UUID. Throws the read error or the template
     // reader's error, and then writes nothing.

@@ -86,11 +86,17 @@ public:
     std::vector<Platform::Uuid> siblingCollections(const IndexPath &parentIndexPath);
     std::optional<IndexPath> collectionIDPath(const Platform::Uuid &uuid);
 
-    // A new empty top-level collection at the end, named "New Collection" or
-    // "New Collection N" with the first N that no top-level collection bears.
+    // A new empty top-level collection at the end, named newCollectionName().
     Platform::Uuid makeCollection();
-    // Stores the collection under a fresh UUID and places it at the path;
-    // none (and nothing stored) when the path addresses no place.
+    // "New Collection" or "New Collection N" with the first N from 2 that no
+    // top-level collection bears (nested ones do not count).
+    std::string newCollectionName() const;
+    // The name itself when no readable collection of the list bears it, else
+    // the name, a space and the first free number from 2.
+    std::string firstFreeName(const std::string &name, const std::vector<Platform::Uuid> &among) const;
+    // Stores the collection under a fresh UUID and places it at the path (an
+    // offset past the parent's last child places it last); none (and
+    // nothing stored) when the parent path addresses no place.
     std::optional<Platform::Uuid> insertCollection(const UserSymbolCollection &collection, const IndexPath &path);
     // Removes the collection at the path and every collection nested in it.
     void removeCollection(const IndexPath &path);
@@ -100,7 +106,7 @@ public:
     std::optional<Platform::Uuid> duplicateCollectionID(const Platform::Uuid &uuid);
     // Moves the collections under parent (none: the top level) at offset,
     // renaming those that arrive from elsewhere when a sibling bears their
-    // name; false when the move is refused.
+    // name; false when the move is refused or none of them is in the tree.
     bool moveCollectionIDs(const std::vector<Platform::Uuid> &uuids, const std::optional<Platform::Uuid> &parent,
                            std::size_t index);
     // Replaces old system names in the collection by their current ones,
@@ -143,6 +149,31 @@ private:
     Platform::UndoManager *undoManager_ = nullptr;
     std::optional<Platform::Uuid> newCollectionUUID_;
 };
+
+// The writes of one gesture form one undo step of the manager's undo
+// manager, for as long as this lives.
+class CollectionChangeGroup {
+public:
+    explicit CollectionChangeGroup(const UserSymbolCollectionsManager &manager) : undo_(manager.undoManager())
+    {
+        if (undo_)
+            undo_->beginUndoGrouping();
+    }
+    ~CollectionChangeGroup()
+    {
+        if (undo_)
+            undo_->endUndoGrouping();
+    }
+    CollectionChangeGroup(const CollectionChangeGroup &) = delete;
+    CollectionChangeGroup &operator=(const CollectionChangeGroup &) = delete;
+
+private:
+    Platform::UndoManager *undo_;
+};
+
+// A name as the user typed it, made fit to keep: trimmed, its lines joined
+// by one space, empty lines dropped, control characters removed.
+std::string normalizedCollectionName(const std::string &name);
 
 // Collections kept in memory only; it starts empty. Every write of a record
 // or of the top-level list registers its reversal with the undo manager.

@@ -89,10 +89,22 @@ std::unordered_set<Platform::Uuid> CustomSymbolManager::symbolsWithDependents(co
 
 std::shared_ptr<SymbolDeletion> CustomSymbolManager::deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids)
 {
-    (void)uuids;
-    auto deletion = std::make_shared<SymbolDeletion>(0);
+    // A library without a writing thread deletes at once, one symbol after
+    // the other, as one undo step; one that keeps no symbols deletes nothing.
+    auto deletion = std::make_shared<SymbolDeletion>(uuids.size());
+    SymbolDeletion::Outcome outcome;
+    Platform::UndoManager *undo = undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (const Platform::Uuid &uuid : uuids) {
+        if (deleteSymbolAndDependents(uuid))
+            outcome.deleted.push_back(uuid);
+        deletion->advance();
+    }
+    if (undo)
+        undo->endUndoGrouping();
     // Told on a later turn, as a library that does work tells it.
-    Platform::MainLoop::post([deletion] { deletion->finish({}); });
+    Platform::MainLoop::post([deletion, outcome = std::move(outcome)]() mutable { deletion->finish(std::move(outcome)); });
     return deletion;
 }
 

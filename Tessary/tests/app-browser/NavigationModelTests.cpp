@@ -261,6 +261,11 @@ TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
     EXPECT_EQ(navigation->windowSubtitle(), std::to_string(shown + 2) + " Symbols Shown");
     navigation->setSearchString("bubble");
     EXPECT_EQ(navigation->shownSymbolCount(), navigation->filteredKeys().size());
+
+    // One symbol reads in the singular.
+    customSymbols->add(FakeCustomSymbol::make("Solo"));
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation->windowSubtitle(), "1 Symbol Shown");
 }
 
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)

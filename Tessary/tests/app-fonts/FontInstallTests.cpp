@@ -9,6 +9,7 @@
 #include "Tessary/tests/support/AppTest.h"
 
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -531,6 +532,30 @@ TEST_F(FontSheetTest, TextsAndButtonsFollowTheModeAndTheFamilies)
     EXPECT_EQ(sheet(*both, true)->informativeText(),
               "Some fonts can be installed automatically by this app, and some must be installed manually by "
               "following the instructions above.");
+}
+
+TEST_F(FontSheetTest, TheSheetShowsItsWholeInstruction)
+{
+    auto manual = tessfix();
+    manual["installations"] = {{{"instructions", "Install by hand"}}};
+    const auto both = scanned({manual, family("Tessvar", "2.0d0e0", {"Light"}, {})});
+    const auto automatic = scanned({tessfix()});
+    for (const auto &[fixer, latest] : {std::pair{both.get(), true}, std::pair{automatic.get(), true},
+                                        std::pair{automatic.get(), false}}) {
+        auto shown = sheet(*fixer, latest);
+        SCOPED_TRACE(shown->informativeText().toStdString());
+        shown->show();
+        pumpEvents();
+        QLabel *instruction = nullptr;
+        for (QLabel *label : shown->findChildren<QLabel *>())
+            if (label->text() == shown->informativeText())
+                instruction = label;
+        ASSERT_NE(instruction, nullptr);
+        ASSERT_TRUE(instruction->isVisible());
+        EXPECT_GE(instruction->height(), instruction->heightForWidth(instruction->width())) << "no line is cut off";
+        const QRect inSheet(instruction->mapTo(shown.get(), QPoint(0, 0)), instruction->size());
+        EXPECT_TRUE(shown->rect().contains(inSheet));
+    }
 }
 
 TEST_F(FontSheetTest, AnUpdateRunsToCompletion)

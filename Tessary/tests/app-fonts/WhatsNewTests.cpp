@@ -38,6 +38,10 @@ TEST_F(WhatsNewTest, ShowingMarksTheVersionAndReusesTheWindow)
     EXPECT_FALSE(window->isVisible());
     showWhatsNewWindow(defaults);
     EXPECT_EQ(WhatsNewWindow::existing(), window) << "closing only hides it";
+    // Escape, typed wherever the focus is in the window, closes it too.
+    ASSERT_TRUE(window->isVisible());
+    QTest::keyClick(window->copyPathButton(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
     window->close();
 }
 

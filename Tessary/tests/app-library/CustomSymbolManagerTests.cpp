@@ -2,6 +2,7 @@
 
 #include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/library/TemplateFiles.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "platform/app/UndoManager.h"
 
@@ -506,6 +507,9 @@ TEST_F(CustomSymbolsTest, ImportsTakeTheFileNameAndRefuseWhatDoesNotRead)
     writeText(library() / "Broken.svg", "<svg");
     EXPECT_ANY_THROW(manager->importSymbol(library() / "Broken.svg"));
     EXPECT_ANY_THROW(manager->importSymbol(library() / "Missing.svg"));
+    writeText(library() / "Binary.svg", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    EXPECT_THROW(manager->importSymbol(library() / "Binary.svg"), Tessary::TemplateFileError)
+        << "checked before it is parsed, like every import";
     manager->waitForPendingWrites();
     EXPECT_EQ(manager->knownUUIDs().size(), 2u);
     EXPECT_EQ(entries(symbols()).size(), 2u);

@@ -194,10 +194,12 @@ bool isWholeEdit(const std::string &text)
 }
 
 // A child writes packages and collection records in a loop, telling the test
-// through a pipe after each completed pair of writes, and is killed at a
-// random moment after one of them: every item then reads as one of its
-// complete contents, and no temporary survives the next start. The kill
-// moment only varies where the writer is cut; what is checked holds for any.
+// through a pipe when a pair of writes is under way ('i') and when it has
+// completed ('w'), and is killed after a random number of completed pairs,
+// either right then or once the next pair is under way: every item then reads
+// as one of its complete contents, and no temporary survives the next start.
+// The kill point only varies where the writer is cut; what is checked holds
+// for any.
 TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
 {
     QTemporaryDir temporary;
@@ -205,7 +207,7 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
     const auto uuid = *Platform::Uuid::fromString("0F4C3A52-8E5B-4C61-9D2A-3B7E6F1A2C4D");
     std::mt19937 random(40);
     std::uniform_int_distribution<int> writesBeforeKill(1, 4);
-    std::uniform_int_distribution<int> jitter(0, 3000); // microseconds into the next write
+    std::bernoulli_distribution intoTheNextPair(0.5);
 
     for (int round = 0; round < 50; ++round) {
         int done[2];
@@ -220,10 +222,13 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
                 const std::string text = editText(edit);
                 packages.write(text, "star");
                 records.write(Tessary::UserSymbolCollection(text), uuid);
+                const char started = 'i';
+                if (write(done[1], &started, 1) != 1)
+                    _exit(1);
                 packages.waitForPendingWrites();
                 records.waitForPendingWrites();
-                const char mark = 'w';
-                if (write(done[1], &mark, 1) != 1)
+                const char completedMark = 'w';
+                if (write(done[1], &completedMark, 1) != 1)
                     _exit(1);
             }
         }
@@ -231,9 +236,12 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
         const int wanted = writesBeforeKill(random);
         int completed = 0;
         char mark = 0;
-        while (completed < wanted && read(done[0], &mark, 1) == 1)
-            ++completed;
-        usleep(static_cast<useconds_t>(jitter(random)));
+        while (completed < wanted && read(done[0], &mark, 1) == 1) {
+            if (mark == 'w')
+                ++completed;
+        }
+        if (intoTheNextPair(random)) // the next pair's writes are under way
+            (void)read(done[0], &mark, 1);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
