@@ -38,9 +38,17 @@ ClipStrokeKeyframe makeKeyframe(Flags flags, float progress, float distance0, fl
     return keyframe;
 }
 
-template <class PathAt>
+// Nearest positions asked of the paths themselves.
+struct AskPath {
+    std::optional<NearestPosition> operator()(const ConstructedPath &path, GkPoint point) const
+    {
+        return path.nearestPosition(point);
+    }
+};
+
+template <class PathAt, class Nearest = AskPath>
 SubpathAssignment assign(GkPoint point, const RailRoadTie &tie, const std::optional<SubpathAssignment> &previous,
-                         std::size_t n, PathAt &&pathAt)
+                         std::size_t n, PathAt &&pathAt, Nearest &&nearestOf = AskPath())
 {
     const auto count = static_cast<std::int64_t>(n);
     std::int64_t index = 0;
@@ -57,7 +65,7 @@ SubpathAssignment assign(GkPoint point, const RailRoadTie &tie, const std::optio
             const ConstructedPath &path = pathAt(k);
             if (path.segments.empty())
                 continue;
-            const auto near = path.nearestPosition(point);
+            const auto near = nearestOf(path, point);
             if (!near)
                 continue;
             const double d = PointMath::distance(point, near->point);
@@ -123,6 +131,8 @@ TieSubpathTable tieSubpathData(std::span<const RailRoadTie> ties, std::span<cons
     for (const Platform::GkPathPtr &subpath : subpaths)
         constructed.push_back(&drawCache.constructedPath(subpath.get()));
     auto pathAt = [&](std::size_t k) -> const ConstructedPath & { return *constructed[k]; };
+    // Every caller files the same ties over the same subpaths many times.
+    auto nearestOf = [&](const ConstructedPath &path, GkPoint point) { return drawCache.nearestPosition(path, point); };
 
     TieSubpathTable table;
     for (std::size_t i = 0; i < ties.size(); ++i) {
@@ -132,8 +142,8 @@ TieSubpathTable tieSubpathData(std::span<const RailRoadTie> ties, std::span<cons
             if (strict)
                 return {};
         } else {
-            const SubpathAssignment start = assign(tie.start, tie, std::nullopt, constructed.size(), pathAt);
-            const SubpathAssignment end = assign(tie.end, tie, start, constructed.size(), pathAt);
+            const SubpathAssignment start = assign(tie.start, tie, std::nullopt, constructed.size(), pathAt, nearestOf);
+            const SubpathAssignment end = assign(tie.end, tie, start, constructed.size(), pathAt, nearestOf);
             if (strict && (!start.valid || !end.valid))
                 return {};
             s = start.index;

@@ -2,6 +2,7 @@
 
 #include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/rendering/ColorSwatch.h"
+#include "TessaryShared/views/UILayout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,6 +4,9 @@
 // without Option, the marquee, snapping, numbers and the toolbar by weight.
 #include "TieEditorFixtures.h"
 
+#include "TessaryShared/inspector/RenderingInspector.h"
+#include "TessaryShared/views/PercentageEditor.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -161,6 +164,41 @@ TEST(TieEditor, KeysTypedIntoATextFieldStayInTheField)
     EXPECT_TRUE(t.model->changes().empty());
     EXPECT_TRUE(t.w.editor->isAddingTies());
     EXPECT_EQ(t.w.editor->activeTieIDs(), std::vector{t.a.id});
+}
+
+// The inspector beside the canvas: its threshold field takes Backspace and
+// Delete as text editing while a tie is selected on the canvas.
+TEST(TieEditor, KeysTypedIntoTheInspectorBesideTheCanvasStayInItsField)
+{
+    TwoTies t;
+    RenderingModel rendering;
+    rendering.isVariableColorEnabled = true;
+    rendering.variableColorThreshold = Percentage::fromIntValue(40);
+    State<RenderingModel> model(rendering);
+    auto *inspector = new RenderingInspector(model.binding());
+    t.w.window.layout()->addWidget(inspector);
+    settle();
+    ASSERT_TRUE(t.w.canvas->isVisible());
+    ASSERT_TRUE(inspector->thresholdEditor().isVisible());
+    t.w.click({20, 40});
+    ASSERT_EQ(t.w.editor->activeTieIDs(), std::vector{t.a.id});
+
+    PercentageEditor &field = inspector->thresholdEditor();
+    field.setFocus();
+    field.setText(QStringLiteral("42"));
+    field.setCursorPosition(1);
+    settle();
+    t.w.key(Qt::Key_Backspace, &field);
+    t.w.key(Qt::Key_Delete, &field);
+    EXPECT_EQ(field.text(), QString());
+    EXPECT_TRUE(t.model->changes().empty());
+    EXPECT_EQ(t.w.editor->activeTieIDs(), std::vector{t.a.id});
+
+    // Back on the canvas the same key deletes the selected tie.
+    t.w.canvas->setFocus();
+    settle();
+    t.w.key(Qt::Key_Backspace);
+    EXPECT_EQ(t.model->changes(), std::vector<std::string>{"deleteTie a"});
 }
 
 TEST(TieEditor, ADragMovesTheTieOnEveryStepAndOptionMovesOneEnd)
