@@ -67,7 +67,32 @@ const ConstructedPath &DrawCache::constructedPath(GkPathRef path)
     PathKey key{Platform::GkPathPtr::retain(path)};
     if (const auto it = cachedConstrucedPaths.find(key); it != cachedConstrucedPaths.end())
         return it->second;
-    return cachedConstrucedPaths.emplace(std::move(key), ConstructedPath(path)).first->second;
+    const ConstructedPath &made = cachedConstrucedPaths.emplace(std::move(key), ConstructedPath(path)).first->second;
+    constructedHere_.insert(&made);
+    return made;
+}
+
+std::size_t DrawCache::NearestKeyHash::operator()(const NearestKey &key) const noexcept
+{
+    std::size_t h = std::hash<const ConstructedPath *>{}(key.path);
+    for (const double v : {key.x, key.y})
+        h = h * 1099511628211u ^ std::hash<double>{}(v);
+    return h;
+}
+
+std::optional<NearestPosition> DrawCache::nearestPosition(const ConstructedPath &path, GkPoint point)
+{
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        return path.nearestPosition(point);
+    // Only paths of this cache: their addresses stay theirs while the memo lives.
+    if (!constructedHere_.contains(&path))
+        return path.nearestPosition(point);
+    const NearestKey key{&path, point.x, point.y};
+    if (const auto it = cachedNearest_.find(key); it != cachedNearest_.end())
+        return it->second;
+    if (cachedNearest_.size() >= nearestMemoLimit)
+        cachedNearest_.clear();
+    return cachedNearest_.emplace(key, path.nearestPosition(point)).first->second;
 }
 
 std::optional<SymbolPathStore>

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace TessaryShared {
@@ -131,12 +132,17 @@ public:
     Memo<ProgressTieData, double> computedProgress;
     Memo<InterpolationKey, std::vector<RailRoadTie>> cachedInterpolation;
     Memo<VariableDrawKey, std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>> cachedKeyframes;
+    // Entries are never removed: the nearest-position memo names them by address.
     std::unordered_map<PathKey, ConstructedPath> cachedConstrucedPaths;
     std::unordered_map<SymbolPath, SymbolPathStore> cachedInterpolatableStore;
 
     // Built once per outline and then taken from the memo. The reference
     // stays valid until the cache is destroyed.
     const ConstructedPath &constructedPath(GkPathRef path);
+    // The path's nearestPosition(point), remembered for a path this cache
+    // constructed (asked afresh for any other path and a point that is not
+    // finite). Filing ties over subpaths asks the same ones many times over.
+    std::optional<NearestPosition> nearestPosition(const ConstructedPath &path, GkPoint point);
 
     // The symbol's ultralight, regular and black outlines at point size 1000,
     // or none when its masters are not interpolatable. A present answer is
@@ -179,6 +185,23 @@ public:
     // when no other tie lies beyond distance 0.
     static std::optional<RailRoadTie> furthestTie(const ConstructedPath &constructedPath,
                                                   std::span<const RailRoadTie> ties);
+
+    // Entries the nearest-position memo holds before it starts afresh.
+    static constexpr std::size_t nearestMemoLimit = 1 << 16;
+
+private:
+    // A constructed path of the memo above (never removed from it, so its
+    // address names it) and a point.
+    struct NearestKey {
+        const ConstructedPath *path = nullptr;
+        double x = 0, y = 0;
+        friend bool operator==(const NearestKey &, const NearestKey &) = default;
+    };
+    struct NearestKeyHash {
+        std::size_t operator()(const NearestKey &key) const noexcept;
+    };
+    std::unordered_map<NearestKey, std::optional<NearestPosition>, NearestKeyHash> cachedNearest_;
+    std::unordered_set<const ConstructedPath *> constructedHere_;
 };
 
 // The tie that ends a walk along sorted tie points: the first of style

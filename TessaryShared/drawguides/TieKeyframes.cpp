@@ -38,9 +38,17 @@ ClipStrokeKeyframe makeKeyframe(Flags flags, float progress, float distance0, fl
     return keyframe;
 }
 
-template <class PathAt>
+// Nearest positions asked of the paths themselves.
+struct AskPath {
+    std::optional<NearestPosition> operator()(const ConstructedPath &path, GkPoint point) const
+    {
+        return path.nearestPosition(point);
+    }
+};
+
+template <class PathAt, class Nearest = AskPath>
 SubpathAssignment assign(GkPoint point, const RailRoadTie &tie, const std::optional<SubpathAssignment> &previous,
-                         std::size_t n, PathAt &&pathAt)
+                         std::size_t n, PathAt &&pathAt, Nearest &&nearestOf = AskPath())
 {
     const auto count = static_cast<std::int64_t>(n);
     std::int64_t index = 0;
@@ -57,7 +65,7 @@ SubpathAssignment assign(GkPoint point, const RailRoadTie &tie, const std::optio
             const ConstructedPath &path = pathAt(k);
             if (path.segments.empty())
                 continue;
-            const auto near = path.nearestPosition(point);
+            const auto near = nearestOf(path, point);
             if (!near)
                 continue;
             const double d = PointMath::distance(point, near->point);
@@ -123,6 +131,8 @@ TieSubpathTable tieSubpathData(std::span<const RailRoadTie> ties, std::span<cons
     for (const Platform::GkPathPtr &subpath : subpaths)
         constructed.push_back(&drawCache.constructedPath(subpath.get()));
     auto pathAt = [&](std::size_t k) -> const ConstructedPath & { return *constructed[k]; };
+    // Every caller files the same ties over the same subpaths many times.
+    auto nearestOf = [&](const ConstructedPath &path, GkPoint point) { return drawCache.nearestPosition(path, point); };
 
     TieSubpathTable table;
     for (std::size_t i = 0; i < ties.size(); ++i) {
@@ -132,8 +142,8 @@ TieSubpathTable tieSubpathData(std::span<const RailRoadTie> ties, std::span<cons
             if (strict)
                 return {};
         } else {
-            const SubpathAssignment start = assign(tie.start, tie, std::nullopt, constructed.size(), pathAt);
-            const SubpathAssignment end = assign(tie.end, tie, start, constructed.size(), pathAt);
+            const SubpathAssignment start = assign(tie.start, tie, std::nullopt, constructed.size(), pathAt, nearestOf);
+            const SubpathAssignment end = assign(tie.end, tie, start, constructed.size(), pathAt, nearestOf);
             if (strict && (!start.valid || !end.valid))
                 return {};
             s = start.index;
@@ -306,9 +316,9 @@ std::vector<ClipStrokeKeyframe> makeVariableDrawKeyframes(std::span<const RailRo
 
 } // namespace
 
-std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
-attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,
-                           const Platform::Uuid &tieID, DrawCache &drawCache, const GkRect &metricsRect)
+std::optional<AttachmentPreviewDraw> attachmentPreviewDraw(const RailRoadTieStore &store, GkPathRef layerPath,
+                                                           HaldenWeight weight, HaldenScale scale,
+                                                           DrawCache &drawCache, const GkRect &metricsRect)
 {
     const auto section = store.section(SymbolRenderingMetrics(weight, 100, scale));
     if (!section)
@@ -316,8 +326,7 @@ attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, H
     const std::vector<Platform::GkPathPtr> subpathList = subpaths(layerPath);
     const TieSubpathTable table =
         tieSubpathData(denormalizedTies(section->ties, metricsRect), subpathList, false, drawCache);
-    std::vector<ClipStrokeKeyframe> keyframes;
-    std::optional<double> progressOfTie;
+    AttachmentPreviewDraw draw;
     for (const auto &[key, list] : table) {
         const Platform::GkPathPtr *keyPath = subpathAt(subpathList, key);
         if (!keyPath)
@@ -329,17 +338,30 @@ attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, H
                 continue;
             const double p = drawCache.progress(
                 ProgressTieData{d.tie, *keyPath, *endPath, listTies, d.startIndex, d.endIndex});
-            if (d.tie.id == tieID)
-                progressOfTie = p;
+            draw.progress[d.tie.id] = p;
             // Both ends on the key's subpath, paired ties included.
             const float s = fractionClamp(distanceAlongPath(d.tie.start, keyPath->get(), drawCache));
             const float e = fractionClamp(distanceAlongPath(d.tie.end, keyPath->get(), drawCache));
-            keyframes.push_back(
+            draw.keyframes.push_back(
                 makeKeyframe(Flags(), static_cast<float>(p), subpathDistance(key, s), subpathDistance(key, e)));
         }
     }
-    sortKeyframesByDistance(keyframes);
-    return std::pair{std::move(keyframes), progressOfTie};
+    sortKeyframesByDistance(draw.keyframes);
+    return draw;
+}
+
+std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
+attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,
+                           const Platform::Uuid &tieID, DrawCache &drawCache, const GkRect &metricsRect)
+{
+    std::optional<AttachmentPreviewDraw> draw =
+        attachmentPreviewDraw(store, layerPath, weight, scale, drawCache, metricsRect);
+    if (!draw)
+        return std::nullopt;
+    const auto found = draw->progress.find(tieID);
+    const std::optional<double> progress =
+        found == draw->progress.end() ? std::nullopt : std::optional(found->second);
+    return std::pair{std::move(draw->keyframes), progress};
 }
 
 std::optional<std::vector<DrawAttachment>>

@@ -123,7 +123,15 @@ std::vector<ClipStrokeKeyframe> variableDrawKeyframes(std::span<const RailRoadTi
 
 // The tie editor's preview of a layer's draw: the keyframes of the section at
 // a master (small scale only), every tie measured on its key's subpath, and
-// the progress of the tie with the given id when it is among them.
+// the draw progress of every tie among them, by id.
+struct AttachmentPreviewDraw {
+    std::vector<ClipStrokeKeyframe> keyframes;
+    std::unordered_map<Platform::Uuid, double> progress;
+};
+std::optional<AttachmentPreviewDraw> attachmentPreviewDraw(const RailRoadTieStore &store, GkPathRef layerPath,
+                                                           HaldenWeight weight, HaldenScale scale,
+                                                           DrawCache &drawCache, const GkRect &metricsRect);
+// The same with the progress of the tie with the given id, when it is among them.
 std::optional<std::pair<std::vector<ClipStrokeKeyframe>, std::optional<double>>>
 attachmentPreviewKeyframes(const RailRoadTieStore &store, GkPathRef layerPath, HaldenWeight weight, HaldenScale scale,
                            const Platform::Uuid &tieID, DrawCache &drawCache, const GkRect &metricsRect);

@@ -276,14 +276,16 @@ namespace {
 // Whether the tie's end lies farther along the outline from its run's start
 // than its start does; true when that cannot be told.
 bool isForward(const RailRoadTie &tie, const TieSubpathTable &table, const ConstructedPath &path,
-               const SymbolGeometry &geometry)
+               const SymbolGeometry &geometry, DrawCache &cache)
 {
     const auto placed = geometry.toSymbolSpace(tie);
     const std::vector<TieSubpathData> *run = listHolding(table, tie.id);
     if (!placed || !run)
         return true;
-    const GkPoint runStart = run->front().tie.start;
-    return path.forwardDistance(runStart, placed->end) > path.forwardDistance(runStart, placed->start);
+    // The run's start is shared by every tie of the run: its position comes from the memo.
+    const auto runStart = cache.nearestPosition(path, run->front().tie.start);
+    return path.forwardDistanceBetween(runStart, cache.nearestPosition(path, placed->end)) >
+           path.forwardDistanceBetween(runStart, cache.nearestPosition(path, placed->start));
 }
 
 } // namespace
@@ -295,7 +297,7 @@ bool DrawModel::isTieForward(const RailRoadTie &tie, std::span<const RailRoadTie
     if (!path)
         return true;
     return isForward(tie, tieSubpathData(among, true, layerID, metrics, rendering), *path,
-                     SymbolGeometry::at(metrics, rendering.renderableSymbol));
+                     SymbolGeometry::at(metrics, rendering.renderableSymbol), *drawCacheOf(rendering.renderableSymbol));
 }
 
 std::unordered_map<Platform::Uuid, bool> DrawModel::forwardTies(std::span<const RailRoadTie> among,
@@ -307,8 +309,9 @@ std::unordered_map<Platform::Uuid, bool> DrawModel::forwardTies(std::span<const 
     const auto path = constructedPath(layerID, std::nullopt, metrics, rendering);
     const TieSubpathTable table = path ? tieSubpathData(among, true, layerID, metrics, rendering) : TieSubpathTable();
     const SymbolGeometry geometry = SymbolGeometry::at(metrics, rendering.renderableSymbol);
+    const auto cache = drawCacheOf(rendering.renderableSymbol);
     for (const RailRoadTie &tie : among)
-        result.try_emplace(tie.id, !path || isForward(tie, table, *path, geometry));
+        result.try_emplace(tie.id, !path || isForward(tie, table, *path, geometry, *cache));
     return result;
 }
 

@@ -197,10 +197,16 @@ double ConstructedPath::forwardDistance(GkPoint from, GkPoint to) const
 {
     if (!hasExtent())
         return farAway;
-    const auto target = nearestPosition(to), position = nearestPosition(from);
-    if (!target || !position)
+    const auto target = nearestPosition(to);
+    return forwardDistanceBetween(nearestPosition(from), target);
+}
+
+double ConstructedPath::forwardDistanceBetween(const std::optional<NearestPosition> &from,
+                                               const std::optional<NearestPosition> &to) const
+{
+    if (!hasExtent() || !from || !to)
         return farAway;
-    return forwardDistanceFrom(*position, target->segment, target->parameter);
+    return forwardDistanceFrom(*from, to->segment, to->parameter);
 }
 
 double ConstructedPath::backwardDistance(GkPoint from, GkPoint to, double length) const

@@ -87,6 +87,10 @@ struct ConstructedPath {
     // the path lacks or a point that is not finite.
     double forwardDistance(GkPoint from, std::size_t toSegment, double parameter) const;
     double forwardDistance(GkPoint from, GkPoint to) const;
+    // The same between the nearest positions of the two points, as
+    // nearestPosition gives them (the largest finite double for none).
+    double forwardDistanceBetween(const std::optional<NearestPosition> &from,
+                                  const std::optional<NearestPosition> &to) const;
     // length - forward distance.
     double backwardDistance(GkPoint from, GkPoint to, double length) const;
     // The shorter of the forward and backward distance.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace TessaryShared::OverlayImages {
 
@@ -67,6 +68,63 @@ void paintResetArrow(QPainter &painter)
     painter.drawPath(head);
 }
 
+// A tie across a stroke: a bar between two dots, the dots filled.
+void paintGuidePoint(QPainter &painter, double y = 0.5)
+{
+    painter.drawLine(QPointF(0.22, y), QPointF(0.78, y));
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(QPointF(0.14, y), 0.09, 0.09);
+    painter.drawEllipse(QPointF(0.86, y), 0.09, 0.09);
+}
+
+void paintAddTies(QPainter &painter)
+{
+    paintGuidePoint(painter, 0.72);
+    QPainterPath head;
+    head.moveTo(0.5, 0.1);
+    head.lineTo(0.68, 0.42);
+    head.lineTo(0.32, 0.42);
+    head.closeSubpath();
+    painter.drawPath(head);
+}
+
+void paintTieNumbers(QPainter &painter)
+{
+    paintGuidePoint(painter, 0.78);
+    // A "1" above the bar.
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(QPointF(0.52, 0.1), QPointF(0.52, 0.56));
+    painter.drawLine(QPointF(0.52, 0.1), QPointF(0.4, 0.22));
+    painter.drawLine(QPointF(0.4, 0.56), QPointF(0.64, 0.56));
+}
+
+void paintWand(QPainter &painter)
+{
+    painter.drawLine(QPointF(0.12, 0.88), QPointF(0.62, 0.38));
+    for (const auto &[from, to] : {std::pair{QPointF(0.78, 0.1), QPointF(0.78, 0.26)},
+                                   std::pair{QPointF(0.9, 0.22), QPointF(0.94, 0.2)},
+                                   std::pair{QPointF(0.74, 0.5), QPointF(0.9, 0.5)},
+                                   std::pair{QPointF(0.5, 0.12), QPointF(0.54, 0.26)}})
+        painter.drawLine(from, to);
+}
+
+void paintDiamond(QPainter &painter)
+{
+    QPainterPath diamond;
+    diamond.moveTo(0.5, 0.1);
+    diamond.lineTo(0.9, 0.5);
+    diamond.lineTo(0.5, 0.9);
+    diamond.lineTo(0.1, 0.5);
+    diamond.closeSubpath();
+    painter.drawPath(diamond);
+}
+
+void paintFilledCircle(QPainter &painter)
+{
+    painter.setBrush(painter.pen().color());
+    painter.drawEllipse(QPointF(0.5, 0.5), 0.38, 0.38);
+}
+
 } // namespace
 
 void paint(QPainter &painter, std::string_view name, const QRectF &rect, const QColor &color)
@@ -87,6 +145,18 @@ void paint(QPainter &painter, std::string_view name, const QRectF &rect, const Q
         paintBezierCurve(painter);
     else if (name == resetArrow)
         paintResetArrow(painter);
+    else if (name == addTies)
+        paintAddTies(painter);
+    else if (name == tieNumbers)
+        paintTieNumbers(painter);
+    else if (name == guidePoint)
+        paintGuidePoint(painter);
+    else if (name == wand)
+        paintWand(painter);
+    else if (name == diamond)
+        paintDiamond(painter);
+    else if (name == filledCircle)
+        paintFilledCircle(painter);
     painter.restore();
 }
 
@@ -139,6 +209,27 @@ QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, st
     QObject::connect(animation, &QVariantAnimation::valueChanged,
                      [step = std::move(step)](const QVariant &value) { step(value.toDouble()); });
     return animation;
+}
+
+AnimationFade::AnimationFade(QObject *owner, bool animating, std::function<void()> changed)
+    : wasAnimating_(animating), fadeIn_(ramp(owner, fadeInMilliseconds, QEasingCurve::InQuad,
+                                             [this, changed = std::move(changed)](double opacity) {
+                                                 opacity_ = opacity;
+                                                 changed();
+                                             }))
+{
+}
+
+void AnimationFade::follow(bool animating)
+{
+    if (animating) {
+        fadeIn_->stop();
+        opacity_ = 0;
+    } else if (wasAnimating_) {
+        opacity_ = 0;
+        fadeIn_->start();
+    }
+    wasAnimating_ = animating;
 }
 
 } // namespace TessaryShared::OverlayMotion

@@ -1,6 +1,9 @@
 // The overlays' own images, drawn in code at any size: "scope" (the anchor's
-// cross-hair), "beziercurve" (a curve with its handles) and
-// "arrow.trianglehead.counterclockwise" (the reset arrow). Colours of the
+// cross-hair), "beziercurve" (a curve with its handles),
+// "arrow.trianglehead.counterclockwise" (the reset arrow), and the tie
+// editor's: "guidepoint.arrowtriangle.forward" (add ties),
+// "guidepoint.numbers" (tie numbers), "guidepoint.horizontal" (a guide
+// point), "wand.and.rays", "diamond" and "circle.fill" (tie styles). Colours of the
 // overlays, read from the palette when asked, and the ramp their fades run on.
 #pragma once
 
@@ -24,6 +27,12 @@ namespace TessaryShared::OverlayImages {
 inline constexpr std::string_view scope = "scope";
 inline constexpr std::string_view bezierCurve = "beziercurve";
 inline constexpr std::string_view resetArrow = "arrow.trianglehead.counterclockwise";
+inline constexpr std::string_view addTies = "guidepoint.arrowtriangle.forward";
+inline constexpr std::string_view tieNumbers = "guidepoint.numbers";
+inline constexpr std::string_view guidePoint = "guidepoint.horizontal";
+inline constexpr std::string_view wand = "wand.and.rays";
+inline constexpr std::string_view diamond = "diamond";
+inline constexpr std::string_view filledCircle = "circle.fill";
 
 // Draws the image into the rectangle with strokes of the colour; nothing
 // for a name it does not know.
@@ -48,5 +57,23 @@ namespace TessaryShared::OverlayMotion {
 // An animation of a value from 0 to 1 over the duration, owned by `owner`,
 // that hands each value to `step`; started by the caller.
 QVariantAnimation *ramp(QObject *owner, int milliseconds, QEasingCurve curve, std::function<void(double)> step);
+
+// The opacity of overlay content that vanishes at once while a previewed
+// animation plays and fades back in (ease-in) after it ends; `changed` runs
+// on every step of the fade.
+class AnimationFade {
+public:
+    static constexpr int fadeInMilliseconds = 500;
+
+    AnimationFade(QObject *owner, bool animating, std::function<void()> changed);
+    // Follows the animation's state as the overlay model tells it.
+    void follow(bool animating);
+    double opacity() const { return opacity_; }
+
+private:
+    double opacity_ = 1;
+    bool wasAnimating_ = false;
+    QVariantAnimation *fadeIn_;
+};
 
 } // namespace TessaryShared::OverlayMotion

@@ -71,11 +71,7 @@ void PathVertexLabel::paintEvent(QPaintEvent *)
 
 PathVerticesView::PathVerticesView(std::shared_ptr<SymbolOverlayViewModel> viewModel, QWidget *parent)
     : QWidget(parent), viewModel_(std::move(viewModel)), label_(new PathVertexLabel(this)),
-      fadeIn_(OverlayMotion::ramp(this, fadeInMilliseconds, QEasingCurve::InQuad,
-                                  [this](double opacity) {
-                                      opacity_ = opacity;
-                                      update();
-                                  })),
+      fade_(this, viewModel_->isAnimating.get() == true, [this] { update(); }),
       watcher_([this] { reread(); })
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -83,7 +79,6 @@ PathVerticesView::PathVerticesView(std::shared_ptr<SymbolOverlayViewModel> viewM
     new GeometrySizeViewModifier(*label_, vertexLabelSize_.binding());
     watcher_.watch(viewModel_->objectWillChange());
     watcher_.watch(vertexLabelSize_.changes());
-    wasAnimating_ = viewModel_->isAnimating.get() == true;
     updateLabel();
 }
 
@@ -135,15 +130,7 @@ std::optional<std::int64_t> PathVerticesView::vertexAt(QPointF point) const
 
 void PathVerticesView::reread()
 {
-    const bool animating = viewModel_->isAnimating.get() == true;
-    if (animating) {
-        fadeIn_->stop();
-        opacity_ = 0;
-    } else if (wasAnimating_) {
-        opacity_ = 0;
-        fadeIn_->start();
-    }
-    wasAnimating_ = animating;
+    fade_.follow(viewModel_->isAnimating.get() == true);
     updateLabel();
     update();
 }
@@ -179,7 +166,7 @@ void PathVerticesView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(opacity_);
+    painter.setOpacity(fade_.opacity());
     painter.setPen(Qt::NoPen);
     painter.setBrush(OverlayColors::secondary(palette()));
     const double radius = vertexDiameter / 2;

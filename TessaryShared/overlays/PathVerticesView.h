@@ -5,6 +5,7 @@
 // at 100 points. Clicks beside the dots are left to the widgets beneath.
 #pragma once
 
+#include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
 #include "TessaryShared/views/Binding.h"
 
@@ -49,7 +50,7 @@ public:
     static constexpr double vertexFrame = 10;    // the clickable square of a dot
     static constexpr double vertexDiameter = 6;  // the dot inside it
     static constexpr double labelGap = 6;        // between the label and its vertex
-    static constexpr int fadeInMilliseconds = 500;
+    static constexpr int fadeInMilliseconds = OverlayMotion::AnimationFade::fadeInMilliseconds;
 
     PathVerticesView(std::shared_ptr<SymbolOverlayViewModel> viewModel, QWidget *parent = nullptr);
     ~PathVerticesView() override;
@@ -70,7 +71,7 @@ public:
     PathVertexLabel *label() const { return label_; }
     const QSizeF &vertexLabelSize() const { return vertexLabelSize_.get(); }
     // How opaque the dots are drawn (fading in after an animation).
-    double opacity() const { return opacity_; }
+    double opacity() const { return fade_.opacity(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -88,9 +89,7 @@ private:
     double pointSize_ = 100;
     State<QSizeF> vertexLabelSize_;
     PathVertexLabel *label_;
-    double opacity_ = 1;
-    bool wasAnimating_ = false;
-    QVariantAnimation *fadeIn_;
+    OverlayMotion::AnimationFade fade_;
     ModelWatcher watcher_;
 };
 

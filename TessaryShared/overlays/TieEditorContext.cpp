@@ -20,6 +20,28 @@ bool DrawModelTieEditorDrawing::isPairedTie(const RailRoadTie &tie, const std::s
     return drawModel_.isPairedTie(tie, layerID, metrics_, rendering_);
 }
 
+std::unordered_map<Platform::Uuid, bool> TieEditorDrawing::pairedTies(std::span<const RailRoadTie> among,
+                                                                       const std::string &layerID) const
+{
+    std::unordered_map<Platform::Uuid, bool> paired;
+    for (const RailRoadTie &tie : among)
+        paired.try_emplace(tie.id, isPairedTie(tie, layerID));
+    return paired;
+}
+
+std::unordered_map<Platform::Uuid, bool> DrawModelTieEditorDrawing::pairedTies(std::span<const RailRoadTie> among,
+                                                                                const std::string &layerID) const
+{
+    // Each tie is filed on its own terms, so one filing of them all answers for each.
+    std::unordered_map<Platform::Uuid, bool> paired;
+    for (const auto &[key, list] : drawModel_.tieSubpathData(among, true, layerID, metrics_, rendering_))
+        for (const TieSubpathData &filed : list)
+            paired.try_emplace(filed.tie.id, filed.startIndex != filed.endIndex);
+    for (const RailRoadTie &tie : among)
+        paired.try_emplace(tie.id, false);
+    return paired;
+}
+
 std::vector<RailRoadTie> DrawModelTieEditorDrawing::endTies(std::span<const RailRoadTie> ties,
                                                             const std::string &layerID) const
 {
@@ -153,6 +175,16 @@ bool TieEditorContext::startIsClosestStart(const RailRoadTie &tie, std::span<con
     return it == closest.end() || it->second;
 }
 
+bool TieEditorContext::isPairedTie(const RailRoadTie &tie, std::span<const RailRoadTie> among) const
+{
+    if (!state_.selectedLayerID)
+        return false;
+    const auto &paired =
+        remembered(paired_, among, [&] { return drawing_.pairedTies(among, *state_.selectedLayerID); });
+    const auto it = paired.find(tie.id);
+    return it == paired.end() ? drawing_.isPairedTie(tie, *state_.selectedLayerID) : it->second;
+}
+
 std::vector<SnapGuidePointType> TieEditorContext::guides() const
 {
     std::vector<SnapGuidePointType> guides;
@@ -236,7 +268,8 @@ TieRenderingData tieRenderingData(const RailRoadTie &tie, std::span<const RailRo
     const std::optional<TieArrowAngles> starts = editor.tieRenderingData(layerID);
     TieRenderingData data;
     data.isStartTie = starts && starts->contains(tie.id);
-    data.isPairedPath = editor.drawing().isPairedTie(tie, layerID);
+    data.isPairedPath = layerID == editor.state().selectedLayerID ? editor.isPairedTie(tie, ties)
+                                                                  : editor.drawing().isPairedTie(tie, layerID);
     data.angles = arrowAngles(tie.id, starts, data.isPairedPath, ties);
     data.isEndTie = !data.isPairedPath && std::any_of(endTies.begin(), endTies.end(),
                                                       [&](const RailRoadTie &end) { return end.id == tie.id; });

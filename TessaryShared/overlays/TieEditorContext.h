@@ -35,6 +35,9 @@ public:
     virtual std::optional<TieArrowAngles> tieRenderingData(std::span<const RailRoadTie> ties,
                                                            const std::string &layerID) const = 0;
     virtual bool isPairedTie(const RailRoadTie &tie, const std::string &layerID) const = 0;
+    // isPairedTie of every tie of `among`, by id, from one filing of them all.
+    virtual std::unordered_map<Platform::Uuid, bool> pairedTies(std::span<const RailRoadTie> among,
+                                                                const std::string &layerID) const;
     virtual std::vector<RailRoadTie> endTies(std::span<const RailRoadTie> ties, const std::string &layerID) const = 0;
     // The ties of the tie's run across two subpaths, in numbering order.
     virtual std::vector<RailRoadTie> pairedTieOrder(const RailRoadTie &tie, std::span<const RailRoadTie> ties,
@@ -67,6 +70,8 @@ public:
     std::optional<TieArrowAngles> tieRenderingData(std::span<const RailRoadTie> ties,
                                                    const std::string &layerID) const override;
     bool isPairedTie(const RailRoadTie &tie, const std::string &layerID) const override;
+    std::unordered_map<Platform::Uuid, bool> pairedTies(std::span<const RailRoadTie> among,
+                                                        const std::string &layerID) const override;
     std::vector<RailRoadTie> endTies(std::span<const RailRoadTie> ties, const std::string &layerID) const override;
     std::vector<RailRoadTie> pairedTieOrder(const RailRoadTie &tie, std::span<const RailRoadTie> ties,
                                             const std::string &layerID) const override;
@@ -148,6 +153,8 @@ public:
                                           bool isStartTie, bool isEndTie, bool isPairedPath) const;
     // True without a selected layer.
     bool startIsClosestStart(const RailRoadTie &tie, std::span<const RailRoadTie> among) const;
+    // Whether the tie joins two subpaths of the selected layer; false without one.
+    bool isPairedTie(const RailRoadTie &tie, std::span<const RailRoadTie> among) const;
 
     // The vertices of the selected layer's outline, then the ends of the
     // other layers' ties; empty without a selected layer.
@@ -173,6 +180,7 @@ private:
     mutable std::map<std::string, std::optional<TieArrowAngles>> startTies_;
     mutable AmongMemo<std::map<std::int64_t, std::vector<Platform::Uuid>>> numberGroups_;
     mutable AmongMemo<std::unordered_map<Platform::Uuid, bool>> closestStarts_;
+    mutable AmongMemo<std::unordered_map<Platform::Uuid, bool>> paired_;
 };
 
 // What the editor draws for one of the ties shown for a layer, from the cache

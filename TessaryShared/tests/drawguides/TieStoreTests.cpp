@@ -427,3 +427,44 @@ TEST(DrawCache, RemembersPresentStoresOnlyAndFreesTieMemos)
 }
 
 } // namespace
+
+namespace {
+
+Platform::GkPathPtr square(double x, double side)
+{
+    Platform::GkMutablePathPtr path;
+    path.moveTo(x, 0);
+    path.lineTo(x + side, 0);
+    path.lineTo(x + side, side);
+    path.lineTo(x, side);
+    path.close();
+    return path.snapshot();
+}
+
+// The remembered nearest positions answer as the paths themselves do, each
+// path for itself, for a path of another cache and for points that are not
+// finite, and again after the memo started afresh.
+TEST(DrawCache, NearestPositionsAreRememberedPerPathAndPoint)
+{
+    DrawCache cache, other;
+    const ConstructedPath &left = cache.constructedPath(square(0, 10).get());
+    const ConstructedPath &right = cache.constructedPath(square(30, 20).get());
+    const ConstructedPath &foreign = other.constructedPath(square(60, 5).get());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto same = [](const std::optional<NearestPosition> &a, const std::optional<NearestPosition> &b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->segment == b->segment && a->parameter == b->parameter && a->squaredDistance == b->squaredDistance));
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const ConstructedPath *path : {&left, &right, &foreign, &left})
+            for (const GkPoint point : {GkPoint{5, -3}, GkPoint{25, 4}, GkPoint{-0.0, 0.0}, GkPoint{0.0, 0.0}, GkPoint{nan, 1}}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " at " << point.x << ", " << point.y);
+                EXPECT_TRUE(same(cache.nearestPosition(*path, point), path->nearestPosition(point)));
+            }
+    // Past its limit the memo starts afresh and still answers.
+    for (std::size_t i = 0; i <= DrawCache::nearestMemoLimit; ++i)
+        (void)cache.nearestPosition(left, {static_cast<double>(i) / 64, -1});
+    EXPECT_TRUE(same(cache.nearestPosition(right, {25, 4}), right.nearestPosition({25, 4})));
+}
+
+} // namespace

@@ -2,14 +2,13 @@
 // drawing the symbol with the path vertices and the rotation anchor shown, a
 // vertex selected and the anchor dragged onto the x of a vertex. Saved as a
 // PNG in build/screenshots for review, and probed where the overlay draws.
-#include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/overlays/PathVerticesView.h"
 #include "TessaryShared/overlays/RotationAnchorView.h"
 #include "TessaryShared/overlays/SymbolOverlayMenuView.h"
 #include "TessaryShared/overlays/SymbolOverlayView.h"
 
-#include "TessaryShared/tests/drawmodel/DrawModelFixtures.h"
+#include "ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,68 +25,13 @@ namespace {
 
 using namespace TessaryShared;
 using namespace TessaryShared::DrawModelFixtures;
-
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "shared-screenshot-tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
-std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name)
-{
-    const std::filesystem::path folder = TESSARY_SCREENSHOT_DIR;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / (name + ".png");
-    widget.grab().save(QString::fromStdString(file.string()));
-    return file;
-}
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
-}
-
-// The editing canvas as the application's will host the overlay: the symbol
-// drawn in the content's middle, the overlay laid over the content.
-class CanvasStandIn final : public QWidget {
-public:
-    CanvasStandIn(std::shared_ptr<FakeSymbol> symbol, SymbolRenderingMetrics metrics, GkAffineTransform transform)
-        : symbol_(std::move(symbol)), metrics_(metrics), transform_(transform)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Base));
-        const auto info = RenderingModel().render(*symbol_, metrics_);
-        if (!info)
-            return;
-        painter.setTransform(QTransform(transform_.a, transform_.b, transform_.c, transform_.d, transform_.tx,
-                                        transform_.ty));
-        GraphicsContextRenderableSymbol(*info, SystemAppearance::Mode::light).render(painter, 0, symbol_->drawCache());
-    }
-
-private:
-    std::shared_ptr<FakeSymbol> symbol_;
-    SymbolRenderingMetrics metrics_;
-    GkAffineTransform transform_;
-};
+using namespace TessaryShared::ScreenshotSupport;
 
 TEST(OverlayScreenshot, TheCanvasWithVerticesAndTheAnchor)
 {
     application();
-    // The bar, ring and square at 100 points, 4.4 times larger on a 480-point
-    // canvas, the metrics rectangle centred.
-    const SymbolRenderingMetrics metrics(HaldenWeight::regular, 100, HaldenScale::small);
-    const double scale = 4.4;
-    const GkAffineTransform transform =
-        GkAffineTransformMake(scale, 0, 0, scale, 240 - scale * 50, 240 + scale * symbolCapHeightAt100 / 2);
+    const SymbolRenderingMetrics metrics = canvasMetrics;
+    const GkAffineTransform transform = canvasTransform();
     auto symbol = std::make_shared<FakeSymbol>();
     const OverlayDocument document(symbol);
     const auto model = SymbolOverlayViewModel::make();
