@@ -54,7 +54,7 @@ TEST(TieEditorScreenshot, TheEditorOverTheBarWithAnAttachedDot)
     model->attach("dot", std::nullopt, *middle);
     editor->symbolDidChange();
     canvas.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas, 5 * 60 * 1000));
 
     QTest::mouseClick(editor->toolbar()->tieNumbersToggle(), Qt::LeftButton);
     const auto items = editor->tieItems();

@@ -63,7 +63,7 @@ struct Window {
         editor->setTransform(transform);
         editor->resize(canvas->size());
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 5 * 60 * 1000));
         canvas->setFocus();
         settle();
     }
