@@ -17,6 +17,8 @@
 #include <mutex>
 #include <type_traits>
 
+#include "TessaryShared/catalogue/CatalogueBuild.h"
+
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "0"
 #endif
@@ -671,7 +673,7 @@ public:
         return file->checkHeader(key) ? file : nullptr;
     }
 
-    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key)
+    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key, Place place)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -686,7 +688,11 @@ public:
         auto file = std::make_shared<File>();
         file->mapped_ = mapping;
         file->bytes_ = std::string_view(static_cast<const char *>(mapping), static_cast<std::size_t>(status.st_size));
-        file->path_ = path;
+        if (place == Place::userCache)
+            file->path_ = path;
+        else
+            file->bundledPath_ = path;
+        file->bundled_ = place == Place::bundle;
         file->device_ = status.st_dev;
         file->inode_ = status.st_ino;
         return file->checkHeader(&key) ? file : nullptr;
@@ -776,6 +782,15 @@ public:
     // replaced it with a good one meanwhile).
     void discard() const
     {
+        if (bundled_) {
+            // The bundle is never changed: the damaged part is read from
+            // the sources on every run.
+            CatalogueFiles::noteOnce(CatalogueFiles::Notice::bundledIndexRefused,
+                                     "Catalogue: the index in the application bundle (%s) is damaged; what it "
+                                     "holds is read from the catalogue's sources instead.",
+                                     bundledPath_.string());
+            return;
+        }
         if (path_.empty())
             return;
         struct stat status {};
@@ -830,6 +845,8 @@ private:
     std::string_view bytes_;
     std::array<std::optional<SectionPlace>, sectionCount + 1> sections_;
     std::filesystem::path path_;
+    bool bundled_ = false;
+    std::filesystem::path bundledPath_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
 };
@@ -878,6 +895,25 @@ void KeyBuilder::addFile(std::string_view label, const std::optional<std::filesy
     add(label, file->string() + "\n" + facts);
 }
 
+void KeyBuilder::addContent(std::string_view label, const std::optional<std::filesystem::path> &file)
+{
+    const std::optional<std::string> bytes = file ? CatalogueFiles::read(*file) : std::nullopt;
+    add(label, bytes ? "content\n" + *bytes : std::string("missing"));
+}
+
+void KeyBuilder::addInstalledFile(std::string_view label, const std::optional<std::filesystem::path> &file)
+{
+    struct stat status {};
+    if (!file || ::stat(file->c_str(), &status) != 0) {
+        add(label, file ? "missing:" + file->string() : std::string("none"));
+        return;
+    }
+    char facts[80];
+    std::snprintf(facts, sizeof facts, "%llu %lld.%09ld", static_cast<unsigned long long>(status.st_size),
+                  static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
+    add(label, file->string() + "\n" + facts);
+}
+
 Digest KeyBuilder::digest() const
 {
     crypto_generichash_state copy = state_->hash;
@@ -889,6 +925,12 @@ Digest KeyBuilder::digest() const
 const std::string &programIdentity()
 {
     static const std::string identity = std::string(TESSARY_VERSION) + " " + buildIdentifier();
+    return identity;
+}
+
+const std::string &buildIdentity()
+{
+    static const std::string identity = std::string(TESSARY_VERSION) + " " + TESSARY_CATALOGUE_BUILD;
     return identity;
 }
 
@@ -921,9 +963,9 @@ void Opened::drop() const
     file->discard();
 }
 
-std::optional<Opened> open(const std::filesystem::path &path, const Digest &key)
+std::optional<Opened> open(const std::filesystem::path &path, const Digest &key, Place place)
 {
-    std::shared_ptr<File> file = File::map(path, key);
+    std::shared_ptr<File> file = File::map(path, key, place);
     if (!file)
         return std::nullopt;
     return Opened{std::move(file)};

@@ -37,8 +37,13 @@ public:
     KeyBuilder &operator=(const KeyBuilder &) = delete;
 
     void add(std::string_view label, std::string_view bytes);
-    // A file's path, size and modification time; "missing" when it is none.
+    // A file's path, size, times and identity; "missing" when it is none.
     void addFile(std::string_view label, const std::optional<std::filesystem::path> &file);
+    // A file's bytes; "missing" when it is none or cannot be read.
+    void addContent(std::string_view label, const std::optional<std::filesystem::path> &file);
+    // A file's size and modification time, which a package manager keeps
+    // alike on every machine; "missing" when it is none.
+    void addInstalledFile(std::string_view label, const std::optional<std::filesystem::path> &file);
     Digest digest() const;
 
 private:
@@ -48,6 +53,15 @@ private:
 
 // This build of the program: its version and the build identifier of its code.
 const std::string &programIdentity();
+// This build of the catalogue's code: a digest of its sources and of the
+// settings it was built with, the same in every program of one build (the
+// application, the tool and the build-time index maker).
+const std::string &buildIdentity();
+
+// Where an index lies: in the user's cache folder, where a damaged file is
+// removed so that the next run writes it again, or in the application
+// bundle, which is never changed.
+enum class Place { userCache, bundle };
 
 class File;
 
@@ -68,7 +82,7 @@ public:
 };
 
 // The index in `file` when its key is `key` and it can be read; none otherwise.
-std::optional<Opened> open(const std::filesystem::path &file, const Digest &key);
+std::optional<Opened> open(const std::filesystem::path &file, const Digest &key, Place place = Place::userCache);
 
 // Writes the index of a catalogue (every part built) and its font's
 // annotation entries; false when it cannot be written (nothing is reported:

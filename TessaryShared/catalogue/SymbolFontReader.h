@@ -96,6 +96,11 @@ public:
         // The folder where the catalogue's index is kept between runs (see
         // metadataStore()); none keeps no index.
         std::optional<std::filesystem::path> indexCacheDirectory;
+        // The folder where the application bundle carries the indexes of
+        // this font's catalogue, one for each set of reading options its
+        // programs use (see metadataStore()); none, or no index there for
+        // these options, uses none.
+        std::optional<std::filesystem::path> bundledIndexFolder;
     };
 
     class SymbolFontReadingError : public std::runtime_error {
@@ -132,11 +137,17 @@ public:
     // The custom CSV when given, else the "symp" table.
     std::optional<std::string> csvData() const;
     // Built on first use; never throws. Rows are missing when the table
-    // cannot be had. With an index cache folder the store comes from the
-    // index kept there when it was made from the same font tables, side files
-    // and program; otherwise it is made from them and the index written
-    // (silently not, where it cannot be).
+    // cannot be had. The store comes from the bundle's index when this build
+    // made it from the same font tables and side files; else, with an index
+    // cache folder, from the index kept there when it was made from the same
+    // font tables, side files and program; otherwise it is made from them and
+    // the index written to the cache folder (where it can be). An index that
+    // is refused, and a cache folder that cannot be written, are logged once.
     const SymbolMetadataStore &metadataStore() const;
+    // Writes the index the application bundle carries for this font and
+    // these options into the folder: what metadataStore() reads, made from
+    // the sources; false when it cannot be written.
+    bool writeBundledIndex(const std::filesystem::path &folder) const;
     // One symbol's annotation of the "syls" table, decoded alone (from the
     // kept index when there is one); none when the symbol has none. An entry
     // that does not decode is logged and skipped.

@@ -1,12 +1,19 @@
-// The catalogue index the tool keeps in the user's cache folder: the same
-// output with it and without it, a damaged or stale one rebuilt, none kept
+// The catalogue indexes the tool reads: the bundle's and the one it keeps in
+// the user's cache folder. The same output with them and without them, the
+// bundle's serving a first run, a damaged or stale one rebuilt, none kept
 // where the folder cannot be written, and runs at once that all succeed.
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <future>
 #include <regex>
+#include <thread>
 
 using namespace ToolRun;
 namespace fs = std::filesystem;
@@ -153,4 +160,89 @@ TEST_F(CatalogueIndex, RunsAtOnceAllSucceed)
         }
         EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
     }
+}
+
+// The bundle's index serves the first run as the user's serves a later one:
+// the same output, byte for byte, and nothing written to the cache folder.
+TEST_F(CatalogueIndex, TheBundledIndexServesTheFirstRun)
+{
+    installation.makeBundledIndex();
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == baseline);
+    EXPECT_TRUE(indexFiles(cacheHome()).empty());
+    EXPECT_TRUE(runAll(installation, notAFolder().string()) == baseline);
+}
+
+// A font pack replaced after the build is noticed: its catalogue is read
+// from its own tables and kept per user, the bundle's index left as it was.
+TEST_F(CatalogueIndex, AReplacedFontPackIsIndexedPerUser)
+{
+    installation.makeBundledIndex();
+    std::map<std::string, std::string> bundled;
+    for (const auto &entry : fs::directory_iterator(installation.resources() / "Fonts"))
+        if (entry.path().extension() == ".index")
+            bundled[entry.path().string()] = readFile(entry.path());
+    ASSERT_EQ(bundled.size(), 2u); // the application's and the tool's
+    fs::copy_file(fixtureResources().parent_path() / "failures/bad-annotation.ttf",
+                  installation.resources() / "Fonts/HaldenFixtureSymbols.ttf", fs::copy_options::overwrite_existing);
+    const Outcome sources = runAll(installation, notAFolder().string());
+    EXPECT_FALSE(sources == baseline); // the replaced font has other annotations
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
+    EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
+    for (const auto &[path, bytes] : bundled)
+        EXPECT_EQ(readFile(path), bytes);
+}
+
+// The search links and loads no drawing stack, window toolkit image code or
+// font engine; the export loads them from its part. The search is caught in
+// the middle of its run by a custom symbol record that is a pipe, which it
+// reads once its catalogue is open.
+TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
+{
+    Installation installation("parts");
+    const fs::path record = installation.customSymbols() / "0E5C2D8F-3A1B-4C6D-9E8F-0A1B2C3D4E5F.customsymbol/CustomSymbol.json";
+    fs::create_directories(record.parent_path());
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+
+    Running search = installation.start({"search", "circle"});
+    // Should the tool end without opening the pipe, a reader of our own
+    // releases the opening below.
+    std::thread release([&record, pid = search.pid] {
+        siginfo_t info{};
+        ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
+        const int reader = ::open(record.c_str(), O_RDONLY | O_NONBLOCK);
+        if (reader >= 0)
+            ::close(reader);
+    });
+    const int pipe = ::open(record.c_str(), O_WRONLY);
+    const std::string maps = readFile("/proc/" + std::to_string(search.pid) + "/maps");
+    const std::string text = R"({"displayName": "circle.kettle"})";
+    if (pipe >= 0) {
+        (void)!::write(pipe, text.data(), text.size());
+        ::close(pipe);
+    }
+    const Result result = search.wait();
+    release.join();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("circle.kettle\n"), std::string::npos) << result.out;
+
+    ASSERT_NE(maps.find("libQt6Core"), std::string::npos) << maps;
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreetype", "libharfbuzz",
+                                "libfontconfig", "libcairo", "libpng", "libGL", "tessary-export"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+
+    const Result exported = installation.run({"export", "circle", "--format", "png", "--output", "circle.png"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(installation.root() / "circle.png"));
+}
+
+// Without its part, export says so and fails; search goes on.
+TEST(ToolParts, AMissingExportPartIsReported)
+{
+    Installation installation("no-part");
+    fs::remove(installation.tool().parent_path() / "tessary-export.so");
+    const Result exported = installation.run({"export", "circle", "--output", "circle.svg"});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.err.find("tessary: the export part could not be loaded: "), std::string::npos) << exported.err;
+    EXPECT_EQ(installation.run({"search", "--limit", "1", "circle"}).out, "circle\n");
 }
