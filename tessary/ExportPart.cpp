@@ -11,8 +11,9 @@ int run(const std::vector<std::string> &arguments)
 {
     const std::optional<std::filesystem::path> folder = executableFolder();
     const std::string path = folder ? (*folder / fileName).string() : std::string(fileName);
-    // Kept loaded: the process ends without unloading anything.
-    void *part = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept loaded: the process ends without unloading anything. Functions
+    // are bound when first called: a run calls few of the many it links.
+    void *part = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     const char *problem = part ? nullptr : ::dlerror();
     using Entry = int (*)(const std::vector<std::string> *);
     const auto entry = part ? reinterpret_cast<Entry>(::dlsym(part, "tessaryExportPartRun")) : nullptr;

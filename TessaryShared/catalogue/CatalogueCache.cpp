@@ -43,7 +43,7 @@ namespace {
 
 constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
 // Raised whenever what a section holds or means changes.
-constexpr std::uint32_t formatVersion = 1;
+constexpr std::uint32_t formatVersion = 2;
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;
@@ -51,8 +51,19 @@ constexpr std::size_t checksumAt = 60;
 
 // The annotations are two sections: the list of entries, checked as a whole,
 // and their texts, each checked alone when it is read (a command reads one).
-enum class Section : std::uint32_t { rows = 1, categories, availability, tags, search, annotations, annotationTexts };
-constexpr std::uint32_t sectionCount = 7;
+// A bundle's index also holds the digest of its sources' sizes and times as
+// they were written (`sources`), which spares reading them while they stay so.
+enum class Section : std::uint32_t {
+    rows = 1,
+    categories,
+    availability,
+    tags,
+    search,
+    annotations,
+    annotationTexts,
+    sources
+};
+constexpr std::uint32_t sectionCount = 8;
 
 using CatalogueFiles::checksum;
 
@@ -673,7 +684,8 @@ public:
         return file->checkHeader(key) ? file : nullptr;
     }
 
-    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key, Place place)
+    // With no key, any key is taken (the caller checks it).
+    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest *key, Place place)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -695,11 +707,21 @@ public:
         file->bundled_ = place == Place::bundle;
         file->device_ = status.st_dev;
         file->inode_ = status.st_ino;
-        return file->checkHeader(&key) ? file : nullptr;
+        return file->checkHeader(key) ? file : nullptr;
     }
 
     // A section's bytes when its checksum holds; otherwise none, and the
     // file is dropped so that the next run writes it again.
+    // A section's bytes when it is there and its checksum holds.
+    std::optional<std::string_view> intactSection(Section id) const
+    {
+        const std::optional<SectionPlace> &place = sections_[static_cast<std::size_t>(id)];
+        if (!place)
+            return std::nullopt;
+        const std::string_view bytes = bytes_.substr(place->offset, place->size);
+        return checksum(bytes) == place->checksum ? std::optional(bytes) : std::nullopt;
+    }
+
     std::optional<std::string_view> section(Section id) const
     {
         const std::optional<SectionPlace> &place = sections_[static_cast<std::size_t>(id)];
@@ -816,6 +838,7 @@ private:
         if (!in.ok() || version != formatVersion || mark != byteOrderMark || size != b.size() || count > sectionCount
             || (key && digest != *key))
             return false;
+        key_ = digest;
         const std::size_t tableEnd = headerSize + count * sectionEntrySize;
         if (tableEnd > b.size())
             return false;
@@ -838,6 +861,12 @@ private:
         return entries.ok();
     }
 
+public:
+    // The key in the header.
+    const Digest &key() const { return key_; }
+
+private:
+    Digest key_{};
     mutable std::once_flag annotationsOnce_;
     mutable std::optional<AnnotationEntries> annotations_;
     std::string held_;
@@ -905,13 +934,13 @@ void KeyBuilder::addInstalledFile(std::string_view label, const std::optional<st
 {
     struct stat status {};
     if (!file || ::stat(file->c_str(), &status) != 0) {
-        add(label, file ? "missing:" + file->string() : std::string("none"));
+        add(label, file ? "missing" : "none");
         return;
     }
     char facts[80];
     std::snprintf(facts, sizeof facts, "%llu %lld.%09ld", static_cast<unsigned long long>(status.st_size),
                   static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
-    add(label, file->string() + "\n" + facts);
+    add(label, facts);
 }
 
 Digest KeyBuilder::digest() const
@@ -965,14 +994,28 @@ void Opened::drop() const
 
 std::optional<Opened> open(const std::filesystem::path &path, const Digest &key, Place place)
 {
-    std::shared_ptr<File> file = File::map(path, key, place);
+    std::shared_ptr<File> file = File::map(path, &key, place);
     if (!file)
         return std::nullopt;
     return Opened{std::move(file)};
 }
 
+std::optional<Opened> openBundled(const std::filesystem::path &path, const Digest &sourcesKey,
+                                  const std::function<Digest()> &key)
+{
+    std::shared_ptr<File> file = File::map(path, nullptr, Place::bundle);
+    if (!file)
+        return std::nullopt;
+    const std::optional<std::string_view> sources = file->intactSection(Section::sources);
+    const bool sourcesAsWritten = sources && sources->size() == sourcesKey.size()
+                                  && std::memcmp(sources->data(), sourcesKey.data(), sourcesKey.size()) == 0;
+    if (!sourcesAsWritten && key() != file->key())
+        return std::nullopt;
+    return Opened{std::move(file)};
+}
+
 bool write(const std::filesystem::path &path, const Digest &key, const Catalogue &catalogue,
-           const AnnotationEntries &annotations)
+           const AnnotationEntries &annotations, Place place, const std::optional<Digest> &sourcesKey)
 {
     std::vector<std::pair<Section, std::string>> sections;
     auto add = [&sections](Section id, auto &&fill) {
@@ -990,6 +1033,9 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     writeAnnotations(annotationList, annotationTexts, annotations);
     sections.emplace_back(Section::annotations, std::move(annotationList.bytes));
     sections.emplace_back(Section::annotationTexts, std::move(annotationTexts.bytes));
+    if (sourcesKey)
+        sections.emplace_back(Section::sources, std::string(reinterpret_cast<const char *>(sourcesKey->data()),
+                                                            sourcesKey->size()));
 
     Writer header;
     header.bytes.append(fileMagic, sizeof fileMagic);
@@ -1021,7 +1067,7 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = true;
+    bool ok = place == Place::userCache || ::fchmod(fd, 0644) == 0;
     auto put = [&](std::string_view bytes) {
         while (ok && !bytes.empty()) {
             const ssize_t written = ::write(fd, bytes.data(), bytes.size());

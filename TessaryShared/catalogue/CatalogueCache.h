@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +42,8 @@ public:
     void addFile(std::string_view label, const std::optional<std::filesystem::path> &file);
     // A file's bytes; "missing" when it is none or cannot be read.
     void addContent(std::string_view label, const std::optional<std::filesystem::path> &file);
-    // A file's size and modification time, which a package manager keeps
-    // alike on every machine; "missing" when it is none.
+    // A file's size and modification time, which installing and copying with
+    // times kept leave alike wherever it lies; "missing" when it is none.
     void addInstalledFile(std::string_view label, const std::optional<std::filesystem::path> &file);
     Digest digest() const;
 
@@ -83,12 +84,19 @@ public:
 
 // The index in `file` when its key is `key` and it can be read; none otherwise.
 std::optional<Opened> open(const std::filesystem::path &file, const Digest &key, Place place = Place::userCache);
+// A bundle's index in `file` when it can be read and either its sources are
+// as they were written (`sourcesKey`, of their sizes and times, is the one
+// it holds) or its key is `key()` (of their contents, made only then).
+std::optional<Opened> openBundled(const std::filesystem::path &file, const Digest &sourcesKey,
+                                  const std::function<Digest()> &key);
 
 // Writes the index of a catalogue (every part built) and its font's
-// annotation entries; false when it cannot be written (nothing is reported:
-// a program without a cache works as before).
+// annotation entries; false when it cannot be written. A user's index is
+// private to the user; a bundle's is readable by everyone.
+// A bundle's index holds `sourcesKey` too.
 bool write(const std::filesystem::path &file, const Digest &key, const CatalogueData::Catalogue &catalogue,
-           const AnnotationEntries &annotations);
+           const AnnotationEntries &annotations, Place place = Place::userCache,
+           const std::optional<Digest> &sourcesKey = std::nullopt);
 
 // An index read from bytes as a fuzzer gives them, with no key check: the
 // store of its rows with every part read (from the index where it can be,

@@ -127,6 +127,27 @@ CatalogueCache::Digest bundledIndexKey(const CatalogueFont &font, const Options 
     return key.digest();
 }
 
+// What the sources of a bundle's index were when it was written, by the
+// sizes and modification times of the bundle's files: while they stay so,
+// their contents need not be read to know the index holds.
+CatalogueCache::Digest bundledSourcesKey(const CatalogueFont &font, const Options &options,
+                                         const SymbolMetadataStore::Sources &sources)
+{
+    CatalogueCache::KeyBuilder key;
+    key.add("build", CatalogueCache::buildIdentity());
+    key.add("face", std::to_string(font.faceIndex()));
+    key.addInstalledFile("font", font.file());
+    addTableOptions(key, options);
+    for (const char *name : CatalogueData::metadataFileNames)
+        key.addInstalledFile(name, metadataFile(options, name));
+    key.addInstalledFile("keywords", options.enhancedKeywordsURL);
+    key.addInstalledFile("category titles", categoryTitlesFile());
+    key.add("category images", sources.categoryImagesDirectory ? sources.categoryImagesDirectory->string() : "none");
+    key.addInstalledFile("affixes", Lemmatizer::englishAffixFile());
+    key.addInstalledFile("dictionary", Lemmatizer::englishDictionaryFile());
+    return key.digest();
+}
+
 // One index file per font file, so that catalogues of several bundles do not
 // take turns in one file.
 std::filesystem::path userIndexFile(const std::filesystem::path &folder, const std::filesystem::path &fontFile)
@@ -180,9 +201,9 @@ OpenedCatalogue openCatalogue(const CatalogueFont &font, const Options &options)
     const std::optional<std::filesystem::path> bundled =
         options.bundledIndexFolder ? std::optional(bundledIndexFile(*options.bundledIndexFolder, options)) : std::nullopt;
     if (bundled && present(*bundled)) {
-        const CatalogueCache::Digest key = bundledIndexKey(font, options, sources);
         if (std::optional<CatalogueCache::Opened> opened =
-                CatalogueCache::open(*bundled, key, CatalogueCache::Place::bundle)) {
+                CatalogueCache::openBundled(*bundled, bundledSourcesKey(font, options, sources),
+                                            [&] { return bundledIndexKey(font, options, sources); })) {
             if (auto catalogue = opened->catalogue(CatalogueData::sideFilesFor(sources)))
                 return {SymbolMetadataStore(std::move(catalogue)), std::move(opened)};
         }
@@ -224,7 +245,8 @@ bool writeBundledIndex(const CatalogueFont &font, const Options &options, const 
     catalogue->buildAllParts();
     catalogue->prepareSearchLemmas();
     return CatalogueCache::write(bundledIndexFile(folder, options), bundledIndexKey(font, options, sources), *catalogue,
-                                 font.annotationEntries());
+                                 font.annotationEntries(), CatalogueCache::Place::bundle,
+                                 bundledSourcesKey(font, options, sources));
 }
 
 // --- A font file read without a font engine ----------------------------------

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <future>
 #include <regex>
-#include <thread>
 
 using namespace ToolRun;
 namespace fs = std::filesystem;
@@ -182,49 +182,77 @@ TEST_F(CatalogueIndex, AReplacedFontPackIsIndexedPerUser)
         if (entry.path().extension() == ".index")
             bundled[entry.path().string()] = readFile(entry.path());
     ASSERT_EQ(bundled.size(), 2u); // the application's and the tool's
+    // The replacement's annotation of magnifyingglass does not decode: the
+    // symbol's template shows where the catalogue came from.
+    auto magnifyingGlass = [&](const fs::path &cacheHome) {
+        installation.run({"export", "magnifyingglass", "--output", "glass.svg"}, {},
+                         {{"XDG_CACHE_HOME", cacheHome.string()}});
+        return readFile(installation.root() / "glass.svg");
+    };
+    const std::string before = magnifyingGlass(cacheHome());
+    EXPECT_TRUE(indexFiles(cacheHome()).empty());
+
     fs::copy_file(fixtureResources().parent_path() / "failures/bad-annotation.ttf",
                   installation.resources() / "Fonts/HaldenFixtureSymbols.ttf", fs::copy_options::overwrite_existing);
     const Outcome sources = runAll(installation, notAFolder().string());
-    EXPECT_FALSE(sources == baseline); // the replaced font has other annotations
-    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
+    const std::string replaced = magnifyingGlass(notAFolder());
+    EXPECT_NE(replaced, before);
+    EXPECT_EQ(magnifyingGlass(cacheHome()), replaced);
     EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
     EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
     for (const auto &[path, bytes] : bundled)
         EXPECT_EQ(readFile(path), bytes);
 }
 
 // The search links and loads no drawing stack, window toolkit image code or
-// font engine; the export loads them from its part. The search is caught in
-// the middle of its run by a custom symbol record that is a pipe, which it
-// reads once its catalogue is open.
+// font engine; the export loads them from its part. The search is caught
+// while it writes its results into a pipe that is not read yet: enough
+// custom symbols make them more than the pipe holds (64 KB).
 TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
 {
     Installation installation("parts");
-    const fs::path record = installation.customSymbols() / "0E5C2D8F-3A1B-4C6D-9E8F-0A1B2C3D4E5F.customsymbol/CustomSymbol.json";
-    fs::create_directories(record.parent_path());
-    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
-
-    Running search = installation.start({"search", "circle"});
-    // Should the tool end without opening the pipe, a reader of our own
-    // releases the opening below.
-    std::thread release([&record, pid = search.pid] {
-        siginfo_t info{};
-        ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
-        const int reader = ::open(record.c_str(), O_RDONLY | O_NONBLOCK);
-        if (reader >= 0)
-            ::close(reader);
-    });
-    const int pipe = ::open(record.c_str(), O_WRONLY);
-    const std::string maps = readFile("/proc/" + std::to_string(search.pid) + "/maps");
-    const std::string text = R"({"displayName": "circle.kettle"})";
-    if (pipe >= 0) {
-        (void)!::write(pipe, text.data(), text.size());
-        ::close(pipe);
+    for (int i = 0; i < 3000; ++i) {
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "0E5C2D8F-3A1B-4C6D-9E8F-%012d", i);
+        writeFile(installation.customSymbols() / (std::string(uuid) + ".customsymbol/CustomSymbol.json"),
+                  R"({"displayName": "custom.symbol.with.a.name.long.enough.)" + std::to_string(i) + "\"}");
     }
-    const Result result = search.wait();
-    release.join();
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("circle.kettle\n"), std::string::npos) << result.out;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string home = (installation.root() / "home").string();
+    std::vector<std::string> environment = {"HOME=" + home, "XDG_DATA_HOME=" + home,
+                                            "XDG_CACHE_HOME=" + (installation.root() / "cache").string()};
+    std::vector<std::string> arguments = {"tessary", "search", "--limit", "0"};
+    std::vector<char *> argv, envp;
+    for (std::string &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string &e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, installation.tool().c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+
+    // The first byte comes once the search has done its work.
+    std::string output(1, '\0');
+    ASSERT_EQ(::read(out[0], output.data(), 1), 1);
+    const std::string maps = readFile("/proc/" + std::to_string(pid) + "/maps");
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("circle\n"), std::string::npos);
+    EXPECT_NE(output.find("custom.symbol.with.a.name.long.enough.2999\n"), std::string::npos);
 
     ASSERT_NE(maps.find("libQt6Core"), std::string::npos) << maps;
     for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreetype", "libharfbuzz",

@@ -60,8 +60,9 @@ TEST(FontFileTables, AnswersAsTheFontEngine)
             const std::optional<std::vector<std::uint8_t>> engine = font->copyTable(code);
             const std::optional<std::string_view> ours = tables->table(code);
             ASSERT_EQ(ours.has_value(), engine.has_value()) << tag;
-            if (ours)
+            if (ours) {
                 EXPECT_EQ(*ours, std::string_view(reinterpret_cast<const char *>(engine->data()), engine->size())) << tag;
+            }
         }
         EXPECT_EQ(tables->privateUseGlyphs(), engineGlyphs(*font));
     }
