@@ -19,7 +19,7 @@ namespace TessaryShared {
 
 namespace {
 
-using Options = SymbolFontReader::MetadataReadingOptions;
+using Options = CatalogueSources;
 
 // A table tag of four ASCII letters.
 constexpr std::uint32_t tagOf(std::string_view text)
@@ -106,42 +106,35 @@ CatalogueCache::Digest userIndexKey(const CatalogueFont &font, const Options &op
     return key.digest();
 }
 
-// What the index a bundle carries is made from: the bundle's files by their
-// contents, which copying the bundle keeps, and the system's dictionary as
-// its package installed it.
-CatalogueCache::Digest bundledIndexKey(const CatalogueFont &font, const Options &options,
-                                       const SymbolMetadataStore::Sources &sources)
-{
-    CatalogueCache::KeyBuilder key;
-    key.add("build", CatalogueCache::buildIdentity());
-    key.add("face", std::to_string(font.faceIndex()));
-    addTables(key, font, options);
-    for (const char *name : CatalogueData::metadataFileNames)
-        key.addContent(name, metadataFile(options, name));
-    key.addContent("keywords", options.enhancedKeywordsURL);
-    key.addContent("category titles", categoryTitlesFile());
-    // The categories' image folder is kept in the index by its path.
-    key.add("category images", sources.categoryImagesDirectory ? sources.categoryImagesDirectory->string() : "none");
-    key.addInstalledFile("affixes", Lemmatizer::englishAffixFile());
-    key.addInstalledFile("dictionary", Lemmatizer::englishDictionaryFile());
-    return key.digest();
-}
+// What the index a bundle carries is made from. By contents, which copying
+// the bundle keeps (the index's key): the bundle's files by their bytes. By
+// times (the index's sources key): the bundle's files by their sizes and
+// modification times, so that while they stay as they were written their
+// contents need not be read. The system's dictionary counts as its package
+// installed it either way.
+enum class BundledKey { byContents, byTimes };
 
-// What the sources of a bundle's index were when it was written, by the
-// sizes and modification times of the bundle's files: while they stay so,
-// their contents need not be read to know the index holds.
-CatalogueCache::Digest bundledSourcesKey(const CatalogueFont &font, const Options &options,
-                                         const SymbolMetadataStore::Sources &sources)
+CatalogueCache::Digest bundledKey(BundledKey kind, const CatalogueFont &font, const Options &options,
+                                  const SymbolMetadataStore::Sources &sources)
 {
     CatalogueCache::KeyBuilder key;
+    const bool byContents = kind == BundledKey::byContents;
+    auto addBundleFile = [&key, byContents](std::string_view label, const std::optional<std::filesystem::path> &file) {
+        byContents ? key.addContent(label, file) : key.addInstalledFile(label, file);
+    };
     key.add("build", CatalogueCache::buildIdentity());
     key.add("face", std::to_string(font.faceIndex()));
-    key.addInstalledFile("font", font.file());
-    addTableOptions(key, options);
+    if (byContents) {
+        addTables(key, font, options);
+    } else {
+        key.addInstalledFile("font", font.file());
+        addTableOptions(key, options);
+    }
     for (const char *name : CatalogueData::metadataFileNames)
-        key.addInstalledFile(name, metadataFile(options, name));
-    key.addInstalledFile("keywords", options.enhancedKeywordsURL);
-    key.addInstalledFile("category titles", categoryTitlesFile());
+        addBundleFile(name, metadataFile(options, name));
+    addBundleFile("keywords", options.enhancedKeywordsURL);
+    addBundleFile("category titles", categoryTitlesFile());
+    // The categories' image folder is kept in the index by its path.
     key.add("category images", sources.categoryImagesDirectory ? sources.categoryImagesDirectory->string() : "none");
     key.addInstalledFile("affixes", Lemmatizer::englishAffixFile());
     key.addInstalledFile("dictionary", Lemmatizer::englishDictionaryFile());
@@ -202,8 +195,8 @@ OpenedCatalogue openCatalogue(const CatalogueFont &font, const Options &options)
         options.bundledIndexFolder ? std::optional(bundledIndexFile(*options.bundledIndexFolder, options)) : std::nullopt;
     if (bundled && present(*bundled)) {
         if (std::optional<CatalogueCache::Opened> opened =
-                CatalogueCache::openBundled(*bundled, bundledSourcesKey(font, options, sources),
-                                            [&] { return bundledIndexKey(font, options, sources); })) {
+                CatalogueCache::openBundled(*bundled, bundledKey(BundledKey::byTimes, font, options, sources),
+                                            [&] { return bundledKey(BundledKey::byContents, font, options, sources); })) {
             if (auto catalogue = opened->catalogue(CatalogueData::sideFilesFor(sources)))
                 return {SymbolMetadataStore(std::move(catalogue)), std::move(opened)};
         }
@@ -228,7 +221,7 @@ OpenedCatalogue openCatalogue(const CatalogueFont &font, const Options &options)
     if (key) {
         catalogue->buildAllParts();
         catalogue->prepareSearchLemmas();
-        if (!CatalogueCache::write(file, *key, *catalogue, font.annotationEntries())
+        if (!CatalogueCache::write(file, *key, *catalogue, font.annotationTable())
             && !writableFolder(options.indexCacheDirectory.value()))
             CatalogueFiles::noteOnce(CatalogueFiles::Notice::cacheFolderUnwritable,
                      "Catalogue: the cache folder %s cannot be written; the catalogue is read from its sources on "
@@ -244,9 +237,10 @@ bool writeBundledIndex(const CatalogueFont &font, const Options &options, const 
     std::shared_ptr<CatalogueData::Catalogue> catalogue = catalogueFromSources(font, sources);
     catalogue->buildAllParts();
     catalogue->prepareSearchLemmas();
-    return CatalogueCache::write(bundledIndexFile(folder, options), bundledIndexKey(font, options, sources), *catalogue,
-                                 font.annotationEntries(), CatalogueCache::Place::bundle,
-                                 bundledSourcesKey(font, options, sources));
+    return CatalogueCache::write(bundledIndexFile(folder, options),
+                                 bundledKey(BundledKey::byContents, font, options, sources), *catalogue,
+                                 font.annotationTable(), CatalogueCache::Place::bundle,
+                                 bundledKey(BundledKey::byTimes, font, options, sources));
 }
 
 // --- A font file read without a font engine ----------------------------------
@@ -276,7 +270,7 @@ public:
 
     std::unordered_map<char32_t, std::int64_t> privateUseGlyphs() const override { return tables_.privateUseGlyphs(); }
 
-    const AnnotationEntries &annotationEntries() const override
+    const AnnotationEntries &annotationTable() const override
     {
         std::call_once(entriesOnce_, [this] {
             if (const std::optional<std::vector<std::uint8_t>> table = opened(tagOf("syls"))) {

@@ -9,16 +9,31 @@
 
 #include "TessaryShared/catalogue/AnnotationEntries.h"
 #include "TessaryShared/catalogue/CatalogueCache.h"
-#include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace TessaryShared {
+
+// Where a catalogue's parts come from besides its font, and where its
+// indexes lie: the font reader's reading options but the decryptor
+// (ReaderCatalogueSources.h makes them of those; SymbolFontReader.h says
+// what each is).
+struct CatalogueSources {
+    std::optional<std::string> customCSVData;
+    std::optional<std::vector<std::string>> additionalCSVColumns;
+    std::optional<std::filesystem::path> metadataDirectory;
+    std::optional<std::filesystem::path> enhancedKeywordsURL;
+    std::optional<std::filesystem::path> indexCacheDirectory;
+    std::optional<std::filesystem::path> bundledIndexFolder;
+};
 
 // The font behind a catalogue, as the catalogue reads it.
 class CatalogueFont {
@@ -36,7 +51,7 @@ public:
     // The glyph of each private-use scalar of plane 16 the font maps.
     virtual std::unordered_map<char32_t, std::int64_t> privateUseGlyphs() const = 0;
     // The entries of the deciphered "syls" table, kept by the font.
-    virtual const AnnotationEntries &annotationEntries() const = 0;
+    virtual const AnnotationEntries &annotationTable() const = 0;
 };
 
 struct OpenedCatalogue {
@@ -45,19 +60,18 @@ struct OpenedCatalogue {
     std::optional<CatalogueCache::Opened> index;
 };
 
-// Never fails: what cannot be read is left out, as SymbolFontReader::metadataStore() says.
-OpenedCatalogue openCatalogue(const CatalogueFont &font, const SymbolFontReader::MetadataReadingOptions &options);
+// Never fails: what cannot be read is left out, as the font reader's
+// metadata store says.
+OpenedCatalogue openCatalogue(const CatalogueFont &font, const CatalogueSources &options);
 
 // Writes the index a bundle carries for its font and these options into the
 // folder, keyed by this build and by the contents of the sources it is made
 // from, so that it holds wherever the bundle is copied; false when it cannot
 // be written.
-bool writeBundledIndex(const CatalogueFont &font, const SymbolFontReader::MetadataReadingOptions &options,
-                       const std::filesystem::path &folder);
+bool writeBundledIndex(const CatalogueFont &font, const CatalogueSources &options, const std::filesystem::path &folder);
 
 // The font file of a font pack's browsing font read without a font engine;
 // none when it cannot be read as a font.
-std::unique_ptr<CatalogueFont> catalogueFontFile(const std::filesystem::path &file,
-                                                 const SymbolFontReader::MetadataReadingOptions &options);
+std::unique_ptr<CatalogueFont> catalogueFontFile(const std::filesystem::path &file, const CatalogueSources &options);
 
 } // namespace TessaryShared

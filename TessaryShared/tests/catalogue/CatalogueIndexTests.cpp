@@ -476,7 +476,8 @@ TEST(BundledCatalogueIndex, UnusableIndexesAreRefused)
         {"truncated", [&](const Bundle &b) { writeBytes(b.index, good.substr(0, good.size() / 3)); }},
         {"damaged annotation", [&](const Bundle &b) {
              std::string bytes = good;
-             bytes[bytes.size() - 10] ^= 0x20;
+             // The annotation texts end before the digest of the sources (32 bytes).
+             bytes[bytes.size() - 32 - 10] ^= 0x20;
              writeBytes(b.index, bytes);
          }, false},
         {"another build", [&](const Bundle &b) {
