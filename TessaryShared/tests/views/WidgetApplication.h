@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,13 @@ inline bool installWidgetApplication()
 {
     static const bool installed = (::testing::AddGlobalTestEnvironment(new WidgetApplication), true);
     return installed;
+}
+
+// One turn of the main loop as far as posted work goes: what was posted so far
+// runs (widgets re-read their models on this turn).
+inline void runMainLoopTurn()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 } // namespace WidgetTesting
