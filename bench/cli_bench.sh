@@ -22,7 +22,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${TESSARY_BUILD_DIR:-$root/build}}"
 runs="${2:-31}"
-tool="$build/tessary/tessary"
+tool="$build/Tessary.app/Contents/Executables/tessary"
 
 if [ ! -x "$tool" ]; then
   echo "no tool at $tool: build first (scripts/build)" >&2

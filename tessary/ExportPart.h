@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-// The part's entry, called with the whole command line ("export ..." or a
-// request for its help, "help export"); answers the exit status.
+// The part's entries. The build it was made in (ExportPart::build() there);
+// and the command, called with the whole command line ("export ..." or a
+// request for its help, "help export"), which answers the exit status.
+extern "C" const char *tessaryExportPartBuild();
 extern "C" int tessaryExportPartRun(const std::vector<std::string> *arguments);
 
 namespace tessary::ExportPart {
@@ -15,8 +17,13 @@ namespace tessary::ExportPart {
 // The part's file name, beside the tool.
 inline constexpr const char *fileName = "tessary-export.so";
 
-// Loads the part and runs the command line in it; a part that cannot be
-// loaded fails the command with the reason.
+// This build of the tool and its part: a digest of the code they are made of.
+const char *build();
+
+// Loads the part that lies beside the running tool's own file (never one
+// that the library search path or the working folder would give) and runs
+// the command line in it. A part that is missing, cannot be loaded or comes
+// from another build fails the command with the reason.
 int run(const std::vector<std::string> &arguments);
 
 } // namespace tessary::ExportPart

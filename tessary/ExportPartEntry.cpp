@@ -1,8 +1,13 @@
-// The entry of the export part (see ExportPart.h), built into the part alone.
+// The entries of the export part (see ExportPart.h), built into the part alone.
 #include "tessary/ExportCommand.h"
 #include "tessary/ExportPart.h"
 
 #include "tessary/CommandSupport.h"
+
+extern "C" __attribute__((visibility("default"))) const char *tessaryExportPartBuild()
+{
+    return tessary::ExportPart::build();
+}
 
 extern "C" __attribute__((visibility("default"))) int tessaryExportPartRun(const std::vector<std::string> *arguments)
 {

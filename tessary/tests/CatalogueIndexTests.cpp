@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include <functional>
 #include <future>
 #include <regex>
 
@@ -264,13 +265,54 @@ TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
     EXPECT_TRUE(fs::exists(installation.root() / "circle.png"));
 }
 
-// Without its part, export says so and fails; search goes on.
-TEST(ToolParts, AMissingExportPartIsReported)
+// Export runs only the part beside the tool's own file, and only one of its
+// build: a missing part is not looked for in the working folder or on the
+// library search path, and a foreign one is not run. Search goes on.
+TEST(ToolParts, OnlyThePartOfThisBuildBesideTheToolIsRun)
 {
-    Installation installation("no-part");
-    fs::remove(installation.tool().parent_path() / "tessary-export.so");
-    const Result exported = installation.run({"export", "circle", "--output", "circle.svg"});
-    EXPECT_EQ(exported.status, 1);
-    EXPECT_NE(exported.err.find("tessary: the export part could not be loaded: "), std::string::npos) << exported.err;
-    EXPECT_EQ(installation.run({"search", "--limit", "1", "circle"}).out, "circle\n");
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &part)> place;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path &) {}, "tessary-export.so: cannot open shared object file"},
+        {"not a library", [](const fs::path &part) { writeFile(part, "not a library"); }, "tessary-export.so: "},
+        {"another build", [](const fs::path &part) { fs::copy_file(TESSARY_OTHER_BUILD_PART_PATH, part); },
+         "tessary-export.so is from another build of the tool"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation("part");
+        const fs::path part = installation.tool().parent_path() / "tessary-export.so";
+        // Decoys where a search for the part's bare name could look.
+        const fs::path elsewhere = installation.root() / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::copy_file(part, elsewhere / "tessary-export.so");
+        fs::remove(part);
+        c.place(part);
+        const Result exported = installation.run({"export", "circle", "--output", "circle.svg"}, elsewhere,
+                                                 {{"LD_LIBRARY_PATH", elsewhere.string()}});
+        EXPECT_EQ(exported.status, 1);
+        EXPECT_EQ(exported.err.rfind("tessary: the export part could not be loaded: ", 0), 0u) << exported.err;
+        EXPECT_NE(exported.err.find(c.reason), std::string::npos) << exported.err;
+        EXPECT_FALSE(fs::exists(elsewhere / "circle.svg"));
+        EXPECT_EQ(installation.run({"search", "--limit", "1", "circle"}).out, "circle\n");
+    }
+}
+
+// The tool started through a link in another folder finds its part beside
+// its own file.
+TEST(ToolParts, ThePartIsFoundFromALinkToTheTool)
+{
+    Installation installation("part-link");
+    const fs::path link = installation.root() / "bin" / "tessary";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(installation.tool(), link);
+    const Result exported = run(link, {"export", "circle", "--output", "circle.svg"},
+                                {{"HOME", (installation.root() / "home").string()},
+                                 {"XDG_DATA_HOME", (installation.root() / "home").string()}},
+                                installation.root());
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(installation.root() / "circle.svg"));
 }
