@@ -177,6 +177,8 @@ TEST_F(CatalogueIndex, TheBundledIndexServesTheFirstRun)
 // from its own tables and kept per user, the bundle's index left as it was.
 TEST_F(CatalogueIndex, AReplacedFontPackIsIndexedPerUser)
 {
+    // An earlier build's index is not carried on.
+    writeFile(installation.resources() / "Fonts/catalogue-0123456789abcdef.index", "an earlier build's");
     installation.makeBundledIndex();
     std::map<std::string, std::string> bundled;
     for (const auto &entry : fs::directory_iterator(installation.resources() / "Fonts"))

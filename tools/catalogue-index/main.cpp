@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -38,6 +39,13 @@ int main(int argc, char **argv)
         SymbolFontReader::MetadataReadingOptions options;
         options.fontTableDecryptor = cryptonFontTableDecryptor;
         options.metadataDirectory = resources / "Metadata";
+        // Indexes an earlier build left (named for options it read) go: the
+        // bundle carries only this build's.
+        for (const fs::directory_entry &entry : fs::directory_iterator(pack.bundledIndexFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("catalogue-") && name.ends_with(".index"))
+                fs::remove(entry.path());
+        }
         // The application reads no keyword list; the tool reads the bundle's.
         std::vector<std::optional<fs::path>> keywordLists{std::nullopt};
         const fs::path keywords = resources / "symbols_with_enhanced_keywords.plist";
