@@ -2,7 +2,7 @@
 
 #include "tessary/CommandSupport.h"
 
-#include "TessaryShared/catalogue/ReaderCatalogueSources.h"
+#include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 #include "platform/support/Uuid.h"
@@ -134,7 +134,7 @@ TessaryShared::SymbolMetadataStore loadCatalogue(const fs::path &resources)
             throw SymbolStackLoaderError::readerReturnedNil();
         options.bundledIndexFolder = pack.bundledIndexFolder();
         font = TessaryShared::catalogueFontFile(pack.fontFileURL(*pack.manifest().browsingFontFile),
-                                                TessaryShared::catalogueSources(options));
+                                                options);
         // As the font reader says it of a file it cannot open.
         if (!font)
             throw std::runtime_error("The symbol font has no face of any weight.");
@@ -144,7 +144,7 @@ TessaryShared::SymbolMetadataStore loadCatalogue(const fs::path &resources)
         throw SymbolStackLoaderError::readerInitFailed(error.what());
     }
     TessaryShared::SymbolMetadataStore store =
-        TessaryShared::openCatalogue(*font, TessaryShared::catalogueSources(options)).store;
+        TessaryShared::openCatalogue(*font, options).store;
     CustomSymbolLoader::load(store);
     return store;
 }

@@ -9,6 +9,7 @@
 
 #include "TessaryShared/catalogue/AnnotationEntries.h"
 #include "TessaryShared/catalogue/CatalogueCache.h"
+#include "TessaryShared/catalogue/CatalogueSources.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 
 #include <cstdint>
@@ -21,19 +22,6 @@
 #include <vector>
 
 namespace TessaryShared {
-
-// Where a catalogue's parts come from besides its font, and where its
-// indexes lie: the font reader's reading options but the decryptor
-// (ReaderCatalogueSources.h makes them of those; SymbolFontReader.h says
-// what each is).
-struct CatalogueSources {
-    std::optional<std::string> customCSVData;
-    std::optional<std::vector<std::string>> additionalCSVColumns;
-    std::optional<std::filesystem::path> metadataDirectory;
-    std::optional<std::filesystem::path> enhancedKeywordsURL;
-    std::optional<std::filesystem::path> indexCacheDirectory;
-    std::optional<std::filesystem::path> bundledIndexFolder;
-};
 
 // The font behind a catalogue, as the catalogue reads it.
 class CatalogueFont {

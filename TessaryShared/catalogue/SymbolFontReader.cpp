@@ -3,7 +3,7 @@
 #include "TessaryShared/catalogue/AnnotationEntries.h"
 #include "TessaryShared/catalogue/CatalogueCache.h"
 #include "TessaryShared/catalogue/CatalogueFiles.h"
-#include "TessaryShared/catalogue/ReaderCatalogueSources.h"
+#include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "VexillaLib/fonts/Crypton.h"
 #include "VexillaLib/symbols/FontSymbolStore.h"
@@ -264,7 +264,7 @@ const SymbolMetadataStore &SymbolFontReader::metadataStore() const
 {
     std::call_once(state_->storeOnce, [this] {
         const ReaderFont font(*this, [this]() -> const AnnotationEntries & { return annotationEntries(); });
-        OpenedCatalogue opened = openCatalogue(font, catalogueSources(state_->options));
+        OpenedCatalogue opened = openCatalogue(font, state_->options);
         state_->index = std::move(opened.index);
         state_->store = std::move(opened.store);
     });
@@ -274,7 +274,7 @@ const SymbolMetadataStore &SymbolFontReader::metadataStore() const
 bool SymbolFontReader::writeBundledIndex(const std::filesystem::path &folder) const
 {
     const ReaderFont font(*this, [this]() -> const AnnotationEntries & { return annotationEntries(); });
-    return TessaryShared::writeBundledIndex(font, catalogueSources(state_->options), folder);
+    return TessaryShared::writeBundledIndex(font, state_->options, folder);
 }
 
 const AnnotationEntries &SymbolFontReader::annotationEntries() const

@@ -3,6 +3,7 @@
 // tag, and are kept.
 #pragma once
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
+#include "TessaryShared/catalogue/CatalogueSources.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
@@ -87,20 +88,10 @@ struct AnnotationEntries;
 
 class SymbolFontReader {
 public:
-    struct MetadataReadingOptions {
+    // The catalogue's sources and index folders, and the decryptor of the
+    // font's enciphered tables.
+    struct MetadataReadingOptions : CatalogueSources {
         std::function<std::optional<FontTable>(const VexillaLib::ZtFont &, std::uint32_t tag)> fontTableDecryptor;
-        std::optional<std::string> customCSVData;
-        std::optional<std::vector<std::string>> additionalCSVColumns;
-        std::optional<std::filesystem::path> metadataDirectory;
-        std::optional<std::filesystem::path> enhancedKeywordsURL;
-        // The folder where the catalogue's index is kept between runs (see
-        // metadataStore()); none keeps no index.
-        std::optional<std::filesystem::path> indexCacheDirectory;
-        // The folder where the application bundle carries the indexes of
-        // this font's catalogue, one for each set of reading options its
-        // programs use (see metadataStore()); none, or no index there for
-        // these options, uses none.
-        std::optional<std::filesystem::path> bundledIndexFolder;
     };
 
     class SymbolFontReadingError : public std::runtime_error {
