@@ -6,7 +6,7 @@
 
 #include "Tessary/shell/AppDelegate.h"
 #include "Tessary/shell/WindowController.h"
-#include "Tessary/shell/WindowModels.h"
+#include "Tessary/window/WindowModels.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QApplication>

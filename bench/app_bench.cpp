@@ -7,8 +7,11 @@
 // display (QT_QPA_PLATFORM=offscreen will do).
 //
 //   tessary_app_bench [resources] [rounds]
-#include "Tessary/browser/GlyphGridViewController.h"
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/inspector/InspectorArea.h"
+#include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/shell/toolbar/ToolbarArea.h"
 
 #include "BenchWindow.h"
 
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,16 @@ void settleAndPaint(QWidget &view)
     view.repaint();
 }
 
+// The memory in use (resident set), in megabytes.
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -74,7 +88,7 @@ int main(int argc, char **argv)
     const std::string typed = "arrow.right.circle";
     for (const auto &[mode, view, label] :
          {std::tuple{0, &grid, "search as you type, grid"}, std::tuple{1, &list, "search as you type, list"}}) {
-        window.chooseDisplayMode(mode);
+        window.area<Tessary::ToolbarArea>().chooseDisplayMode(mode);
         settleAndPaint(*view);
         std::vector<double> keystrokes;
         for (int round = 0; round < rounds; ++round) {
@@ -92,7 +106,7 @@ int main(int argc, char **argv)
     }
 
     Tessary::GlyphListViewController &rows = *browser.listViewController();
-    window.chooseDisplayMode(1);
+    window.area<Tessary::ToolbarArea>().chooseDisplayMode(1);
     settleAndPaint(list);
     std::printf("list rows: %zu\n", rows.sortedSymbols().size());
     for (int column = 0; column < Tessary::GlyphListViewController::columnCount; ++column) {
@@ -112,10 +126,63 @@ int main(int argc, char **argv)
         const int mode = round % 2 == 0 ? 0 : 1;
         QElapsedTimer timer;
         timer.start();
-        window.chooseDisplayMode(mode);
+        window.area<Tessary::ToolbarArea>().chooseDisplayMode(mode);
         settleAndPaint(mode == 0 ? grid : list);
         switches.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     report("switch grid <-> list", switches);
+
+    // The inspector.
+    window.area<Tessary::ToolbarArea>().chooseDisplayMode(0);
+    settleAndPaint(grid);
+    Tessary::NavigationModel &navigation = *window.windowModels().navigationModel;
+    Tessary::RightSidebarModel &inspectorModel = *window.windowModels().rightSidebarModel;
+    QWidget &inspector = window.area<Tessary::InspectorArea>().sidebar();
+    const auto keys = navigation.filteredKeys();
+    const auto selectRow = [&](std::size_t row) {
+        navigation.setSelectedKeys({keys[row % keys.size()]});
+        settleAndPaint(inspector);
+    };
+    for (const auto &[tab, label] : {std::pair{Tessary::RightSidebarTabMode::info, "selection -> inspector, info"},
+                                     std::pair{Tessary::RightSidebarTabMode::color, "selection -> inspector, color"}}) {
+        inspectorModel.setSidebarTabMode(tab);
+        selectRow(0);
+        std::vector<double> selections;
+        for (int round = 0; round < rounds * 10; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            selectRow(static_cast<std::size_t>(round + 1));
+            selections.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        report(label, selections);
+    }
+
+    using Mode = TessaryShared::RenderingModel::Mode;
+    const Mode modes[] = {Mode::hierarchical, Mode::palette, Mode::multicolor, Mode::monochrome};
+    std::vector<double> modeChanges;
+    for (int round = 0; round < rounds * 4; ++round) {
+        TessaryShared::RenderingModel rendering = inspectorModel.renderingModel();
+        rendering.mode = modes[round % 4];
+        QElapsedTimer timer;
+        timer.start();
+        inspectorModel.setRenderingModel(rendering);
+        settleAndPaint(grid);
+        modeChanges.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    report("rendering mode -> grid", modeChanges);
+
+    // Memory: 100 selections of symbols not selected before (each symbol's
+    // outlines and drawings are cached once), then the same 100 again (what
+    // the inspector keeps per selection change).
+    inspectorModel.setSidebarTabMode(Tessary::RightSidebarTabMode::info);
+    for (const auto &[first, label] : {std::pair{std::size_t(200), "100 new selections, memory grown"},
+                                       std::pair{std::size_t(200), "100 selections again, memory grown"}}) {
+        const double before = residentMegabytes();
+        for (std::size_t row = 0; row < 100; ++row)
+            selectRow(first + row);
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        std::printf("%-34s %7.2f MB\n", label, residentMegabytes() - before);
+    }
     return 0;
 }

@@ -1,8 +1,7 @@
 // The sidebar of collections: building it over 500 collections nested five
 // deep, and dropping 1,000 symbols on a collection until the sidebar shows
 // the change. Offscreen, over the committed fixture catalogue.
-#include "Tessary/browser/GlyphCategoriesViewController.h"
-#include "Tessary/library/CollectionTree.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +33,7 @@ struct Library {
         std::make_shared<InMemoryUserSymbolCollectionsManager>();
     std::shared_ptr<FontPickerModel> fonts;
     std::shared_ptr<NavigationModel> navigation;
+    Platform::Cancellable handOver;
 
     Library()
     {
@@ -42,7 +42,7 @@ struct Library {
             std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources/Fonts/manifest.json",
             defaults);
         navigation = std::make_shared<NavigationModel>(fonts, collections, defaults);
-        fonts->setNavigationModel(navigation.get());
+        handOver = handSymbolsTo(*fonts, *navigation);
         fonts->reloadSymbolProvider();
     }
 
@@ -50,9 +50,9 @@ struct Library {
     void fill()
     {
         for (int top = 0; top < 100; ++top) {
-            CollectionIndexPath path{static_cast<std::size_t>(top)};
+            IndexPath path{static_cast<std::size_t>(top)};
             for (int depth = 0; depth < 5; ++depth) {
-                insertCollection(*collections, UserSymbolCollection("Collection " + std::to_string(depth)), path);
+                collections->insertCollection(UserSymbolCollection("Collection " + std::to_string(depth)), path);
                 path.push_back(0);
             }
         }

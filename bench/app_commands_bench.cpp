@@ -1,15 +1,16 @@
 // The main window's commands, on a window built on the sample catalogue when
 // the build has one ($TESSARY_BENCH_CATALOGUE, else the build tree's
 // "Tessary.app/Contents/Resources"), else on the fixture catalogue:
-// - validation of the window's menu items over a selection of 6,632 symbols
-//   (the catalogue's symbols, repeated when it has fewer), system symbols and
-//   custom ones (which walk every rule to the end); goal <= 20 ms per menu;
+// - validation of the window's menu items over no selection and over one of
+//   6,632 symbols (the catalogue's symbols, repeated when it has fewer),
+//   system symbols and custom ones (which walk every rule to the end); goal
+//   <= 5 ms per menu;
 // - an image copy of 100 symbols at 64 points and pixel scale 2 (rendering,
 //   encoding, the folder of files and the clipboard); goal <= 1 s;
 // - the import of 100 SVG templates (checks, reading and parsing); goal <= 3 s.
-#include "Tessary/shell/MenuValidation.h"
-#include "Tessary/shell/TemplateImport.h"
 #include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/clipboard/ClipboardArea.h"
+#include "Tessary/shell/import/TemplateImport.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -60,7 +61,7 @@ struct Window {
         defaults = std::make_unique<Platform::UserDefaults>();
         controller = std::make_unique<WindowController>(std::make_unique<WindowModels>(resources(), *defaults), *defaults);
         controller->awake();
-        controller->setTemporaryFolder(home.path().toStdString());
+        controller->area<ClipboardArea>().setTemporaryFolder(home.path().toStdString());
         NavigationModel &navigation = *controller->windowModels().navigationModel;
         navigation.setSidebarSelection(SidebarSelection::allSystemSymbols());
         QCoreApplication::processEvents();
@@ -84,6 +85,30 @@ struct Window {
     std::vector<TskSymbolPtr> symbols;
 };
 
+// Takes templates and keeps nothing: the import alone is measured.
+class NullLibrary final : public CustomSymbolManager {
+public:
+    TskSymbolPtr symbol(const Platform::Uuid &) override { return nullptr; }
+    std::vector<TskSymbolPtr> allSymbols() override { return {}; }
+    const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return known_; }
+    using CustomSymbolManager::scheduleWrite;
+    void scheduleWrite(const Platform::Uuid &, CustomSymbolPackage) override {}
+    void flushQueuedWrites() override {}
+    void waitForPendingWrites() override {}
+    Platform::Uuid makeNewDrawnSymbol(const std::string &, const std::optional<UnifiedSymbolAnnotation> &,
+                                      const std::string &, bool, const std::optional<std::string> &) override
+    {
+        return Platform::Uuid::random();
+    }
+    Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &, const DerivedSymbolTreatmentKey &) override
+    {
+        return Platform::Uuid::random();
+    }
+
+private:
+    std::unordered_set<Platform::Uuid> known_;
+};
+
 Window &window()
 {
     static Window made;
@@ -98,16 +123,20 @@ const char *const menuActions[] = {"delete:", "focusSelectedSymbol:", "showAllSy
 
 void validateMenu(benchmark::State &state, std::vector<TskSymbolPtr> selection)
 {
-    ValidationState validation = window().controller->validationState();
+    const CommandRegistry &commands = window().controller->context().commands();
+    ValidationState validation = window().controller->context().validationState();
     validation.selection = std::move(selection);
     for (auto _ : state)
         for (const char *action : menuActions) {
             ValidatedItem item;
             item.action = action;
-            benchmark::DoNotOptimize(validateUserInterfaceItem(item, validation));
+            benchmark::DoNotOptimize(commands.validate(item, validation));
         }
     state.counters["symbols"] = static_cast<double>(validation.selection.size());
 }
+
+void BM_ValidateMenu_NoSelection(benchmark::State &state) { validateMenu(state, {}); }
+BENCHMARK(BM_ValidateMenu_NoSelection)->Unit(benchmark::kMillisecond);
 
 void BM_ValidateMenu_SystemSymbols(benchmark::State &state) { validateMenu(state, window().repeated(selectionSize)); }
 BENCHMARK(BM_ValidateMenu_SystemSymbols)->Unit(benchmark::kMillisecond);
@@ -116,17 +145,17 @@ BENCHMARK(BM_ValidateMenu_SystemSymbols)->Unit(benchmark::kMillisecond);
 // symbol read from the navigation model, then every item.
 void BM_ValidateMenu_WindowSelection(benchmark::State &state)
 {
-    WindowController &controller = *window().controller;
-    NavigationModel &navigation = *controller.windowModels().navigationModel;
+    WindowContext &context = window().controller->context();
+    NavigationModel &navigation = context.navigationModel();
     navigation.setSelectedKeys(SymbolKeySet(navigation.filteredKeys().begin(), navigation.filteredKeys().end()));
     std::size_t count = 0;
     for (auto _ : state) {
-        const ValidationState validation = controller.validationState();
+        const ValidationState validation = context.validationState();
         count = validation.selection.size();
         for (const char *action : menuActions) {
             ValidatedItem item;
             item.action = action;
-            benchmark::DoNotOptimize(validateUserInterfaceItem(item, validation));
+            benchmark::DoNotOptimize(context.commands().validate(item, validation));
         }
     }
     state.counters["symbols"] = static_cast<double>(count);
@@ -144,13 +173,13 @@ BENCHMARK(BM_ValidateMenu_CustomSymbols)->Unit(benchmark::kMillisecond);
 
 void BM_CopyImages_100At64x2(benchmark::State &state)
 {
-    WindowController &controller = *window().controller;
-    controller.copyImageOptionsModel().setFileFormat(CopyImageOptionsModel::FileFormat::png);
-    controller.copyImageOptionsModel().setPointSize(64);
-    controller.copyImageOptionsModel().setPixelScale(2);
+    ClipboardArea &clipboard = window().controller->area<ClipboardArea>();
+    clipboard.copyImageOptionsModel().setFileFormat(CopyImageOptionsModel::FileFormat::png);
+    clipboard.copyImageOptionsModel().setPointSize(64);
+    clipboard.copyImageOptionsModel().setPixelScale(2);
     const std::vector<TskSymbolPtr> symbols = window().repeated(100);
     for (auto _ : state)
-        controller.copyImages(symbols);
+        clipboard.copyImages(symbols);
 }
 BENCHMARK(BM_CopyImages_100At64x2)->Unit(benchmark::kMillisecond);
 
@@ -158,11 +187,9 @@ void BM_ImportTemplates_100(benchmark::State &state)
 {
     const fs::path good = fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg";
     const std::vector<fs::path> files(100, good);
-    ImportSteps steps;
-    steps.uniqueName = [](const std::string &name) { return name; };
-    steps.store = [](const ImportedTemplate &) { return TskSymbolPtr(); };
+    NullLibrary library;
     for (auto _ : state) {
-        const ImportBatchResult result = importTemplates(files, steps);
+        const ImportBatchResult result = importTemplates(files, library);
         if (result.alert)
             state.SkipWithError(result.alert->message.c_str());
     }

@@ -9,6 +9,8 @@
 
 #include "BenchWindow.h"
 
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
-// Opening the browsers' context menu with 6,632 symbols selected: the menu
-// is rebuilt on every opening, with "Add Symbols To" over the collections.
+// Opening the browsers' context menu with 6,632 symbols selected, or none:
+// the menu is rebuilt from the commands and validated on every opening, with
+// "Add Symbols To" over the collections. Goal <= 5 ms.
 // Offscreen, a window over the committed fixture catalogue and a library of
 // 6,632 custom symbols.
-#include "Tessary/library/CollectionTree.h"
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 
@@ -35,9 +35,9 @@ void BM_ContextMenuWith6632SelectedSymbols(benchmark::State &state)
         symbols->add(AppTestSupport::FakeCustomSymbol::make("symbol." + std::to_string(i)));
     auto collections = std::make_shared<InMemoryUserSymbolCollectionsManager>();
     for (int i = 0; i < state.range(0) / 5; ++i) {
-        CollectionIndexPath path{static_cast<std::size_t>(i)};
+        IndexPath path{static_cast<std::size_t>(i)};
         for (int depth = 0; depth < 5; ++depth, path.push_back(0))
-            insertCollection(*collections, UserSymbolCollection("Collection " + std::to_string(depth)), path);
+            collections->insertCollection(UserSymbolCollection("Collection " + std::to_string(depth)), path);
     }
     WindowModels::Makers makers = WindowModels::defaultMakers();
     makers.libraryURL = [&home] { return WindowModels::makeLibraryPackage(home.path().toStdString() + "/Library"); };
@@ -53,8 +53,9 @@ void BM_ContextMenuWith6632SelectedSymbols(benchmark::State &state)
     window.awake();
     NavigationModel &navigation = *window.windowModels().navigationModel;
     navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
-    navigation.setSelectedSymbols(symbols->allSymbols());
-    if (navigation.selectedSymbols().size() != 6632)
+    const auto all = symbols->allSymbols();
+    navigation.setSelectedSymbols(std::vector<TskSymbolPtr>(all.begin(), all.begin() + state.range(1)));
+    if (navigation.selectedSymbols().size() != static_cast<std::size_t>(state.range(1)))
         state.SkipWithError("the symbols are not all selected");
 
     for (auto _ : state) {
@@ -62,7 +63,11 @@ void BM_ContextMenuWith6632SelectedSymbols(benchmark::State &state)
         benchmark::DoNotOptimize(window.symbolsMenu()->actions().size());
     }
 }
-// Without collections and with 500 of them.
-BENCHMARK(BM_ContextMenuWith6632SelectedSymbols)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+// Collections (none, 500) and selected symbols (6,632, none).
+BENCHMARK(BM_ContextMenuWith6632SelectedSymbols)
+    ->Args({0, 6632})
+    ->Args({500, 6632})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

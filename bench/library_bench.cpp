@@ -3,10 +3,13 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
+#include "platform/app/MainLoop.h"
+#include "platform/app/UndoManager.h"
 #include "platform/app/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,5 +195,120 @@ void BM_ThousandEditsOverHundredSymbols(benchmark::State &state)
     state.counters["packages written per round"] = static_cast<double>(queued);
 }
 BENCHMARK(BM_ThousandEditsOverHundredSymbols)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A library of 2,000 custom symbols, every tenth drawn one with a derived
+// symbol: copied afresh for each deletion.
+struct DeletionLibrary {
+    DeletionLibrary()
+    {
+        const fs::path folder = source.path / "Custom Symbols";
+        fs::create_directories(folder);
+        const Tessary::CustomSymbolInfoSyncHandler handler;
+        // Written plainly: the copy for each round is what takes time.
+        const auto place = [&](const Platform::Uuid &uuid, const Tessary::CustomSymbolPackage &package) {
+            const fs::path item = handler.fileURL(uuid, folder);
+            fs::create_directories(item);
+            const Tessary::FileWrapper wrapper = handler.encode(package, std::nullopt);
+            for (const auto &[name, file] : wrapper.children())
+                std::ofstream(item / name) << file.contents();
+        };
+        for (int index = 0; drawn.size() + derived < 2000; ++index) {
+            Tessary::DrawnSymbolInfo info = Tessary::DrawnSymbolInfo::defaultInfo("Symbol " + std::to_string(index));
+            info.template_ = "customsymbol.svg";
+            const Platform::Uuid base = Platform::Uuid::random();
+            place(base, Tessary::CustomSymbolPackage::drawn(info, std::string(4000, 's')));
+            drawn.push_back(base);
+            if (index % 10 == 0) {
+                Tessary::DerivedSymbolInfo derivedInfo;
+                derivedInfo.baseSymbol = base;
+                derivedInfo.treatment = "slash";
+                const Platform::Uuid uuid = Platform::Uuid::random();
+                place(uuid, Tessary::CustomSymbolPackage::derived(derivedInfo));
+                ++derived;
+            }
+        }
+    }
+    TemporaryFolder source;
+    std::vector<Platform::Uuid> drawn;
+    std::size_t derived = 0;
+};
+
+struct OpenedForDeletion {
+    explicit OpenedForDeletion(const DeletionLibrary &library)
+    {
+        fs::copy(library.source.path, folder.path, fs::copy_options::recursive);
+        manager = Tessary::LibraryCustomSymbolManager::make(folder.path, builders());
+        manager->derivedSymbolTreatments()["slash"] = nullptr;
+        manager->setUndoManager(&undo);
+        benchmark::DoNotOptimize(manager->allSymbols().size()); // as the window has them at start
+    }
+    static Tessary::LibraryCustomSymbolManager::SymbolBuilders builders()
+    {
+        auto builders = namedBuilders();
+        builders.derived = [](const Platform::Uuid &uuid, const Tessary::TskSymbolPtr &base,
+                              const Tessary::DerivedSymbolInfo &, const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+            return std::make_shared<NamedSymbol>(uuid, base->name() + ".slash", manager);
+        };
+        return builders;
+    }
+    TemporaryFolder folder;
+    Platform::UndoManager undo;
+    std::shared_ptr<Tessary::LibraryCustomSymbolManager> manager;
+};
+
+const DeletionLibrary &deletionLibrary()
+{
+    static const DeletionLibrary library;
+    return library;
+}
+
+// Goal: deleting 2,000 custom symbols (the count for the confirmation, then
+// the deletion until it has finished) within 1 s, the main thread held only
+// for the part counted as "main thread ms".
+void BM_Delete2000Symbols(benchmark::State &state)
+{
+    const DeletionLibrary &library = deletionLibrary();
+    double mainThread = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedForDeletion>(library);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(opened->manager->symbolsWithDependents(library.drawn).size());
+        const std::shared_ptr<Tessary::SymbolDeletion> deletion = opened->manager->deleteSymbolsAndDependents(library.drawn);
+        mainThread += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        while (!deletion->isFinished())
+            Platform::MainLoop::runPending(); // the main loop's turns while the work runs
+        if (deletion->outcome()->deleted.size() != 2000)
+            state.SkipWithError("not every symbol was deleted");
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["main thread ms"] = benchmark::Counter(mainThread, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Delete2000Symbols)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same symbols one at a time, as a caller that asks about and deletes
+// each symbol on its own would: for comparison.
+void BM_Delete2000SymbolsOneByOne(benchmark::State &state)
+{
+    const DeletionLibrary &library = deletionLibrary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedForDeletion>(library);
+        state.ResumeTiming();
+        std::size_t withDependants = 0;
+        for (const Platform::Uuid &uuid : library.drawn)
+            withDependants += opened->manager->dependents(uuid).empty() ? 0 : 1;
+        benchmark::DoNotOptimize(withDependants);
+        for (const Platform::Uuid &uuid : library.drawn)
+            opened->manager->deleteSymbolAndDependents(uuid);
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Delete2000SymbolsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -2,10 +2,13 @@
 #
 # The order is the ```layers block of docs/architecture.md: one folder per
 # line, lowest first. A file belongs to the folder it lies in and may include
-# headers of that folder and of folders on earlier lines. "apart A B" keeps two
-# folders (and what lies in them) from including each other. Files below a
-# tests/ folder are left out; a source file in a folder the order does not list
-# is an error, so new folders get placed.
+# headers of that folder and of folders on earlier lines. A line "P/*" places
+# every folder directly inside P at that level. "apart A B ..." keeps the
+# folders it names (and what lies in them) from including each other; a
+# "P/*" there makes each folder directly inside P a group of its own, so
+# those folders stay apart from each other too. Files below a tests/ folder
+# are left out; a source file in a folder the order does not list is an
+# error, so new folders get placed.
 #
 #   cmake -DROOT=<source tree> [-DDOC=<file>] -P CheckLayers.cmake
 #
@@ -14,7 +17,8 @@
 cmake_minimum_required(VERSION 3.25)
 
 # tessary_read_layer_order(<doc> <folders-var> <apart-var>)
-# <folders-var>: the folders in order; <apart-var>: "A|B" pairs.
+# <folders-var>: the folders (or "P/*" patterns) in order; <apart-var>: one
+# entry per "apart" line, its folders and patterns joined by "|".
 function(tessary_read_layer_order doc folders_var apart_var)
   if(NOT EXISTS "${doc}")
     message(FATAL_ERROR "No layer order: ${doc} is missing")
@@ -46,12 +50,12 @@ function(tessary_read_layer_order doc folders_var apart_var)
     list(GET words 0 first)
     list(LENGTH words count)
     if(first STREQUAL "apart")
-      if(NOT count EQUAL 3)
-        message(FATAL_ERROR "Layer order: \"apart\" takes two folders: ${line}")
+      if(count LESS 3 AND NOT (count EQUAL 2 AND line MATCHES "/\\*$"))
+        message(FATAL_ERROR "Layer order: \"apart\" takes two folders or more, or a \"P/*\": ${line}")
       endif()
-      list(GET words 1 a)
-      list(GET words 2 b)
-      list(APPEND apart "${a}|${b}")
+      list(SUBLIST words 1 -1 kept)
+      list(JOIN kept "|" kept)
+      list(APPEND apart "${kept}")
     elseif(count EQUAL 1)
       string(REGEX REPLACE "/+$" "" first "${first}")
       if(first IN_LIST folders)
@@ -69,12 +73,40 @@ function(tessary_read_layer_order doc folders_var apart_var)
   set(${apart_var} "${apart}" PARENT_SCOPE)
 endfunction()
 
-# tessary_layer_of(<path> <folders> <out-var>): the index of the listed folder
-# that holds <path> (relative to the tree) itself, or -1.
+# tessary_layer_of(<path> <folders> <out-var> [<folder-var>]): the index of
+# the listed folder or pattern that holds <path> (relative to the tree)
+# itself, or -1; <folder-var> gets the folder itself.
 function(tessary_layer_of path folders out_var)
   get_filename_component(directory "${path}" DIRECTORY)
   list(FIND folders "${directory}" index)
+  if(index EQUAL -1 AND directory MATCHES "/")
+    get_filename_component(parent "${directory}" DIRECTORY)
+    list(FIND folders "${parent}/*" index)
+  endif()
   set(${out_var} ${index} PARENT_SCOPE)
+  if(ARGC GREATER 3)
+    set(${ARGV3} "${directory}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# tessary_apart_group(<path> <entry> <out-var>): the group of <entry> (a
+# folder or "P/*") that <path> lies in, or "" when it lies in none.
+function(tessary_apart_group path entry out_var)
+  set(group "")
+  if(entry MATCHES "^(.*)/\\*$")
+    set(parent "${CMAKE_MATCH_1}")
+    string(LENGTH "${parent}/" length)
+    string(SUBSTRING "${path}" 0 ${length} head)
+    if(head STREQUAL "${parent}/")
+      string(SUBSTRING "${path}" ${length} -1 rest)
+      if(rest MATCHES "^([^/]+)/")
+        set(group "${parent}/${CMAKE_MATCH_1}")
+      endif()
+    endif()
+  elseif(path MATCHES "^${entry}/")
+    set(group "${entry}")
+  endif()
+  set(${out_var} "${group}" PARENT_SCOPE)
 endfunction()
 
 # tessary_check_layers(<root> <doc> <problems-var>): the offences, one per entry.
@@ -83,6 +115,9 @@ function(tessary_check_layers root doc problems_var)
   set(trees "")
   foreach(folder IN LISTS folders)
     string(REGEX REPLACE "/.*$" "" tree "${folder}")
+    if(tree STREQUAL "*")
+      continue()
+    endif()
     if(NOT tree IN_LIST trees)
       list(APPEND trees "${tree}")
     endif()
@@ -100,7 +135,7 @@ function(tessary_check_layers root doc problems_var)
       if(file MATCHES "(^|/)tests/")
         continue()
       endif()
-      tessary_layer_of("${file}" "${folders}" own)
+      tessary_layer_of("${file}" "${folders}" own own_directory)
       if(own EQUAL -1)
         list(APPEND problems "${file}: its folder is not in the layer order")
         continue()
@@ -111,16 +146,16 @@ function(tessary_check_layers root doc problems_var)
       foreach(line IN LISTS includes)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
         # As written from the tree's root, else relative to the including file.
-        tessary_layer_of("${header}" "${folders}" target)
+        tessary_layer_of("${header}" "${folders}" target target_directory)
         if(target EQUAL -1 AND NOT IS_ABSOLUTE "${header}")
           get_filename_component(resolved "${root}/${directory}/${header}" ABSOLUTE)
           file(RELATIVE_PATH resolved "${root}" "${resolved}")
           if(NOT resolved MATCHES "^\\.\\./")
             set(header "${resolved}")
-            tessary_layer_of("${header}" "${folders}" target)
+            tessary_layer_of("${header}" "${folders}" target target_directory)
           endif()
         endif()
-        if(target EQUAL -1 OR target EQUAL own)
+        if(target EQUAL -1 OR target_directory STREQUAL own_directory)
           continue()
         endif()
         list(GET folders ${target} target_folder)
@@ -128,19 +163,23 @@ function(tessary_check_layers root doc problems_var)
           list(APPEND problems "${file} (${own_folder}) includes ${header} of ${target_folder}, a layer above")
           continue()
         endif()
-        foreach(pair IN LISTS apart)
-          string(REPLACE "|" ";" pair "${pair}")
-          list(GET pair 0 a)
-          list(GET pair 1 b)
-          foreach(from_to IN ITEMS "${a}|${b}" "${b}|${a}")
-            string(REPLACE "|" ";" from_to "${from_to}")
-            list(GET from_to 0 from)
-            list(GET from_to 1 to)
-            if((file MATCHES "^${from}/" OR own_folder STREQUAL from)
-               AND (header MATCHES "^${to}/" OR target_folder STREQUAL to))
-              list(APPEND problems "${file} includes ${header}, but ${from} and ${to} stay apart")
+        foreach(kept IN LISTS apart)
+          string(REPLACE "|" ";" kept "${kept}")
+          set(from "")
+          set(to "")
+          foreach(entry IN LISTS kept)
+            tessary_apart_group("${file}" "${entry}" group)
+            if(group AND NOT from)
+              set(from "${group}")
+            endif()
+            tessary_apart_group("${header}" "${entry}" group)
+            if(group AND NOT to)
+              set(to "${group}")
             endif()
           endforeach()
+          if(from AND to AND NOT from STREQUAL to)
+            list(APPEND problems "${file} includes ${header}, but ${from} and ${to} stay apart")
+          endif()
         endforeach()
       endforeach()
     endforeach()

@@ -3,6 +3,23 @@ if(TESSARY_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# tessary_source_dir(<target>): TESSARY_SOURCE_DIR, the source tree's folder,
+# in <target>'s C++ files (cmake/SourceDir.h). One small library of the build
+# folder holds the path, so that the other files compile the same in any clone.
+function(tessary_source_dir target)
+  if(NOT TARGET tessary_source_dir)
+    set(source ${PROJECT_BINARY_DIR}/source-dir/SourceDir.cpp)
+    string(REPLACE "\\" "\\\\" path "${PROJECT_SOURCE_DIR}")
+    string(REPLACE "\"" "\\\"" path "${path}")
+    file(CONFIGURE OUTPUT ${source}
+      CONTENT "#include \"cmake/SourceDir.h\"\n\nconst char *tessarySourceDir() { return \"${path}\"; }\n")
+    add_library(tessary_source_dir STATIC ${source})
+    target_include_directories(tessary_source_dir PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/SourceDir.h>")
+  target_link_libraries(${target} PRIVATE tessary_source_dir)
+endfunction()
+
 # tessary_add_tests(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
 # One test program per area; every test it holds carries the area's labels.
 function(tessary_add_tests name)
@@ -12,7 +29,8 @@ function(tessary_add_tests name)
   cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE TESSARY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  tessary_source_dir(${name})
+  set_property(GLOBAL APPEND PROPERTY TESSARY_TEST_PROGRAMS ${name})
   list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${first_label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
@@ -98,4 +116,85 @@ function(tessary_area_tests prefix label)
   if(sources AND libs)
     tessary_add_tests(${prefix}_${label}_tests LABELS ${label} ${T_LABELS} SOURCES ${sources} LIBS ${libs})
   endif()
+endfunction()
+
+# The targets of this project that <target> links, directly or through others.
+function(tessary_linked_closure target out)
+  set(seen "")
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      # Only plain target names; $<LINK_ONLY:x> is followed too.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# tessary_add_runs_without_catalogue(): with the sample catalogue in the
+# bundle, each test program whose code can read the bundle (it links the
+# catalogue component, alone or in the shared library) runs once more from a folder where it finds none, so a
+# build without the catalogue stays green too (label without-catalogue).
+# Called once every target is defined.
+function(tessary_add_runs_without_catalogue)
+  if(NOT TESSARY_BUILD_TESTS OR NOT TESSARY_BUILD_CATALOGUE)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY TESSARY_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    # The shared library holds the catalogue component whole.
+    tessary_linked_closure(${program} linked)
+    if(NOT "ts_catalogue" IN_LIST linked AND NOT "TessaryShared" IN_LIST linked)
+      continue()
+    endif()
+    add_test(NAME without_catalogue.${program}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}>
+              -DFOLDER=${PROJECT_BINARY_DIR}/without-catalogue/${program}
+              -P ${PROJECT_SOURCE_DIR}/cmake/RunWithoutCatalogue.cmake)
+    set_tests_properties(without_catalogue.${program} PROPERTIES
+      LABELS without-catalogue ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endforeach()
+endfunction()
+
+# tessary_add_screenshot_tests(<target> TEST <name> LABELS <label>... SOURCES <file>... LIBS <target>...)
+# A program that saves screenshots in build/screenshots for review, run as one
+# test: on a virtual X display when xvfb-run is there, else offscreen.
+function(tessary_add_screenshot_tests target)
+  cmake_parse_arguments(S "" "TEST" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(NOT TESSARY_BUILD_TESTS OR NOT S_SOURCES)
+    return()
+  endif()
+  add_executable(${target} ${S_SOURCES})
+  target_link_libraries(${target} PRIVATE ${S_LIBS})
+  tessary_source_dir(${target})
+  target_compile_definitions(${target} PRIVATE TESSARY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  find_program(TESSARY_XVFB_RUN xvfb-run)
+  if(TESSARY_XVFB_RUN)
+    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)
+    set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${S_TEST} COMMAND ${target})
+    set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_property(TEST ${S_TEST} APPEND PROPERTY LABELS ${S_LABELS})
 endfunction()

@@ -96,10 +96,11 @@ std::string rawValueList(const Cases &cases, std::string_view (*raw)(Value))
 std::string_view weightRawValue(HaldenWeight weight) { return weight.rawValue(); }
 std::string_view scaleRawValue(HaldenScale scale) { return scale.rawValue(); }
 
-// Finite, above 0; "inf", "nan" and values beyond double range are refused.
+// Decimal, finite, above 0: "0x64", "inf", "nan" and values beyond double
+// range are refused; "1e2" is 100.
 std::optional<double> positiveNumber(const std::optional<std::string> &text)
 {
-    if (!text || text->empty() || text->front() == ' ' || text->front() == '\t' || text->front() == '\n')
+    if (!text || text->empty() || text->find_first_not_of("0123456789.eE+-") != std::string::npos)
         return std::nullopt;
     const std::optional<double> value = Platform::parseDouble(*text);
     if (!value || !std::isfinite(*value) || !(*value > 0))

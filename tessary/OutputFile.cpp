@@ -80,7 +80,8 @@ void writeInPlace(const fs::path &path, std::string_view data)
         throwError(errno);
     if (!data.empty()) {
         const int error = ::posix_fallocate(fd.get(), 0, off_t(data.size()));
-        if (error != 0 && error != EOPNOTSUPP && error != EINVAL)
+        // Files that take no reservation (those of /proc, say) are written as they are.
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ESPIPE && error != ENODEV)
             throwError(error);
     }
     writeAllBytes(fd.get(), data);
@@ -98,8 +99,18 @@ void replaceAtomically(const fs::path &path, std::string_view data)
         temporaryName = ".tessary-export.XXXXXX";
     std::string temporary = (folder / temporaryName).string();
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throwError(errno);
+    if (fd.get() < 0) {
+        // A folder that takes no new file (no permission, a file system such
+        // as /proc) says nothing about an existing file in it: that one is
+        // written in place, and its own error is what the user learns.
+        const int error = errno;
+        struct stat existing {};
+        if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+            writeInPlace(path, data);
+            return;
+        }
+        throwError(error);
+    }
     try {
         // A new file gets the permissions a plain write would give it; a
         // replaced one keeps its own.

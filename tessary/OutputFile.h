@@ -9,7 +9,8 @@ namespace tessary {
 // Writes data to path the way the user means it:
 // - a regular file, or a new one, is replaced: the data is written beside it
 //   and renamed over it, so a failed write leaves the old file as it was; a
-//   replaced file keeps its permissions;
+//   replaced file keeps its permissions; where its folder takes no new file,
+//   an existing file is rewritten in place (as with several hard links);
 // - a symbolic link stays: its target (which may not exist yet) is written
 //   that way;
 // - a file with several hard links is rewritten in place, so every name sees

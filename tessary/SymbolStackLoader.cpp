@@ -5,13 +5,11 @@
 #include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
+#include "platform/support/RegularFile.h"
 #include "platform/support/Uuid.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -171,16 +169,15 @@ std::optional<fs::path> customSymbolsDirectory()
 
 namespace {
 
+// The record as the application stores it: a regular file of at most the
+// application's size limit, opened without following a link or waiting.
 std::optional<std::string> readFile(const fs::path &path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    try {
+        return Platform::readRegularFile(path);
+    } catch (const Platform::RegularFileError &) {
         return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad())
-        return std::nullopt;
-    return text.str();
+    }
 }
 
 std::optional<std::string> displayName(const fs::path &record)
@@ -215,6 +212,10 @@ Listing read(const std::optional<fs::path> &folder)
             continue;
         const std::optional<Platform::Uuid> uuid = Platform::Uuid::fromString(entry.stem().string());
         if (!uuid)
+            continue;
+        // A package is a folder of its own; a link put in its place is not followed.
+        std::error_code typeError;
+        if (!fs::is_directory(fs::symlink_status(entry, typeError)))
             continue;
         if (fileExists(entry / "DerivedSymbol.json")) {
             ++listing.derivedCount;

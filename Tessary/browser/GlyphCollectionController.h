@@ -38,7 +38,7 @@ public:
 };
 
 // What the window that shows a browser does with symbols dragged out of it
-// and files dropped on it. Browsers find it as their window.
+// and files dropped on it; the browsers are given it.
 class SymbolDragAndDropHandler {
 public:
     virtual ~SymbolDragAndDropHandler() = default;
@@ -64,8 +64,8 @@ public:
     }
 };
 
-// What imports files as custom symbols for the browsers' empty state. The
-// browsers find it as their window.
+// What imports files as custom symbols, for the browsers, their empty state
+// and the sidebar.
 class CustomSymbolImporter {
 public:
     virtual ~CustomSymbolImporter() = default;
@@ -74,6 +74,13 @@ public:
     virtual void importCustomSymbols(const std::vector<std::filesystem::path> &files, bool droppedOnBrowser) = 0;
     // Lets the user choose files to import.
     virtual void showImportPanel() = 0;
+    // Files dropped onto a browser: onto the target symbol, or without one
+    // into the current collection.
+    virtual bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
+    virtual bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
 };
+
+// The SVG files among a drag's local file URLs.
+std::vector<std::filesystem::path> svgFiles(const QMimeData &data);
 
 } // namespace Tessary

@@ -44,7 +44,11 @@ NavigationModel::NavigationModel(std::shared_ptr<FontPickerModel> fontPickerMode
 {
     displayMode_.set(storedDisplayMode(userDefaults_));
     collectionContentsDidChangeSink_ =
-        collections_->collectionDidChange().sink(self_, [](NavigationModel *&model, const Platform::Uuid &) {
+        collections_->collectionDidChange().sink(self_, [](NavigationModel *&model, const Platform::Uuid &uuid) {
+            // A shown collection that went (deleted, or its making undone)
+            // leaves the sidebar on the library's own row.
+            if (model->sidebarSelection() == SidebarSelection::collection(uuid) && !model->collections_->collection(uuid))
+                model->setSidebarSelection(SidebarSelection::allCustomSymbols());
             model->renewFilteredSymbolsID();
             model->reloadSymbols();
         });
@@ -303,6 +307,18 @@ void NavigationModel::recordUserRequest(UserRequest request)
     lastUserRequestUUID_.set(Platform::Uuid::random());
 }
 
+void NavigationModel::showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate)
+{
+    setSelectedSymbols(symbols);
+    if (!navigate)
+        return;
+    setSidebarSelection(SidebarSelection::allCustomSymbols());
+    UserRequest request{UserRequest::Case::navigateToSymbols, {}};
+    for (const TskSymbolPtr &symbol : symbols)
+        request.keys.insert(symbol->symbolKey());
+    recordUserRequest(std::move(request));
+}
+
 std::string NavigationModel::windowTitle() const
 {
     if (focusedSymbol())
@@ -316,7 +332,7 @@ std::optional<std::string> NavigationModel::windowSubtitle() const
 {
     if (focusedSymbol())
         return std::nullopt;
-    return localizedCount("%lu Symbols Shown", "Window subtitle showing number of symbols in current area",
+    return localizedCount(CountedText{"%lu Symbol Shown", "%lu Symbols Shown"}, "Window subtitle showing number of symbols in current area",
                           shownSymbolCount());
 }
 

@@ -150,6 +150,11 @@ public:
     // Sets the request, then a fresh lastUserRequestUUID().
     void recordUserRequest(UserRequest request);
 
+    // Selects symbols a command made; with navigate, also shows every custom
+    // symbol and asks the browser to reveal them (the request
+    // navigateToSymbols).
+    void showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate);
+
     std::string windowTitle() const;
     std::optional<std::string> windowSubtitle() const;
 

@@ -69,12 +69,15 @@ SymbolMetadataQuery NavigationModel::metadataQuery() const
         case SidebarSelection::Case::collectionUUID:
             query.includeSystemSymbols = true;
             query.includeCustomSymbols = true;
-            if (auto collection = collections_->collection(*sidebarSelection().collectionUUID()))
-                query.addSymbolMetadataFilter([members = std::move(collection->symbolIDs)](const SymbolMetadata &metadata) {
+            // A collection without a readable record holds no symbols.
+            query.addSymbolMetadataFilter(
+                [members = collections_->collection(*sidebarSelection().collectionUUID())](const SymbolMetadata &metadata) {
+                    if (!members)
+                        return false;
                     const SymbolKey key = metadata.key();
                     const auto identifier = key.uuid() ? TskSymbol::Identifier::customUUID(*key.uuid())
                                                        : TskSymbol::Identifier::systemName(metadata.name());
-                    return members.contains(identifier);
+                    return members->symbolIDs.contains(identifier);
                 });
             break;
         case SidebarSelection::Case::customCategoryKey:

@@ -6,8 +6,6 @@
 #include "VexillaLib/symbols/ZtFont.h"
 #include "platform/app/MainLoop.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QFile>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -15,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -52,100 +51,6 @@ std::optional<FontInstallationFixer::InstalledVersion> installedVersion(const Ve
         return FontInstallationFixer::InstalledVersion{*version, descriptor.path};
     return std::nullopt;
 }
-
-std::string patternString(FcPattern *pattern, const char *object)
-{
-    FcChar8 *text = nullptr;
-    return FcPatternGetString(pattern, object, 0, &text) == FcResultMatch ? reinterpret_cast<const char *>(text) : "";
-}
-
-// The system's installed faces by PostScript name, listed once per scan. A
-// named instance of a variable font goes by the name the font gives it (the
-// system's listing makes one up from the axis values).
-class InstalledFaces {
-public:
-    InstalledFaces()
-    {
-        if (!FcInit())
-            return;
-        FcPattern *all = FcPatternCreate();
-        FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, nullptr);
-        std::map<std::pair<std::string, long>, std::vector<std::string>> instanceNames;
-        if (FcFontSet *set = FcFontList(nullptr, all, objects)) {
-            for (int i = 0; i < set->nfont; ++i) {
-                TessaryShared::InstalledFace face{patternString(set->fonts[i], FC_FAMILY),
-                                                  patternString(set->fonts[i], FC_STYLE),
-                                                  patternString(set->fonts[i], FC_POSTSCRIPT_NAME),
-                                                  patternString(set->fonts[i], FC_FILE), 0};
-                FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &face.index);
-                const unsigned instance = static_cast<unsigned>(face.index) >> 16;
-                if (instance != 0) {
-                    const std::pair<std::string, long> key{face.file, face.index & 0xFFFF};
-                    auto names = instanceNames.find(key);
-                    if (names == instanceNames.end()) {
-                        std::vector<std::string> read;
-                        try {
-                            read = VexillaLib::ZtFont::instancePostScriptNames(face.file, key.second, 0xFFFF);
-                        } catch (const VexillaLib::FontError &) {
-                        }
-                        names = instanceNames.emplace(key, std::move(read)).first;
-                    }
-                    if (instance < names->second.size())
-                        face.postScriptName = names->second[instance];
-                }
-                byName_[face.postScriptName].push_back(std::move(face));
-            }
-            FcFontSetDestroy(set);
-        }
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(all);
-    }
-
-    const std::vector<TessaryShared::InstalledFace> &faces(const std::string &postScriptName) const
-    {
-        static const std::vector<TessaryShared::InstalledFace> none;
-        const auto found = byName_.find(postScriptName);
-        return found == byName_.end() ? none : found->second;
-    }
-
-    static VexillaLib::ZtFont::Descriptor descriptor(const TessaryShared::InstalledFace &face)
-    {
-        return {face.file, face.index & 0xFFFF, static_cast<unsigned>(face.index) >> 16, {}};
-    }
-
-    // The face the system picks for the style: its match for the name, else,
-    // for a named instance, its match for the instance's family and style
-    // when that is one of the style's faces.
-    std::optional<VexillaLib::ZtFont::Descriptor> preferred(const InstallableFontManifest::Style &style) const
-    {
-        if (auto matched = style.systemPreferredInstalledFontDescriptor())
-            return matched;
-        const auto &candidates = faces(style.postScriptName);
-        if (candidates.empty() || !FcInit())
-            return std::nullopt;
-        FcPattern *pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(candidates.front().family.c_str()));
-        FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(candidates.front().styleName.c_str()));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        std::optional<VexillaLib::ZtFont::Descriptor> picked;
-        if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
-            int index = 0;
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            const std::string file = patternString(match, FC_FILE);
-            for (const auto &face : candidates)
-                if (face.file == file && face.index == index)
-                    picked = descriptor(face);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-        return picked;
-    }
-
-private:
-    std::map<std::string, std::vector<TessaryShared::InstalledFace>> byName_;
-};
 
 // Every face of a file and every named instance of each, with its PostScript name.
 std::vector<std::pair<std::string, VexillaLib::ZtFont::Descriptor>> facesOfFile(const fs::path &file)
@@ -277,7 +182,7 @@ std::vector<FontInstallationFixer::FamilyStatus> FontInstallationFixer::computeS
     std::vector<FamilyStatus> scans;
     if (manifests_.empty())
         return scans;
-    const InstalledFaces installed;
+    const TessaryShared::InstalledFaceIndex installed;
     for (const InstallableFontManifest &manifest : manifests_) {
         if (manifest.versionCheckingCondition == InstallableFontManifest::VersionCheckingCondition::ifInstalled &&
             std::none_of(manifest.styles.begin(), manifest.styles.end(), [&](const auto &style) {
@@ -299,12 +204,13 @@ std::vector<FontInstallationFixer::FamilyStatus> FontInstallationFixer::computeS
         for (const InstallableFontManifest::Style &style : manifest.styles) {
             StyleStatus status{style, manifest.version, std::nullopt, {}, std::nullopt};
             for (const auto &face : installed.faces(style.postScriptName))
-                if (auto copy = installedVersion(InstalledFaces::descriptor(face)))
+                if (auto copy = installedVersion(TessaryShared::InstalledFaceIndex::descriptor(face)))
                     status.installedVersions.push_back(std::move(*copy));
             std::stable_sort(status.installedVersions.begin(), status.installedVersions.end(),
                              [](const InstalledVersion &a, const InstalledVersion &b) { return a.version < b.version; });
             if (const auto preferred = installed.preferred(style))
-                status.systemPreferredInstalledVersion = installedVersion(*preferred);
+                status.systemPreferredInstalledVersion =
+                    installedVersion(TessaryShared::InstalledFaceIndex::descriptor(*preferred));
 
             const auto face = std::find_if(resourceFaces.begin(), resourceFaces.end(),
                                            [&](const auto &candidate) { return candidate.first == style.postScriptName; });
@@ -517,6 +423,13 @@ bool &fontUpdateRequested()
 {
     static bool requested = false;
     return requested;
+}
+
+QUrl fontAlertWebPage(const Platform::UserDefaults &defaults, bool newerFontsInstalled)
+{
+    const char *key = newerFontsInstalled ? productPageKey : fontDownloadPageKey;
+    const char *fallback = newerFontsInstalled ? "https://www.orthane.com/tessary/" : "https://www.orthane.com/fonts/";
+    return QUrl(QString::fromStdString(defaults.string(key).value_or(fallback)));
 }
 
 } // namespace Tessary

@@ -11,6 +11,9 @@
 
 #include "TessaryShared/catalogue/FontPack.h"
 #include "platform/app/Publisher.h"
+#include "platform/app/UserDefaults.h"
+
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -168,5 +171,12 @@ bool &fontUpdateRequested();
 
 // The version of What's New this application shows once.
 inline constexpr double whatsNewVersion = 8;
+
+// Settings: the web pages a font alert's "Visit Website" opens: the maker's
+// product page when newer fonts are installed (the application is out of
+// date), else its font download page.
+inline constexpr const char *fontDownloadPageKey = "FontDownloadPageURL";
+inline constexpr const char *productPageKey = "ProductPageURL";
+QUrl fontAlertWebPage(const Platform::UserDefaults &defaults, bool newerFontsInstalled);
 
 } // namespace Tessary

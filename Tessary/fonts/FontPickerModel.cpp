@@ -4,6 +4,8 @@
 #include "platform/app/MainLoop.h"
 #include "platform/support/Text.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QAction>
 #include <QMenu>
 
@@ -109,15 +111,22 @@ std::vector<HaldenWeight> FontPickerModel::availableWeights() const
 
 void FontPickerModel::reloadSymbolProvider()
 {
-    if (!navigationModel_)
+    if (symbolProviders_.subscriberCount() == 0)
         return;
     std::shared_ptr<const SymbolProvider> provider;
     if (const auto font = loadedFont(selectedFamily()))
         if (const auto &load = font->innerLoad(); load && load->parsedFont)
             provider = load->parsedFont;
-    navigationModel_->setSystemSymbolProvider(std::move(provider));
-    navigationModel_->renewFilteredSymbolsID();
-    navigationModel_->reloadSymbols();
+    symbolProviders_.send(provider);
+}
+
+Platform::Cancellable handSymbolsTo(const FontPickerModel &picker, SystemSymbolReceiver &receiver)
+{
+    return picker.symbolProviders().sink([&receiver](const std::shared_ptr<const SymbolProvider> &provider) {
+        receiver.setSystemSymbolProvider(provider);
+        receiver.renewFilteredSymbolsID();
+        receiver.reloadSymbols();
+    });
 }
 
 std::string FontPickerModel::weightDisplayName(HaldenWeight weight) const
@@ -235,9 +244,16 @@ void FontPickerModel::populateFaceMenu(QMenu &menu)
 std::shared_ptr<const VexillaLib::ZtFont> FontPickerModel::symbolFont(const std::string &family, HaldenWeight weight,
                                                                      double size)
 {
+    const auto installed = installedSymbolFont(family, weight, size);
+    return installed ? installed->font : nullptr;
+}
+
+std::optional<FontPickerModel::InstalledSymbolFont> FontPickerModel::installedSymbolFont(const std::string &family,
+                                                                                         HaldenWeight weight, double size)
+{
     const auto font = loadedFont(family);
     if (!font)
-        return nullptr;
+        return std::nullopt;
     // Asking at size 0 only asks whether the face can be had.
     const double openSize = size > 0 ? size : 1;
     if (manifest_.managed) {
@@ -247,24 +263,37 @@ std::shared_ptr<const VexillaLib::ZtFont> FontPickerModel::symbolFont(const std:
             for (const auto &style : managed.styles) {
                 if (Platform::asciiLowercased(style.styleName) != weight.rawValue())
                     continue;
-                const auto installed = style.installedFont(openSize);
+                auto installed = installedFaces().installedFont(style, openSize);
                 if (!installed)
-                    return nullptr;
-                const auto version = TessaryShared::fontVersion(*installed);
-                return version && !(*version < managed.version) ? installed : nullptr;
+                    return std::nullopt;
+                const auto version = TessaryShared::fontVersion(*installed->font);
+                if (!version || *version < managed.version)
+                    return std::nullopt;
+                return InstalledSymbolFont{std::move(installed->font), installed->face.family};
             }
-            return nullptr;
+            return std::nullopt;
         }
     }
     const auto &descriptors = font->fontDescriptorsByWeight();
     const auto found = descriptors.find(weight.vxlWeight());
     if (found == descriptors.end())
-        return nullptr;
+        return std::nullopt;
     try {
-        return VexillaLib::ZtFont::create(found->second, openSize);
+        return InstalledSymbolFont{VexillaLib::ZtFont::create(found->second, openSize), family};
     } catch (const VexillaLib::FontError &) {
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+const TessaryShared::InstalledFaceIndex &FontPickerModel::installedFaces()
+{
+    // A new font setup (fontconfig reinitialised) lists other faces.
+    const void *setup = FcInit() ? FcConfigGetCurrent() : nullptr;
+    if (!installedFaces_ || setup != installedFacesSetup_) {
+        installedFaces_.emplace();
+        installedFacesSetup_ = setup;
+    }
+    return *installedFaces_;
 }
 
 bool FontPickerModel::isManaged(const std::string &family) const
@@ -296,6 +325,7 @@ std::shared_ptr<LoadedFont> FontPickerModel::loadedFont(const std::string &famil
 
 void FontPickerModel::registeredFontsDidChange()
 {
+    installedFaces_.reset();
     loadedFontCache_.clear();
     loadBrowsableFamilies();
     reloadSymbolProvider();

@@ -53,9 +53,9 @@ public:
                     TessaryShared::InstalledFacesLookup installed = TessaryShared::systemInstalledFaces);
     ~FontPickerModel();
 
-    // Not owned; the receiver outlives the model or detaches itself.
-    SystemSymbolReceiver *navigationModel() const { return navigationModel_; }
-    void setNavigationModel(SystemSymbolReceiver *receiver) { navigationModel_ = receiver; }
+    // Each provider the chosen family gives (null for none), once a
+    // subscriber listens: nothing is loaded for nobody.
+    const Platform::Subject<std::shared_ptr<const SymbolProvider>> &symbolProviders() const { return symbolProviders_; }
 
     const std::vector<TessaryShared::FontPackManifest::BrowsableFamily> &browsableFamilies() const
     {
@@ -79,7 +79,7 @@ public:
     // The weights of the chosen family; all nine when no family matches.
     std::vector<HaldenWeight> availableWeights() const;
 
-    // Hands the chosen family's parsed symbols to the navigation model.
+    // Sends the chosen family's parsed symbols on symbolProviders().
     void reloadSymbolProvider();
     // The face's style name in the resource font, else the weight's own name.
     std::string weightDisplayName(HaldenWeight weight) const;
@@ -98,6 +98,13 @@ public:
     // family is unknown, the weight not installed, or the installed font
     // older than the manifest asks.
     std::shared_ptr<const VexillaLib::ZtFont> symbolFont(const std::string &family, HaldenWeight weight, double size);
+    // The same face with the family name the system lists it under, which
+    // is what rich text names to find it.
+    struct InstalledSymbolFont {
+        std::shared_ptr<const VexillaLib::ZtFont> font;
+        std::string installedFamily;
+    };
+    std::optional<InstalledSymbolFont> installedSymbolFont(const std::string &family, HaldenWeight weight, double size);
     // The cached loaded font of a family; none for a family the manifest
     // neither manages nor detects.
     std::shared_ptr<LoadedFont> loadedFont(const std::string &family);
@@ -120,7 +127,7 @@ private:
     bool isManaged(const std::string &family) const;
     bool isDetectable(const std::string &family) const;
 
-    SystemSymbolReceiver *navigationModel_ = nullptr;
+    Platform::Subject<std::shared_ptr<const SymbolProvider>> symbolProviders_;
     Platform::Published<std::vector<TessaryShared::FontPackManifest::BrowsableFamily>> browsableFamilies_{*this};
     Platform::Published<std::string> selectedFamily_{*this};
     Platform::Published<HaldenWeight> selectedWeight_{*this, HaldenWeight::regular};
@@ -131,6 +138,11 @@ private:
     std::function<void()> onReload_ = [] {};
     bool reloadQueued_ = false;
     std::map<std::string, std::shared_ptr<LoadedFont>> loadedFontCache_;
+    // The system's installed faces, listed when first asked for and again
+    // after the registered fonts or the system's font setup change.
+    const TessaryShared::InstalledFaceIndex &installedFaces();
+    std::optional<TessaryShared::InstalledFaceIndex> installedFaces_;
+    const void *installedFacesSetup_ = nullptr;
 
     Platform::UserDefaults &userDefaults_;
     TessaryShared::InstalledFacesLookup installed_;
@@ -138,5 +150,9 @@ private:
     bool initialised_ = false;
     std::shared_ptr<FontPickerModel *> self_ = std::make_shared<FontPickerModel *>(this);
 };
+
+// Hands every provider the picker sends to the receiver, in the receiver's
+// three steps, for as long as the subscription lives.
+[[nodiscard]] Platform::Cancellable handSymbolsTo(const FontPickerModel &picker, SystemSymbolReceiver &receiver);
 
 } // namespace Tessary

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Tessary {
 
@@ -158,10 +161,11 @@ WhatsNewWindow *WhatsNewWindow::existing()
     return slot();
 }
 
-QString WhatsNewWindow::cliToolPath()
+QString WhatsNewWindow::cliToolPath() { return cliToolPath(QCoreApplication::applicationDirPath()); }
+
+QString WhatsNewWindow::cliToolPath(const QString &applicationDir)
 {
-    // The bundle's Contents/Executables/tessary.
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../../Contents/Executables/tessary"));
+    return QDir::cleanPath(applicationDir + QStringLiteral("/../../Contents/Executables/tessary"));
 }
 
 QString WhatsNewWindow::shellQuoted(const QString &text)
@@ -193,6 +197,29 @@ void WhatsNewWindow::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(rect(), cornerRadius, cornerRadius);
     painter.fillPath(shape, palette().window());
+}
+
+void WhatsNewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void WhatsNewWindow::afterClosing(std::function<void()> run)
+{
+    afterClosing_.push_back(std::move(run));
+}
+
+void WhatsNewWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Taken first: what runs may show the window again.
+    const std::vector<std::function<void()>> waiting = std::exchange(afterClosing_, {});
+    for (const auto &run : waiting)
+        run();
 }
 
 void WhatsNewWindow::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 class QPushButton;
 class QTimer;
 
@@ -25,11 +28,17 @@ public:
     // The window once shown; none before.
     static WhatsNewWindow *existing();
 
-    // The command-line tool beside the application's executable, as a path.
+    // The command-line tool beside the application's executable, as a path:
+    // the bundle's Contents/Executables/tessary, seen from the folder of the
+    // application's executable (by default the running one's).
     static QString cliToolPath();
+    static QString cliToolPath(const QString &applicationDir);
     // The text between single quotes, each quote in it written '\'' so that
     // a shell reads the text back unchanged.
     static QString shellQuoted(const QString &text);
+
+    // Runs the function once, when the window is next closed (hidden).
+    void afterClosing(std::function<void()> run);
 
     void copyCLIToolPath();
     bool didCopyCLIToolPath() const { return didCopy_; }
@@ -39,6 +48,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Escape closes the window, as Continue does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -50,6 +62,7 @@ private:
     QPushButton *continue_ = nullptr;
     QTimer *revert_ = nullptr;
     QPoint dragOffset_;
+    std::vector<std::function<void()>> afterClosing_;
 };
 
 // Stores the version of What's New as seen and shows the window: a hidden

@@ -24,7 +24,12 @@
 // A queued write that fails (the handler cannot encode, the disk refuses) is
 // logged, reported once through libraryWriteFailures(), and kept: it is
 // queued again with the next write of the store or retryFailedWrites(),
-// unless a newer write or a delete of the item replaces it.
+// unless a newer write or a delete of the item replaces it. Until then the
+// item counts among unsavedIdentifiers(), as do items whose writes wait in
+// the queue.
+//
+// Many items can be removed on the queue's thread (removeInBackground), so
+// that the main thread goes on while a large deletion runs.
 //
 // All calls come from the main thread; only the queued writes run elsewhere.
 #pragma once
@@ -47,6 +52,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace Tessary {
 
@@ -151,9 +157,13 @@ public:
         if (!reload) {
             if (const auto cached = memoryCache_.find(identifier); cached != memoryCache_.end())
                 return cached->second;
+            // A content the disk refused is the newest there is: it is
+            // written with the next retry, and the disk has older or none.
             std::optional<FileContent> onDisk;
             withFileSystemCache([&](auto &cache) {
-                if (const auto found = cache.find(identifier); found != cache.end())
+                if (const auto refused = failed_.find(identifier); refused != failed_.end())
+                    onDisk = refused->second;
+                else if (const auto found = cache.find(identifier); found != cache.end())
                     onDisk = found->second;
             });
             if (onDisk)
@@ -167,6 +177,15 @@ public:
         withFileSystemCache([&](auto &cache) { cache.insert_or_assign(identifier, content); });
         memoryCache_.insert_or_assign(identifier, content);
         return content;
+    }
+
+    // The newest content the store knows of an item without waiting for the
+    // queue or reading the disk (every read and write leaves it in memory);
+    // null when it knows none. Main thread; valid until the store changes.
+    const FileContent *cachedContent(const Identifier &identifier) const
+    {
+        const auto cached = memoryCache_.find(identifier);
+        return cached == memoryCache_.end() ? nullptr : &cached->second;
     }
 
     // Never fails: the disk write happens later on the queue.
@@ -264,9 +283,64 @@ public:
         return failed;
     }
 
+    // The items whose newest content is not on disk yet: queued, being
+    // written, or refused and waiting for a retry.
+    std::vector<Identifier> unsavedIdentifiers()
+    {
+        std::vector<Identifier> unsaved;
+        withFileSystemCache([&](auto &) {
+            for (const auto &[identifier, count] : pending_)
+                unsaved.push_back(identifier);
+            for (const auto &[identifier, content] : failed_)
+                if (!pending_.contains(identifier))
+                    unsaved.push_back(identifier);
+        });
+        return unsaved;
+    }
+
+    // Removes the items on the write queue, after the writes asked for
+    // before, one after another until shouldStop() answers true. After each
+    // item, each(identifier, failure) runs on the queue's thread (failure is
+    // empty when the item went); done() runs after the last. The caller then
+    // calls forget() for the items that went, on the main thread.
+    void removeInBackground(std::vector<Identifier> identifiers, std::function<bool()> shouldStop,
+                            std::function<void(const Identifier &, const std::string &failure)> each,
+                            std::function<void()> done)
+    {
+        queue_.enqueue([this, identifiers = std::move(identifiers), shouldStop = std::move(shouldStop),
+                        each = std::move(each), done = std::move(done)] {
+            for (const Identifier &identifier : identifiers) {
+                if (shouldStop())
+                    break;
+                std::error_code error;
+                std::filesystem::remove_all(fileURL(identifier), error);
+                if (!error)
+                    withFileSystemCache([&](auto &cache) {
+                        cache.erase(identifier);
+                        failed_.erase(identifier);
+                    });
+                each(identifier, error ? error.message() : std::string());
+            }
+            done();
+        });
+    }
+
+    // Drops what the store keeps of an item that was removed in the
+    // background: its memory cache entry and its presenter. Main thread.
+    void forget(const Identifier &identifier)
+    {
+        memoryCache_.erase(identifier);
+        const std::lock_guard lock(presentersLock_);
+        if (const auto found = presenters_.find(identifier); found != presenters_.end()) {
+            FileCoordination::removePresenter(*found->second);
+            presenters_.erase(found);
+        }
+    }
+
 private:
     void enqueueWrite(const FileContent &content, const Identifier &identifier)
     {
+        withFileSystemCache([&](auto &) { ++pending_[identifier]; });
         queue_.enqueue([this, content, identifier] {
             const std::filesystem::path url = fileURL(identifier);
             std::string failure;
@@ -289,6 +363,8 @@ private:
                     cache.insert_or_assign(identifier, content);
                 else
                     failed_.insert_or_assign(identifier, content);
+                if (const auto waiting = pending_.find(identifier); waiting != pending_.end() && --waiting->second == 0)
+                    pending_.erase(waiting);
             });
             reportLibraryWrite(url, failure.empty() ? nullptr : &failure);
         });
@@ -301,7 +377,8 @@ private:
     std::map<Identifier, std::shared_ptr<FilePresenter>> presenters_;
     std::mutex fileSystemCacheLock_;
     std::map<Identifier, FileContent> fileSystemCache_;
-    std::map<Identifier, FileContent> failed_; // under fileSystemCacheLock_
+    std::map<Identifier, FileContent> failed_;      // under fileSystemCacheLock_
+    std::map<Identifier, std::size_t> pending_;     // queued writes per item, under fileSystemCacheLock_
     Platform::Subject<Identifier> changes_;
     std::shared_ptr<FileSystemSync *> alive_ = std::make_shared<FileSystemSync *>(this);
     SerialWorkQueue queue_; // last: destroyed (and drained) first

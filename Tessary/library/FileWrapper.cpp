@@ -1,5 +1,6 @@
 #include "Tessary/library/FileWrapper.h"
 
+#include "platform/support/RegularFile.h"
 #include "platform/support/Uuid.h"
 
 #include <cerrno>
@@ -27,31 +28,17 @@ constexpr const char *asideMark = ".old-";
 
 [[noreturn]] void fail(const std::string &what, const fs::path &path, int error)
 {
-    throw FileWrapperError(what + " “" + path.string() + "”: " + std::strerror(error));
+    throw FileWrapperError(what + " “" + path.string() + "”: " + std::strerror(error),
+                           std::error_code(error, std::generic_category()));
 }
 
 std::string readRegularFile(const fs::path &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        fail("Cannot open", path, errno);
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            fail("Cannot read", path, error);
-        }
-        if (count == 0)
-            break;
-        contents.append(buffer, static_cast<std::size_t>(count));
+    try {
+        return Platform::readRegularFile(path);
+    } catch (const Platform::RegularFileError &error) {
+        throw FileWrapperError(error.what());
     }
-    ::close(fd);
-    return contents;
 }
 
 FileWrapper readItem(const fs::path &path, int depth)

@@ -3,7 +3,8 @@
 // into a wrapper and writes a wrapper back as a whole, atomically.
 //
 // Reading never follows symbolic links: a link inside a directory is left
-// out, and an item that is itself a link does not read. Writing replaces the
+// out, and an item that is itself a link does not read; a file larger than
+// 16 MB does not read either. Writing replaces the
 // item in one step (a sibling temporary, then a rename or an exchange), so a
 // reader sees the old item or the new one, never a half.
 #pragma once
@@ -12,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace Tessary {
 
@@ -44,12 +46,19 @@ private:
 // Why an item could not be read or written.
 class FileWrapperError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWrapperError(const std::string &what, std::error_code code = {})
+        : std::runtime_error(what), code_(code) {}
+    // The system's reason, when the system gave one.
+    const std::error_code &code() const { return code_; }
+
+private:
+    std::error_code code_;
 };
 
 // Reads the item at path: a regular file, or a directory with its regular
 // files and subdirectories (links and special files left out). Throws
-// FileWrapperError when the item is missing, a link or unreadable.
+// FileWrapperError when the item is missing, a link, larger than 16 MB or
+// unreadable.
 FileWrapper readFileWrapper(const std::filesystem::path &path);
 
 // Replaces the item at path by the wrapper: written beside it under a hidden

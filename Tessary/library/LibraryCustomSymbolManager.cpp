@@ -1,15 +1,19 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 
+#include "Tessary/library/TemplateFiles.h"
+
 #include "Tessary/symbols/DerivedSymbol.h"
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "Tessary/symbols/SymbolsLog.h"
+#include "platform/app/MainLoop.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 namespace Tessary {
 
@@ -45,6 +49,11 @@ LibraryCustomSymbolManager::SymbolBuilders LibraryCustomSymbolManager::symbolMod
     };
     builders.defaultAdjustments = [](const DerivedSymbolTreatment &treatment, const TskSymbolPtr &base) {
         return treatment.defaultAdjustments(*base);
+    };
+    builders.problem = [](const TskCustomSymbolPtr &symbol) -> std::optional<std::string> {
+        if (const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(symbol))
+            return drawn->templateProblem();
+        return std::nullopt;
     };
     return builders;
 }
@@ -87,17 +96,13 @@ std::shared_ptr<LibraryCustomSymbolManager> LibraryCustomSymbolManager::make(con
 LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryURL, SymbolBuilders builders)
     : customSymbolsURL_(libraryURL / "Custom Symbols"), builders_(std::move(builders))
 {
-    fs::create_directories(customSymbolsURL_);
+    makeLibraryFolder(customSymbolsURL_);
+    lock_ = LibraryLock::acquire(libraryURL);
     removeLeftoverTemporaries(customSymbolsURL_);
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
-    for (const fs::directory_entry &entry : fs::directory_iterator(customSymbolsURL_)) {
-        const fs::path name = entry.path().filename();
-        if (name.string().starts_with(".") || name.extension() != ".customsymbol")
-            continue;
-        if (const auto uuid = Platform::Uuid::fromString(name.stem().string()))
-            knownUUIDs_.insert(*uuid);
-    }
+    for (const Platform::Uuid &uuid : libraryItemUUIDs(customSymbolsURL_, ".customsymbol"))
+        knownUUIDs_.insert(uuid);
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(1000);
     QObject::connect(&writeTimer_, &QTimer::timeout, [this] { flushQueuedWrites(); });
@@ -118,6 +123,13 @@ std::optional<CustomSymbolPackage> LibraryCustomSymbolManager::package(const Pla
     }
 }
 
+void LibraryCustomSymbolManager::reportDamaged(const Platform::Uuid &uuid, const std::optional<std::string> &name,
+                                               const std::string &reason)
+{
+    const fs::path path = store_->fileURL(uuid);
+    damagedItemList().add(DamagedItem{path, name.value_or(path.filename().string()), reason});
+}
+
 TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
 {
     if (const auto cached = symbolCache_.find(uuid); cached != symbolCache_.end())
@@ -126,19 +138,39 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     // for every symbol of the chain.
     if (building_.contains(uuid))
         return nullptr;
-    const std::optional<CustomSymbolPackage> stored = package(uuid);
-    if (!stored)
+    std::optional<CustomSymbolPackage> stored;
+    try {
+        stored = store_->read(uuid);
+    } catch (const FileDoesNotExistError &) {
+        return nullptr; // removed meanwhile: nothing is damaged
+    } catch (const std::exception &error) {
+        reportDamaged(uuid, std::nullopt, error.what());
         return nullptr;
+    }
     TskCustomSymbolPtr built;
     if (const auto *drawn = stored->drawnContent()) {
         if (builders_.drawn)
             built = builders_.drawn(uuid, *drawn, shared_from_this());
+        if (built && builders_.problem)
+            if (const std::optional<std::string> problem = builders_.problem(built))
+                reportDamaged(uuid, drawn->info.displayName, "Its template does not read: " + *problem);
     } else if (const auto *derived = stored->derivedContent()) {
+        const Platform::Uuid &baseUUID = derived->info.baseSymbol;
+        const bool loops = baseUUID == uuid || building_.contains(baseUUID);
         building_.insert(uuid);
-        const TskSymbolPtr base = symbol(derived->info.baseSymbol);
+        const TskSymbolPtr base = loops ? nullptr : symbol(baseUUID);
         building_.erase(uuid);
-        if (base && builders_.derived && derivedSymbolTreatments().contains(derived->info.treatment))
+        if (!base) {
+            const bool missing = !loops && !knownUUIDs_.contains(baseUUID) && !store_->fileExists(baseUUID);
+            reportDamaged(uuid, std::nullopt,
+                          loops ? "It is derived from itself through other derived symbols."
+                          : missing ? "It is derived from a symbol that is missing (" + baseUUID.uuidString() + ")."
+                                    : "It is derived from a symbol that does not read (" + baseUUID.uuidString() + ").");
+        } else if (!derivedSymbolTreatments().contains(derived->info.treatment)) {
+            reportDamaged(uuid, std::nullopt, "Its treatment “" + derived->info.treatment + "” is unknown.");
+        } else if (builders_.derived) {
             built = builders_.derived(uuid, base, derived->info, shared_from_this());
+        }
     }
     if (built)
         symbolCache_.insert_or_assign(uuid, built);
@@ -173,6 +205,17 @@ void LibraryCustomSymbolManager::flushQueuedWrites()
 
 void LibraryCustomSymbolManager::waitForPendingWrites() { store_->waitForPendingWrites(); }
 
+std::vector<Platform::Uuid> LibraryCustomSymbolManager::unsavedSymbols()
+{
+    std::vector<Platform::Uuid> unsaved;
+    for (const auto &[uuid, package] : queuedWrites_)
+        unsaved.push_back(uuid);
+    for (const Platform::Uuid &uuid : store_->unsavedIdentifiers())
+        if (!queuedWrites_.contains(uuid))
+            unsaved.push_back(uuid);
+    return unsaved;
+}
+
 Platform::Uuid LibraryCustomSymbolManager::freshUUID() const
 {
     for (;;) {
@@ -206,14 +249,10 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
 
 Platform::Uuid LibraryCustomSymbolManager::importSymbol(const fs::path &svgFile)
 {
-    std::ifstream in(svgFile, std::ios::binary);
-    if (!in)
-        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
-    const std::string data((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad())
-        throw FileWrapperError("Cannot read “" + svgFile.string() + "”");
-    const auto symbol = TessaryShared::SVGSymbol::fromSVGData(data);
-    return makeNewDrawnSymbol(svgFile.stem().string(), symbol->annotation(), data, true, std::nullopt);
+    const TemplateFile read = readTemplate(svgFile);
+    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation,
+                              std::string(read.svgData.constData(), std::size_t(read.svgData.size())), true,
+                              std::nullopt);
 }
 
 Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::Uuid &base,
@@ -236,44 +275,77 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::
 
 void LibraryCustomSymbolManager::addSymbol(const CustomSymbolPackage &package, const Platform::Uuid &uuid)
 {
+    addSymbols({{uuid, package}});
+}
+
+void LibraryCustomSymbolManager::addSymbols(const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &packages)
+{
+    if (packages.empty())
+        return;
     flushQueuedWrites();
-    store_->write(package, uuid);
+    std::vector<Platform::Uuid> uuids;
+    for (const auto &[uuid, package] : packages) {
+        store_->write(package, uuid);
+        uuids.push_back(uuid);
+    }
     if (Platform::UndoManager *undo = undoManager())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
-                           [uuid](LibraryCustomSymbolManager &manager) { manager.deleteSymbol(uuid); });
-    knownUUIDs_.insert(uuid);
+                           [uuids](LibraryCustomSymbolManager &manager) { manager.deleteSymbols(uuids); });
+    knownUUIDs_.insert(uuids.begin(), uuids.end());
     sendKnownUUIDsDidChange();
 }
 
-void LibraryCustomSymbolManager::deleteSymbol(const Platform::Uuid &uuid)
+void LibraryCustomSymbolManager::deleteSymbol(const Platform::Uuid &uuid) { deleteSymbols({uuid}); }
+
+void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid> &uuids)
 {
     flushQueuedWrites();
-    if (Platform::UndoManager *undo = undoManager())
-        if (const auto stored = package(uuid))
-            undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
-                               [uuid, stored = *stored](LibraryCustomSymbolManager &manager) {
-                                   manager.addSymbol(stored, uuid);
-                               });
-    try {
-        store_->remove(uuid);
-    } catch (const std::exception &error) {
-        generalLog().error("A custom symbol could not be removed: %s", error.what());
+    std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> removed;
+    bool changed = false;
+    for (const Platform::Uuid &uuid : uuids) {
+        // The newest content, for undo: the read waits for the queued writes.
+        const std::optional<CustomSymbolPackage> stored = undoManager() ? package(uuid) : std::nullopt;
+        try {
+            store_->remove(uuid);
+        } catch (const std::exception &error) {
+            generalLog().error("A custom symbol could not be removed: %s", error.what());
+            continue;
+        }
+        if (stored)
+            removed.emplace_back(uuid, *stored);
+        changed = knownUUIDs_.erase(uuid) > 0 || changed;
     }
-    knownUUIDs_.erase(uuid);
-    sendKnownUUIDsDidChange();
+    if (Platform::UndoManager *undo = undoManager(); undo && !removed.empty())
+        undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
+                           [removed](LibraryCustomSymbolManager &manager) { manager.addSymbols(removed); });
+    if (changed)
+        sendKnownUUIDsDidChange();
+}
+
+std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> LibraryCustomSymbolManager::dependentsByBase()
+{
+    std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> byBase;
+    for (const Platform::Uuid &known : knownUUIDs_) {
+        // Packages built into symbols are in memory already: no copy, no wait.
+        const CustomSymbolPackage *stored = store_->cachedContent(known);
+        std::optional<CustomSymbolPackage> read;
+        if (!stored && (read = package(known)))
+            stored = &*read;
+        if (const auto *derived = stored ? stored->derivedContent() : nullptr; derived && derived->info.baseSymbol != known)
+            byBase[derived->info.baseSymbol].push_back(known);
+    }
+    // The set's order is no order: the same library deletes in the same order.
+    for (auto &[base, dependents] : byBase)
+        std::sort(dependents.begin(), dependents.end());
+    return byBase;
 }
 
 std::unordered_set<Platform::Uuid> LibraryCustomSymbolManager::dependentSymbolUUIDs(const Platform::Uuid &uuid)
 {
-    std::unordered_set<Platform::Uuid> dependents;
-    for (const Platform::Uuid &known : knownUUIDs_) {
-        if (known == uuid)
-            continue;
-        const auto stored = package(known);
-        if (const auto *derived = stored ? stored->derivedContent() : nullptr; derived && derived->info.baseSymbol == uuid)
-            dependents.insert(known);
-    }
-    return dependents;
+    const auto byBase = dependentsByBase();
+    const auto found = byBase.find(uuid);
+    return found == byBase.end() ? std::unordered_set<Platform::Uuid>{}
+                                 : std::unordered_set<Platform::Uuid>(found->second.begin(), found->second.end());
 }
 
 std::vector<Platform::Uuid> LibraryCustomSymbolManager::dependents(const Platform::Uuid &uuid)
@@ -282,17 +354,108 @@ std::vector<Platform::Uuid> LibraryCustomSymbolManager::dependents(const Platfor
     return std::vector<Platform::Uuid>(found.begin(), found.end());
 }
 
+std::unordered_set<Platform::Uuid> LibraryCustomSymbolManager::symbolsWithDependents(const std::vector<Platform::Uuid> &uuids)
+{
+    const auto byBase = dependentsByBase();
+    std::unordered_set<Platform::Uuid> found;
+    for (const Platform::Uuid &uuid : uuids)
+        if (byBase.contains(uuid))
+            found.insert(uuid);
+    return found;
+}
+
+std::vector<Platform::Uuid> LibraryCustomSymbolManager::withDependents(const std::vector<Platform::Uuid> &uuids)
+{
+    const auto byBase = dependentsByBase();
+    std::vector<Platform::Uuid> order;
+    std::unordered_set<Platform::Uuid> taken;
+    for (const Platform::Uuid &uuid : uuids)
+        if (knownUUIDs_.contains(uuid) && taken.insert(uuid).second)
+            order.push_back(uuid);
+    // Breadth first; records that name each other as bases end, each taken once.
+    for (std::size_t next = 0; next < order.size(); ++next)
+        if (const auto found = byBase.find(order[next]); found != byBase.end())
+            for (const Platform::Uuid &dependent : found->second)
+                if (taken.insert(dependent).second)
+                    order.push_back(dependent);
+    return order;
+}
+
 bool LibraryCustomSymbolManager::deleteSymbolAndDependents(const Platform::Uuid &uuid)
 {
     if (!knownUUIDs_.contains(uuid))
         return false;
-    // Each symbol is unlisted before its dependants are looked for, so
-    // records that name each other as bases end.
-    const std::unordered_set<Platform::Uuid> dependents = dependentSymbolUUIDs(uuid);
-    deleteSymbol(uuid);
-    for (const Platform::Uuid &dependent : dependents)
-        deleteSymbolAndDependents(dependent);
+    deleteSymbols(withDependents({uuid}));
     return true;
+}
+
+std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids)
+{
+    flushQueuedWrites();
+    std::vector<Platform::Uuid> order = withDependents(uuids);
+    // What undo brings back: the newest content of each, known in memory.
+    auto kept = std::make_shared<std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>>>();
+    if (undoManager())
+        for (const Platform::Uuid &uuid : order) {
+            if (const CustomSymbolPackage *cached = store_->cachedContent(uuid))
+                kept->emplace_back(uuid, *cached);
+            else if (std::optional<CustomSymbolPackage> stored = package(uuid))
+                kept->emplace_back(uuid, std::move(*stored));
+        }
+
+    auto deletion = std::make_shared<SymbolDeletion>(order.size());
+    struct Results {
+        std::mutex mutex;
+        SymbolDeletion::Outcome outcome;
+    };
+    auto results = std::make_shared<Results>();
+    std::weak_ptr<CustomSymbolManager> manager = weak_from_this();
+    store_->removeInBackground(
+        std::move(order), [deletion] { return deletion->isCancelRequested(); },
+        [deletion, results](const Platform::Uuid &uuid, const std::string &failure) {
+            {
+                const std::lock_guard lock(results->mutex);
+                (failure.empty() ? results->outcome.deleted : results->outcome.failed).push_back(uuid);
+            }
+            if (!failure.empty())
+                generalLog().error("The custom symbol %s could not be removed: %s", uuid.uuidString().c_str(),
+                                   failure.c_str());
+            deletion->advance();
+        },
+        [deletion, results, manager, kept] {
+            Platform::MainLoop::post([deletion, results, manager, kept] {
+                SymbolDeletion::Outcome outcome;
+                {
+                    const std::lock_guard lock(results->mutex);
+                    outcome = results->outcome;
+                }
+                outcome.cancelled = outcome.deleted.size() + outcome.failed.size() < deletion->total();
+                if (const auto library = std::static_pointer_cast<LibraryCustomSymbolManager>(manager.lock()))
+                    library->finishDeletion(outcome, *kept);
+                deletion->finish(std::move(outcome));
+            });
+        });
+    return deletion;
+}
+
+void LibraryCustomSymbolManager::finishDeletion(const SymbolDeletion::Outcome &outcome,
+                                                const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept)
+{
+    if (outcome.deleted.empty())
+        return;
+    const std::unordered_set<Platform::Uuid> deleted(outcome.deleted.begin(), outcome.deleted.end());
+    for (const Platform::Uuid &uuid : outcome.deleted) {
+        store_->forget(uuid);
+        knownUUIDs_.erase(uuid);
+    }
+    std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> restorable;
+    for (const auto &entry : kept)
+        if (deleted.contains(entry.first))
+            restorable.push_back(entry);
+    if (Platform::UndoManager *undo = undoManager(); undo && !restorable.empty())
+        undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
+                           [restorable](LibraryCustomSymbolManager &manager) { manager.addSymbols(restorable); });
+    sendKnownUUIDsDidChange();
 }
 
 } // namespace Tessary

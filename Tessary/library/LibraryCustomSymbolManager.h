@@ -6,11 +6,16 @@
 //
 // A symbol object, once built, is kept for the life of the manager. A change
 // that another process makes to the package of a symbol already built is not
-// read into it, and the symbol's next save writes its own state over it.
+// read into it, and the symbol's next save writes its own state over it. A
+// package that does not read (nor the symbols derived from it) gives no
+// symbol; it is listed among the damaged items with its reason and left on
+// disk as it is. So is a drawn symbol whose template does not read, which is
+// built without outlines.
 #pragma once
 
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/library/LibraryFolder.h"
 #include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/TskCustomSymbol.h"
 
@@ -22,6 +27,8 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Tessary {
 
@@ -38,15 +45,18 @@ public:
         // A treatment's default adjustments for a base symbol.
         std::function<DerivedSymbolAdjustments(const DerivedSymbolTreatment &, const TskSymbolPtr &base)>
             defaultAdjustments;
+        // Why a symbol built from its package cannot be drawn (a template
+        // that does not read); none when it can.
+        std::function<std::optional<std::string>(const TskCustomSymbolPtr &)> problem;
     };
 
     // The symbol model's own objects: drawn symbols from their template,
     // derived symbols over their base, the treatment's defaults.
     static SymbolBuilders symbolModelBuilders();
 
-    // Creates "Custom Symbols" below the library and lists its packages.
-    // Throws std::filesystem::filesystem_error when the folder cannot be
-    // created or listed.
+    // Takes the library's lock, creates "Custom Symbols" below the library
+    // and lists its packages. Throws LibraryError when another process has
+    // the library open or the folder cannot be created or listed.
     static std::shared_ptr<LibraryCustomSymbolManager> make(const std::filesystem::path &libraryURL,
                                                             SymbolBuilders builders = {});
     ~LibraryCustomSymbolManager() override;
@@ -65,7 +75,8 @@ public:
                                       bool hasConcreteSource, const std::optional<std::string> &systemSourceName) override;
     Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) override;
 
-    // A drawn symbol from an SVG template file: named after the file (made
+    // A drawn symbol from an SVG template file, read, checked and parsed as
+    // every import reads one (TemplateFiles.h): named after the file (made
     // unique), its annotation read from the template, marked as having a
     // concrete source; its UUID. Throws the read error or the template
     // reader's error, and then writes nothing.
@@ -74,16 +85,31 @@ public:
     // Writes the package, registers its deletion as the undo step and lists
     // the UUID.
     void addSymbol(const CustomSymbolPackage &package, const Platform::Uuid &uuid);
+    // The same for several packages at once: one undo step, one
+    // announcement.
+    void addSymbols(const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &packages);
     // Registers re-adding the newest package as the undo step, deletes the
     // package and unlists the UUID; the symbol object stays cached, so undo
-    // brings back the same object.
+    // brings back the same object. A package that cannot be removed stays
+    // listed (the failure is logged).
     void deleteSymbol(const Platform::Uuid &uuid);
+    // The same for several symbols at once, on the main thread: one undo
+    // step, one announcement.
+    void deleteSymbols(const std::vector<Platform::Uuid> &uuids);
     // Deletes the symbol and, recursively, the derived symbols built on it;
     // false when the symbol is not known.
     bool deleteSymbolAndDependents(const Platform::Uuid &uuid) override;
+    std::shared_ptr<SymbolDeletion> deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids) override;
     // The known derived symbols whose base is uuid (direct ones only).
     std::unordered_set<Platform::Uuid> dependentSymbolUUIDs(const Platform::Uuid &uuid);
     std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid) override;
+    std::unordered_set<Platform::Uuid> symbolsWithDependents(const std::vector<Platform::Uuid> &uuids) override;
+    // The known symbols uuids name, then everything derived from them
+    // (directly or through other derived symbols), each once: the order in
+    // which a deletion takes them.
+    std::vector<Platform::Uuid> withDependents(const std::vector<Platform::Uuid> &uuids);
+
+    std::vector<Platform::Uuid> unsavedSymbols() override;
 
     // Names every group of the annotation's layer tree "Group " and its
     // place: the groups among a node's children are numbered 1, 2, ...
@@ -101,8 +127,14 @@ public:
 private:
     LibraryCustomSymbolManager(const std::filesystem::path &libraryURL, SymbolBuilders builders);
     Platform::Uuid freshUUID() const;
-    TskSymbolPtr build(const Platform::Uuid &uuid);
+    // The derived symbols of every base, from one pass over the packages.
+    std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> dependentsByBase();
+    void reportDamaged(const Platform::Uuid &uuid, const std::optional<std::string> &name, const std::string &reason);
+    // Unlists what a background deletion removed; main thread.
+    void finishDeletion(const SymbolDeletion::Outcome &outcome,
+                        const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept);
 
+    std::shared_ptr<LibraryLock> lock_;
     std::filesystem::path customSymbolsURL_;
     std::unique_ptr<FileSystemSync<CustomSymbolInfoSyncHandler>> store_;
     SymbolBuilders builders_;

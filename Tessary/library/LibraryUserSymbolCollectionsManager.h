@@ -20,8 +20,8 @@ public:
     static constexpr const char *legacyCollectionsKey = "UserSymbolCollections";
     static constexpr const char *migratedKey = "HasMigratedUserSymbolCollectionsToLibrary";
 
-    // Creates the collection store below the library (its errors pass
-    // through), then migrates and loads the top-level list. Undo steps are
+    // Creates the collection store below the library (its LibraryError
+    // passes through), then migrates and loads the top-level list. Undo steps are
     // registered once the manager is held by a shared_ptr.
     LibraryUserSymbolCollectionsManager(const std::filesystem::path &libraryURL, Platform::UserDefaults &userDefaults);
 
@@ -31,6 +31,9 @@ public:
     // writes the record (or deletes its file for none) and publishes uuid.
     void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) override;
     void waitForPendingWrites() override;
+    std::vector<Platform::Uuid> unsavedCollections() override { return newManager_->unsavedCollections(); }
+    bool topLevelListUnsaved() override { return newManager_->foldersFileUnsaved(); }
+    const DamagedItems &damagedItems() const override { return newManager_->damagedItems(); }
 
     SymbolCollectionManager &newManager() { return *newManager_; }
 

@@ -2,23 +2,29 @@
 
 #include "Tessary/symbols/SymbolsLog.h"
 
+#include <deque>
+#include <set>
+
 namespace Tessary {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The record files of a folder listing, in listing order: "<UUID>.json",
-// hidden files left out.
-std::vector<Platform::Uuid> recordUUIDs(const fs::path &folder)
+const FolderOrganizerHandler::Identifier foldersFile;
+
+bool hasRoot(const FolderOrganizer &organizer) { return organizer.folders.contains(FolderOrganizer::FolderKey::root()); }
+
+std::vector<Platform::Uuid> rootItems(const FolderOrganizer &organizer)
 {
     std::vector<Platform::Uuid> uuids;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
-        const fs::path name = entry.path().filename();
-        if (name.string().starts_with(".") || name.extension() != ".json")
-            continue;
-        if (const auto uuid = Platform::Uuid::fromString(name.stem().string()))
-            uuids.push_back(*uuid);
+    const auto root = organizer.folders.find(FolderOrganizer::FolderKey::root());
+    if (root == organizer.folders.end())
+        return uuids;
+    for (const auto &child : root->second.children) {
+        if (const auto *item = std::get_if<FolderOrganizer::ItemKey>(&child))
+            if (const auto uuid = Platform::Uuid::fromString(item->rawValue))
+                uuids.push_back(*uuid);
     }
     return uuids;
 }
@@ -28,36 +34,99 @@ std::vector<Platform::Uuid> recordUUIDs(const fs::path &folder)
 SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
     : symbolsCollectionsURL_(libraryURL / "Collections")
 {
-    fs::create_directories(symbolsCollectionsURL_);
+    makeLibraryFolder(symbolsCollectionsURL_);
+    lock_ = LibraryLock::acquire(libraryURL);
     removeLeftoverTemporaries(symbolsCollectionsURL_);
-    const std::vector<Platform::Uuid> found = recordUUIDs(symbolsCollectionsURL_);
+    const std::vector<Platform::Uuid> found = libraryItemUUIDs(symbolsCollectionsURL_, ".json");
 
     folderOrganizerSync_ = std::make_unique<FileSystemSync<FolderOrganizerHandler>>(FolderOrganizerHandler{},
                                                                                     symbolsCollectionsURL_);
-    const FolderOrganizerHandler::Identifier only;
-    try {
-        folderOrganizer_.set(folderOrganizerSync_->read(only));
-    } catch (const std::exception &error) {
-        const fs::path file = folderOrganizerSync_->fileURL(only);
-        if (folderOrganizerSync_->fileExists(only)) {
-            // Keep what the user had, for recovery by hand.
-            std::error_code ignored;
-            fs::path kept = file;
-            kept += ".corrupt";
-            fs::remove_all(kept, ignored);
-            fs::rename(file, kept, ignored);
-            generalLog().error("The collection folders file does not read (%s); it is kept as “%s” and rebuilt",
-                               error.what(), kept.c_str());
-        }
-        FolderOrganizer organizer;
-        for (const Platform::Uuid &uuid : found)
-            organizer.folders.at(FolderOrganizer::FolderKey::root())
-                .children.emplace_back(FolderOrganizer::ItemKey{uuid.uuidString()});
-        folderOrganizer_.set(organizer);
-        folderOrganizerSync_->write(organizer, only);
-    }
     collectionsFileSystemSync_ = std::make_unique<FileSystemSync<CollectionSyncHandler>>(CollectionSyncHandler{},
                                                                                         symbolsCollectionsURL_);
+    std::optional<FolderOrganizer> read;
+    std::string problem;
+    try {
+        read = folderOrganizerSync_->read(foldersFile);
+        if (!hasRoot(*read))
+            problem = "it has no folder “root”";
+    } catch (const FileDoesNotExistError &) {
+    } catch (const std::exception &error) {
+        problem = error.what();
+    }
+    if (!problem.empty()) {
+        // Keep what the user had, for recovery by hand.
+        const fs::path file = folderOrganizerSync_->fileURL(foldersFile);
+        fs::path kept = file;
+        kept += ".corrupt";
+        std::error_code error;
+        fs::remove_all(kept, error);
+        fs::rename(file, kept, error);
+        folderOrganizerSync_->itemDidChange(foldersFile);
+        damaged_.add(DamagedItem{file, file.filename().string(),
+                                 "It does not read (" + problem + "); " +
+                                     (error ? "it could not be set aside (" + error.message() + ")"
+                                            : "it is kept as “" + kept.filename().string() + "”") +
+                                     " and is made anew from the collections found."});
+    }
+    folderOrganizer_.set(problem.empty() && read ? *read : FolderOrganizer());
+    const bool listedEveryRecord = listUnlistedCollections(found);
+    if (!read || !problem.empty() || !listedEveryRecord)
+        folderOrganizerSync_->write(folderOrganizer_.get(), foldersFile);
+}
+
+bool SymbolCollectionManager::listUnlistedCollections(const std::vector<Platform::Uuid> &found)
+{
+    // What the tree reaches: the top-level items and, through the records,
+    // every collection nested in them.
+    std::set<Platform::Uuid> reached;
+    std::deque<Platform::Uuid> next;
+    const auto reach = [&](const Platform::Uuid &uuid) {
+        if (reached.insert(uuid).second)
+            next.push_back(uuid);
+    };
+    const auto walk = [&] {
+        for (; !next.empty(); next.pop_front())
+            if (const std::optional<UserSymbolCollection> record = collection(next.front()))
+                for (const Platform::Uuid &child : record->childCollectionUUIDs)
+                    reach(child);
+    };
+    for (const Platform::Uuid &uuid : rootItems(folderOrganizer_.get())) {
+        reach(uuid);
+        if (!collectionsFileSystemSync_->fileExists(uuid))
+            damaged_.add(DamagedItem{collectionsFileSystemSync_->fileURL(uuid), uuid.uuidString(),
+                                     "The collection is listed, but its file is missing."});
+    }
+    walk();
+
+    // Records that nothing names: listed at the top, those nested in them
+    // staying where they are. Records that only name each other (a loop)
+    // are taken one at a time.
+    std::vector<Platform::Uuid> unlisted;
+    std::set<Platform::Uuid> nested;
+    for (const Platform::Uuid &uuid : found)
+        if (!reached.contains(uuid)) {
+            unlisted.push_back(uuid);
+            if (const std::optional<UserSymbolCollection> record = collection(uuid))
+                nested.insert(record->childCollectionUUIDs.begin(), record->childCollectionUUIDs.end());
+        }
+    std::vector<Platform::Uuid> added;
+    for (const bool takeNested : {false, true})
+        for (const Platform::Uuid &uuid : unlisted)
+            if (!reached.contains(uuid) && (takeNested || !nested.contains(uuid))) {
+                added.push_back(uuid);
+                reach(uuid);
+                walk();
+            }
+    if (added.empty())
+        return true;
+    generalLog().notice("%zu collection(s) that the folders file did not list are listed at the top level",
+                        added.size());
+    FolderOrganizer organizer = folderOrganizer_.get();
+    auto &children = organizer.folders[FolderOrganizer::FolderKey::root()].children;
+    for (const Platform::Uuid &uuid : added)
+        children.emplace_back(FolderOrganizer::ItemKey{uuid.uuidString()});
+    folderOrganizer_.set(std::move(organizer));
+    return false;
 }
 
 void SymbolCollectionManager::set(const UserSymbolCollection &collection, const Platform::Uuid &uuid)
@@ -70,7 +139,10 @@ std::optional<UserSymbolCollection> SymbolCollectionManager::collection(const Pl
 {
     try {
         return collectionsFileSystemSync_->read(uuid);
-    } catch (const std::exception &) {
+    } catch (const FileDoesNotExistError &) {
+        return std::nullopt;
+    } catch (const std::exception &error) {
+        damaged_.add(DamagedItem{collectionsFileSystemSync_->fileURL(uuid), uuid.uuidString(), error.what()});
         return std::nullopt;
     }
 }
@@ -95,22 +167,11 @@ Platform::Uuid SymbolCollectionManager::availableUUID() const
 
 std::vector<Platform::Uuid> SymbolCollectionManager::collectionUUIDs()
 {
-    FolderOrganizer organizer;
     try {
-        organizer = folderOrganizerSync_->read(FolderOrganizerHandler::Identifier{});
+        return rootItems(folderOrganizerSync_->read(foldersFile));
     } catch (const std::exception &) {
         return {};
     }
-    std::vector<Platform::Uuid> uuids;
-    const auto root = organizer.folders.find(FolderOrganizer::FolderKey::root());
-    if (root == organizer.folders.end())
-        return uuids;
-    for (const auto &child : root->second.children) {
-        if (const auto *item = std::get_if<FolderOrganizer::ItemKey>(&child))
-            if (const auto uuid = Platform::Uuid::fromString(item->rawValue))
-                uuids.push_back(*uuid);
-    }
-    return uuids;
 }
 
 void SymbolCollectionManager::setCollectionUUIDs(const std::vector<Platform::Uuid> &uuids)
@@ -122,7 +183,7 @@ void SymbolCollectionManager::setCollectionUUIDs(const std::vector<Platform::Uui
             root->second.children.emplace_back(FolderOrganizer::ItemKey{uuid.uuidString()});
         folderOrganizer_.set(organizer);
     }
-    folderOrganizerSync_->write(folderOrganizer_.get(), FolderOrganizerHandler::Identifier{});
+    folderOrganizerSync_->write(folderOrganizer_.get(), foldersFile);
 }
 
 void SymbolCollectionManager::setFolderOrganizer(FolderOrganizer organizer) { folderOrganizer_.set(std::move(organizer)); }

@@ -6,11 +6,14 @@
 
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/FolderOrganizer.h"
+#include "Tessary/library/LibraryFolder.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
+#include "Tessary/symbols/DamagedItems.h"
 #include "platform/app/Publisher.h"
 #include "platform/support/Uuid.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,18 +42,21 @@ struct FolderOrganizerHandler : JSONFileCoding<FolderOrganizer> {
 
 class SymbolCollectionManager : public Platform::ObservableObject {
 public:
-    // Creates "Collections" below the library and loads the folders file,
-    // rebuilding it from the records found when it is missing or does not
-    // read (an unreadable one is kept as "Folders.json.corrupt"). Throws
-    // std::filesystem::filesystem_error when the folder cannot be created or
-    // listed.
+    // Takes the library's lock, creates "Collections" below the library and
+    // loads the folders file. One that is missing, does not read or has no
+    // folder "root" is made anew (a damaged one is kept as
+    // "Folders.json.corrupt"); records that nothing names (no folder and no
+    // other record) are listed at the end of the top level. Throws
+    // LibraryError when another process has the library open or the folder
+    // cannot be created or listed.
     explicit SymbolCollectionManager(const std::filesystem::path &libraryURL);
 
     const std::filesystem::path &symbolsCollectionsURL() const { return symbolsCollectionsURL_; }
 
     // Announces the change, then queues the record's write.
     void set(const UserSymbolCollection &collection, const Platform::Uuid &uuid);
-    // None when the record is missing or does not read.
+    // None when the record is missing or does not read (then it is listed
+    // among the damaged items).
     std::optional<UserSymbolCollection> collection(const Platform::Uuid &uuid);
     // Deletes the record's file; a failure is logged and otherwise ignored.
     void removeCollection(const Platform::Uuid &uuid);
@@ -74,7 +80,22 @@ public:
     // Queues failed writes again, then waits for both stores.
     void flushAndWait();
 
+    // The records whose newest content is not on disk yet (queued, or
+    // refused and waiting for a retry), and whether the folders file is.
+    std::vector<Platform::Uuid> unsavedCollections() { return collectionsFileSystemSync_->unsavedIdentifiers(); }
+    bool foldersFileUnsaved() { return !folderOrganizerSync_->unsavedIdentifiers().empty(); }
+
+    // The records and the folders file that did not read, each with its
+    // reason; a listed collection whose record is missing too.
+    const DamagedItems &damagedItems() const { return damaged_; }
+
 private:
+    // Lists at the top level the records that nothing names; whether every
+    // record was named already.
+    bool listUnlistedCollections(const std::vector<Platform::Uuid> &found);
+
+    std::shared_ptr<LibraryLock> lock_;
+    DamagedItems damaged_;
     std::filesystem::path symbolsCollectionsURL_;
     std::unique_ptr<FileSystemSync<CollectionSyncHandler>> collectionsFileSystemSync_;
     Platform::Published<FolderOrganizer> folderOrganizer_{*this};

@@ -4,6 +4,7 @@
 #include "Tessary/symbols/ParsedFont.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Tessary {
 
@@ -106,18 +107,18 @@ std::optional<IndexPath> UserSymbolCollectionsManager::collectionIDPath(const Pl
 
 namespace {
 
-// The name itself when none of the collections bears it, else "<name> N"
-// (or the format filled with N) for the first N from 2 that none bears.
-// Records that do not read take no part.
+// The name itself when none of the collections bears it, else the name made
+// by numbered(N) for the first N from 2 that none bears. Records that do not
+// read take no part.
 std::string freeName(const UserSymbolCollectionsManager &manager, const std::vector<Platform::Uuid> &among,
                      const std::string &name, const std::function<std::string(unsigned long)> &numbered)
 {
-    std::vector<std::string> taken;
+    std::unordered_set<std::string> taken;
     for (const Platform::Uuid &uuid : among)
         if (const auto record = manager.collection(uuid))
-            taken.push_back(record->displayName);
+            taken.insert(record->displayName);
     std::string candidate = name;
-    for (unsigned long n = 2; std::find(taken.begin(), taken.end(), candidate) != taken.end(); ++n)
+    for (unsigned long n = 2; taken.contains(candidate); ++n)
         candidate = numbered(n);
     return candidate;
 }
@@ -129,9 +130,9 @@ std::function<std::string(unsigned long)> spaceNumbered(const std::string &name)
 
 } // namespace
 
-Platform::Uuid UserSymbolCollectionsManager::makeCollection()
+std::string UserSymbolCollectionsManager::newCollectionName() const
 {
-    const std::string name = freeName(
+    return freeName(
         *this, rootCollectionIDs(),
         localized("New Collection", "Label used when creating new collection, when no existing collections already use this name."),
         [](unsigned long n) {
@@ -140,7 +141,17 @@ Platform::Uuid UserSymbolCollectionsManager::makeCollection()
                                   "appended at the end",
                                   n);
         });
-    return *insertCollection(UserSymbolCollection(name), IndexPath{rootCollectionIDs().size()});
+}
+
+std::string UserSymbolCollectionsManager::firstFreeName(const std::string &name,
+                                                        const std::vector<Platform::Uuid> &among) const
+{
+    return freeName(*this, among, name, spaceNumbered(name));
+}
+
+Platform::Uuid UserSymbolCollectionsManager::makeCollection()
+{
+    return *insertCollection(UserSymbolCollection(newCollectionName()), IndexPath{rootCollectionIDs().size()});
 }
 
 std::optional<Platform::Uuid> UserSymbolCollectionsManager::insertCollection(const UserSymbolCollection &collection,
@@ -148,13 +159,16 @@ std::optional<Platform::Uuid> UserSymbolCollectionsManager::insertCollection(con
 {
     const IndexPath parentPath = path.empty() ? IndexPath{} : IndexPath(path.begin(), path.end() - 1);
     const auto parent = TreeNode::node(rootNode(), parentPath);
-    if (!parent || (!path.empty() && path.back() > parent->children().size()))
+    if (!parent)
         return std::nullopt;
     if (parent->id() && !this->collection(*parent->id()))
         return std::nullopt; // a parent whose record does not read cannot take children
+    IndexPath place = path;
+    if (!place.empty())
+        place.back() = std::min(place.back(), parent->children().size());
     const Platform::Uuid uuid = availableUUID();
     setCollection(uuid, collection);
-    TreeNode::insertDescendants(rootNode(), {UserSymbolCollectionTreeNode(*this, uuid)}, path);
+    TreeNode::insertDescendants(rootNode(), {UserSymbolCollectionTreeNode(*this, uuid)}, place);
     return uuid;
 }
 
@@ -192,7 +206,7 @@ std::optional<Platform::Uuid> UserSymbolCollectionsManager::duplicateCollectionI
     if (!source)
         return std::nullopt;
     const std::vector<Platform::Uuid> siblings = siblingCollections(IndexPath(path->begin(), path->end() - 1));
-    UserSymbolCollection copy(freeName(*this, siblings, source->displayName, spaceNumbered(source->displayName)));
+    UserSymbolCollection copy(firstFreeName(source->displayName, siblings));
     copy.symbolIDs = source->symbolIDs;
     IndexPath place = *path;
     ++place.back();
@@ -219,6 +233,9 @@ bool UserSymbolCollectionsManager::moveCollectionIDs(const std::vector<Platform:
             moving.push_back(uuid);
         }
     }
+    // Nothing to move is no move.
+    if (sources.empty())
+        return false;
     IndexPath destination = parentPath;
     destination.push_back(index);
     // Refuse before renaming anything when the destination is no place.
@@ -233,7 +250,7 @@ bool UserSymbolCollectionsManager::moveCollectionIDs(const std::vector<Platform:
         const auto record = collection(uuid);
         if (!record)
             continue;
-        const std::string name = freeName(*this, siblings, record->displayName, spaceNumbered(record->displayName));
+        const std::string name = firstFreeName(record->displayName, siblings);
         modifyCollection(uuid, [&name](UserSymbolCollection &changed) { changed.displayName = name; });
         siblings.push_back(uuid);
     }
@@ -257,6 +274,44 @@ void UserSymbolCollectionsManager::updateAliases(const Platform::Uuid &uuid, con
     setCollection(uuid, std::move(record));
     if (undoManager())
         undoManager()->enableUndoRegistration();
+}
+
+const DamagedItems &UserSymbolCollectionsManager::damagedItems() const
+{
+    static const DamagedItems none;
+    return none;
+}
+
+std::string normalizedCollectionName(const std::string &name)
+{
+    // Trimmed at both ends, split at line breaks, empty pieces dropped,
+    // joined by one space; other control characters are not kept (a tab
+    // becomes a space).
+    auto isBreak = [](char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto isSpace = [&isBreak](char c) { return c == ' ' || c == '\t' || isBreak(c); };
+    std::size_t first = 0, last = name.size();
+    while (first < last && isSpace(name[first]))
+        ++first;
+    while (last > first && isSpace(name[last - 1]))
+        --last;
+    std::string joined, piece;
+    auto finish = [&joined, &piece] {
+        if (!piece.empty())
+            joined += (joined.empty() ? "" : " ") + piece;
+        piece.clear();
+    };
+    for (std::size_t index = first; index < last; ++index) {
+        const char c = name[index];
+        const auto byte = static_cast<unsigned char>(c);
+        if (isBreak(c))
+            finish();
+        else if (c == '\t')
+            piece += ' ';
+        else if (byte >= 0x20 && byte != 0x7f)
+            piece += c;
+    }
+    finish();
+    return joined;
 }
 
 } // namespace Tessary

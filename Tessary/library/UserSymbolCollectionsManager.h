@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Tessary/library/TreeNode.h"
+#include "Tessary/symbols/DamagedItems.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/catalogue/SymbolCollection.h"
 #include "platform/app/Publisher.h"
@@ -85,11 +86,17 @@ public:
     std::vector<Platform::Uuid> siblingCollections(const IndexPath &parentIndexPath);
     std::optional<IndexPath> collectionIDPath(const Platform::Uuid &uuid);
 
-    // A new empty top-level collection at the end, named "New Collection" or
-    // "New Collection N" with the first N that no top-level collection bears.
+    // A new empty top-level collection at the end, named newCollectionName().
     Platform::Uuid makeCollection();
-    // Stores the collection under a fresh UUID and places it at the path;
-    // none (and nothing stored) when the path addresses no place.
+    // "New Collection" or "New Collection N" with the first N from 2 that no
+    // top-level collection bears (nested ones do not count).
+    std::string newCollectionName() const;
+    // The name itself when no readable collection of the list bears it, else
+    // the name, a space and the first free number from 2.
+    std::string firstFreeName(const std::string &name, const std::vector<Platform::Uuid> &among) const;
+    // Stores the collection under a fresh UUID and places it at the path (an
+    // offset past the parent's last child places it last); none (and
+    // nothing stored) when the parent path addresses no place.
     std::optional<Platform::Uuid> insertCollection(const UserSymbolCollection &collection, const IndexPath &path);
     // Removes the collection at the path and every collection nested in it.
     void removeCollection(const IndexPath &path);
@@ -99,15 +106,25 @@ public:
     std::optional<Platform::Uuid> duplicateCollectionID(const Platform::Uuid &uuid);
     // Moves the collections under parent (none: the top level) at offset,
     // renaming those that arrive from elsewhere when a sibling bears their
-    // name; false when the move is refused.
+    // name; false when the move is refused or none of them is in the tree.
     bool moveCollectionIDs(const std::vector<Platform::Uuid> &uuids, const std::optional<Platform::Uuid> &parent,
                            std::size_t index);
     // Replaces old system names in the collection by their current ones,
     // without an undo step.
     void updateAliases(const Platform::Uuid &uuid, const ParsedFont &font);
 
-    // Returns once every write started so far has finished.
+    // Returns once every write started so far has finished; writes the disk
+    // refused are tried again first.
     virtual void waitForPendingWrites() {}
+
+    // The collections whose newest record is not on disk yet (being written,
+    // or refused by the disk and kept for another try), and whether the
+    // top-level list is not. Nothing for collections kept in memory.
+    virtual std::vector<Platform::Uuid> unsavedCollections() { return {}; }
+    virtual bool topLevelListUnsaved() { return false; }
+
+    // The records that did not read, each with its reason.
+    virtual const DamagedItems &damagedItems() const;
 
     // The UUID of every collection whose record was written or removed.
     const Platform::Subject<Platform::Uuid> &collectionDidChange() const { return collectionDidChange_; }
@@ -132,6 +149,31 @@ private:
     Platform::UndoManager *undoManager_ = nullptr;
     std::optional<Platform::Uuid> newCollectionUUID_;
 };
+
+// The writes of one gesture form one undo step of the manager's undo
+// manager, for as long as this lives.
+class CollectionChangeGroup {
+public:
+    explicit CollectionChangeGroup(const UserSymbolCollectionsManager &manager) : undo_(manager.undoManager())
+    {
+        if (undo_)
+            undo_->beginUndoGrouping();
+    }
+    ~CollectionChangeGroup()
+    {
+        if (undo_)
+            undo_->endUndoGrouping();
+    }
+    CollectionChangeGroup(const CollectionChangeGroup &) = delete;
+    CollectionChangeGroup &operator=(const CollectionChangeGroup &) = delete;
+
+private:
+    Platform::UndoManager *undo_;
+};
+
+// A name as the user typed it, made fit to keep: trimmed, its lines joined
+// by one space, empty lines dropped, control characters removed.
+std::string normalizedCollectionName(const std::string &name);
 
 // Collections kept in memory only; it starts empty. Every write of a record
 // or of the top-level list registers its reversal with the undo manager.

@@ -4,6 +4,9 @@
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/Responder.h"
+#include "Tessary/views/SymbolImages.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "platform/app/MainLoop.h"
 
 #include <QAction>
@@ -72,57 +75,58 @@ void AppDelegate::awake()
 {
     if (!window_ || fileMenu_)
         return;
+    registerCommands();
     QMenuBar *bar = window_->menuBar();
     fileMenu_ = bar->addMenu(text("&File", "menu title"));
-    addCommand(*fileMenu_, text("Import Custom Symbols…", "menu item"), "importCustomSymbol:", QKeySequence::Open);
+    addCommand(*fileMenu_, "importCustomSymbol:");
+    addCommand(*fileMenu_, "addNewUserCollection:");
     fileMenu_->addSeparator();
-    quitMenuItem_ = fileMenu_->addAction(withBundleName("Quit %@", "menu item"), qApp, &QApplication::quit);
-    quitMenuItem_->setShortcut(QKeySequence::Quit);
+    addCommand(*fileMenu_, "createCustomSymbols:");
+    addCommand(*fileMenu_, "createDerivedSymbols:");
+    fileMenu_->addSeparator();
+    addCommand(*fileMenu_, "exportEditableTemplates:");
+    addCommand(*fileMenu_, "exportDeliverableTemplates:");
+    addCommand(*fileMenu_, "validateTemplate:");
+    fileMenu_->addSeparator();
+    quitMenuItem_ = addCommand(*fileMenu_, "terminate:");
     quitMenuItem_->setMenuRole(QAction::QuitRole);
 
     editMenu_ = bar->addMenu(text("&Edit", "menu title"));
     editMenu_->setObjectName(QStringLiteral("editMenu"));
-    // Undo and Redo act on the window's undo stack.
-    QAction *undo = editMenu_->addAction(text("Undo", "menu item"), this, [this] {
-        sendAction("undo:", nullptr, window_.data());
-    });
-    undo->setObjectName(QStringLiteral("undoMenuItem"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = editMenu_->addAction(text("Redo", "menu item"), this, [this] {
-        sendAction("redo:", nullptr, window_.data());
-    });
-    redo->setObjectName(QStringLiteral("redoMenuItem"));
-    redo->setShortcut(QKeySequence::Redo);
-    connect(editMenu_, &QMenu::aboutToShow, this, [this, undo, redo] {
-        if (!window_)
-            return;
-        const Platform::UndoManager &manager = window_->undoManager();
-        undo->setEnabled(manager.canUndo());
-        redo->setEnabled(manager.canRedo());
-    });
+    addCommand(*editMenu_, "undo:")->setObjectName(QStringLiteral("undoMenuItem"));
+    addCommand(*editMenu_, "redo:")->setObjectName(QStringLiteral("redoMenuItem"));
     editMenu_->addSeparator();
-    QAction *remove = editMenu_->addAction(text("Delete", "menu item"), this, [this] {
-        sendAction("delete:", nullptr, window_.data());
-    });
-    remove->setObjectName(QStringLiteral("deleteMenuItem"));
-    remove->setShortcut(QKeySequence::Delete);
+    addCommand(*editMenu_, "delete:")->setObjectName(QStringLiteral("deleteMenuItem"));
     editMenu_->addSeparator();
-    QAction *selectAll = editMenu_->addAction(text("Select All", "menu item"), this, [this] {
-        sendAction("selectAll:", nullptr, window_.data());
-    });
-    selectAll->setShortcut(QKeySequence::SelectAll);
+    addCommand(*editMenu_, "selectAll:");
     editMenu_->addSeparator();
-    addCommand(*editMenu_, text("Copy", "menu item"), "copy:", QKeySequence::Copy);
-    addCommand(*editMenu_, text("Copy as Text", "menu item"), "copyAsText:");
-    addCommand(*editMenu_, text("Copy Name", "menu item"), "copyName:");
-    addCommand(*editMenu_, text("Copy Image", "menu item"), "copyImage:");
-    addCommand(*editMenu_, text("Copy Image As…", "menu item"), "copyImageAs:");
+    for (const char *copy : {"copy:", "copyAsText:", "copyName:", "copyImage:", "copyImageAs:"})
+        addCommand(*editMenu_, copy);
+    editMenu_->addSeparator();
+    addCommand(*editMenu_, "focusSearchField:");
 
     viewMenu_ = bar->addMenu(text("&View", "menu title"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+    addCommand(*viewMenu_, "toggleCategoriesSidebar:");
+    viewMenu_->addSeparator();
+    // The tags are the display modes' and the inspector tabs' raw values.
+    const char *modes[] = {"as Grid", "as List", "as Gallery"};
+    for (int tag = 0; tag < 3; ++tag)
+        addCommand(*viewMenu_, "chooseDisplayModeMenuItem:", tag, modes[tag]);
+    viewMenu_->addSeparator();
+    addCommand(*viewMenu_, "focusSelectedSymbol:");
+    addCommand(*viewMenu_, "showAllSymbols:");
+    viewMenu_->addSeparator();
+    addCommand(*viewMenu_, "toggleInspectorSidebar:");
+    const char *tabs[] = {"Info", "Color", "Animation"};
+    for (int tag = 0; tag < 3; ++tag)
+        addCommand(*viewMenu_, "chooseSidebarTabMode:", tag, tabs[tag])
+            ->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key(Qt::Key_1 + tag))));
+    viewMenu_->addSeparator();
+    addCommand(*viewMenu_, "ensureSearchFieldIsVisible:");
 
     helpMenu_ = bar->addMenu(text("&Help", "menu title"));
-    aboutMenuItem_ = helpMenu_->addAction(withBundleName("About %@", "menu item"), this, [this] { aboutApp(); });
+    aboutMenuItem_ = addCommand(*helpMenu_, "showAboutWindow:");
     aboutMenuItem_->setMenuRole(QAction::AboutRole);
     aboveUpdateMenuItem_ = aboutMenuItem_;
 
@@ -131,23 +135,52 @@ void AppDelegate::awake()
     const QList<QAction *> items = menu->actions();
     const qsizetype at = items.indexOf(aboveUpdateMenuItem_);
     QAction *before = at + 1 < items.size() ? items[at + 1] : nullptr;
-    auto *check = new QAction(text("Check Installed Fonts…", "menu item"), menu);
-    connect(check, &QAction::triggered, this, [this] { sendAction("reloadInstalledFonts:", nullptr, window_.data()); });
+    QAction *check = window_->context().commands().makeItem("reloadInstalledFonts:", menu);
     menu->insertAction(before, check);
     menu->insertSeparator(check);
-    helpMenu_->addAction(withBundleName("What’s New in %@", "menu item"), this,
-                         [this] { sendAction("showWhatsNewWindow:", nullptr, window_.data()); });
+    addCommand(*helpMenu_, "showWhatsNewWindow:");
 
     for (QAction *title : bar->actions())
         if (QMenu *items = title->menu())
             window_->installValidation(*items);
 }
 
-QAction *AppDelegate::addCommand(QMenu &menu, const QString &title, const char *action, const QKeySequence &shortcut)
+void AppDelegate::registerCommands()
 {
-    QAction *item = menu.addAction(title, this, [this, action] { sendAction(action, nullptr, window_.data()); });
-    item->setProperty("action", QString::fromLatin1(action));
-    item->setShortcut(shortcut);
+    CommandRegistry &commands = window_->context().commands();
+    const QPointer<AppDelegate> self(this);
+    Command about{.name = "showAboutWindow:", .title = withBundleName("About %@", "menu item").toStdString()};
+    about.action = [self](const CommandSender &) {
+        if (self)
+            self->aboutApp();
+    };
+    commands.add(std::move(about));
+    Command quit{.name = "terminate:", .title = withBundleName("Quit %@", "menu item").toStdString(),
+                 .shortcut = QKeySequence::Quit};
+    // What the disk refused is not lost without a word: quitting asks first.
+    quit.action = [self](const CommandSender &) {
+        if (self && self->window_)
+            self->window_->area<CollectionsArea>().confirmQuit([] { QApplication::quit(); });
+        else
+            QApplication::quit();
+    };
+    commands.add(std::move(quit));
+    Command appearance{.name = "changeAppearance:", .title = text("Appearance", "menu item").toStdString()};
+    appearance.action = [self](const CommandSender &sender) {
+        if (self)
+            self->setAppearance(sender.tag);
+    };
+    commands.add(std::move(appearance));
+}
+
+QAction *AppDelegate::addCommand(QMenu &menu, const char *name, std::optional<int> tag, const char *title)
+{
+    QAction *item = window_->context().commands().makeItem(name, &menu);
+    if (tag)
+        setCommandTag(*item, *tag);
+    if (title)
+        item->setText(text(title, "menu item"));
+    menu.addAction(item);
     return item;
 }
 
@@ -187,26 +220,32 @@ void AppDelegate::applicationDidFinishLaunching()
         appearanceSubmenu_->menuAction()->setToolTip(text("Change the appearance mode", "accessibility description"));
         const std::pair<const char *, int> entries[] = {{"System", 0}, {"Light", 1}, {"Dark", 2}};
         for (const auto &[title, tag] : entries) {
-            QAction *item = appearanceSubmenu_->addAction(text(title, "appearance menu item"));
+            QAction *item = addCommand(*appearanceSubmenu_, "changeAppearance:", tag, title);
             item->setData(tag);
             item->setCheckable(true);
             item->setChecked(tag == 0);
-            connect(item, &QAction::triggered, this, [this, tag = tag] { setAppearance(tag); });
         }
     }
     updateAppearanceCheckMarks();
 
-    // The check runs once the window has been painted.
-    if (window_)
-        Platform::MainLoop::post([self = QPointer<AppDelegate>(this)] {
-            if (!self || !self->window_)
-                return;
-            self->checks_.scanInstalledFonts();
-            if (const auto issue = self->checks_.installationIssue())
-                self->window_->showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
-        });
-    if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion)
+    // The check runs once the window has been painted, and after What's
+    // New is closed when it shows: one window on top at a time.
+    const auto check = [self = QPointer<AppDelegate>(this)] {
+        if (!self || !self->window_)
+            return;
+        self->checks_.scanInstalledFonts();
+        if (const auto issue = self->checks_.installationIssue())
+            self->window_->area<FontCheckArea>().showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
+    };
+    if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion) {
         checks_.showWhatsNewWindow();
+        if (WhatsNewWindow *shown = WhatsNewWindow::existing(); shown && shown->isVisible() && window_) {
+            shown->afterClosing([check] { Platform::MainLoop::post(check); });
+            return;
+        }
+    }
+    if (window_)
+        Platform::MainLoop::post(check);
 }
 
 bool AppDelegate::openFiles(const std::vector<fs::path> &paths)
@@ -222,7 +261,10 @@ bool AppDelegate::openFiles(const std::vector<fs::path> &paths)
     }
     if (svgFiles.empty() || !window_)
         return false;
-    window_->importCustomSymbols(svgFiles, false);
+    CustomSymbolImporter *importer = window_->context().importer();
+    if (!importer)
+        return false;
+    importer->importCustomSymbols(svgFiles, false);
     return true;
 }
 
@@ -264,7 +306,7 @@ void AppDelegate::updateAppearanceCheckMarks()
 
 bool AppDelegate::isDark(const QPalette &palette)
 {
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
+    return isDarkPalette(palette);
 }
 
 QPalette AppDelegate::lightPalette()

@@ -79,8 +79,10 @@ public:
     static bool isDark(const QPalette &palette);
 
 private:
-    // A menu item that sends an action of the window, validated by the window.
-    QAction *addCommand(QMenu &menu, const QString &title, const char *action, const QKeySequence &shortcut = {});
+    // The application's own commands: About, Quit, the appearance.
+    void registerCommands();
+    // An item of the window's command, with a tag and a title of its own.
+    QAction *addCommand(QMenu &menu, const char *name, std::optional<int> tag = {}, const char *title = nullptr);
 
     Platform::UserDefaults &userDefaults_;
     QPalette platformPalette_;

@@ -3,6 +3,7 @@
 #include "Tessary/fonts/FontChangeNotifier.h"
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/FontUpdateSheet.h"
+#include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/AppDelegate.h"
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -100,14 +101,18 @@ void quitOnTerminationSignals(QCoreApplication &application)
 
 int runApplication(QApplication &application, const QStringList &arguments)
 {
+    // Before anything else: a second start hands its files to the running
+    // window and ends, however close together the two starts are.
+    Platform::UserDefaults &defaults = standardUserDefaults();
+    const fs::path settings = defaults.filePath().parent_path();
+    const std::unique_ptr<SingleInstance> instance =
+        SingleInstance::claim(SingleInstance::serverName(settings), SingleInstance::lockFile(settings), arguments);
+    if (!instance)
+        return 0;
+
     previousHandler = qInstallMessageHandler(keepInLogFile);
     const QPalette platformPalette = QApplication::palette();
     QApplication::setStyle(QStringLiteral("Fusion"));
-    Platform::UserDefaults &defaults = standardUserDefaults();
-    // A second start hands its files to the running window and ends.
-    const QString instanceName = SingleInstance::serverName(defaults.filePath().parent_path());
-    if (SingleInstance::handOver(instanceName, arguments))
-        return 0;
 
     AppDelegate delegate(defaults, platformPalette);
     std::unique_ptr<WindowModels> models;
@@ -130,7 +135,7 @@ int runApplication(QApplication &application, const QStringList &arguments)
     window.show();
     delegate.applicationDidFinishLaunching();
 
-    SingleInstance instance(instanceName, [&window, &delegate](const std::vector<fs::path> &files) {
+    instance->setOpenFiles([&window, &delegate](const std::vector<fs::path> &files) {
         window.raise();
         window.activateWindow();
         if (!files.empty())
@@ -147,7 +152,20 @@ int runApplication(QApplication &application, const QStringList &arguments)
                      [&delegate] { delegate.applicationWillTerminate(); });
     quitOnTerminationSignals(application);
     application.setQuitOnLastWindowClosed(true);
-    return application.exec();
+    const int status = application.exec();
+    // What the disk refused to the end is not quietly lost: it is logged by
+    // name, and the process ends with a failure.
+    const UnsavedLibraryChanges unsaved =
+        unsavedLibraryChanges(*window.windowModels().customSymbolManager, *window.windowModels().userSymbolCollectionsManager);
+    if (unsaved.empty())
+        return status;
+    for (const std::string &name : unsaved.symbols)
+        generalLog().fault("Not saved at quit: the custom symbol “%s”", name.c_str());
+    for (const std::string &name : unsaved.collections)
+        generalLog().fault("Not saved at quit: the collection “%s”", name.c_str());
+    if (unsaved.topLevelList)
+        generalLog().fault("Not saved at quit: the list of collections");
+    return 1;
 }
 
 } // namespace Tessary

@@ -27,8 +27,10 @@ std::filesystem::path applicationResourcesFolder();
 // pending writes are flushed before the process ends.
 void quitOnTerminationSignals(QCoreApplication &application);
 
-// Runs the application until it quits; the exit status. A window that
-// cannot be built is reported in an alert, and the status is then 1.
+// Runs the application until it quits; the exit status. A start while
+// another runs hands its files to it and ends with 0. A window that cannot
+// be built is reported in an alert, and the status is then 1; so it is when
+// changes to the library were still not saved at the end.
 // arguments: the command line after the program's name; only paths of
 // existing SVG files are taken, everything else is refused.
 int runApplication(QApplication &application, const QStringList &arguments);

@@ -1,6 +1,7 @@
 #include "Tessary/symbols/CustomSymbolManager.h"
 
 #include "Tessary/symbols/TskCustomSymbol.h"
+#include "platform/app/MainLoop.h"
 
 #include <unordered_set>
 
@@ -20,10 +21,13 @@ const char *derivedSymbolErrorText(CustomSymbolManager::DerivedSymbolError::Case
 const char *packageReadErrorText(CustomSymbolManager::PackageReadError::Case errorCase)
 {
     switch (errorCase) {
-    case CustomSymbolManager::PackageReadError::Case::notADirectory: return "notADirectory";
-    case CustomSymbolManager::PackageReadError::Case::noDerivedJSON: return "noDerivedJSON";
-    case CustomSymbolManager::PackageReadError::Case::noDrawnJSON: return "noDrawnJSON";
-    case CustomSymbolManager::PackageReadError::Case::noTemplateSVG: return "noTemplateSVG";
+    case CustomSymbolManager::PackageReadError::Case::notADirectory: return "The package is a file, not a folder.";
+    case CustomSymbolManager::PackageReadError::Case::noDerivedJSON:
+        return "Its record “DerivedSymbol.json” is empty or no file.";
+    case CustomSymbolManager::PackageReadError::Case::noDrawnJSON:
+        return "It holds no record (“CustomSymbol.json” is missing, empty or no file).";
+    case CustomSymbolManager::PackageReadError::Case::noTemplateSVG:
+        return "Its template file is missing, empty or no file.";
     }
     return "";
 }
@@ -72,6 +76,36 @@ void CustomSymbolManager::setOnDrawnSymbolCompatibilityDidChange(CompatibilityDi
 {
     if (handler)
         compatibilityDidChange_ = std::move(handler);
+}
+
+std::unordered_set<Platform::Uuid> CustomSymbolManager::symbolsWithDependents(const std::vector<Platform::Uuid> &uuids)
+{
+    std::unordered_set<Platform::Uuid> found;
+    for (const Platform::Uuid &uuid : uuids)
+        if (!dependents(uuid).empty())
+            found.insert(uuid);
+    return found;
+}
+
+std::shared_ptr<SymbolDeletion> CustomSymbolManager::deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids)
+{
+    // A library without a writing thread deletes at once, one symbol after
+    // the other, as one undo step; one that keeps no symbols deletes nothing.
+    auto deletion = std::make_shared<SymbolDeletion>(uuids.size());
+    SymbolDeletion::Outcome outcome;
+    Platform::UndoManager *undo = undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    for (const Platform::Uuid &uuid : uuids) {
+        if (deleteSymbolAndDependents(uuid))
+            outcome.deleted.push_back(uuid);
+        deletion->advance();
+    }
+    if (undo)
+        undo->endUndoGrouping();
+    // Told on a later turn, as a library that does work tells it.
+    Platform::MainLoop::post([deletion, outcome = std::move(outcome)]() mutable { deletion->finish(std::move(outcome)); });
+    return deletion;
 }
 
 } // namespace Tessary

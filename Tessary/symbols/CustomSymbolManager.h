@@ -11,6 +11,8 @@
 #pragma once
 
 #include "Tessary/symbols/CustomSymbolRecords.h"
+#include "Tessary/symbols/DamagedItems.h"
+#include "Tessary/symbols/SymbolDeletion.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "VexillaLib/symbols/FontGroup.h"
 #include "platform/app/Publisher.h"
@@ -133,6 +135,25 @@ public:
         (void)uuid;
         return false;
     }
+    // Those of the symbols from which others are derived, found in one pass
+    // however many symbols are asked about.
+    virtual std::unordered_set<Platform::Uuid> symbolsWithDependents(const std::vector<Platform::Uuid> &uuids);
+    // Deletes the symbols and everything derived from them. The packages are
+    // removed on the library's writing thread, after the writes asked for
+    // before; once that has finished (or was cancelled) the deleted symbols
+    // are unlisted together, one undo step brings them all back, and the
+    // deletion tells its outcome on the main thread. A library that keeps no
+    // symbols finishes at once without deleting anything.
+    virtual std::shared_ptr<SymbolDeletion> deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids);
+
+    // The symbols whose newest state is not on disk: waiting for the write
+    // delay, being written, or refused by the disk (kept and tried again
+    // with the next write). Empty for a library that keeps no symbols.
+    virtual std::vector<Platform::Uuid> unsavedSymbols() { return {}; }
+
+    // The packages that did not read, each with its reason; a symbol derived
+    // from one of them is listed too. Filled as symbols are built.
+    const DamagedItems &damagedItems() const { return damagedItems_; }
 
     // Sent whenever symbols are added or deleted.
     const Platform::Subject<> &knownUUIDsDidChange() const { return knownUUIDsDidChange_; }
@@ -156,6 +177,7 @@ public:
 protected:
     CustomSymbolManager() = default;
     void sendKnownUUIDsDidChange() const { knownUUIDsDidChange_.send(); }
+    DamagedItems &damagedItemList() { return damagedItems_; }
     // Throws unknownTreatmentKey when the table lacks the key, else
     // unknownBaseSymbolUUID when no known custom symbol has the UUID.
     void checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const;
@@ -166,6 +188,7 @@ private:
     Platform::UndoManager *undoManager_ = nullptr;
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;
     DerivedSymbolTreatments treatments_;
+    DamagedItems damagedItems_;
     CompatibilityDidChange compatibilityDidChange_ = [](const TskSymbolPtr &, std::optional<std::int64_t>,
                                                         std::optional<std::int64_t>) {};
 };

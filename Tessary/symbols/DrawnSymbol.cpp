@@ -113,10 +113,12 @@ void DrawnSymbol::setTemplateSVG(std::string data)
 void DrawnSymbol::updateSVGSymbol()
 {
     std::shared_ptr<TessaryShared::SVGSymbol> built;
+    templateProblem_.reset();
     try {
         built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // Not a readable template: the symbol has no outlines.
+        templateProblem_ = error.what();
     }
     publish(svgSymbol_, std::move(built));
     cachedPathTag_ = pathHashString();

@@ -73,6 +73,8 @@ public:
         return svgSymbol_.publisher();
     }
     const std::optional<std::string> &cachedPathTag() const { return cachedPathTag_; }
+    // Why the template does not read (the symbol then has no outlines).
+    const std::optional<std::string> &templateProblem() const { return templateProblem_; }
 
     // Tells the manager, when there is one.
     void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) override;
@@ -111,6 +113,7 @@ private:
     Platform::Published<std::string> templateName_;
     Platform::Published<std::string> templateSVG_;
     std::optional<std::string> cachedPathTag_;
+    std::optional<std::string> templateProblem_;
     Platform::Published<std::shared_ptr<TessaryShared::SVGSymbol>> svgSymbol_;
     Platform::Published<std::optional<std::string>> systemSourceName_;
     Platform::Published<std::optional<std::string>> systemSourceVersion_;

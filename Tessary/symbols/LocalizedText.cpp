@@ -40,6 +40,11 @@ std::string localizedCount(std::string_view format, const char *comment, unsigne
     return text;
 }
 
+std::string localizedCount(const CountedText &text, const char *comment, unsigned long count)
+{
+    return localizedCount(count == 1 ? text.one : text.other, comment, count);
+}
+
 QString localizedString(std::string_view key, const char *comment)
 {
     return QString::fromStdString(localized(key, comment));

@@ -69,4 +69,9 @@ QIcon symbolIcon(std::string_view name, const QPalette &palette)
     return icon;
 }
 
+bool isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
 } // namespace Tessary

@@ -22,6 +22,9 @@ bool hasSymbolImage(std::string_view name);
 // The image at the size (points) and pixel ratio, drawn in the colour.
 QPixmap symbolImage(std::string_view name, QSize size, const QColor &color, double pixelRatio = 1);
 
+// Whether the palette is a dark one (its window colour is dark).
+bool isDarkPalette(const QPalette &palette);
+
 // An icon of the image that follows the palette: the text colour normally,
 // the highlighted-text colour when selected, dimmed when disabled.
 QIcon symbolIcon(std::string_view name, const QPalette &palette);

@@ -92,7 +92,11 @@ ReplaceAnimator::OpacityTracks ReplaceAnimator::downUpWholeSymbolRecipe(const Sy
 ReplaceAnimator::LayeredRecipes ReplaceAnimator::downUpLayeredRecipe(const SymbolAnimationContext &in,
                                                                      bool includeWholeSymbolRecipe)
 {
-    const auto [outgoingOpacity, incomingOpacity] = downUpWholeSymbolRecipe(in);
+    // Named values rather than a structured binding: lambdas below capture
+    // them, which not every compiler allows for bindings.
+    const auto opacities = downUpWholeSymbolRecipe(in);
+    const auto &outgoingOpacity = opacities.first;
+    const auto &incomingOpacity = opacities.second;
     auto withOpacity = [&](LayerAnimationRecipe recipe, const PropertyAnimationRecipe<double> &opacity) {
         if (includeWholeSymbolRecipe)
             recipe.opacity = opacity;

@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/CatalogueCache.h"
 
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/RegularFile.h"
 
 #include <sodium.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 #include "TessaryShared/catalogue/CatalogueBuild.h"
@@ -29,6 +31,7 @@ using CatalogueData::AvailabilityTable;
 using CatalogueData::Catalogue;
 using CatalogueData::Categories;
 using CatalogueData::Row;
+using CatalogueData::RowTags;
 using CatalogueData::Warnings;
 
 namespace {
@@ -43,7 +46,7 @@ namespace {
 
 constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
 // Raised whenever what a section holds or means changes.
-constexpr std::uint32_t formatVersion = 2;
+constexpr std::uint32_t formatVersion = 3;
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;
@@ -461,26 +464,37 @@ std::optional<AvailabilityTable> readAvailability(std::string_view bytes, Warnin
     return table;
 }
 
+// Each row's terms, then each row's weak terms (some of its terms).
 void writeTags(Writer &out, const Catalogue &catalogue, const Warnings &warnings)
 {
+    const RowTags &tags = catalogue.allTags();
     out.count(catalogue.rows.size());
-    for (std::size_t row = 0; row < catalogue.rows.size(); ++row)
-        out.texts(catalogue.tags(static_cast<std::int32_t>(row)));
+    for (const auto *list : {&tags.terms, &tags.weak}) {
+        for (const std::set<std::string> &row : *list)
+            out.texts(row);
+    }
     out.warnings(warnings);
 }
 
-std::optional<std::vector<std::set<std::string>>> readTags(std::string_view bytes, std::size_t rowCount,
-                                                           Warnings &warnings)
+std::optional<RowTags> readTags(std::string_view bytes, std::size_t rowCount, Warnings &warnings)
 {
     Reader in(bytes);
     if (in.count(4) != rowCount)
         return std::nullopt;
-    std::vector<std::set<std::string>> tags(rowCount);
-    for (std::set<std::string> &row : tags) {
-        const std::uint32_t n = in.count(4);
-        for (std::uint32_t k = 0; k < n && in.ok(); ++k)
-            row.emplace_hint(row.end(), in.text());
-        if (!in.ok())
+    RowTags tags;
+    tags.terms.resize(rowCount);
+    tags.weak.resize(rowCount);
+    for (auto *list : {&tags.terms, &tags.weak}) {
+        for (std::set<std::string> &row : *list) {
+            const std::uint32_t n = in.count(4);
+            for (std::uint32_t k = 0; k < n && in.ok(); ++k)
+                row.emplace_hint(row.end(), in.text());
+            if (!in.ok())
+                return std::nullopt;
+        }
+    }
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        if (!std::includes(tags.terms[row].begin(), tags.terms[row].end(), tags.weak[row].begin(), tags.weak[row].end()))
             return std::nullopt;
     }
     in.warnings(warnings);
@@ -513,6 +527,9 @@ void writeSearch(Writer &out, const SymbolSearch::Index &index)
     out.list(p.coreSize);
     out.list(p.filledForm);
     out.list(p.headHash);
+    out.list(p.baseStart);
+    out.list(p.baseSymbol);
+    out.list(p.baseFilledForm);
     out.u8(p.lemmas ? 1 : 0);
     if (p.lemmas) {
         out.text(p.lemmas->words);
@@ -547,6 +564,9 @@ std::optional<SymbolSearch::Index> readSearch(std::string_view bytes, std::size_
     in.list(p.coreSize);
     in.list(p.filledForm);
     in.list(p.headHash);
+    in.list(p.baseStart);
+    in.list(p.baseSymbol);
+    in.list(p.baseFilledForm);
     if (in.u8() != 0) {
         SymbolSearch::PreparedLemmas lemmas;
         lemmas.words = in.text();
@@ -687,14 +707,21 @@ public:
     // With no key, any key is taken (the caller checks it).
     static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest *key, Place place)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
+        // Only a regular file in place, opened without waiting: a FIFO or a
+        // link put there instead is not the index.
+        std::optional<Platform::RegularFile> opened;
+        try {
+            opened.emplace(path);
+        } catch (const Platform::RegularFileError &) {
             return nullptr;
+        }
         struct stat status {};
         void *mapping = MAP_FAILED;
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= off_t(headerSize))
-            mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        ::close(fd);
+        if (::fstat(opened->descriptor(), &status) == 0 && status.st_size >= off_t(headerSize)
+            && std::uintmax_t(status.st_size) <= CatalogueFiles::maximumFileSize)
+            mapping = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE,
+                             opened->descriptor(), 0);
+        opened.reset();
         if (mapping == MAP_FAILED)
             return nullptr;
         auto file = std::make_shared<File>();
@@ -773,9 +800,9 @@ public:
         return decoded<AvailabilityTable>(Section::availability,
                                           [&](std::string_view bytes) { return readAvailability(bytes, warnings); });
     }
-    std::optional<std::vector<std::set<std::string>>> tags(std::size_t rows, Warnings &warnings) const override
+    std::optional<RowTags> tags(std::size_t rows, Warnings &warnings) const override
     {
-        return decoded<std::vector<std::set<std::string>>>(
+        return decoded<RowTags>(
             Section::tags, [&](std::string_view bytes) { return readTags(bytes, rows, warnings); });
     }
     std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const override

@@ -201,10 +201,10 @@ const AvailabilityTable &Catalogue::availability() const
 
 const std::set<std::string> &Catalogue::tags(std::int32_t row) const
 {
-    return allTags()[static_cast<std::size_t>(row)];
+    return allTags().terms[static_cast<std::size_t>(row)];
 }
 
-const std::vector<std::set<std::string>> &Catalogue::allTags() const
+const RowTags &Catalogue::allTags() const
 {
     std::call_once(tags_.once, [this] {
         if (partSource) {

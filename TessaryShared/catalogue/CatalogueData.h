@@ -92,6 +92,13 @@ struct SideFiles {
 
 struct Catalogue;
 
+// The search terms and keywords of each row, and which of a row's terms are
+// weak: associations that rank below every other match.
+struct RowTags {
+    std::vector<std::set<std::string>> terms;
+    std::vector<std::set<std::string>> weak;
+};
+
 // Where the lazy parts of a catalogue come from instead of its side files
 // (a cached index). Each answer is none when that part cannot be had there.
 class PartSource {
@@ -99,7 +106,7 @@ public:
     virtual ~PartSource() = default;
     virtual std::optional<Categories> categories(const Catalogue &catalogue, Warnings &warnings) const = 0;
     virtual std::optional<AvailabilityTable> availability(Warnings &warnings) const = 0;
-    virtual std::optional<std::vector<std::set<std::string>>> tags(std::size_t rows, Warnings &warnings) const = 0;
+    virtual std::optional<RowTags> tags(std::size_t rows, Warnings &warnings) const = 0;
     virtual std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const = 0;
 };
 
@@ -133,8 +140,9 @@ public:
 
     const Categories &categories() const;
     const AvailabilityTable &availability() const;
-    // A row's search terms and keywords.
+    // A row's search terms and keywords; those of every row.
     const std::set<std::string> &tags(std::int32_t row) const;
+    const RowTags &allTags() const;
     const SymbolSearch::Index &searchIndex() const;
     // Every warning, in reading order, the limit applied to the whole.
     const std::vector<std::string> &warnings() const;
@@ -157,7 +165,6 @@ public:
     void prepareSearchLemmas() const;
 
 private:
-    const std::vector<std::set<std::string>> &allTags() const;
     void foldNames() const;
 
     std::vector<std::int32_t> byName_;   // rows sorted by name
@@ -171,7 +178,7 @@ private:
     };
     mutable Lazy<Categories> categories_;
     mutable Lazy<AvailabilityTable> availability_;
-    mutable Lazy<std::vector<std::set<std::string>>> tags_;
+    mutable Lazy<RowTags> tags_;
     mutable Lazy<SymbolSearch::Index> index_;
     mutable std::once_flag namesOnce_;
     mutable std::string nameBlob_;                 // folded names, each followed by '\n'
@@ -196,9 +203,9 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
 // Reading the lazy parts from side files (CatalogueLoading.cpp).
 Categories readCategories(const Catalogue &catalogue, Warnings &warnings);
 AvailabilityTable readAvailability(SideFile &file, Warnings &warnings);
-std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warnings);
+RowTags readTags(const Catalogue &catalogue, Warnings &warnings);
 // The index of rows with the given search terms.
-SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vector<std::set<std::string>> &tags);
+SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const RowTags &tags);
 
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;

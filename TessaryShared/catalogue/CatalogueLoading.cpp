@@ -370,31 +370,55 @@ AvailabilityTable readAvailability(SideFile &file, Warnings &warn)
     return AvailabilityTable::make(std::make_shared<const Availability::PlatformLookup>(std::move(lookup)), years);
 }
 
-std::vector<std::set<std::string>> readTags(const Catalogue &catalogue, Warnings &warn)
+RowTags readTags(const Catalogue &catalogue, Warnings &warn)
 {
-    std::vector<std::set<std::string>> tags(catalogue.rows.size());
+    RowTags tags;
+    tags.terms.resize(catalogue.rows.size());
+    tags.weak.resize(catalogue.rows.size());
     SideFiles &files = catalogue.sideFiles;
     const std::string termsName = fileNameOf(files.searchTerms);
-    if (const auto map = member(sideJSON(files.searchTerms, termsName, warn), "symbols", false, termsName, warn)) {
-        for (const JsonScan::Member &entry : JsonScan::uniqueMembers(*map)) {
+    const std::optional<JsonScan::Value> termsFile = sideJSON(files.searchTerms, termsName, warn);
+    // `weak`: the terms are associations, unless also listed as strong.
+    auto add = [&](const JsonScan::Value &map, bool weak) {
+        for (const JsonScan::Member &entry : JsonScan::uniqueMembers(map)) {
             if (auto row = catalogue.rowOf(entry.key)) {
-                for (std::string &term : JsonScan::strings(entry.value))
-                    tags[static_cast<std::size_t>(*row)].insert(std::move(term));
+                const auto at = static_cast<std::size_t>(*row);
+                for (std::string &term : JsonScan::strings(entry.value)) {
+                    if (weak && tags.terms[at].contains(term))
+                        continue;
+                    if (weak)
+                        tags.weak[at].insert(term);
+                    tags.terms[at].insert(std::move(term));
+                }
             }
+        }
+    };
+    if (const auto map = member(termsFile, "symbols", false, termsName, warn))
+        add(*map, false);
+    // Weak terms are optional.
+    if (termsFile && termsFile->isObject()) {
+        if (const auto weak = JsonScan::member(*termsFile, "weak")) {
+            if (weak->isObject())
+                add(*weak, true);
+            else
+                warn.add(termsName + ": \"weak\" is no object");
         }
     }
     if (files.keywords.path) {
         for (auto &[name, words] : readKeywords(files.keywords, fileNameOf(files.keywords), warn)) {
             if (auto row = catalogue.rowOf(name)) {
-                for (std::string &word : words)
-                    tags[static_cast<std::size_t>(*row)].insert(std::move(word));
+                const auto at = static_cast<std::size_t>(*row);
+                for (std::string &word : words) {
+                    tags.weak[at].erase(word);
+                    tags.terms[at].insert(std::move(word));
+                }
             }
         }
     }
     return tags;
 }
 
-SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vector<std::set<std::string>> &tags)
+SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const RowTags &tags)
 {
     std::vector<std::string> allNames;
     allNames.reserve(catalogue.rows.size());
@@ -405,9 +429,13 @@ SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const std::vecto
     texts.reserve(catalogue.rows.size());
     for (std::size_t i = 0; i < catalogue.rows.size(); ++i) {
         const Row &row = catalogue.rows[i];
-        const std::vector<std::string> terms = i < tags.size() ? std::vector<std::string>(tags[i].begin(), tags[i].end())
-                                                               : std::vector<std::string>();
-        texts.push_back(SymbolSearch::symbolText(row.csv.name, row.aliases, terms, names.parts(row.csv.name)));
+        std::vector<std::string> terms, weak;
+        if (i < tags.terms.size() && i < tags.weak.size()) {
+            const std::set<std::string> &associations = tags.weak[i];
+            for (const std::string &term : tags.terms[i])
+                (associations.contains(term) ? weak : terms).push_back(term);
+        }
+        texts.push_back(SymbolSearch::symbolText(row.csv.name, row.aliases, terms, names.parts(row.csv.name), weak));
     }
     return SymbolSearch::Index(texts);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,12 +60,14 @@ struct InstallableFontManifest {
         std::string styleName;
         std::string postScriptName;
 
-        // Every installed face with exactly this PostScript name, in the system's order.
+        // Every installed face with exactly this PostScript name, in the system's
+        // order (named instances by the names their font gives them).
         std::vector<VexillaLib::ZtFont::Descriptor> allInstalledFontDescriptors() const;
         // The face the system matches for the PostScript name; none unless its
         // name is exactly that.
         std::optional<VexillaLib::ZtFont::Descriptor> systemPreferredInstalledFontDescriptor() const;
-        // The installed face with exactly this PostScript name, at the size.
+        // The installed face with exactly this PostScript name, at the size
+        // (see InstalledFaceIndex::installedFont).
         std::shared_ptr<const VexillaLib::ZtFont> installedFont(double size) const;
     };
     struct Installation {
@@ -94,8 +97,37 @@ struct InstalledFace {
 using InstalledFacesLookup = std::function<std::vector<InstalledFace>(const std::string &family)>;
 // The system's installed faces (fontconfig).
 std::vector<InstalledFace> systemInstalledFaces(const std::string &family);
-// Installed faces whose PostScript name is exactly the given one.
-std::vector<InstalledFace> systemInstalledFacesWithPostScriptName(const std::string &postScriptName);
+
+// The system's installed faces by PostScript name, listed once: each face
+// under the name the system gives it, except a named instance of a variable
+// font, which goes by the name its font gives it (the system's listing makes
+// one up from the axis values, "..._700wght"). The one lookup of a managed
+// style's installed face, for the installed-font check and for the copies.
+class InstalledFaceIndex {
+public:
+    InstalledFaceIndex();
+
+    // Every face listed under the name, in the system's order.
+    const std::vector<InstalledFace> &faces(const std::string &postScriptName) const;
+    // The face the system picks for the style: its match for the name, else,
+    // for a named instance, its match for the instance's family and style
+    // when that is one of the style's faces.
+    std::optional<InstalledFace> preferred(const InstallableFontManifest::Style &style) const;
+
+    struct Found {
+        InstalledFace face;
+        std::shared_ptr<const VexillaLib::ZtFont> font;
+    };
+    // The style's installed face at the size: the system's pick first, then
+    // the others in the system's order; the first that opens under the
+    // style's PostScript name. Files that cannot be read are passed over.
+    std::optional<Found> installedFont(const InstallableFontManifest::Style &style, double size) const;
+
+    static VexillaLib::ZtFont::Descriptor descriptor(const InstalledFace &face);
+
+private:
+    std::map<std::string, std::vector<InstalledFace>> byName_;
+};
 
 struct FontPackManifest {
     struct BrowsableFamily {

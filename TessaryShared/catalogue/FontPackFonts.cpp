@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
+
 namespace TessaryShared {
 
 namespace {
@@ -49,21 +51,130 @@ std::optional<HaldenFontVersion> fontVersion(const VexillaLib::ZtFont &font)
     return HaldenFontVersion(name);
 }
 
-namespace {
-
-VexillaLib::ZtFont::Descriptor descriptorOf(const InstalledFace &face)
+VexillaLib::ZtFont::Descriptor InstalledFaceIndex::descriptor(const InstalledFace &face)
 {
     // fontconfig packs the named instance into the upper half of the index.
     return {face.file, face.index & 0xFFFF, static_cast<unsigned>(face.index) >> 16, {}};
 }
 
+namespace {
+
+std::string patternString(FcPattern *pattern, const char *object)
+{
+    FcChar8 *text = nullptr;
+    return FcPatternGetString(pattern, object, 0, &text) == FcResultMatch ? reinterpret_cast<const char *>(text) : "";
+}
+
 } // namespace
+
+InstalledFaceIndex::InstalledFaceIndex()
+{
+    if (!FcInit())
+        return;
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, nullptr);
+    // The instance names of each face of a variable font, read once.
+    std::map<std::pair<std::string, long>, std::vector<std::string>> instanceNames;
+    if (FcFontSet *set = FcFontList(nullptr, all, objects)) {
+        for (int i = 0; i < set->nfont; ++i) {
+            InstalledFace face{patternString(set->fonts[i], FC_FAMILY), patternString(set->fonts[i], FC_STYLE),
+                               patternString(set->fonts[i], FC_POSTSCRIPT_NAME),
+                               patternString(set->fonts[i], FC_FILE), 0};
+            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &face.index);
+            const unsigned instance = static_cast<unsigned>(face.index) >> 16;
+            if (instance != 0) {
+                const std::pair<std::string, long> key{face.file, face.index & 0xFFFF};
+                auto names = instanceNames.find(key);
+                if (names == instanceNames.end()) {
+                    std::vector<std::string> read;
+                    try {
+                        read = VexillaLib::ZtFont::instancePostScriptNames(face.file, key.second, 0xFFFF);
+                    } catch (const VexillaLib::FontError &) {
+                    }
+                    names = instanceNames.emplace(key, std::move(read)).first;
+                }
+                if (instance < names->second.size())
+                    face.postScriptName = names->second[instance];
+            }
+            byName_[face.postScriptName].push_back(std::move(face));
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+}
+
+const std::vector<InstalledFace> &InstalledFaceIndex::faces(const std::string &postScriptName) const
+{
+    static const std::vector<InstalledFace> none;
+    const auto found = byName_.find(postScriptName);
+    return found == byName_.end() ? none : found->second;
+}
+
+std::optional<InstalledFace> InstalledFaceIndex::preferred(const InstallableFontManifest::Style &style) const
+{
+    const auto &candidates = faces(style.postScriptName);
+    if (candidates.empty())
+        return std::nullopt;
+    auto listed = [&](const std::string &file, int index) -> std::optional<InstalledFace> {
+        for (const InstalledFace &face : candidates)
+            if (face.file == file && face.index == index)
+                return face;
+        return std::nullopt;
+    };
+    if (const auto matched = style.systemPreferredInstalledFontDescriptor()) {
+        const int index = static_cast<int>(matched->faceIndex | (static_cast<long>(matched->namedInstance) << 16));
+        if (auto face = listed(matched->path, index))
+            return face;
+        InstalledFace face = candidates.front();
+        face.file = matched->path;
+        face.index = index;
+        return face;
+    }
+    if (!FcInit())
+        return std::nullopt;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(candidates.front().family.c_str()));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8 *>(candidates.front().styleName.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    std::optional<InstalledFace> picked;
+    if (FcPattern *match = FcFontMatch(nullptr, pattern, &result)) {
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        picked = listed(patternString(match, FC_FILE), index);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return picked;
+}
+
+std::optional<InstalledFaceIndex::Found> InstalledFaceIndex::installedFont(const InstallableFontManifest::Style &style,
+                                                                            double size) const
+{
+    std::vector<InstalledFace> order;
+    if (auto first = preferred(style))
+        order.push_back(std::move(*first));
+    for (const InstalledFace &face : faces(style.postScriptName))
+        if (order.empty() || face.file != order.front().file || face.index != order.front().index)
+            order.push_back(face);
+    for (InstalledFace &face : order) {
+        try {
+            auto font = VexillaLib::ZtFont::create(descriptor(face), size);
+            if (font->postScriptName() == style.postScriptName)
+                return Found{std::move(face), std::move(font)};
+        } catch (const VexillaLib::FontError &) {
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<VexillaLib::ZtFont::Descriptor> InstallableFontManifest::Style::allInstalledFontDescriptors() const
 {
     std::vector<VexillaLib::ZtFont::Descriptor> descriptors;
-    for (const InstalledFace &face : systemInstalledFacesWithPostScriptName(postScriptName))
-        descriptors.push_back(descriptorOf(face));
+    for (const InstalledFace &face : InstalledFaceIndex().faces(postScriptName))
+        descriptors.push_back(InstalledFaceIndex::descriptor(face));
     return descriptors;
 }
 
@@ -79,15 +190,14 @@ std::optional<VexillaLib::ZtFont::Descriptor> InstallableFontManifest::Style::sy
     FcPattern *match = FcFontMatch(nullptr, pattern, &result);
     std::optional<VexillaLib::ZtFont::Descriptor> descriptor;
     if (match) {
-        FcChar8 *name = nullptr;
-        FcChar8 *file = nullptr;
         int index = 0;
         // fontconfig always answers something; only the exact name counts.
-        if (FcPatternGetString(match, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch &&
-            postScriptName == reinterpret_cast<const char *>(name) &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            descriptor = descriptorOf({"", "", postScriptName, reinterpret_cast<const char *>(file), index});
+        if (patternString(match, FC_POSTSCRIPT_NAME) == postScriptName) {
+            const std::string file = patternString(match, FC_FILE);
+            if (!file.empty()) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                descriptor = InstalledFaceIndex::descriptor({"", "", postScriptName, file, index});
+            }
         }
         FcPatternDestroy(match);
     }
@@ -97,27 +207,13 @@ std::optional<VexillaLib::ZtFont::Descriptor> InstallableFontManifest::Style::sy
 
 std::shared_ptr<const VexillaLib::ZtFont> InstallableFontManifest::Style::installedFont(double size) const
 {
-    for (const auto &descriptor : allInstalledFontDescriptors()) {
-        try {
-            auto font = VexillaLib::ZtFont::create(descriptor, size);
-            if (font->postScriptName() == postScriptName)
-                return font;
-        } catch (const VexillaLib::FontError &) {
-        }
-    }
-    return nullptr;
+    const auto found = InstalledFaceIndex().installedFont(*this, size);
+    return found ? found->font : nullptr;
 }
 
 std::vector<InstalledFace> systemInstalledFaces(const std::string &family)
 {
     return fontconfigFaces(FC_FAMILY, family);
-}
-
-std::vector<InstalledFace> systemInstalledFacesWithPostScriptName(const std::string &postScriptName)
-{
-    std::vector<InstalledFace> faces = fontconfigFaces(FC_POSTSCRIPT_NAME, postScriptName);
-    std::erase_if(faces, [&](const InstalledFace &face) { return face.postScriptName != postScriptName; });
-    return faces;
 }
 
 std::optional<SymbolFontReader> FontPackReader::makeBrowsingFontReader(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <system_error>
 
 namespace TessaryShared {
@@ -13,7 +14,35 @@ namespace {
 constexpr std::size_t cacheLimit = 20000;
 constexpr std::size_t longestWord = 64;
 
+bool isOneOf(std::string_view text, std::initializer_list<std::string_view> list)
+{
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
 } // namespace
+
+bool Lemmatizer::inflects(std::string_view word, std::string_view stem)
+{
+    if (stem.empty() || word.size() <= stem.size())
+        return false;
+    if (word.starts_with(stem)) {
+        const std::string_view rest = word.substr(stem.size());
+        const char last = stem.back();
+        const bool sibilant = last == 's' || last == 'x' || last == 'z' || last == 'o' || stem.ends_with("ch")
+            || stem.ends_with("sh");
+        if ((rest == "s" && last != 's') || (rest == "es" && sibilant) || (rest == "d" && last == 'e')
+            || (isOneOf(rest, {"ed", "ing"}) && last != 'e'))
+            return true;
+        // A doubled last consonant: "stopped", "running".
+        return rest.size() > 2 && rest.front() == last && isOneOf(rest.substr(1), {"ed", "ing"});
+    }
+    // A last "e" dropped or "y" turned to "i": "moving", "cities", "copied".
+    const std::string_view head = stem.substr(0, stem.size() - 1);
+    if (!word.starts_with(head))
+        return false;
+    const std::string_view ending = word.substr(head.size());
+    return (stem.back() == 'e' && ending == "ing") || (stem.back() == 'y' && isOneOf(ending, {"ies", "ied"}));
+}
 
 bool Lemmatizer::looksUp(std::string_view word)
 {
@@ -68,7 +97,11 @@ std::vector<std::string> Lemmatizer::lemmas(std::string_view word)
     for (std::string &stem : hunspell_->stem(key)) {
         std::transform(stem.begin(), stem.end(), stem.begin(),
                        [](unsigned char c) { return c < 0x80 ? static_cast<char>(std::tolower(c)) : char(c); });
-        if (stem.empty() || stem == key || std::find(result.begin(), result.end(), stem) != result.end())
+        // Only inflections: a stem found by taking off a prefix or a suffix
+        // that makes another word ("read" as re-ad, "unhappy", "listen" as
+        // list-en) means something else.
+        if (stem.empty() || stem == key || !inflects(key, stem)
+            || std::find(result.begin(), result.end(), stem) != result.end())
             continue;
         result.push_back(std::move(stem));
     }

@@ -35,6 +35,10 @@ public:
     // Whether lemmas() asks the dictionary about the word at all: words of
     // three to 64 bytes, of letters only.
     static bool looksUp(std::string_view word);
+    // Whether a word is a regular English inflection of a stem: a plural or
+    // third person, a past or a present participle ("boxes", "cities",
+    // "deleted", "stopping", "moving"). lemmas() keeps only such stems.
+    static bool inflects(std::string_view word, std::string_view stem);
 
     // The lemmas of a lower-case word other than the word itself, without
     // repeats. Only words of letters are looked up. Thread-safe.

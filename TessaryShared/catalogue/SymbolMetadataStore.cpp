@@ -11,6 +11,7 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
+#include <limits>
 
 namespace TessaryShared {
 
@@ -85,6 +86,9 @@ struct ScratchSpace {
     std::vector<float> total;
     std::vector<std::uint32_t> touched;
     std::vector<std::uint8_t> termHolder; // has a search term that is the query
+    std::vector<SymbolSearch::MatchKind> worst; // the worst kind of match of the query words so far
+    std::vector<float> relevance;         // NaN unless admitted
+    std::vector<std::uint32_t> admitted;
 };
 
 ScratchSpace &scratch(std::size_t size)
@@ -94,6 +98,8 @@ ScratchSpace &scratch(std::size_t size)
         space.best.assign(size, 0);
         space.total.assign(size, 0);
         space.termHolder.assign(size, 0);
+        space.worst.assign(size, SymbolSearch::MatchKind::whole);
+        space.relevance.assign(size, std::numeric_limits<float>::quiet_NaN());
     }
     return space;
 }
@@ -369,14 +375,17 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 space.touched.clear();
                 index.scoreWord(words.words[w], space.best, space.touched);
                 if (w == 0) {
-                    for (std::uint32_t s : space.touched)
-                        space.total[s] = space.best[s];
+                    for (std::uint32_t s : space.touched) {
+                        space.total[s] = SymbolSearch::scoreOf(space.best[s]);
+                        space.worst[s] = SymbolSearch::kindOf(space.best[s]);
+                    }
                     alive = space.touched;
                 } else {
                     std::size_t kept = 0;
                     for (std::uint32_t s : alive) {
                         if (space.best[s] > 0) {
-                            space.total[s] += space.best[s];
+                            space.total[s] += SymbolSearch::scoreOf(space.best[s]);
+                            space.worst[s] = std::min(space.worst[s], SymbolSearch::kindOf(space.best[s]));
                             alive[kept++] = s;
                         }
                     }
@@ -390,16 +399,22 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             const std::vector<std::uint32_t> termHolders = index.symbolsWithTerm(words.phrase);
             for (std::uint32_t s : termHolders)
                 space.termHolder[s] = 1;
+            space.admitted.clear();
             for (std::uint32_t s : alive) {
-                auto row = static_cast<std::int32_t>(s);
-                if (!systemAdmitted(row))
+                if (!systemAdmitted(static_cast<std::int32_t>(s)))
                     continue;
                 const bool wholeTerm = space.termHolder[s] != 0 && index.hasTerm(s, words.phrase);
-                float relevance = space.total[s] + index.bonus(words, s, wholeTerm);
-                matches.push_back({row, -1, relevance});
+                space.relevance[s] =
+                    SymbolSearch::relevance(space.total[s], index.bonus(words, s, wholeTerm), space.worst[s]);
+                space.admitted.push_back(s);
             }
             for (std::uint32_t s : termHolders)
                 space.termHolder[s] = 0;
+            index.rankAfterBases(words, space.admitted, space.relevance);
+            for (std::uint32_t s : space.admitted) {
+                matches.push_back({static_cast<std::int32_t>(s), -1, space.relevance[s]});
+                space.relevance[s] = std::numeric_limits<float>::quiet_NaN();
+            }
             if (customsAdmitted) {
                 for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
                     SymbolSearch::SymbolText symbolText;

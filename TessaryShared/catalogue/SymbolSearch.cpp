@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 
 namespace TessaryShared::SymbolSearch {
@@ -23,7 +24,7 @@ bool isASCII(std::string_view text)
     return true;
 }
 
-constexpr float fieldFactor[3] = {1.0f, 0.7f, 0.6f};
+constexpr float fieldFactor[4] = {1.0f, 0.7f, 0.6f, 0.5f};
 
 // Scores of the kinds of match before the field factor. Coverage (how much of
 // the symbol's word the query word spans) adds up to 20 to partial matches.
@@ -35,6 +36,11 @@ constexpr float substringScore = 25;
 constexpr float coverageScore = 20;
 constexpr std::size_t shortestInnerMatch = 3;
 static_assert(shortestInnerMatch >= 3, "inner matches are found through three-byte pieces");
+// A word score is its kind times kindStep plus its score. A relevance is its
+// sum and bonus, which stay far below relevanceStep, less relevanceStep for
+// each kind below a whole word (so that whole words keep plain values).
+constexpr float kindStep = 1000, relevanceStep = 10000;
+static_assert(exactScore < kindStep);
 
 std::uint32_t trigram(const char *bytes)
 {
@@ -46,9 +52,10 @@ std::uint32_t trigram(const char *bytes)
 constexpr float wholeNameBonus = 200;
 constexpr float wholeAliasBonus = 120;
 // A search term that is the whole query says what the symbol shows: above
-// symbols that merely hold the word among other name parts, below the symbol
-// whose name is the query.
-constexpr float wholeTermBonus = 50;
+// symbols whose names merely start with the word or hold it among other
+// parts ("call", searched as "phone", before phone.forwarded), below the
+// symbol whose name is the query.
+constexpr float wholeTermBonus = 60;
 // The query is the symbol's core, or the last word of a longer core (the
 // thing a compound name shows: a pedal bike is a bike).
 constexpr float coreBonus = 20;
@@ -64,6 +71,16 @@ float coverage(std::size_t part, std::size_t whole)
     return whole == 0 ? 0 : coverageScore * static_cast<float>(part) / static_cast<float>(whole);
 }
 
+// The term is an inflection of the query word, which is then its lemma
+// ("cooking" of "cook", "waves" of "wave"). A short word's -ing and -ed forms
+// are more often other words ("string").
+bool isInflection(std::string_view term, std::string_view text)
+{
+    constexpr std::size_t shortestStem = 4;
+    return text.size() >= shortestStem ? Lemmatizer::inflects(term, text)
+                                       : term.size() == text.size() + 1 && term.back() == 's' && text.back() != 's';
+}
+
 float rawScore(const QueryWord &word, std::string_view term)
 {
     const std::string &text = word.text;
@@ -71,10 +88,10 @@ float rawScore(const QueryWord &word, std::string_view term)
     if (term == text)
         return exactScore;
     if (term.starts_with(text))
-        best = prefixScore + coverage(text.size(), term.size());
+        best = isInflection(term, text) ? lemmaScore : prefixScore + coverage(text.size(), term.size());
     for (const std::string &lemma : word.lemmas) {
         if (term == lemma)
-            best = std::max(best, lemmaScore);
+            best = std::max(best, word.isKnownWord ? lemmaPrefixScore + coverageScore : lemmaScore);
         else if (lemma.size() >= shortestInnerMatch && term.starts_with(lemma))
             best = std::max(best, lemmaPrefixScore + coverage(lemma.size(), term.size()));
     }
@@ -84,12 +101,25 @@ float rawScore(const QueryWord &word, std::string_view term)
     return best;
 }
 
+// A raw score in a field as a word score: kind and score.
+float valueOf(float raw, Field field)
+{
+    if (raw <= 0)
+        return 0;
+    // Only an exact match or a lemma scores this much; a part of a word less.
+    static_assert(prefixScore + coverageScore <= lemmaScore && lemmaPrefixScore + coverageScore <= lemmaScore);
+    const bool whole = raw >= lemmaScore, weak = field == Field::weakTag;
+    const MatchKind kind = whole ? (weak ? MatchKind::weakWhole : MatchKind::whole)
+                                 : (weak ? MatchKind::weakPart : MatchKind::part);
+    return kindStep * static_cast<float>(kind) + raw * fieldFactor[static_cast<int>(field)];
+}
+
 // The word is the term or one of its lemmas; with `orStart`, also the start
 // of the term (a match exactly, as a prefix or through a lemma, never just
 // inside it). The bonuses for where a word stands in a name use these.
 bool namesWord(const QueryWord &word, std::string_view term, bool orStart)
 {
-    if (term == word.text || (orStart && term.starts_with(word.text)))
+    if (term == word.text || (orStart && term.starts_with(word.text)) || isInflection(term, word.text))
         return true;
     for (const std::string &lemma : word.lemmas) {
         if (term == lemma || (orStart && lemma.size() >= shortestInnerMatch && term.starts_with(lemma)))
@@ -222,7 +252,8 @@ NameParts CatalogueNames::parts(std::string_view name) const
 }
 
 SymbolText symbolText(std::string_view name, const std::vector<std::string> &olderNames,
-                      const std::vector<std::string> &terms, NameParts parts)
+                      const std::vector<std::string> &terms, NameParts parts,
+                      const std::vector<std::string> &weakTerms)
 {
     SymbolText text;
     text.nameWords = words(name);
@@ -242,6 +273,13 @@ SymbolText symbolText(std::string_view name, const std::vector<std::string> &old
         for (std::string &word : termWords) {
             if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end())
                 text.tagWords.push_back(std::move(word));
+        }
+    }
+    for (const std::string &term : weakTerms) {
+        for (std::string &word : words(term)) {
+            if (std::find(text.tagWords.begin(), text.tagWords.end(), word) == text.tagWords.end()
+                && std::find(text.weakWords.begin(), text.weakWords.end(), word) == text.weakWords.end())
+                text.weakWords.push_back(std::move(word));
         }
     }
     return text;
@@ -277,12 +315,36 @@ Query makeQuery(std::string_view text, bool useLemmas)
 
 Query makeQuery(std::string_view text, const Index &index)
 {
-    return makeQueryWith(text, [&index](const std::string &word) { return index.lemmas(word); });
+    Query query = makeQueryWith(text, [&index](const std::string &word) { return index.lemmas(word); });
+    for (QueryWord &word : query.words)
+        word.isKnownWord = !word.lemmas.empty() && index.hasWord(word.text);
+    return query;
 }
 
 float wordScore(const QueryWord &word, std::string_view term, Field field)
 {
-    return rawScore(word, term) * fieldFactor[static_cast<int>(field)];
+    return valueOf(rawScore(word, term), field);
+}
+
+MatchKind kindOf(float wordScore)
+{
+    return static_cast<MatchKind>(std::clamp(static_cast<int>(wordScore / kindStep), 0, 3));
+}
+
+float scoreOf(float wordScore)
+{
+    return wordScore - kindStep * static_cast<float>(kindOf(wordScore));
+}
+
+float relevance(float scores, float bonus, MatchKind worst)
+{
+    return scores + bonus - relevanceStep * static_cast<float>(3 - static_cast<int>(worst));
+}
+
+MatchKind kindOfRelevance(float relevance)
+{
+    const int below = static_cast<int>(std::floor(-relevance / relevanceStep + 0.5f));
+    return static_cast<MatchKind>(3 - std::clamp(below, 0, 3));
 }
 
 bool hasTerm(const SymbolText &symbol, std::string_view phrase)
@@ -427,6 +489,7 @@ float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm)
 std::optional<float> score(const Query &query, const SymbolText &symbol)
 {
     float total = 0;
+    MatchKind worst = MatchKind::whole;
     for (const QueryWord &word : query.words) {
         float best = 0;
         for (const std::string &term : symbol.nameWords)
@@ -437,11 +500,14 @@ std::optional<float> score(const Query &query, const SymbolText &symbol)
         }
         for (const std::string &term : symbol.tagWords)
             best = std::max(best, wordScore(word, term, Field::tag));
+        for (const std::string &term : symbol.weakWords)
+            best = std::max(best, wordScore(word, term, Field::weakTag));
         if (best == 0)
             return std::nullopt;
-        total += best;
+        total += scoreOf(best);
+        worst = std::min(worst, kindOf(best));
     }
-    return total + bonus(query, symbol);
+    return relevance(total, bonus(query, symbol), worst);
 }
 
 Index::Index(const std::vector<SymbolText> &symbols)
@@ -453,7 +519,7 @@ Index::Index(const std::vector<SymbolText> &symbols)
     };
     std::size_t wordTotal = 0;
     for (const SymbolText &symbol : symbols) {
-        wordTotal += symbol.nameWords.size() + symbol.tagWords.size();
+        wordTotal += symbol.nameWords.size() + symbol.tagWords.size() + symbol.weakWords.size();
         for (const auto &alias : symbol.aliasWords)
             wordTotal += alias.size();
     }
@@ -496,6 +562,10 @@ Index::Index(const std::vector<SymbolText> &symbols)
             if (!w.empty())
                 add(w, s, Field::tag);
         }
+        for (const auto &w : symbol.weakWords) {
+            if (!w.empty())
+                add(w, s, Field::weakTag);
+        }
         for (const auto &phrase : symbol.termPhrases) {
             phrases.emplace_back(std::hash<std::string>{}(phrase), s);
             p.terms += phrase;
@@ -512,6 +582,7 @@ Index::Index(const std::vector<SymbolText> &symbols)
         p.phraseHash.push_back(hash);
         p.phraseSymbol.push_back(symbol);
     }
+    findBases(symbols);
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -577,6 +648,100 @@ Index::Index(const std::vector<SymbolText> &symbols)
     }
 }
 
+void Index::findBases(const std::vector<SymbolText> &symbols)
+{
+    auto phraseOf = [](const std::vector<std::string> &list, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                out.push_back(' ');
+            out += list[i];
+        }
+        return out;
+    };
+    auto isVariant = [](const SymbolText &symbol) {
+        return symbol.parts.coreSize > 0 && symbol.parts.coreSize < symbol.nameWords.size();
+    };
+    // The cores of the variants, each with the symbols that show it.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> shown;
+    for (const SymbolText &symbol : symbols) {
+        if (isVariant(symbol))
+            shown.try_emplace(phraseOf(symbol.nameWords, symbol.parts.coreSize));
+    }
+    std::unordered_map<std::string, std::uint32_t> filledForms; // by the outline's name
+    for (std::uint32_t b = 0; b < symbols.size(); ++b) {
+        const SymbolText &symbol = symbols[b];
+        if (symbol.parts.filledForm) {
+            filledForms.emplace(phraseOf(symbol.nameWords, symbol.nameWords.size() - 1), b);
+            continue;
+        }
+        if (isVariant(symbol))
+            continue;
+        auto offer = [&](const std::string &phrase) {
+            const auto found = shown.find(phrase);
+            if (found != shown.end() && (found->second.empty() || found->second.back() != b))
+                found->second.push_back(b);
+        };
+        offer(phraseOf(symbol.nameWords, symbol.nameWords.size()));
+        for (const auto &alias : symbol.aliasWords)
+            offer(phraseOf(alias, alias.size()));
+        for (const std::string &term : symbol.termPhrases)
+            offer(term);
+    }
+    Parts &p = parts_;
+    p.baseStart.assign(1, 0);
+    for (const SymbolText &symbol : symbols) {
+        if (isVariant(symbol)) {
+            for (std::uint32_t b : shown[phraseOf(symbol.nameWords, symbol.parts.coreSize)]) {
+                const auto filled = filledForms.find(phraseOf(symbols[b].nameWords, symbols[b].nameWords.size()));
+                p.baseSymbol.push_back(b);
+                p.baseFilledForm.push_back(filled == filledForms.end() ? noSymbol : filled->second);
+            }
+        }
+        p.baseStart.push_back(static_cast<std::uint32_t>(p.baseSymbol.size()));
+    }
+}
+
+void Index::rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
+                           std::vector<float> &relevance) const
+{
+    const Parts &p = parts_;
+    // Every query word names a word of the symbol's core (exactly, as its
+    // start or through a lemma).
+    auto asksForCore = [&](std::uint32_t s) {
+        const std::uint32_t *core = p.nameWords.data() + p.nameStart[s];
+        return std::all_of(query.words.begin(), query.words.end(), [&](const QueryWord &w) {
+            return std::any_of(core, core + p.coreSize[s], [&](std::uint32_t t) { return namesWord(w, word(t), true); });
+        });
+    };
+    // Decided on the relevance before any is lowered, then lowered together.
+    std::vector<std::pair<std::uint32_t, float>> lowered;
+    for (std::uint32_t s : matched) {
+        float base = 0, below = 0;
+        bool found = false;
+        for (std::uint32_t k = p.baseStart[s]; k < p.baseStart[s + 1]; ++k) {
+            const float r = relevance[p.baseSymbol[k]];
+            if (std::isnan(r) || (found && r <= base))
+                continue;
+            if (const MatchKind kind = kindOfRelevance(r); kind == MatchKind::weakWhole || kind == MatchKind::weakPart)
+                continue;
+            found = true;
+            base = below = r;
+            const std::uint32_t filled = p.baseFilledForm[k];
+            if (filled != noSymbol && !std::isnan(relevance[filled]))
+                below = std::min(below, relevance[filled]);
+        }
+        const float own = relevance[s];
+        if (!found || own < base || !asksForCore(s))
+            continue;
+        // Into the gap just below: the further above it was, the higher in the gap.
+        constexpr float gap = 1, spread = 1.0f / 256;
+        lowered.emplace_back(s, below - gap + std::min(own - below + gap, 128.0f) * spread);
+    }
+    for (const auto &[s, value] : lowered)
+        relevance[s] = value;
+}
+
 std::optional<Index> Index::fromParts(Parts p)
 {
     const std::size_t words = p.wordStart.empty() ? 0 : p.wordStart.size() - 1;
@@ -588,7 +753,7 @@ std::optional<Index> Index::fromParts(Parts p)
     if (!validStarts(p.postingStart, words, p.postingSymbol.size()) || p.postingField.size() != p.postingSymbol.size())
         return std::nullopt;
     for (std::size_t i = 0; i < p.postingSymbol.size(); ++i) {
-        if (p.postingSymbol[i] >= symbols || p.postingField[i] > static_cast<std::uint8_t>(Field::tag))
+        if (p.postingSymbol[i] >= symbols || p.postingField[i] > static_cast<std::uint8_t>(Field::weakTag))
             return std::nullopt;
     }
     if (!validStarts(p.nameStart, symbols, p.nameWords.size()) || p.aliasStart.empty() || p.termStart.empty()
@@ -605,6 +770,11 @@ std::optional<Index> Index::fromParts(Parts p)
         || !std::all_of(p.phraseSymbol.begin(), p.phraseSymbol.end(), withinSymbols))
         return std::nullopt;
     if (p.coreSize.size() != symbols || p.filledForm.size() != symbols || p.headHash.size() != symbols)
+        return std::nullopt;
+    if (!validStarts(p.baseStart, symbols, p.baseSymbol.size()) || p.baseFilledForm.size() != p.baseSymbol.size()
+        || !std::all_of(p.baseSymbol.begin(), p.baseSymbol.end(), withinSymbols)
+        || !std::all_of(p.baseFilledForm.begin(), p.baseFilledForm.end(),
+                        [&](std::uint32_t s) { return s == noSymbol || withinSymbols(s); }))
         return std::nullopt;
     for (std::size_t s = 0; s < symbols; ++s) {
         // A core shorter than the name, or none; the head word inside the name.
@@ -667,6 +837,12 @@ float Index::bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) con
     return bonusOf(query, name, anyAlias, parts, p.headHash[symbol], wholeTerm);
 }
 
+bool Index::hasWord(std::string_view text) const
+{
+    const auto [first, last] = prefixRange(text);
+    return first < last && word(first) == text;
+}
+
 std::pair<std::uint32_t, std::uint32_t> Index::prefixRange(std::string_view prefix) const
 {
     const auto count = static_cast<std::uint32_t>(wordCount());
@@ -698,7 +874,7 @@ void Index::apply(std::uint32_t term, const QueryWord &word, std::vector<float> 
         return;
     for (std::uint32_t p = parts_.postingStart[term]; p < parts_.postingStart[term + 1]; ++p) {
         const std::uint32_t symbol = parts_.postingSymbol[p];
-        float value = raw * fieldFactor[parts_.postingField[p]];
+        float value = valueOf(raw, static_cast<Field>(parts_.postingField[p]));
         float &slot = best[symbol];
         if (slot == 0)
             touched.push_back(symbol);

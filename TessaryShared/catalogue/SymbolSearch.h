@@ -4,15 +4,22 @@
 // Text is case-folded and split into words at every character that is not a
 // letter or digit ("square.grid.2x2" -> square, grid, 2x2). A query word
 // matches a word of a symbol exactly, as a prefix, through one of its lemmas
-// (exactly or as a prefix), or, from three characters on, inside it. Words
+// (exactly or as a prefix; only as a part of a word when the query word is
+// itself a word of the symbols), or, from three characters on, inside it. Words
 // of the symbol's name weigh most, then its older names, then its search
-// terms. A symbol matches when every query word matches; its relevance is the
-// sum of each query word's best match plus bonuses for the whole name (or an
+// terms, then its weak search terms (associations: a bone is a dog's). A
+// symbol matches when every query word matches. Symbols rank first by the
+// worst kind of match among their query words (see MatchKind: whole words
+// before associations before parts of words), then by relevance: the sum of
+// each query word's best match plus bonuses for the whole name (or an
 // older name, or one search term) being the query, for the query being what
 // the symbol shows (its core: "mail" of mail.lock, "circle" of circle.fill)
 // or the last word of that ("bike" of pedal.bike), for the query starting
 // the name and for words in name order, less a little per name component, so
-// shorter names win.
+// shorter names win. A symbol whose name adds only badges or states to its
+// core then ranks after its base symbol (named, formerly named or searched
+// as that core) when the base matches too and would rank lower (see
+// rankAfterBases()).
 #pragma once
 
 #include <cstdint>
@@ -29,7 +36,7 @@ std::string fold(std::string_view text);
 // Folded words of the text.
 std::vector<std::string> words(std::string_view text);
 
-enum class Field : std::uint8_t { name = 0, alias = 1, tag = 2 };
+enum class Field : std::uint8_t { name = 0, alias = 1, tag = 2, weakTag = 3 };
 
 // What the catalogue's names say about one name: its core, the name less
 // the parts that add a badge or a state ("mail.lock" is mail with a lock,
@@ -46,6 +53,7 @@ struct SymbolText {
     std::vector<std::vector<std::string>> aliasWords; // one list per older name
     std::vector<std::string> tagWords;                // each word of the search terms once
     std::vector<std::string> termPhrases;             // each search term's words joined by spaces
+    std::vector<std::string> weakWords;               // each word of the weak terms once, if no tag word
     NameParts parts;
     std::uint32_t headHash = 0;                       // wordHash of the core's last word, when it has two or more
 };
@@ -65,14 +73,20 @@ private:
     std::vector<std::string> badges_; // sorted
 };
 
-// The matching text of a symbol with its older names and search terms.
+// The matching text of a symbol with its older names and search terms; the
+// weak terms are associations that rank below every other match.
 SymbolText symbolText(std::string_view name, const std::vector<std::string> &olderNames,
-                      const std::vector<std::string> &terms, NameParts parts = {});
+                      const std::vector<std::string> &terms, NameParts parts = {},
+                      const std::vector<std::string> &weakTerms = {});
 
 struct QueryWord {
     std::string text;
     std::vector<std::string> lemmas;   // other than the text itself
     std::vector<std::uint32_t> hashes; // wordHash of the text and of each lemma
+    // The text is itself a word of the symbols searched ("building", not
+    // only "build"): a word reached only through a lemma is then a part of
+    // a word, after every whole match of the text ("tired" is not "tire").
+    bool isKnownWord = false;
 };
 
 // A quick check for equal words before comparing them.
@@ -87,13 +101,29 @@ class Index;
 
 // Builds the query words, with lemmas from the English lemmatizer.
 Query makeQuery(std::string_view text, bool useLemmas = true);
-// The same, with the lemmas an index has prepared for its own words; other
-// words ask the lemmatizer, which is loaded only then.
+// The same, with the lemmas an index has prepared for its own words (other
+// words ask the lemmatizer, which is loaded only then) and which query words
+// are words of the index.
 Query makeQuery(std::string_view text, const Index &index);
 
-// Best score of one query word against one word of the given field; 0 when
-// it does not match.
+// How a query word matches, best first: a whole word of the symbol's name,
+// older names or search terms (exactly or through a lemma); a whole weak
+// term; part of a word (its start, or from three letters on inside it); part
+// of a weak term.
+enum class MatchKind : std::uint8_t { weakPart = 0, part = 1, weakWhole = 2, whole = 3 };
+
+// Best match of one query word against one word of the given field: its
+// kind and score in one value, larger for a better kind (kindOf() and
+// scoreOf() take it apart); 0 when it does not match.
 float wordScore(const QueryWord &word, std::string_view term, Field field);
+MatchKind kindOf(float wordScore);
+float scoreOf(float wordScore);
+// The relevance of a symbol from the sum of its query words' scores, its
+// bonus and the worst kind of match among its query words: any relevance of
+// a better kind is higher.
+float relevance(float scores, float bonus, MatchKind worst);
+// The kind of match that a relevance was given for.
+MatchKind kindOfRelevance(float relevance);
 
 // Relevance of a symbol whose every query word matched, given those scores.
 // `wholeTerm`: one of the symbol's search terms is the query.
@@ -121,6 +151,8 @@ struct PreparedLemmas {
 // words, its search terms, its name parts), all in flat lists.
 class Index {
 public:
+    static constexpr std::uint32_t noSymbol = 0xFFFFFFFF;
+
     // Everything the index holds (what a cache stores). Lists marked "one
     // extra" give where each item starts in the list after them, and its end.
     struct Parts {
@@ -145,6 +177,13 @@ public:
         std::vector<std::uint32_t> coreSize;       // NameParts of each symbol
         std::vector<std::uint8_t> filledForm;
         std::vector<std::uint32_t> headHash;
+        // The bases of each symbol whose name adds only badges or states to
+        // its core: the symbols (other than such variants and filled forms)
+        // whose name, an older name or a search term is that core ("call",
+        // searched as "phone", of phone.locked; "mail" of mail.lock.fill).
+        std::vector<std::uint32_t> baseStart;      // each symbol's bases in baseSymbol; one extra
+        std::vector<std::uint32_t> baseSymbol;
+        std::vector<std::uint32_t> baseFilledForm; // the filled form of each base, or noSymbol
         std::optional<PreparedLemmas> lemmas;
     };
 
@@ -158,6 +197,7 @@ public:
     std::size_t symbolCount() const { return parts_.symbolCount; }
     std::size_t wordCount() const { return parts_.wordStart.empty() ? 0 : parts_.wordStart.size() - 1; }
     std::string_view word(std::uint32_t term) const;
+    bool hasWord(std::string_view word) const;
 
     // Adds the best score of `word` for every symbol it matches into
     // `best[symbol]` (max), listing each newly touched symbol once in `touched`.
@@ -170,6 +210,17 @@ public:
     // The bonus of a symbol (see bonus() above).
     float bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) const;
 
+    // Lowers the relevance of each matched symbol that ranks with or above a
+    // matched base of it (see Parts::baseSymbol; the highest such base, one
+    // matched through weak terms does not count) to just below that base,
+    // and below the base's filled form when that matched too, unless some
+    // query word names only what the symbol adds ("phone l" asks for
+    // phone.locked). Symbols lowered
+    // under one base keep their order. `relevance` is indexed by symbol, NaN
+    // for a symbol that did not match; `matched` lists the symbols that did.
+    void rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
+                        std::vector<float> &relevance) const;
+
     // Prepares the lemmas of every word that can start a vocabulary word (the
     // words themselves and their beginnings from three letters on), asking
     // the lemmatizer for each. Slow: meant for indexes that are kept.
@@ -179,6 +230,7 @@ public:
     std::vector<std::string> lemmas(std::string_view word) const;
 
 private:
+    void findBases(const std::vector<SymbolText> &symbols);
     void apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
                std::vector<std::uint32_t> &touched) const;
     std::pair<std::uint32_t, std::uint32_t> prefixRange(std::string_view prefix) const;

@@ -42,6 +42,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -274,6 +275,11 @@ public:
     // start than its start does; true when that cannot be told.
     bool isTieForward(const RailRoadTie &tie, std::span<const RailRoadTie> among, const std::string &layerID,
                       const SymbolRenderingMetrics &metrics, const DrawRenderingData &rendering) const;
+    // The same for every tie of `among` at once (the first of a repeated id), by id.
+    std::unordered_map<Platform::Uuid, bool> forwardTies(std::span<const RailRoadTie> among,
+                                                         const std::string &layerID,
+                                                         const SymbolRenderingMetrics &metrics,
+                                                         const DrawRenderingData &rendering) const;
     // The tie the editor would add at the pointer: from the nearest outline
     // point of the layer (or of its local subpath) across the stroke, the
     // crossing angle snapped to 45 degrees on request. None when the pointer

@@ -271,19 +271,45 @@ std::vector<RailRoadTie> DrawModel::pairedTieOrder(const RailRoadTie &tie, std::
     return result;
 }
 
+namespace {
+
+// Whether the tie's end lies farther along the outline from its run's start
+// than its start does; true when that cannot be told.
+bool isForward(const RailRoadTie &tie, const TieSubpathTable &table, const ConstructedPath &path,
+               const SymbolGeometry &geometry)
+{
+    const auto placed = geometry.toSymbolSpace(tie);
+    const std::vector<TieSubpathData> *run = listHolding(table, tie.id);
+    if (!placed || !run)
+        return true;
+    const GkPoint runStart = run->front().tie.start;
+    return path.forwardDistance(runStart, placed->end) > path.forwardDistance(runStart, placed->start);
+}
+
+} // namespace
+
 bool DrawModel::isTieForward(const RailRoadTie &tie, std::span<const RailRoadTie> among, const std::string &layerID,
                              const SymbolRenderingMetrics &metrics, const DrawRenderingData &rendering) const
 {
     const auto path = constructedPath(layerID, std::nullopt, metrics, rendering);
     if (!path)
         return true;
-    const auto placed = SymbolGeometry::at(metrics, rendering.renderableSymbol).toSymbolSpace(tie);
-    const TieSubpathTable table = tieSubpathData(among, true, layerID, metrics, rendering);
-    const std::vector<TieSubpathData> *run = listHolding(table, tie.id);
-    if (!placed || !run)
-        return true;
-    const GkPoint runStart = run->front().tie.start;
-    return path->forwardDistance(runStart, placed->end) > path->forwardDistance(runStart, placed->start);
+    return isForward(tie, tieSubpathData(among, true, layerID, metrics, rendering), *path,
+                     SymbolGeometry::at(metrics, rendering.renderableSymbol));
+}
+
+std::unordered_map<Platform::Uuid, bool> DrawModel::forwardTies(std::span<const RailRoadTie> among,
+                                                                const std::string &layerID,
+                                                                const SymbolRenderingMetrics &metrics,
+                                                                const DrawRenderingData &rendering) const
+{
+    std::unordered_map<Platform::Uuid, bool> result;
+    const auto path = constructedPath(layerID, std::nullopt, metrics, rendering);
+    const TieSubpathTable table = path ? tieSubpathData(among, true, layerID, metrics, rendering) : TieSubpathTable();
+    const SymbolGeometry geometry = SymbolGeometry::at(metrics, rendering.renderableSymbol);
+    for (const RailRoadTie &tie : among)
+        result.try_emplace(tie.id, !path || isForward(tie, table, *path, geometry));
+    return result;
 }
 
 std::optional<TieEnds> DrawModel::proposedTie(GkPoint near, const std::string &layerID,

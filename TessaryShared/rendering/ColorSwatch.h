@@ -1,5 +1,5 @@
-// The colour swatch of the colour-name pickers (a 24 × 12 rounded rectangle
-// with a hairline border) and the layout constants of the inspector panels.
+// The colour swatch of the colour-name pickers: a 24 × 12 rounded rectangle
+// with a hairline border.
 #pragma once
 
 #include "TessaryShared/rendering/SystemColors.h"
@@ -23,12 +23,5 @@ const std::optional<PlatformColor> &swatchBorderColor();
 bool drawColorSwatch(QPainter &painter, const std::optional<PlatformColor> &fill,
                      const std::optional<PlatformColor> &border,
                      const std::optional<SystemAppearance> &appearance = std::nullopt);
-
-struct UILayout {
-    // This platform has no newer system design.
-    static constexpr bool isLucenneEnabled = false;
-    // Corner radius of grouped form sections, in points.
-    static constexpr double groupedFormSectionCornerRadius = isLucenneEnabled ? 10 : 6;
-};
 
 } // namespace TessaryShared

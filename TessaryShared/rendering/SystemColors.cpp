@@ -37,12 +37,6 @@ const Platform::Logger &renderingLog()
 // Used when there is no application palette to ask.
 constexpr GkColor fallbackAccent{GkColorSpace::sRGB, {10 / 255.0, 110 / 255.0, 230 / 255.0}, 1};
 
-GkColor gkColor(const QColor &color)
-{
-    QColor rgb = color.toRgb();
-    return GkColor::sRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
-}
-
 // An unsigned 8-bit decimal number, or 0.
 std::uint8_t byteOrZero(std::string_view text)
 {
@@ -91,9 +85,18 @@ SystemAppearance SystemAppearance::current()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return SystemAppearance(Mode::light, false, false);
-    // No colour-scheme query in this Qt: a dark window colour means dark.
-    QColor window = QGuiApplication::palette().color(QPalette::Window);
-    return SystemAppearance(window.lightness() < 128 ? Mode::dark : Mode::light, false, false);
+    return SystemAppearance(PaletteAppearance::colorScheme(QGuiApplication::palette()), false, false);
+}
+
+SystemAppearance::Mode PaletteAppearance::colorScheme(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? SystemAppearance::Mode::dark
+                                                               : SystemAppearance::Mode::light;
+}
+
+QColor PaletteAppearance::accentColor(const QPalette &palette)
+{
+    return palette.color(QPalette::Highlight);
 }
 
 // --- PlatformColor ------------------------------------------------------
@@ -114,14 +117,14 @@ PlatformColor PlatformColor::accentColor()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return PlatformColor(fallbackAccent);
-    return PlatformColor(gkColor(QGuiApplication::palette().color(QPalette::Highlight)));
+    return PlatformColor(GkColor::fromQColor(PaletteAppearance::accentColor(QGuiApplication::palette())));
 }
 
 PlatformColor PlatformColor::textBackgroundColor()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return white();
-    return PlatformColor(gkColor(QGuiApplication::palette().color(QPalette::Base)));
+    return PlatformColor(GkColor::fromQColor(QGuiApplication::palette().color(QPalette::Base)));
 }
 
 GkColor PlatformColor::resolved(const SystemAppearance &appearance) const

@@ -20,6 +20,9 @@
 #include <variant>
 #include <vector>
 
+class QColor;
+class QPalette;
+
 namespace TessaryShared {
 
 struct SystemAppearance {
@@ -52,6 +55,14 @@ struct SystemAppearance {
     friend bool operator==(const SystemAppearance &, const SystemAppearance &) = default;
     friend auto operator<=>(const SystemAppearance &, const SystemAppearance &) = default;
 };
+
+// What this Qt cannot be asked directly: it has no accent colour role and no
+// colour-scheme hint. The accent is a palette's highlight, and a palette is
+// dark when its window colour is darker than mid grey.
+namespace PaletteAppearance {
+SystemAppearance::Mode colorScheme(const QPalette &palette);
+QColor accentColor(const QPalette &palette);
+} // namespace PaletteAppearance
 
 // A platform colour: one fixed colour, or a dynamic one that the appearance it
 // is drawn in decides.

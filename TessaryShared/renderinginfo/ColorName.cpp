@@ -122,6 +122,12 @@ QColor GkColor::qColor() const
                             static_cast<float>(clampUnit(alpha)));
 }
 
+GkColor GkColor::fromQColor(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return sRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+}
+
 std::string_view SymbolColorSpaces::rawValue(SymbolColorSpace space)
 {
     switch (space) {

@@ -47,6 +47,8 @@ struct GkColor {
     }
     // For painting into an sRGB surface: converted and clamped to 0...1.
     QColor qColor() const;
+    // A painting colour as sRGB components and alpha.
+    static GkColor fromQColor(const QColor &color);
 
     friend bool operator==(const GkColor &, const GkColor &) = default;
 };

@@ -1,5 +1,7 @@
 #include "TessaryShared/views/RenderingModePreview.h"
 
+#include "TessaryShared/views/UILayout.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>

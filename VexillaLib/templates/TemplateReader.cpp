@@ -560,9 +560,65 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
     return result;
 }
 
+namespace {
+
+// The canvas of a template measures a few thousand points; nothing drawn
+// lies a million points away.
+constexpr double maximumCoordinate = 1e6;
+
+bool withinRange(const GkRect &r)
+{
+    const double edges[] = {r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height};
+    return std::all_of(std::begin(edges), std::end(edges),
+                       [](double v) { return std::isfinite(v) && std::abs(v) <= maximumCoordinate; }) &&
+           r.size.width >= 0 && r.size.height >= 0;
+}
+
+} // namespace
+
+TemplateValidationResult SVGTemplateReader::validateGeometry() const
+{
+    TemplateValidationResult result;
+    if (!doc_->root())
+        return result;
+    // A guide, margin or anchor that is there must have a place: a rect
+    // whose width or height is zero, negative or no number draws nothing.
+    std::vector<std::string> placed = {"Baseline-S", "Baseline-M", "Baseline-L", "Capline-S",
+                                       "Capline-M",  "Capline-L",  "left-margin", "right-margin"};
+    for (const Symbol::Configuration &configuration : Symbol::Configuration::publicConfigurations()) {
+        placed.push_back("left-margin-" + configuration.description());
+        placed.push_back("right-margin-" + configuration.description());
+        placed.push_back(configuration.description() + "-rotate-anchor");
+    }
+    bool broken = false;
+    for (const std::string &identifier : placed) {
+        const SvgNode *node = find(identifier);
+        if (node && node->kind() == Platform::SvgNodeKind::shape && node->primitive() != Platform::SvgShapePrimitive::text) {
+            const std::optional<GkRect> b = box(*node);
+            broken = broken || !b || !withinRange(*b);
+        }
+    }
+    // Outlines: wherever they lie, within range.
+    for (const Symbol::Configuration &configuration : Symbol::Configuration::publicConfigurations()) {
+        const SvgNode *node = find(configuration.description());
+        if (!node || node->kind() != Platform::SvgNodeKind::group)
+            continue;
+        const Platform::GkPathPtr outline = node->compoundPath(GkAffineTransformIdentity);
+        if (!outline.get())
+            continue;
+        const GkRect b = GkPathGetBoundingBox(outline.get());
+        broken = broken || (!GkRectIsNull(b) && !withinRange(b));
+    }
+    if (broken) {
+        result.returnStatus = TemplateValidationResult::ReturnStatus::fail;
+        result.errors.push_back(TemplateValidationError::errorInvalidSVG());
+    }
+    return result;
+}
+
 TemplateValidationResult SVGTemplateReader::validate() const
 {
-    return validateGuides() + validateLegacyMargins() + validateSymbolNodes();
+    return validateGuides() + validateLegacyMargins() + validateSymbolNodes() + validateGeometry();
 }
 
 } // namespace VexillaLib

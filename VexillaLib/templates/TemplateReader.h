@@ -48,6 +48,11 @@ public:
     TemplateValidationResult validateGuides() const;
     TemplateValidationResult validateLegacyMargins() const;
     TemplateValidationResult validateSymbolNodes() const;
+    // Fails with errorInvalidSVG when a guide, a margin, an anchor or an
+    // outline has no size (zero, negative, not a number) or coordinates no
+    // drawing has (beyond a million points, infinite): such a template would
+    // be read and drawn distorted.
+    TemplateValidationResult validateGeometry() const;
 
     // The legacy per-mode sets from the style classes of one symbol node's children.
     static LayerSetsContainer legacyLayerSets(const Platform::SvgNode &symbolNode,

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+
+#include <sys/stat.h>
 
 using namespace ToolRun;
 using tessary::SymbolStackLoaderError;
@@ -183,4 +186,53 @@ TEST(LoadSymbolStack, ErrorsOfTheToolAsPrinted)
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         }
     }
+}
+
+// What the tool reads from the user's library and from its cache may be
+// anything another program put there: a FIFO, a link to an endless device.
+// Each is passed over at once, and every command ends by itself.
+TEST(LoadSymbolStack, SpecialFilesInTheLibraryOrTheCacheNeverStallACommand)
+{
+    Installation installation("special");
+    const fs::path symbols = installation.customSymbols();
+    package(symbols, uuidA + ".customsymbol", R"({"displayName": "star.custom"})");
+    package(symbols, uuidB + ".customsymbol", std::nullopt);
+    ASSERT_EQ(::mkfifo((symbols / (uuidB + ".customsymbol") / "CustomSymbol.json").c_str(), 0600), 0);
+    package(symbols, uuidC + ".customsymbol", std::nullopt);
+    fs::create_symlink("/dev/zero", symbols / (uuidC + ".customsymbol") / "CustomSymbol.json");
+    fs::create_directory_symlink("/dev", symbols / "3B8F5A0C-6D4E-4F9A-8B1C-3D4E5F607182.customsymbol");
+
+    const fs::path cache = installation.root() / "cache";
+    const std::map<std::string, std::string> environment{{"XDG_CACHE_HOME", cache.string()}};
+    const Guard guard{120, 2ull << 30};
+    const auto runBoth = [&](const std::string &stage) {
+        SCOPED_TRACE(stage);
+        const Result search =
+            installation.run({"search", "--match-style", "exactName", "star.custom"}, {}, environment, guard);
+        EXPECT_FALSE(search.stopped) << "the search stalled";
+        EXPECT_EQ(search.status, 0) << search.err;
+        EXPECT_EQ(search.out, "star.custom\n");
+        const Result exported = installation.run({"export", "heart", "--output", "heart.svg"}, {}, environment, guard);
+        EXPECT_FALSE(exported.stopped) << "the export stalled";
+        EXPECT_EQ(exported.status, 0) << exported.err;
+    };
+    runBoth("special custom-symbol records");
+
+    // The catalogue's index, written by the first runs, replaced by a FIFO,
+    // then by a link to /dev/zero: each run reads the catalogue afresh.
+    std::vector<fs::path> indexes;
+    for (const auto &entry : fs::recursive_directory_iterator(cache))
+        if (entry.path().extension() == ".index")
+            indexes.push_back(entry.path());
+    ASSERT_FALSE(indexes.empty());
+    for (const fs::path &index : indexes) {
+        fs::remove(index);
+        ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    }
+    runBoth("a FIFO in place of the index");
+    for (const fs::path &index : indexes) {
+        fs::remove(index);
+        fs::create_symlink("/dev/zero", index);
+    }
+    runBoth("a link to /dev/zero in place of the index");
 }

@@ -126,9 +126,10 @@ TEST_F(Export, OptionErrors)
     EXPECT_FALSE(fs::exists(root() / "d"));
     EXPECT_FALSE(fs::exists(root() / "x.png"));
 
-    // Numbers: finite and above 0, no leading blank.
+    // Numbers: decimal, finite and above 0, no leading blank.
     for (const std::string option : {"--point-size", "--image-scale"}) {
-        for (const std::string value : {"0", "-3", "abc", " 12", "12 ", "inf", "-inf", "nan", "1e400", ""}) {
+        for (const std::string value :
+             {"0", "-3", "abc", " 12", "12 ", "inf", "-inf", "nan", "1e400", "", "0x64", "0X1p6", "1e2x"}) {
             SCOPED_TRACE(option + " [" + value + "]");
             const Result result = exportSymbol({"heart", option, value});
             EXPECT_EQ(result.status, 1);
@@ -323,6 +324,15 @@ TEST_F(Export, WriteIntoAMissingFolderFails)
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tessary: failed to write svg at 'not/there/heart.svg': No such file or directory\n");
     EXPECT_FALSE(fs::exists(root() / "not"));
+
+    // A file that exists, in a folder that takes no new file: the error is
+    // the file's own, never that it does not exist.
+    const std::string before = readFile("/proc/version");
+    const Result proc = exportSymbol({"heart", "--output", "/proc/version"});
+    EXPECT_EQ(proc.status, 1);
+    EXPECT_EQ(proc.err.rfind("tessary: failed to write svg at '/proc/version': ", 0), 0u) << proc.err;
+    EXPECT_EQ(proc.err.find("No such file"), std::string::npos) << proc.err;
+    EXPECT_EQ(readFile("/proc/version"), before);
 }
 
 TEST_F(Export, ImagesHaveTheSymbolsSize)

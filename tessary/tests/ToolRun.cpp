@@ -1,10 +1,15 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -76,9 +81,9 @@ Running Installation::start(const std::vector<std::string> &arguments, const fs:
 }
 
 Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder,
-                         const std::map<std::string, std::string> &environment) const
+                         const std::map<std::string, std::string> &environment, Guard guard) const
 {
-    return start(arguments, workingFolder, environment).wait();
+    return start(arguments, workingFolder, environment).wait(guard);
 }
 
 void Installation::makeBundledIndex() const
@@ -159,12 +164,29 @@ Running start(const fs::path &tool, const std::vector<std::string> &arguments,
     return running;
 }
 
-Result Running::wait()
+Result Running::wait(Guard guard)
 {
+    Result result;
+    if (guard.heapBytes > 0) {
+        const struct rlimit heap {guard.heapBytes, guard.heapBytes};
+        ::prlimit(pid, RLIMIT_DATA, &heap, nullptr);
+    }
+    if (guard.seconds > 0) {
+        // Waits on the child's end itself; the time only bounds a stall.
+        const int process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+        struct pollfd ended {process, POLLIN, 0};
+        int ready;
+        while ((ready = ::poll(&ended, 1, guard.seconds * 1000)) < 0 && errno == EINTR) {
+        }
+        if (ready == 0) {
+            ::kill(pid, SIGKILL);
+            result.stopped = true;
+        }
+        ::close(process);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
-    Result result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = readFile(capture->path / "out");
     result.err = readFile(capture->path / "err");
@@ -172,9 +194,9 @@ Result Running::wait()
 }
 
 Result run(const fs::path &tool, const std::vector<std::string> &arguments,
-           const std::map<std::string, std::string> &environment, const fs::path &workingFolder)
+           const std::map<std::string, std::string> &environment, const fs::path &workingFolder, Guard guard)
 {
-    return start(tool, arguments, environment, workingFolder).wait();
+    return start(tool, arguments, environment, workingFolder).wait(guard);
 }
 
 } // namespace ToolRun

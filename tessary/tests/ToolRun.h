@@ -15,6 +15,17 @@ struct Result {
     int status = -1;
     std::string out;
     std::string err;
+    // The run was ended by the guard below, not by the tool.
+    bool stopped = false;
+};
+
+// Bounds for a run that may stall or grow: past them the tool is ended.
+// The time is a guard against a test that would never end, far above what a
+// run takes on any machine; the heap limit makes endless reading fail at
+// once rather than take the machine's memory.
+struct Guard {
+    int seconds = 0;                 // 0: wait as long as the tool runs
+    unsigned long long heapBytes = 0; // 0: no limit
 };
 
 // A temporary folder removed with the value.
@@ -32,7 +43,7 @@ struct Running {
     pid_t pid = 0;
     std::unique_ptr<TempFolder> capture;
     // Waits for the tool to end and collects what it printed.
-    Result wait();
+    Result wait(Guard guard = {});
 };
 
 // An application bundle around a copy of the tool:
@@ -48,7 +59,7 @@ struct Installation {
     // Runs the installed copy from the given working folder (root when empty),
     // with the environment changed as given.
     Result run(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {},
-               const std::map<std::string, std::string> &environment = {}) const;
+               const std::map<std::string, std::string> &environment = {}, Guard guard = {}) const;
     Running start(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {},
                   const std::map<std::string, std::string> &environment = {}) const;
     // Writes the catalogue indexes into the bundle, as the build writes them
@@ -65,7 +76,8 @@ std::filesystem::path fixtureResources();
 void copyTool(const std::filesystem::path &to);
 
 Result run(const std::filesystem::path &tool, const std::vector<std::string> &arguments,
-           const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder);
+           const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder,
+           Guard guard = {});
 Running start(const std::filesystem::path &tool, const std::vector<std::string> &arguments,
               const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder);
 

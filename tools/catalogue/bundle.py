@@ -68,6 +68,11 @@ def metadata_files(symbols, categories, titles, aliases, extra_keywords,
         availability.update(availability_extra)
     bases = {s.name: s.name[: -len(s.locale_suffix) - 1] for s in symbols
              if s.locale_suffix and s.name.endswith("." + s.locale_suffix)}
+    terms = {"_note": note, "symbols": {s.name: s.search_terms for s in symbols
+                                        if s.search_terms}}
+    weak = {s.name: s.weak_terms for s in symbols if s.weak_terms}
+    if weak:
+        terms["weak"] = weak
     j = tables.json_bytes
     return {
         "Metadata/categories.json": j({"_note": note, "categories": [
@@ -79,8 +84,7 @@ def metadata_files(symbols, categories, titles, aliases, extra_keywords,
                                          "symbols": dict(sorted(availability.items()))}),
         "Metadata/aliases.json": j({"_note": note, "aliases": dict(sorted(
             (old, s.name) for s in symbols for old, _ in s.aliases))}),
-        "Metadata/search_terms.json": j({"_note": note, "symbols": {
-            s.name: s.search_terms for s in symbols if s.search_terms}}),
+        "Metadata/search_terms.json": j(terms),
         "Metadata/symbol_order.json": j({"_note": note, "order": names}),
         "Metadata/base_symbols.json": j({"_note": note,
                                          "bases": dict(sorted(bases.items()))}),

@@ -23,6 +23,7 @@ class CatalogueSymbol:
         self.missing_token = kw.get("missing_token", "")
         self.categories = kw.get("categories", [])
         self.search_terms = kw.get("search_terms", [])
+        self.weak_terms = kw.get("weak_terms", [])  # associations, ranked below
         self.annotation = kw.get("annotation")
         self.availability = kw.get("availability", {})
         self.aliases = kw.get("aliases", [])  # [(old name, {feature: year})]

@@ -19,10 +19,18 @@ An outside entry matches a symbol by whole names and name components only:
   ("lock" of mail.lock, "off", numbers) are left out first;
 - failing all of these, an icon whose name starts the symbol's name relates
   to it (phone for phone.forwarded).
-A symbol takes the terms that weigh most: those of its strongest matches,
-early in their tag lists. Each term goes only to the few symbols it fits best,
-so a search for it finds those. The result depends only on the pinned files
-and the catalogue, and is the same on every run.
+A term is strong when it names the symbol's picture: the name of an entry
+that the symbol is (an exact, tag, covering or head match) and its first
+three tags (lists start with the words naming the icon itself). Everything
+else an entry offers is a weak association: the later tags ("dog" of the
+bone icon), and all that a merely related entry offers. Our own table of
+everyday words for what symbols show (depicts.csv) gives strong terms too.
+Search ranks a weak match below every strong one. A symbol takes the terms
+that weigh most, strong ones first. A term goes, at each strength, only to
+the few pictures it names: one that would go to more than TERM_HOLDERS goes
+to none, since it tells them apart from nothing (the table of pictures is
+ours and always holds). The result depends only on the pinned files and the
+catalogue, and is the same on every run.
 """
 
 import csv
@@ -38,18 +46,29 @@ SOURCES = [
     ("emojilib", "dist/emoji-en-US.json", "LICENSE-search-terms-emojilib-MIT.txt", "emojilib"),
 ]
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures.csv")
+DEPICTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "depicts.csv")
 
 # Strength of a match. A symbol "is" what an exact, tag, covering or head
-# match names; a base match only relates to it.
-EXACT, ALIAS, COVER, HEAD, BASE = 8, 6, 5, 4, 2
-IS_A = (EXACT, ALIAS, COVER, HEAD)
+# match names; a tagged match (a family tagging the name's last word) names
+# it less surely, and a base match only relates to it.
+# The table of pictures is surer than any match by name.
+PICTURE, EXACT, ALIAS, COVER, HEAD, TAGGED, BASE = 9, 8, 6, 5, 4, 3, 2
+IS_A = (PICTURE, EXACT, ALIAS, COVER, HEAD, TAGGED)
+# Matches whose entry names the symbol's picture, and how many of the entry's
+# first tags name it along with the entry's name: these give strong terms.
+NAMES_PICTURE = (PICTURE, EXACT, ALIAS, COVER, HEAD)
+STRONG_TAGS = 3
+# What a term is to a symbol: an association, a name of its picture, or the
+# name the table of pictures gives it (ours, so never left out for going to
+# many symbols).
+WEAK_TERM, STRONG_TERM, PICTURE_TERM = 0, 1, 2
 # Icon names are built like the catalogue's (a thing, then its badges);
 # emoji names are plain.
 ICON_SETS = ("tabler", "lucide")
 
 TERMS_PER_SYMBOL = 12
-# A term goes to at most this many symbols (a filled form counts with its
-# outline form).
+# A term goes, at each strength, to the symbols of at most this many
+# pictures, or to none.
 TERM_HOLDERS = 5
 # A tag that is a symbol's name names the families that mostly carry it: at
 # most this many per source, each with two carriers (one when the source has
@@ -159,6 +178,30 @@ def read_pictures(path=PICTURES):
         return {row["symbol"]: words(row["shows"]) for row in csv.DictReader(f)}
 
 
+def read_depicts(path=DEPICTS):
+    """{symbol name: [terms]} of our own table of everyday words for what a
+    symbol shows ("scissors" of content.cut): terms separated by ";", each
+    kept as written but for case and punctuation."""
+    with open(path, newline="", encoding="utf-8") as f:
+        return {row["symbol"]: [p for p in (phrase(t) for t in row["terms"].split(";")) if p]
+                for row in csv.DictReader(f)}
+
+
+def depicted_terms(names, depicts):
+    """{name: [terms]} of the table of everyday words for the names present:
+    a symbol's own terms and, for a filled form, those of its outline form;
+    terms whose words are all in the name are left out (the name finds it)."""
+    present = set(names)
+    out = {}
+    for n in names:
+        outline = n[:-len(".fill")] if n.endswith(".fill") and n[:-len(".fill")] in present else n
+        own = set(words(n))
+        terms = [t for t in depicts.get(outline, ()) if not set(t.split()) <= own]
+        if terms:
+            out[n] = terms
+    return out
+
+
 class Matcher:
     def __init__(self, entries, catalogue_names=(), pictures=None):
         """entries: the outside entries; catalogue_names: every symbol name;
@@ -231,7 +274,7 @@ class Matcher:
 
         for ws in (tuple(name_words), core):
             if ".".join(ws) in self.pictures:
-                add(self.by_name.get(self.pictures[".".join(ws)], []), EXACT)
+                add(self.by_name.get(self.pictures[".".join(ws)], []), PICTURE)
         forms = {tuple(name_words), core}
         if singular(core) != core:
             forms.add(singular(core))
@@ -260,7 +303,7 @@ class Matcher:
         if len(core) > 1 and not any(s in IS_A for s in found.values()):
             # The families that the last word of the name tags
             # (sentiment.worried and the worried face).
-            add(self._aliases(core[-1]), HEAD)
+            add(self._aliases(core[-1]), TAGGED)
         if not found:
             # The longest start of the name that names an icon: related.
             for cut in range(len(core) - 1, 0, -1):
@@ -272,11 +315,14 @@ class Matcher:
         return found
 
     def scored_terms(self, name_words, known=(), other_names=()):
-        """[(term, weight)] of the symbol from outside data, strongest first,
-        without words the symbol's name or its known terms already have.
+        """[(term, weight, level)] of the symbol from outside data (level:
+        WEAK_TERM, STRONG_TERM or PICTURE_TERM), the higher levels first,
+        then by weight, without the words of the symbol's name
+        or of its known terms (but for what the table of pictures says it
+        shows in fewer words than its name: "calendar" of calendar.month).
         other_names: further names of the same picture (older names, the
         name of the source glyph), matched like the name."""
-        have = set(name_words) | {w for t in known for w in words(t)}
+        own = set(name_words) | {w for t in known for w in words(t)}
         found = self.matches(name_words)
         for other in other_names:
             for i, strength in self.matches(words(other)).items():
@@ -284,48 +330,59 @@ class Matcher:
         # A term weighs what its strongest match gives it, less the further
         # down the entry's tags it comes (lists start with the best words),
         # plus a little for each further entry that gives it.
-        best, support = defaultdict(float), Counter()
+        best, support, level = defaultdict(float), Counter(), Counter()
         for i, strength in sorted(found.items()):
             e = self.entries[i]
-            offered = ([" ".join(e.name)] if strength in IS_A else []) + e.tags
+            named = strength in IS_A
+            offered = ([" ".join(e.name)] if named else []) + e.tags
             for position, t in enumerate(offered):
                 best[t] = max(best[t], strength / (1 + position / TAG_DECAY))
                 support[t] += 1
+                if strength == PICTURE and position == 0:
+                    level[t] = PICTURE_TERM
+                elif strength in NAMES_PICTURE and position < named + STRONG_TAGS:
+                    level[t] = max(level[t], STRONG_TERM)
         weight = {t: round(b + SUPPORT_WEIGHT * min(support[t], SUPPORT_LIMIT), 6)
                   for t, b in best.items()}
+        whole = " ".join(name_words)
         chosen = []
-        for t, w in sorted(weight.items(), key=lambda kv: (-kv[1], kv[0])):
-            ws = set(t.split())
-            if ws <= have:
+        for t, w in sorted(weight.items(), key=lambda kv: (-level[kv[0]], -kv[1], kv[0])):
+            if set(t.split()) <= own and not (level[t] == PICTURE_TERM and t != whole
+                                              and t not in known):
                 continue
-            chosen.append((t, w))
-            have |= ws
+            chosen.append((t, w, level[t]))
             if len(chosen) == TERMS_PER_SYMBOL:
                 break
         return chosen
 
 
 def search_terms(matcher, names, known, other_names=None, holders=TERM_HOLDERS):
-    """{name: [terms]} for the names in catalogue order; known: {name: terms
-    the symbol already has}; other_names: {name: further names of its
-    picture}. A term goes to the few symbols it fits best; a filled form has
-    the terms of its outline form."""
+    """({name: [strong terms]}, {name: [weak terms]}) for the names in
+    catalogue order; known: {name: terms the symbol already has};
+    other_names: {name: further names of its picture}. A term goes, at each
+    strength, to the symbols offering it unless they show more than
+    `holders` pictures (what the table of pictures names always goes); a
+    filled form has the terms of its outline form."""
     other_names = other_names or {}
     present = set(names)
     outline = {n: n[:-len(".fill")] for n in names
                if n.endswith(".fill") and n[:-len(".fill")] in present}
     offers = {}
-    by_term = defaultdict(list)
-    for rank, name in enumerate(names):
+    # The pictures each term would go to at each strength: a symbol that only
+    # adds badges to another's name shows its picture ("mobile.text" and
+    # "mobile.2" are phones as "mobile" is).
+    pictures = defaultdict(set)
+    for name in names:
         if name in outline:
             continue
         offers[name] = matcher.scored_terms(words(name), known.get(name, ()),
                                             other_names.get(name, ()))
-        for t, w in offers[name]:
-            by_term[t].append((-w, len(words(name)), rank, name))
-    keep = set()
-    for t, candidates in by_term.items():
-        for c in sorted(candidates)[:holders]:
-            keep.add((t, c[3]))
-    return {n: [t for t, _ in offers[outline.get(n, n)] if (t, outline.get(n, n)) in keep]
-            for n in names}
+        for t, _, level in offers[name]:
+            pictures[(t, level)].add(matcher.core(words(name)))
+    strong, weak = {}, {}
+    for n in names:
+        kept = [(t, level) for t, _, level in offers[outline.get(n, n)]
+                if level == PICTURE_TERM or len(pictures[(t, level)]) <= holders]
+        strong[n] = [t for t, level in kept if level != WEAK_TERM]
+        weak[n] = [t for t, level in kept if level == WEAK_TERM]
+    return strong, weak

@@ -215,11 +215,17 @@ def _add_search_terms(symbols, sources, other_names):
     matcher = keywords.Matcher(keywords.load(sources), [s.name for s in symbols],
                                keywords.read_pictures())
     searchable = [s for s in symbols if not s.locale_suffix]
-    extra = keywords.search_terms(matcher, [s.name for s in searchable],
-                                  {s.name: s.search_terms for s in searchable},
-                                  other_names)
+    # Our own everyday words for what symbols show come first: outside terms
+    # repeating them are left out.
+    depicted = keywords.depicted_terms([s.name for s in searchable], keywords.read_depicts())
     for s in searchable:
-        s.search_terms = sorted(set(s.search_terms) | set(extra[s.name]))
+        s.search_terms = sorted(set(s.search_terms) | set(depicted.get(s.name, ())))
+    strong, weak = keywords.search_terms(matcher, [s.name for s in searchable],
+                                         {s.name: s.search_terms for s in searchable},
+                                         other_names)
+    for s in searchable:
+        s.search_terms = sorted(set(s.search_terms) | set(strong[s.name]))
+        s.weak_terms = sorted(set(weak[s.name]) - set(s.search_terms))
 
 
 def _year(name, earliest=2019):

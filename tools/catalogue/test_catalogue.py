@@ -8,6 +8,7 @@ import csv
 import io
 import json
 import os
+import subprocess
 import sys
 import unittest
 
@@ -430,7 +431,7 @@ class KeywordsTest(unittest.TestCase):
     """Matching outside keyword entries to symbols, on entries made here."""
 
     ENTRIES = [
-        keywords.Entry("tabler", "bike", ["bicycle", "cycling", "bike lane"]),
+        keywords.Entry("tabler", "bike", ["bicycle", "cycle", "bike lane", "cycling"]),
         keywords.Entry("tabler", "gas-station", ["fuel", "petrol"]),
         keywords.Entry("tabler", "station", ["platform", "railway"]),
         keywords.Entry("tabler", "music", ["song", "note", "melody"]),
@@ -439,7 +440,7 @@ class KeywordsTest(unittest.TestCase):
         keywords.Entry("tabler", "mail", ["envelope", "letter"]),
         keywords.Entry("tabler", "eye", ["view", "visibility"]),
         keywords.Entry("tabler", "eye-off", ["hidden", "visibility"]),
-        keywords.Entry("tabler", "gift", ["present", "birthday"]),
+        keywords.Entry("tabler", "gift", ["present", "box", "ribbon", "birthday"]),
         keywords.Entry("lucide", "lock", ["padlock", "security"]),
         keywords.Entry("emojilib", "pie", ["pastry", "dessert"]),
     ]
@@ -452,7 +453,11 @@ class KeywordsTest(unittest.TestCase):
         return keywords.Matcher(self.ENTRIES, self.NAMES, {"redeem": ("gift",)})
 
     def terms(self, name):
-        return [t for t, _ in self.matcher().scored_terms(keywords.words(name))]
+        return [t for t, *_ in self.matcher().scored_terms(keywords.words(name))]
+
+    def strengths(self, name):
+        return {t: level != keywords.WEAK_TERM
+                for t, _, level in self.matcher().scored_terms(keywords.words(name))}
 
     def test_matches_by_whole_names_and_components(self):
         cases = [
@@ -476,22 +481,70 @@ class KeywordsTest(unittest.TestCase):
         # A symbol drawn from another glyph, or with an older name, matches by that name as well.
         matcher = self.matcher()
         self.assertEqual(matcher.scored_terms(keywords.words("postbox")), [])
-        terms = [t for t, _ in matcher.scored_terms(keywords.words("postbox"), (), ["mail"])]
+        terms = [t for t, *_ in matcher.scored_terms(keywords.words("postbox"), (), ["mail"])]
         self.assertIn("envelope", terms)
 
     def test_terms_leave_out_the_names_words(self):
         self.assertNotIn("bike", self.terms("bike.lane"))
         self.assertNotIn("bike lane", self.terms("bike.lane"))
 
-    def test_a_term_goes_to_few_symbols_and_filled_forms_share_it(self):
-        names = ["mail"] + [f"mail.{i}" for i in range(2, 12)] + ["mail.fill"]
-        matcher = keywords.Matcher(self.ENTRIES, names)
-        terms = keywords.search_terms(matcher, names, {})
-        holders = [n for n in names if "envelope" in terms[n] and n != "mail.fill"]
-        self.assertEqual(len(holders), keywords.TERM_HOLDERS)
-        self.assertEqual(holders[0], "mail")
-        self.assertEqual(terms["mail.fill"], terms["mail"])
-        self.assertEqual(terms, keywords.search_terms(matcher, names, {}))
+    def test_names_of_the_picture_are_strong_and_later_tags_weak(self):
+        cases = [
+            ("pedal.bike", "bicycle", True),        # the first tags of the entry it shows
+            ("pedal.bike", "cycle", True),
+            ("pedal.bike", "cycling", False),       # later tags are associations
+            ("redeem", "gift", True),               # the entry the table of pictures names
+            ("redeem", "present", True),
+            ("redeem", "birthday", False),
+            ("mail.lock", "envelope", True),
+            ("phone.forwarded", "call", False),     # a related icon gives only associations
+            ("phone.forwarded", "telephone", False),
+        ]
+        for name, term, strong in cases:
+            with self.subTest(name=name, term=term):
+                self.assertEqual(self.strengths(name).get(term), strong)
+        # What the table of pictures names stays a term when the name has its
+        # words; what other matches name does not.
+        matcher = keywords.Matcher([keywords.Entry("tabler", "calendar", ["date", "day", "month", "schedule"])],
+                                   ["calendar", "calendar.month", "calendar.lock", "mail", "mail.lock", "pie", "pie.lock"],
+                                   {"calendar.month": ("calendar",)})
+        for name, expected in (("calendar.month", {"calendar": True, "date": True, "day": True, "schedule": False}),
+                               ("calendar.lock", {"date": True, "day": True, "month": True, "schedule": False})):
+            with self.subTest(name=name):
+                self.assertEqual({t: level != keywords.WEAK_TERM
+                                  for t, _, level in matcher.scored_terms(keywords.words(name))}, expected)
+
+    def test_a_term_goes_to_the_few_pictures_it_names_or_to_none(self):
+        entries = [keywords.Entry("tabler", "mail", ["envelope", "post", "inbox", "letter"])]
+        few = ["mail", "mail.2", "mail.lock", "mail.fill", "mail.lock.fill", "pie", "pie.lock", "eye", "eye.lock"]
+        strong, weak = keywords.search_terms(keywords.Matcher(entries, few), few, {})
+        # Variants of one picture count as one, and filled forms share their outline's terms.
+        mails = ["mail", "mail.2", "mail.lock", "mail.fill", "mail.lock.fill"]
+        self.assertEqual([n for n in few if strong[n]], mails)
+        self.assertEqual({n: (strong[n], weak[n]) for n in mails},
+                         {n: (["envelope", "post", "inbox"], ["letter"]) for n in mails})
+        # Words offered for more pictures than the cap go to none, at each strength.
+        many = [f"mail.{word}" for word in ("box", "cart", "desk", "door", "flag", "home")]
+        entries = [keywords.Entry("tabler", name.replace(".", "-"), ["post", "letter", "stamp", "postman"]) for name in many]
+        for holders, expected in ((5, ([], [])), (6, (["post", "letter", "stamp"], ["postman"]))):
+            with self.subTest(holders=holders):
+                strong, weak = keywords.search_terms(keywords.Matcher(entries, many), many, {}, holders=holders)
+                self.assertEqual({n: (strong[n], weak[n]) for n in many}, {n: expected for n in many})
+        # What the table of pictures names goes to all it names; its first tag does not.
+        entries.append(keywords.Entry("tabler", "parcel", ["carton"]))
+        matcher = keywords.Matcher(entries, many, {n: ("parcel",) for n in many})
+        strong, weak = keywords.search_terms(matcher, many, {}, holders=5)
+        self.assertEqual({n: strong[n] for n in many}, {n: ["parcel"] for n in many})
+
+    def test_terms_are_the_same_on_every_run_and_hash_seed(self):
+        script = ("import json, sys; sys.path.insert(0, %r); import test_catalogue as t, keywords; "
+                  "c = t.KeywordsTest; m = keywords.Matcher(c.ENTRIES, c.NAMES, {'redeem': ('gift',)}); "
+                  "print(json.dumps(keywords.search_terms(m, c.NAMES, {})))") % HERE
+        outputs = {subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, check=True,
+                                  env=dict(os.environ, PYTHONHASHSEED=seed)).stdout
+                   for seed in ("0", "1", "2024")}
+        self.assertEqual(len(outputs), 1)
+        self.assertIn("bicycle", outputs.pop())
 
     def test_load_reads_each_source_and_skips_brand_logos(self):
         import tempfile
@@ -521,6 +574,31 @@ class KeywordsTest(unittest.TestCase):
             with self.subTest(symbol=r["symbol"]):
                 self.assertTrue(keywords.words(r["shows"]))
                 self.assertRegex(r["symbol"], r"^[a-z0-9]+(\.[a-z0-9]+)*$")
+
+    def test_table_of_everyday_words_is_well_formed(self):
+        with open(keywords.DEPICTS, newline="") as f:
+            rows = list(csv.DictReader(f))
+        symbols = [r["symbol"] for r in rows]
+        self.assertEqual(len(symbols), len(set(symbols)))
+        for r in rows:
+            with self.subTest(symbol=r["symbol"]):
+                self.assertRegex(r["symbol"], r"^[a-z0-9]+(\.[a-z0-9]+)*$")
+                terms = r["terms"].split(";")
+                self.assertEqual([keywords.phrase(t) for t in terms], terms)
+                self.assertEqual(len(terms), len(set(terms)))
+
+    def test_everyday_words_go_to_the_symbol_and_its_filled_form(self):
+        depicts = {"content.cut": ["scissors", "cut"], "mail": ["letter", "envelope"], "pie": ["cake"]}
+        names = ["content.cut", "content.cut.fill", "mail", "mail.lock", "mail.fill", "pie.fill"]
+        self.assertEqual(keywords.depicted_terms(names, depicts), {
+            # Words the name already has are left out.
+            "content.cut": ["scissors"],
+            "content.cut.fill": ["scissors"],
+            "mail": ["letter", "envelope"],
+            "mail.fill": ["letter", "envelope"],
+            # A badge variant shows more than its base: it keeps what outside data gives it.
+            # A filled form without its outline form is a symbol of its own.
+        })
 
 
 if __name__ == "__main__":

@@ -3,9 +3,9 @@
 // empty state, the weight and the list's sort around a search.
 #include "BrowserFixture.h"
 
-#include "Tessary/browser/GlyphGridViewController.h"
-#include "Tessary/browser/GlyphListViewController.h"
-#include "Tessary/browser/SymbolBrowserViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
 
 #include <QKeyEvent>
 #include <QLabel>

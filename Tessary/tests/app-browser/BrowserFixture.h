@@ -22,6 +22,7 @@ protected:
 
     void TearDown() override
     {
+        handOver.cancel();
         navigation.reset();
         fonts.reset();
         defaults.reset();
@@ -34,7 +35,7 @@ protected:
         fonts = std::make_shared<Tessary::FontPickerModel>(manifest, *defaults);
         navigation = std::make_shared<Tessary::NavigationModel>(fonts, collections, *defaults);
         navigation->setCustomSymbolManager(customSymbols);
-        fonts->setNavigationModel(navigation.get());
+        handOver = handSymbolsTo(*fonts, *navigation);
         fonts->reloadSymbolProvider();
     }
 
@@ -74,4 +75,5 @@ protected:
         std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
     std::shared_ptr<Tessary::FontPickerModel> fonts;
     std::shared_ptr<Tessary::NavigationModel> navigation;
+    Platform::Cancellable handOver;
 };

@@ -169,11 +169,9 @@ TEST_F(BrowserTest, ACollectionShowsItsOwnMembersThatExist)
     EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Mine", "bubble.left.rtl", "circle"}));
     EXPECT_EQ(navigation->windowTitle(), "Travel");
 
-    // A collection that cannot be read lists everything, variants included.
+    // A collection that cannot be read holds nothing, and shows nothing.
     navigation->setSidebarSelection(SidebarSelection::collection(Platform::Uuid::random()));
-    const auto all = shownNames();
-    EXPECT_EQ(std::count(all.begin(), all.end(), "bubble.left.rtl"), 1);
-    EXPECT_EQ(std::count(all.begin(), all.end(), "Other"), 1);
+    EXPECT_TRUE(shownNames().empty());
     EXPECT_EQ(navigation->windowTitle(), "");
 }
 
@@ -263,6 +261,11 @@ TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
     EXPECT_EQ(navigation->windowSubtitle(), std::to_string(shown + 2) + " Symbols Shown");
     navigation->setSearchString("bubble");
     EXPECT_EQ(navigation->shownSymbolCount(), navigation->filteredKeys().size());
+
+    // One symbol reads in the singular.
+    customSymbols->add(FakeCustomSymbol::make("Solo"));
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation->windowSubtitle(), "1 Symbol Shown");
 }
 
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
@@ -283,7 +286,8 @@ namespace {
 TEST_F(BrowserTest, CategoriesAreTitledFromTheFrameworksTable)
 {
     const std::optional<std::filesystem::path> &framework = TessaryShared::Bundle::tessaryShared();
-    ASSERT_TRUE(framework);
+    if (!framework)
+        GTEST_SKIP() << "this build has no sample catalogue, so no framework resources to title categories from";
     const std::map<std::string, std::string> titles =
         TessaryShared::loadCategoryTitles(*framework / "category_titles.json");
     if (titles.empty())

@@ -3,7 +3,7 @@
 // another symbol), with the kind tests the window uses for them.
 #pragma once
 
-#include "Tessary/shell/MenuValidation.h"
+#include "Tessary/window/Command.h"
 #include "Tessary/tests/app-symbols/SymbolFixture.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 

@@ -1,7 +1,7 @@
 #include "CommandFixtures.h"
 
-#include "Tessary/shell/CopyImageOptions.h"
-#include "Tessary/shell/ImageFiles.h"
+#include "Tessary/shell/clipboard/CopyImageOptions.h"
+#include "Tessary/shell/clipboard/ImageFiles.h"
 #include "Tessary/tests/support/AppTest.h"
 
 #include <QComboBox>

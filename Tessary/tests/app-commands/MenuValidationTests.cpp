@@ -1,5 +1,7 @@
 #include "CommandFixtures.h"
 
+#include "Tessary/tests/support/WindowHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,15 +16,37 @@ struct Outcome {
     std::optional<std::string> title;
 };
 
-Outcome validate(const std::string &action, const ValidationState &state, bool isMenuItem = true, int tag = 0)
-{
-    ValidatedItem item;
-    item.action = action;
-    item.isMenuItem = isMenuItem;
-    item.tag = tag;
-    const bool enabled = validateUserInterfaceItem(item, state);
-    return {enabled, item.title};
-}
+// The rules of the commands every area of a window registers.
+class MenuValidation : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        harness.emplace();
+    }
+    void TearDown() override
+    {
+        harness.reset();
+        AppTest::TearDown();
+    }
+
+    bool validateUserInterfaceItem(ValidatedItem &item, const ValidationState &state)
+    {
+        return harness->window->context().commands().validate(item, state);
+    }
+
+    Outcome validate(const std::string &action, const ValidationState &state, bool isMenuItem = true, int tag = 0)
+    {
+        ValidatedItem item;
+        item.action = action;
+        item.isMenuItem = isMenuItem;
+        item.tag = tag;
+        const bool enabled = validateUserInterfaceItem(item, state);
+        return {enabled, item.title};
+    }
+
+    std::optional<AppTestSupport::WindowHarness> harness;
+};
 
 ValidationState selecting(std::vector<TskSymbolPtr> symbols)
 {
@@ -36,7 +60,7 @@ ValidationState selecting(std::vector<TskSymbolPtr> symbols)
 
 // The table of the commands over typical selections: enabled or not, and the
 // titles, which count the whole selection and never read 0.
-TEST(MenuValidation, CommandsOverSelectionsOfEveryKind)
+TEST_F(MenuValidation, CommandsOverSelectionsOfEveryKind)
 {
     struct Case {
         const char *selection;
@@ -47,51 +71,51 @@ TEST(MenuValidation, CommandsOverSelectionsOfEveryKind)
         {"nothing",
          {},
          {{"delete:", {true, {}}},
-          {"copy:", {false, "Copy 1 Symbol(s)"}},
-          {"copyAsText:", {false, "Copy 1 Symbol(s) as Text"}},
-          {"copyName:", {false, "Copy 1 Symbol Name(s)"}},
-          {"copyImage:", {false, "Copy 1 Symbol Image(s)"}},
-          {"copyImageAs:", {false, "Copy 1 Symbol Image(s) As"}},
-          {"createCustomSymbols:", {true, "Duplicate 1 Custom Symbol(s)"}},
-          {"createDerivedSymbols:", {false, "Combine 1 Symbol(s) with Component"}},
+          {"copy:", {false, "Copy 1 Symbol"}},
+          {"copyAsText:", {false, "Copy 1 Symbol as Text"}},
+          {"copyName:", {false, "Copy 1 Symbol Name"}},
+          {"copyImage:", {false, "Copy 1 Symbol Image"}},
+          {"copyImageAs:", {false, "Copy 1 Symbol Image As"}},
+          {"createCustomSymbols:", {true, "Duplicate 1 Custom Symbol"}},
+          {"createDerivedSymbols:", {false, "Combine 1 Symbol with Component"}},
           {"exportEditableTemplates:", {false, {}}},
           {"exportDeliverableTemplates:", {false, {}}}}},
         {"two system symbols and a drawn one",
          {systemSymbol("circle"), systemSymbol("heart"), drawnSymbol()},
          {{"delete:", {false, {}}},
-          {"copy:", {true, "Copy 3 Symbol(s)"}},
-          {"copyAsText:", {true, "Copy 3 Symbol(s) as Text"}},
-          {"createCustomSymbols:", {true, "Duplicate 3 Symbol(s) as Custom Symbols"}},
+          {"copy:", {true, "Copy 3 Symbols"}},
+          {"copyAsText:", {true, "Copy 3 Symbols as Text"}},
+          {"createCustomSymbols:", {true, "Duplicate 3 Symbols as Custom Symbols"}},
           {"createDerivedSymbols:", {true, {}}},
           {"exportEditableTemplates:", {true, {}}}}},
         {"a symbol that may not be modified",
          {systemSymbol("heart")},
-         {{"copy:", {true, "Copy 1 Symbol(s)"}},
-          {"createCustomSymbols:", {false, "Duplicate 1 Symbol(s) as Custom Symbols"}},
+         {{"copy:", {true, "Copy 1 Symbol"}},
+          {"createCustomSymbols:", {false, "Duplicate 1 Symbol as Custom Symbol"}},
           {"exportEditableTemplates:", {false, {}}},
           {"exportDeliverableTemplates:", {false, {}}}}},
         {"a derived symbol",
          {derivedSymbol()},
          {{"delete:", {true, {}}},
-          {"copy:", {false, "Copy 1 Symbol(s)"}},
-          {"copyName:", {true, "Copy 1 Symbol Name(s)"}},
+          {"copy:", {false, "Copy 1 Symbol"}},
+          {"copyName:", {true, "Copy 1 Symbol Name"}},
           {"exportEditableTemplates:", {false, {}}},
           {"exportDeliverableTemplates:", {true, {}}},
-          {"createCustomSymbols:", {false, "Duplicate 1 Custom Symbol(s)"}},
+          {"createCustomSymbols:", {false, "Duplicate 1 Custom Symbol"}},
           {"createDerivedSymbols:", {true, {}}}}},
         {"drawn and derived",
          {drawnSymbol(), derivedSymbol()},
-         {{"createCustomSymbols:", {false, "Duplicate 2 Custom Symbol(s)"}},
-          {"copyImage:", {true, "Copy 2 Symbol Image(s)"}},
+         {{"createCustomSymbols:", {false, "Duplicate 2 Custom Symbols"}},
+          {"copyImage:", {true, "Copy 2 Symbol Images"}},
           {"exportEditableTemplates:", {true, {}}}}},
         {"a derived and a restricted system symbol",
          {derivedSymbol(), systemSymbol("heart")},
-         {{"createCustomSymbols:", {false, "Duplicate 2 Symbol(s) as Custom Symbols"}},
+         {{"createCustomSymbols:", {false, "Duplicate 2 Symbols as Custom Symbols"}},
           {"createDerivedSymbols:", {true, {}}},
           {"exportDeliverableTemplates:", {true, {}}}}},
         {"a confidential and a private system symbol",
          {systemSymbol("lock"), systemSymbol("eye")},
-         {{"createCustomSymbols:", {false, {}}}, {"copy:", {true, "Copy 2 Symbol(s)"}}}},
+         {{"createCustomSymbols:", {false, {}}}, {"copy:", {true, "Copy 2 Symbols"}}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.selection);
@@ -107,7 +131,7 @@ TEST(MenuValidation, CommandsOverSelectionsOfEveryKind)
     }
 }
 
-TEST(MenuValidation, ItemsThatAreNotMenuItemsSkipTheMenuRules)
+TEST_F(MenuValidation, ItemsThatAreNotMenuItemsSkipTheMenuRules)
 {
     const ValidationState none = selecting({});
     // Rules for every item still decide...
@@ -122,7 +146,7 @@ TEST(MenuValidation, ItemsThatAreNotMenuItemsSkipTheMenuRules)
     }
 }
 
-TEST(MenuValidation, FocusFollowsDisplayModeAndVariants)
+TEST_F(MenuValidation, FocusFollowsDisplayModeAndVariants)
 {
     struct Case {
         const char *symbol;
@@ -158,7 +182,7 @@ TEST(MenuValidation, FocusFollowsDisplayModeAndVariants)
     EXPECT_FALSE(validate("showAllSymbols:", focused).enabled);
 }
 
-TEST(MenuValidation, GuardedRulesFallThroughToTheEnd)
+TEST_F(MenuValidation, GuardedRulesFallThroughToTheEnd)
 {
     ValidationState state = selecting({systemSymbol("circle"), systemSymbol("heart")});
     // Not in a collection, a system symbol selected: neither rule matches, the
@@ -171,15 +195,15 @@ TEST(MenuValidation, GuardedRulesFallThroughToTheEnd)
     }
     state.effectiveSidebarShowsCollection = true;
     EXPECT_EQ(validate("removeSymbolsFromCollectionMenuAction:", state).title,
-              "Remove 2 Symbol(s) from Collection");
+              "Remove 2 Symbols from Collection");
     ValidationState custom = selecting({drawnSymbol()});
-    EXPECT_EQ(validate("deleteSymbolsMenuAction:", custom).title, "Delete 1 Symbol(s)");
+    EXPECT_EQ(validate("deleteSymbolsMenuAction:", custom).title, "Delete 1 Symbol");
 
     // Adding to collections needs a selection and a collection.
     EXPECT_FALSE(validate("addSymbolsTo:", state).enabled);
     state.hasRootCollections = true;
     EXPECT_TRUE(validate("addSymbolsTo:", state).enabled);
-    EXPECT_EQ(validate("addSymbolsTo:", state).title, "Add 2 Symbol(s) To");
+    EXPECT_EQ(validate("addSymbolsTo:", state).title, "Add 2 Symbols To");
     ValidatedItem collectionItem;
     collectionItem.action = "addSymbolsTo:";
     collectionItem.tag = 0;
@@ -188,7 +212,7 @@ TEST(MenuValidation, GuardedRulesFallThroughToTheEnd)
     EXPECT_FALSE(collectionItem.title);
 }
 
-TEST(MenuValidation, SidebarItemsTakeTheirTitlesAndCheckMarks)
+TEST_F(MenuValidation, SidebarItemsTakeTheirTitlesAndCheckMarks)
 {
     ValidationState state = selecting({});
     state.categorySidebarMenuTitle = "Hide Sidebar";

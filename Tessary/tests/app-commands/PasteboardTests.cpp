@@ -1,7 +1,7 @@
 #include "CommandFixtures.h"
 
-#include "Tessary/shell/Pasteboard.h"
-#include "Tessary/shell/SymbolPasteboard.h"
+#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/shell/clipboard/SymbolPasteboard.h"
 #include "Tessary/tests/support/AppTest.h"
 
 #include <QClipboard>

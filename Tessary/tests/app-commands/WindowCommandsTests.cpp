@@ -1,8 +1,12 @@
 #include "CommandFixtures.h"
 
-#include "Tessary/shell/ImageFiles.h"
-#include "Tessary/shell/Pasteboard.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/clipboard/ClipboardArea.h"
+#include "Tessary/shell/clipboard/ImageFiles.h"
+#include "Tessary/shell/clipboard/Pasteboard.h"
 #include "Tessary/shell/SingleInstance.h"
+#include "Tessary/shell/import/ImportArea.h"
+#include "Tessary/shell/import/TemplateImport.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/tests/support/WindowHarness.h"
@@ -64,14 +68,8 @@ protected:
         Tessary::WindowModels::Makers makers = AppTestSupport::testMakers();
         makers.customSymbolManager = [this](const fs::path &) { return library; };
         harness.emplace(AppTestSupport::fixtureResources(), makers);
-        window().setTemporaryFolder(fs::path(temporary.path().toStdString()));
-        window().setSymbolKindTests(kinds());
-        window().setTemplateStore([this](const ImportedTemplate &imported) -> TskSymbolPtr {
-            stored.push_back(imported);
-            auto symbol = FakeCustomSymbol::make(imported.displayName);
-            library->add(symbol);
-            return symbol;
-        });
+        clipboard().setTemporaryFolder(fs::path(temporary.path().toStdString()));
+        window().context().setSymbolKindTests(kinds());
         QApplication::clipboard()->setText(QStringLiteral("before"));
     }
     void TearDown() override
@@ -86,6 +84,10 @@ protected:
     }
 
     WindowController &window() { return *harness->window; }
+    ClipboardArea &clipboard() { return window().area<ClipboardArea>(); }
+    ImportArea &importer() { return window().area<ImportArea>(); }
+    // The templates the library was given, oldest first.
+    const std::vector<FakeCustomSymbolManager::Drawn> &stored() const { return library->drawn; }
 
     // Makes the fixture's symbol font an installed font, for this test.
     void installSymbolFont()
@@ -105,7 +107,6 @@ protected:
 
     QTemporaryDir temporary;
     std::shared_ptr<FakeCustomSymbolManager> library = std::make_shared<FakeCustomSymbolManager>();
-    std::vector<ImportedTemplate> stored;
     std::optional<AppTestSupport::WindowHarness> harness;
     bool fontInstalled = false;
 };
@@ -124,28 +125,28 @@ TEST_F(WindowCommands, CopyRefusesCustomSymbolsAndLeavesTheClipboard)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        window().copySymbols(c.symbols);
+        clipboard().copySymbols(c.symbols);
         const auto alerts = takeAlerts(window());
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].first, c.message);
         EXPECT_EQ(alerts[0].second, "Custom symbols cannot be copied.");
         EXPECT_EQ(QApplication::clipboard()->text(), "before");
     }
-    window().copySymbols({});
+    clipboard().copySymbols({});
     EXPECT_TRUE(takeAlerts(window()).empty());
 }
 
 TEST_F(WindowCommands, CopyPutsEveryFormOfEachSymbol)
 {
     installSymbolFont();
-    ASSERT_TRUE(window().selectedFontIsAvailable());
-    window().copySymbols({systemSymbol("circle")});
+    ASSERT_TRUE(clipboard().selectedFontIsAvailable());
+    clipboard().copySymbols({systemSymbol("circle")});
     std::vector<PasteboardItem> items = clipboardItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].types().size(), 5);
     EXPECT_EQ(items[0].string(systemSymbolNamePasteboardType().mimeType()), "circle");
 
-    window().copySymbols({systemSymbol("circle"), systemSymbol("trash"), systemSymbol("magnifyingglass")});
+    clipboard().copySymbols({systemSymbol("circle"), systemSymbol("trash"), systemSymbol("magnifyingglass")});
     items = clipboardItems();
     ASSERT_EQ(items.size(), 3u);
     const char *names[] = {"circle", "trash", "magnifyingglass"};
@@ -166,18 +167,18 @@ TEST_F(WindowCommands, WithoutTheSymbolFontCopiesOfferTheWebsite)
 {
     FontPickerModel &fonts = *harness->models().fontPickerModel;
     fonts.setSelectedFamily("No Such Family");
-    ASSERT_FALSE(window().selectedFontIsAvailable());
+    ASSERT_FALSE(clipboard().selectedFontIsAvailable());
     std::vector<QUrl> opened;
-    window().setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
+    window().context().setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
 
     // Custom symbols are refused first, without asking for the font.
-    window().copySymbols({systemSymbol("circle"), drawnSymbol()});
+    clipboard().copySymbols({systemSymbol("circle"), drawnSymbol()});
     auto alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "Some (1) of the selected symbols cannot be copied.");
 
     // As text, even when nothing could have been copied.
-    window().copySymbolsAsText({drawnSymbol(), drawnSymbol()});
+    clipboard().copySymbolsAsText({drawnSymbol(), drawnSymbol()});
     QMessageBox *alert = window().findChild<QMessageBox *>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->text(), "All (2) of the selected symbols cannot be copied.");
@@ -192,15 +193,15 @@ TEST_F(WindowCommands, WithoutTheSymbolFontCopiesOfferTheWebsite)
 TEST_F(WindowCommands, CopyAsTextAndCopyNames)
 {
     installSymbolFont();
-    window().copySymbolsAsText({drawnSymbol(), systemSymbol("trash"), systemSymbol("circle")});
+    clipboard().copySymbolsAsText({drawnSymbol(), systemSymbol("trash"), systemSymbol("circle")});
     std::vector<PasteboardItem> items = clipboardItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].types(), (QStringList{PasteboardTypes::rtf, PasteboardTypes::plainText}));
 
-    window().copySymbolsAsText({drawnSymbol()});
+    clipboard().copySymbolsAsText({drawnSymbol()});
     EXPECT_EQ(clipboardItems().size(), 2u); // nothing to copy: untouched
 
-    window().copyNames({systemSymbol("circle"), drawnSymbol("My Symbol")});
+    clipboard().copyNames({systemSymbol("circle"), drawnSymbol("My Symbol")});
     EXPECT_EQ(QApplication::clipboard()->text(), "circle\nMy Symbol");
     items = clipboardItems();
     ASSERT_EQ(items.size(), 2u);
@@ -209,13 +210,13 @@ TEST_F(WindowCommands, CopyAsTextAndCopyNames)
 
 TEST_F(WindowCommands, ImageCopiesWriteOneFolderWithDistinctFiles)
 {
-    CopyImageOptionsModel &options = window().copyImageOptionsModel();
+    CopyImageOptionsModel &options = clipboard().copyImageOptionsModel();
     options.setPixelScale(2);
     options.setPointSize(32);
-    window().copyImages({systemSymbol("circle"), systemSymbol("circle"), drawnSymbol()});
+    clipboard().copyImages({systemSymbol("circle"), systemSymbol("circle"), drawnSymbol()});
     std::vector<PasteboardItem> items = clipboardItems();
     ASSERT_EQ(items.size(), 2u); // the drawn symbol has nothing to draw
-    const auto first = window().previousTempPasteboardURL();
+    const auto first = clipboard().previousTempPasteboardURL();
     ASSERT_TRUE(first);
     std::vector<std::string> names;
     for (const PasteboardItem &item : items) {
@@ -231,33 +232,33 @@ TEST_F(WindowCommands, ImageCopiesWriteOneFolderWithDistinctFiles)
 
     // SVG copies carry their text; the first folder goes.
     options.setFileFormat(CopyImageOptionsModel::FileFormat::svg);
-    window().copyImages({systemSymbol("trash")});
+    clipboard().copyImages({systemSymbol("trash")});
     items = clipboardItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].types(),
               (QStringList{PasteboardTypes::svg, PasteboardTypes::plainText, PasteboardTypes::fileURL}));
     EXPECT_TRUE(QUrl(*items[0].string(PasteboardTypes::fileURL)).toLocalFile().endsWith("/trash.svg"));
     EXPECT_FALSE(fs::exists(*first));
-    EXPECT_NE(window().previousTempPasteboardURL(), first);
+    EXPECT_NE(clipboard().previousTempPasteboardURL(), first);
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST_F(WindowCommands, ImageCopiesRefuseBitmapsBeyondTheCap)
 {
-    CopyImageOptionsModel &options = window().copyImageOptionsModel();
+    CopyImageOptionsModel &options = clipboard().copyImageOptionsModel();
     options.setPointSize(2048);
     options.setPixelScale(10);
-    window().copyImages({systemSymbol("circle")});
+    clipboard().copyImages({systemSymbol("circle")});
     const auto alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "The symbol images could not be copied.");
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
-    EXPECT_FALSE(window().previousTempPasteboardURL());
+    EXPECT_FALSE(clipboard().previousTempPasteboardURL());
 
     // Nothing drawable or nothing selected: nothing changes.
     options.setPixelScale(1);
-    window().copyImages({});
-    window().copyImages({drawnSymbol()});
+    clipboard().copyImages({});
+    clipboard().copyImages({drawnSymbol()});
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
     EXPECT_TRUE(takeAlerts(window()).empty());
 }
@@ -280,7 +281,7 @@ TEST_F(WindowCommands, MenusAreValidatedAsTheyOpen)
     };
     ASSERT_NE(item("copy:"), nullptr);
     emit edit->aboutToShow();
-    EXPECT_EQ(item("copy:")->text(), "Copy 1 Symbol(s)");
+    EXPECT_EQ(item("copy:")->text(), "Copy 1 Symbol");
     EXPECT_FALSE(item("copy:")->isEnabled());
     EXPECT_FALSE(item("copyImageAs:")->isEnabled());
 
@@ -288,9 +289,9 @@ TEST_F(WindowCommands, MenusAreValidatedAsTheyOpen)
     AppTestSupport::pumpEvents();
     ASSERT_EQ(window().visibleBrowserSelection().size(), 2u);
     emit edit->aboutToShow();
-    EXPECT_EQ(item("copy:")->text(), "Copy 2 Symbol(s)");
+    EXPECT_EQ(item("copy:")->text(), "Copy 2 Symbols");
     EXPECT_TRUE(item("copy:")->isEnabled());
-    EXPECT_EQ(item("copyImageAs:")->text(), "Copy 2 Symbol Image(s) As");
+    EXPECT_EQ(item("copyImageAs:")->text(), "Copy 2 Symbol Images As");
 }
 
 TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
@@ -304,29 +305,29 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
         out.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     }
 
-    window().importCustomSymbols({good, shapes, good}, false);
+    importer().importCustomSymbols({good, shapes, good}, false);
     auto alerts = takeAlerts(window());
-    ASSERT_EQ(stored.size(), 2u) << (alerts.empty() ? "" : alerts[0].first + " " + alerts[0].second);
-    EXPECT_EQ(stored[0].displayName, "good");
-    EXPECT_EQ(stored[1].displayName, "good.2");
+    ASSERT_EQ(stored().size(), 2u) << (alerts.empty() ? "" : alerts[0].first + " " + alerts[0].second);
+    EXPECT_EQ(stored()[0].displayName, "good");
+    EXPECT_EQ(stored()[1].displayName, "good.2");
     QFile goodFile(QString::fromStdString(good.string()));
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored[0].svgData, goodFile.readAll());
+    EXPECT_EQ(QByteArray::fromStdString(stored()[0].svgData), goodFile.readAll());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "Some symbols could not be imported.");
     EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
 
     // The malformed file ends the batch: the binary file is never read.
-    stored.clear();
-    window().importCustomSymbols({good, shapes, malformed, binary}, true);
-    EXPECT_EQ(stored.size(), 1u);
+    library->drawn.clear();
+    importer().importCustomSymbols({good, shapes, malformed, binary}, true);
+    EXPECT_EQ(stored().size(), 1u);
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
 
-    stored.clear();
-    window().importCustomSymbols({binary}, false);
-    EXPECT_TRUE(stored.empty());
+    library->drawn.clear();
+    importer().importCustomSymbols({binary}, false);
+    EXPECT_TRUE(stored().empty());
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].first, "The file “binary.svg” is not an SVG document.");
@@ -339,22 +340,22 @@ TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
     const fs::path png = fs::path(temporary.path().toStdString()) / "b.png";
     QFile(QString::fromStdString(png.string())).open(QIODevice::WriteOnly);
     EXPECT_TRUE(delegate.openFiles({templates() / "good.svg", png}));
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].displayName, "good");
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].displayName, "good");
     EXPECT_TRUE(takeAlerts(window()).empty());
 }
 
 TEST_F(WindowCommands, TheImportPanelHandsItsFilesOver)
 {
     int shown = 0;
-    window().setImportPanel([&](QWidget *) -> std::optional<std::vector<fs::path>> {
+    importer().setImportPanel([&](QWidget *) -> std::optional<std::vector<fs::path>> {
         ++shown;
         return shown == 1 ? std::nullopt : std::optional(std::vector<fs::path>{templates() / "good.svg"});
     });
     ASSERT_TRUE(window().tryToPerform("importCustomSymbol:"));
-    EXPECT_TRUE(stored.empty());
-    window().showImportPanel();
-    EXPECT_EQ(stored.size(), 1u);
+    EXPECT_TRUE(stored().empty());
+    importer().showImportPanel();
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 TEST(TemplateFiles, HostileFilesAreRefusedBeforeParsing)
@@ -429,8 +430,8 @@ TEST_F(WindowCommands, EntitiesAreNeverExpanded)
     out.write("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;'>]>"
               "<svg xmlns='http://www.w3.org/2000/svg'><text id='template-version'>&b;</text></svg>");
     out.close();
-    window().importCustomSymbols({file}, false);
-    EXPECT_TRUE(stored.empty());
+    importer().importCustomSymbols({file}, false);
+    EXPECT_TRUE(stored().empty());
     EXPECT_EQ(takeAlerts(window()).size(), 1u);
 }
 
@@ -490,7 +491,7 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
 {
     AppTestSupport::WindowHarness harness;
     WindowController &window = *harness.window;
-    window.importCustomSymbols({templates() / "good.svg"}, false);
+    window.area<ImportArea>().importCustomSymbols({templates() / "good.svg"}, false);
     AppTestSupport::pumpEvents();
     EXPECT_TRUE(takeAlerts(window).empty());
 
@@ -503,9 +504,9 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
     EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol}) << "the new symbol is shown";
 
     // A drop of a file that does not import is not taken; one that does is.
-    EXPECT_FALSE(window.importDroppedTemplates({templates() / "malformed.svg"}));
+    EXPECT_FALSE(window.categoriesSidebar()->importDroppedTemplates({templates() / "malformed.svg"}));
     takeAlerts(window);
-    EXPECT_TRUE(window.importDroppedTemplates({templates() / "good.svg"}));
+    EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "good.svg"}));
     EXPECT_EQ(library.knownUUIDs().size(), 2u);
 }
 
@@ -541,7 +542,8 @@ TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
     CustomSymbolManager &library = *harness.models().customSymbolManager;
     const TskSymbolPtr system = harness.navigation().symbol(0);
     ASSERT_TRUE(system && system->id().kind() != TskSymbol::Identifier::Case::customUUID);
-    window.importCustomSymbols({templates() / "good.svg"}, false);
+    ImportArea &importer = window.area<ImportArea>();
+    importer.importCustomSymbols({templates() / "good.svg"}, false);
     AppTestSupport::pumpEvents();
     const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
     ASSERT_TRUE(drawn);
@@ -555,14 +557,14 @@ TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
     const std::unique_ptr<QMimeData> two(fileDrop({replacement, templates() / "good.svg"}));
 
     // Onto a system symbol nothing is taken.
-    EXPECT_FALSE(window.canAcceptSymbolFileDrop(*two, system));
-    EXPECT_TRUE(window.canAcceptSymbolFileDrop(*two, drawn));
+    EXPECT_FALSE(importer.canAcceptSymbolFileDrop(*two, system));
+    EXPECT_TRUE(importer.canAcceptSymbolFileDrop(*two, drawn));
 
     // "Cancel" changes nothing; "Replace" takes the first file only.
-    ASSERT_TRUE(window.acceptSymbolFileDrop(*two, drawn));
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*two, drawn));
     answerReplacement(window, QStringLiteral("Cancel"));
     EXPECT_EQ(drawn->templateSVG(), before);
-    ASSERT_TRUE(window.acceptSymbolFileDrop(*two, drawn));
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*two, drawn));
     answerReplacement(window, QStringLiteral("Replace"));
     EXPECT_EQ(drawn->templateSVG(), text);
     EXPECT_EQ(drawn->templateName(), "Other Name.svg");
@@ -573,7 +575,7 @@ TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
 
     // A template made with symbol components is refused before asking.
     const std::unique_ptr<QMimeData> shapes(fileDrop({templates() / "shape-group.svg"}));
-    ASSERT_TRUE(window.acceptSymbolFileDrop(*shapes, drawn));
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*shapes, drawn));
     EXPECT_EQ(takeAlerts(window), (std::vector<std::pair<std::string, std::string>>{
                                       {"The template could not be imported.",
                                        "Templates created using symbol components cannot be imported back into the "

@@ -9,6 +9,7 @@
 #include "Tessary/tests/support/AppTest.h"
 
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -224,6 +226,68 @@ TEST_F(FontInstallTest, NamedInstancesOfAVariableFontAreMatched)
     fixer = scanned({variable});
     EXPECT_EQ(fixer->detailedFontStatus().kind, Case::failure);
     EXPECT_FALSE(fixer->newerFontsInstalled());
+}
+
+// The bundle's own variable font copied into the user's fonts folder: the
+// check finds it installed, and so do the copies, at a named instance's
+// weight as at the default one, naming the family it is installed under.
+// Folders that hold it twice, beside a static copy or beside broken font
+// files give the same answers.
+TEST_F(FontInstallTest, TheCopiedVariableFontServesTheCheckAndTheCopiesAtEveryWeight)
+{
+    const fs::path bundleFonts = AppTestSupport::fixtureResources() / "Fonts";
+    const fs::path variable = bundleFonts / "HaldenFixtureSymbols.ttf";
+    const fs::path staticRegular =
+        fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/static/HaldenFixtureSymbols-Regular.ttf";
+    const auto place = [](const fs::path &font, const fs::path &to) {
+        fs::copy_file(font, to, fs::copy_options::overwrite_existing);
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        {"the variable font", [&] { place(variable, userFonts / "HaldenFixtureSymbols.ttf"); }},
+        {"the same family twice",
+         [&] {
+             place(variable, userFonts / "HaldenFixtureSymbols.ttf");
+             place(variable, otherFonts / "Another copy.ttf");
+         }},
+        {"a variable and a static copy",
+         [&] {
+             place(variable, userFonts / "HaldenFixtureSymbols.ttf");
+             place(staticRegular, otherFonts / "HaldenFixtureSymbols-Regular.ttf");
+         }},
+        {"broken font files beside it",
+         [&] {
+             place(variable, userFonts / "HaldenFixtureSymbols.ttf");
+             std::ofstream(userFonts / "Broken.ttf", std::ios::binary) << "not a font at all";
+             const std::uintmax_t size = fs::file_size(variable);
+             place(variable, otherFonts / "Cut short.ttf");
+             fs::resize_file(otherFonts / "Cut short.ttf", size / 3);
+         }},
+    };
+    for (const auto &[name, install] : cases) {
+        for (const fs::path &folder : {userFonts, otherFonts}) {
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+        }
+        install();
+        refreshFonts();
+
+        FontInstallationFixer fixer(bundleFonts, userFonts);
+        fixer.scanInstalledFonts();
+        EXPECT_EQ(fixer.detailedFontStatus().kind, Case::allSuccess) << name;
+
+        Platform::UserDefaults defaults(home() / "picker-defaults");
+        FontPickerModel picker(bundleFonts / "manifest.json", defaults);
+        for (const auto &[weight, postScriptName] :
+             std::vector<std::pair<HaldenWeight, std::string>>{{HaldenWeight::light, "HaldenFixtureSymbols-Light"},
+                                                               {HaldenWeight::regular, "HaldenFixtureSymbols-Regular"},
+                                                               {HaldenWeight::bold, "HaldenFixtureSymbols-Bold"}}) {
+            const auto installed = picker.installedSymbolFont("Halden Pro", weight, 12);
+            ASSERT_TRUE(installed) << name << ": " << postScriptName;
+            EXPECT_EQ(installed->font->postScriptName(), postScriptName) << name;
+            EXPECT_EQ(installed->installedFamily, "Halden Fixture Symbols") << name << ": " << postScriptName;
+            EXPECT_NE(picker.symbolFont("Halden Pro", weight, 12), nullptr) << name << ": " << postScriptName;
+        }
+    }
 }
 
 TEST_F(FontInstallTest, RepairTouchesOnlyTheUserFontsFolder)
@@ -468,6 +532,30 @@ TEST_F(FontSheetTest, TextsAndButtonsFollowTheModeAndTheFamilies)
     EXPECT_EQ(sheet(*both, true)->informativeText(),
               "Some fonts can be installed automatically by this app, and some must be installed manually by "
               "following the instructions above.");
+}
+
+TEST_F(FontSheetTest, TheSheetShowsItsWholeInstruction)
+{
+    auto manual = tessfix();
+    manual["installations"] = {{{"instructions", "Install by hand"}}};
+    const auto both = scanned({manual, family("Tessvar", "2.0d0e0", {"Light"}, {})});
+    const auto automatic = scanned({tessfix()});
+    for (const auto &[fixer, latest] : {std::pair{both.get(), true}, std::pair{automatic.get(), true},
+                                        std::pair{automatic.get(), false}}) {
+        auto shown = sheet(*fixer, latest);
+        SCOPED_TRACE(shown->informativeText().toStdString());
+        shown->show();
+        pumpEvents();
+        QLabel *instruction = nullptr;
+        for (QLabel *label : shown->findChildren<QLabel *>())
+            if (label->text() == shown->informativeText())
+                instruction = label;
+        ASSERT_NE(instruction, nullptr);
+        ASSERT_TRUE(instruction->isVisible());
+        EXPECT_GE(instruction->height(), instruction->heightForWidth(instruction->width())) << "no line is cut off";
+        const QRect inSheet(instruction->mapTo(shown.get(), QPoint(0, 0)), instruction->size());
+        EXPECT_TRUE(shown->rect().contains(inSheet));
+    }
 }
 
 TEST_F(FontSheetTest, AnUpdateRunsToCompletion)

@@ -150,7 +150,7 @@ TEST_F(FontPickerTest, AFamilyIsHandedOverOnlyOnceAReceiverIsAttached)
     Receiver receiver;
     picker->setSelectedFamily("Halden Pro");
     EXPECT_TRUE(receiver.calls.empty());
-    picker->setNavigationModel(&receiver);
+    const Platform::Cancellable handOver = handSymbolsTo(*picker, receiver);
     picker->setSelectedFamily("Halden Pro");
     EXPECT_EQ(receiver.calls, (std::vector<std::string>{"provider", "renew", "reload"}));
     ASSERT_TRUE(receiver.provider);
@@ -194,7 +194,7 @@ TEST_F(FontPickerTest, UnusableFontPacksLeaveTheWindowWithoutSymbolsAndSaySo)
     for (const auto &[what, path] : cases) {
         make(path);
         Receiver receiver;
-        picker->setNavigationModel(&receiver);
+        const Platform::Cancellable handOver = handSymbolsTo(*picker, receiver);
         picker->reloadSymbolProvider();
         EXPECT_EQ(receiver.provider, nullptr) << what;
         EXPECT_TRUE(picker->loadProblem()) << what;

@@ -5,6 +5,8 @@
 #include "Tessary/tests/support/AppTest.h"
 
 #include <QClipboard>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +38,10 @@ TEST_F(WhatsNewTest, ShowingMarksTheVersionAndReusesTheWindow)
     EXPECT_FALSE(window->isVisible());
     showWhatsNewWindow(defaults);
     EXPECT_EQ(WhatsNewWindow::existing(), window) << "closing only hides it";
+    // Escape, typed wherever the focus is in the window, closes it too.
+    ASSERT_TRUE(window->isVisible());
+    QTest::keyClick(window->copyPathButton(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
     window->close();
 }
 
@@ -61,6 +67,27 @@ TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
     EXPECT_TRUE(window.didCopyCLIToolPath()) << "the confirmation counts from the last copy";
     QTest::qWait(150);
     EXPECT_FALSE(window.didCopyCLIToolPath());
+}
+
+// The path the window copies, as the built application would copy it, names
+// the bundle's own tool, which runs.
+TEST_F(WhatsNewTest, TheCopiedPathIsTheBundlesToolAndItRuns)
+{
+    const QString applicationDir = QFileInfo(QStringLiteral(TESSARY_APP_PATH)).absolutePath();
+    const QString copied = WhatsNewWindow::shellQuoted(WhatsNewWindow::cliToolPath(applicationDir));
+    ASSERT_TRUE(copied.size() > 2 && copied.startsWith('\'') && copied.endsWith('\'')) << copied.toStdString();
+    const QString path = copied.mid(1, copied.size() - 2);
+    ASSERT_FALSE(path.contains('\'')) << "the build folder's path holds a quote: " << path.toStdString();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/Contents/Executables/tessary"))) << path.toStdString();
+    const QFileInfo tool(path);
+    ASSERT_TRUE(tool.isFile() && tool.isExecutable()) << path.toStdString();
+
+    QProcess help;
+    help.start(path, {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(-1)) << help.errorString().toStdString();
+    EXPECT_EQ(help.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(help.exitCode(), 0) << help.readAllStandardError().toStdString();
+    EXPECT_TRUE(help.readAllStandardOutput().contains("tessary")) << "the tool printed no usage";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/app/UndoManager.h"
 #include "platform/app/UserDefaults.h"
 
+#include <set>
+
 using namespace LibraryTest;
 using Platform::Uuid;
 using Tessary::IndexPath;
@@ -73,6 +75,79 @@ TEST_F(CollectionsTest, AMissingOrUnreadableFoldersFileIsRebuiltFromTheRecords)
     EXPECT_EQ(listed, (std::vector<Uuid>{first, second}));
     EXPECT_EQ(readText(collections() / "Folders.json.corrupt"), "{\"root\": garbage");
     EXPECT_NE(readText(collections() / "Folders.json").find("item:" + first.uuidString()), std::string::npos);
+}
+
+// What the folders file holds at start, and what the top level lists then.
+// A file that does not read, or reads without its folder "root", is kept as
+// "Folders.json.corrupt" and made anew; every record that nothing names is
+// listed, whatever the file said.
+TEST_F(CollectionsTest, TheFoldersFileIsReadRepairedOrMadeAnewAndNoRecordIsLeftUnlisted)
+{
+    const Uuid nested = *Uuid::fromString("33333333-3333-4333-8333-333333333333");
+    const Uuid absent = *Uuid::fromString("44444444-4444-4444-8444-444444444444");
+    const auto folders = [](const std::vector<Uuid> &items) {
+        nlohmann::json children = nlohmann::json::array();
+        for (const Uuid &uuid : items)
+            children.push_back("item:" + uuid.uuidString());
+        return nlohmann::json{{"root", {{"children", children}, {"displayName", "Root"}}}}.dump();
+    };
+    const struct {
+        const char *what;
+        std::optional<std::string> file;
+        std::vector<Uuid> listedFirst; // in this order, then the rest in listing order
+        std::set<Uuid> listed;
+        std::vector<std::string> damaged;
+    } cases[] = {
+        {"no file", std::nullopt, {}, {first, second}, {}},
+        {"every record listed", folders({second, first}), {second, first}, {first, second}, {}},
+        {"a record left out", folders({second}), {second}, {first, second}, {}},
+        {"no folder root", R"({"other":{"children":[],"displayName":"Other"}})", {}, {first, second}, {"Folders.json"}},
+        {"no JSON", "{\"root\": garbage", {}, {first, second}, {"Folders.json"}},
+        {"a JSON array", "[]", {}, {first, second}, {"Folders.json"}},
+        {"a listed record that is missing", folders({absent, first}), {absent, first}, {absent, first, second},
+         {absent.uuidString() + ".json"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(collections());
+        // "first" holds "nested": that one stays where it is, never at the top.
+        putRecord(record(first), named("Travel", {nested}));
+        putRecord(record(second), named("Food"));
+        putRecord(record(nested), named("Trains"));
+        if (c.file)
+            writeText(collections() / "Folders.json", *c.file);
+
+        std::vector<Uuid> listed;
+        {
+            auto manager = open();
+            manager->waitForPendingWrites();
+            listed = manager->rootCollectionIDs();
+            std::vector<std::string> damaged;
+            for (const Tessary::DamagedItem &item : manager->damagedItems().items())
+                damaged.push_back(item.path.filename().string());
+            EXPECT_EQ(damaged, c.damaged);
+            ASSERT_TRUE(manager->collectionIDPath(nested));
+            EXPECT_EQ(manager->collectionIDPath(nested)->size(), 2u);
+        }
+        EXPECT_EQ(listed.size(), c.listed.size());
+        EXPECT_EQ(std::set<Uuid>(listed.begin(), listed.end()), c.listed);
+        EXPECT_TRUE(std::equal(c.listedFirst.begin(), c.listedFirst.end(), listed.begin()));
+        const bool keptAsCorrupt = c.damaged == std::vector<std::string>{"Folders.json"};
+        EXPECT_EQ(fs::exists(collections() / "Folders.json.corrupt"), keptAsCorrupt);
+        if (keptAsCorrupt) {
+            EXPECT_EQ(readText(collections() / "Folders.json.corrupt"), *c.file);
+        }
+
+        // What the start wrote lists them all: a collection made now is there
+        // after the next start, behind them.
+        auto again = open();
+        const Uuid made = again->makeCollection();
+        again->waitForPendingWrites();
+        again.reset();
+        std::vector<Uuid> expected = listed;
+        expected.push_back(made);
+        EXPECT_EQ(open()->rootCollectionIDs(), expected);
+    }
 }
 
 TEST_F(CollectionsTest, NewCollectionsTakeTheFirstFreeTopLevelName)

@@ -1,11 +1,20 @@
 #include "LibraryFixture.h"
 
+#include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/library/TemplateFiles.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "platform/app/UndoManager.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+
+#include <future>
+#include <map>
+
+#include <sys/stat.h>
+#include <thread>
 
 using namespace LibraryTest;
 using Platform::Uuid;
@@ -15,44 +24,6 @@ using Tessary::DrawnSymbolInfo;
 using Tessary::LibraryCustomSymbolManager;
 
 namespace {
-
-// A custom symbol that is only its name.
-class NamedSymbol final : public Tessary::TskCustomSymbol {
-public:
-    NamedSymbol(const Uuid &uuid, std::string name, const std::shared_ptr<Tessary::CustomSymbolManager> &manager)
-        : TskCustomSymbol(uuid, std::move(name), manager)
-    {
-    }
-};
-
-LibraryCustomSymbolManager::SymbolBuilders namedBuilders()
-{
-    LibraryCustomSymbolManager::SymbolBuilders builders;
-    builders.drawn = [](const Uuid &uuid, const CustomSymbolPackage::Drawn &drawn,
-                        const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
-        return std::make_shared<NamedSymbol>(uuid, drawn.info.displayName, manager);
-    };
-    builders.derived = [](const Uuid &uuid, const Tessary::TskSymbolPtr &base, const DerivedSymbolInfo &info,
-                          const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
-        return std::make_shared<NamedSymbol>(uuid, base->name() + "." + info.treatment, manager);
-    };
-    return builders;
-}
-
-CustomSymbolPackage drawn(const std::string &name, const std::string &svg = "<svg/>")
-{
-    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name);
-    info.template_ = "customsymbol.svg";
-    return CustomSymbolPackage::drawn(info, svg);
-}
-
-CustomSymbolPackage derived(const Uuid &base, const std::string &treatment = "slash")
-{
-    DerivedSymbolInfo info;
-    info.baseSymbol = base;
-    info.treatment = treatment;
-    return CustomSymbolPackage::derived(info);
-}
 
 class CustomSymbolsTest : public LibraryFolder {
 protected:
@@ -267,6 +238,220 @@ TEST_F(CustomSymbolsTest, DerivedChainsThatLoopOrLackTheirBaseGiveNothing)
     EXPECT_FALSE(manager->knownUUIDs().contains(y));
 }
 
+// Every entry below a folder with its kind and size: what "left as it was" means.
+std::vector<std::string> snapshot(const fs::path &folder)
+{
+    std::vector<std::string> seen;
+    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+        const fs::file_status status = entry.symlink_status();
+        std::string line = fs::relative(entry.path(), folder).string() + " " + std::to_string(int(status.type()));
+        if (status.type() == fs::file_type::regular)
+            line += " " + readText(entry.path());
+        seen.push_back(line);
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+}
+
+TEST_F(CustomSymbolsTest, PackagesThatDoNotReadAreListedOnceWithTheirReasonAndLeftAsTheyAre)
+{
+    fs::create_directories(symbols());
+    const Uuid good = Uuid::random(), empty = Uuid::random(), notJSON = Uuid::random(), noTemplate = Uuid::random(),
+               fifo = Uuid::random(), linked = Uuid::random(), onBroken = Uuid::random(), loopA = Uuid::random(),
+               loopB = Uuid::random(), unknownTreatment = Uuid::random(), missingBase = Uuid::random();
+    put(good, drawn("Good"));
+    fs::create_directories(packageOf(empty));
+    writeText(packageOf(notJSON) / "CustomSymbol.json", "{not json");
+    put(noTemplate, drawn("No template"));
+    fs::remove(packageOf(noTemplate) / "customsymbol.svg");
+    fs::create_directories(packageOf(fifo));
+    ASSERT_EQ(::mkfifo((packageOf(fifo) / "CustomSymbol.json").c_str(), 0600), 0);
+    fs::create_directories(packageOf(linked));
+    fs::create_symlink("/dev/zero", packageOf(linked) / "CustomSymbol.json");
+    put(onBroken, derived(notJSON));
+    put(loopA, derived(loopB));
+    put(loopB, derived(loopA));
+    put(unknownTreatment, derived(good, "sparkle"));
+    put(missingBase, derived(Uuid::random()));
+    const std::vector<std::string> before = snapshot(symbols());
+
+    auto manager = open();
+    EXPECT_EQ(names(*manager), std::vector<std::string>{"Good"});
+    EXPECT_EQ(names(*manager), std::vector<std::string>{"Good"});
+    std::map<Uuid, std::string> reasons;
+    for (const Tessary::DamagedItem &item : manager->damagedItems().items()) {
+        const auto uuid = Uuid::fromString(item.path.stem().string());
+        ASSERT_TRUE(uuid) << item.path;
+        EXPECT_TRUE(reasons.emplace(*uuid, item.reason).second) << "listed twice: " << item.path;
+        EXPECT_EQ(item.path.parent_path(), symbols());
+    }
+    const struct {
+        Uuid uuid;
+        const char *says;
+    } expected[] = {
+        {empty, "holds no record"},          {notJSON, "no JSON"},
+        {noTemplate, "template file"},       {fifo, "holds no record"},
+        {linked, "holds no record"},         {onBroken, "derived from a symbol that does not read"},
+        {loopA, "derived from"},             {loopB, "derived from"},
+        {unknownTreatment, "“sparkle”"},     {missingBase, "derived from a symbol that is missing"},
+    };
+    EXPECT_EQ(reasons.size(), std::size(expected));
+    for (const auto &item : expected)
+        EXPECT_NE(reasons[item.uuid].find(item.says), std::string::npos) << reasons[item.uuid];
+    EXPECT_EQ(snapshot(symbols()), before) << "nothing is changed, moved or deleted";
+
+    // A template that does not read: the symbol is built, and listed.
+    const Uuid plain = Uuid::random();
+    put(plain, drawn("Plain", "<svg/>"));
+    manager.reset();
+    auto modelManager = LibraryCustomSymbolManager::make(library(), LibraryCustomSymbolManager::symbolModelBuilders());
+    EXPECT_TRUE(modelManager->symbol(plain));
+    const auto &items = modelManager->damagedItems().items();
+    const auto listed = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.path == packageOf(plain); });
+    ASSERT_NE(listed, items.end());
+    EXPECT_EQ(listed->name, "Plain");
+    EXPECT_EQ(listed->reason.rfind("Its template does not read: ", 0), 0u) << listed->reason;
+}
+
+// Holds the writing queue of a store: a coordinated write of one item is
+// held by another thread until released, and the queue's next write of that
+// item waits for it. What the queue takes after that waits too.
+class HeldQueue {
+public:
+    explicit HeldQueue(const fs::path &item)
+        : holder_([this, item] {
+              Tessary::FileCoordination::coordinateWriting(item, [this](const fs::path &) {
+                  entered_.set_value();
+                  release_.get_future().wait();
+              });
+          })
+    {
+        entered_.get_future().wait();
+    }
+    ~HeldQueue() { release(); }
+    void release()
+    {
+        if (holder_.joinable()) {
+            release_.set_value();
+            holder_.join();
+        }
+    }
+
+private:
+    std::promise<void> entered_;
+    std::promise<void> release_;
+    std::thread holder_;
+};
+
+// Waits on the main loop for the deletion's outcome.
+Tessary::SymbolDeletion::Outcome outcomeOf(Tessary::SymbolDeletion &deletion)
+{
+    QEventLoop loop;
+    const Platform::Cancellable finished = deletion.finished().sink([&loop](const auto &) { loop.quit(); });
+    if (!deletion.isFinished())
+        loop.exec();
+    return *deletion.outcome();
+}
+
+class ManySymbolsTest : public CustomSymbolsTest {
+protected:
+    // Packages written plainly, as fast as the disk takes them: every tenth
+    // drawn symbol has a derived one, and one of those a derived one of its own.
+    void SetUp() override
+    {
+        // Memory is quicker than the disk for 4,000 files written, removed
+        // and written again; where nothing can be mounted, the disk does.
+        std::string unused;
+        disk.mount(library(), 256 * 1024 * 1024, unused);
+        const Tessary::CustomSymbolInfoSyncHandler handler;
+        const auto place = [&](const Uuid &uuid, const CustomSymbolPackage &package) {
+            const Tessary::FileWrapper wrapper = handler.encode(package, {});
+            for (const auto &[name, file] : wrapper.children())
+                writeText(packageOf(uuid) / name, file.contents());
+        };
+        for (int index = 0; drawnSymbols.size() + derivedSymbols.size() < 2000; ++index) {
+            const Uuid base = Uuid::random();
+            place(base, drawn("Symbol " + std::to_string(index), "<svg>" + std::string(2000, 'x') + "</svg>"));
+            drawnSymbols.push_back(base);
+            if (index % 10 == 0) {
+                const Uuid derivedOne = Uuid::random();
+                place(derivedOne, derived(base));
+                derivedSymbols.push_back(derivedOne);
+                basesWithDependants.insert(base);
+                if (index == 0) {
+                    const Uuid second = Uuid::random();
+                    place(second, derived(derivedOne));
+                    derivedSymbols.push_back(second);
+                }
+            }
+        }
+    }
+
+    SmallDisk disk;
+    std::vector<Uuid> drawnSymbols, derivedSymbols;
+    std::unordered_set<Uuid> basesWithDependants;
+};
+
+TEST_F(ManySymbolsTest, TwoThousandSymbolsGoOffTheMainThreadWithProgressAndOneUndoStep)
+{
+    auto manager = open();
+    ASSERT_EQ(manager->allSymbols().size(), 2000u); // as the window lists them at start
+    EXPECT_EQ(manager->symbolsWithDependents(drawnSymbols), basesWithDependants);
+
+    int announcements = 0;
+    const Platform::Cancellable counting = manager->knownUUIDsDidChange().sink([&] { ++announcements; });
+    HeldQueue held(packageOf(drawnSymbols.back()));
+    manager->scheduleWrite(drawnSymbols.back(), drawn("Renamed"));
+    manager->flushQueuedWrites();
+
+    const std::shared_ptr<Tessary::SymbolDeletion> deletion = manager->deleteSymbolsAndDependents(drawnSymbols);
+    // The call has returned while the writing queue is still held: the work
+    // is queued behind the writes asked for before it.
+    EXPECT_EQ(deletion->total(), 2000u);
+    EXPECT_EQ(deletion->completed(), 0u);
+    EXPECT_TRUE(fs::exists(packageOf(drawnSymbols.front())));
+    std::vector<std::size_t> progress;
+    const Platform::Cancellable watching = deletion->progress().sink([&](std::size_t done) { progress.push_back(done); });
+    held.release();
+
+    const Tessary::SymbolDeletion::Outcome outcome = outcomeOf(*deletion);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.deleted.size(), 2000u);
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(manager->knownUUIDs().empty());
+    EXPECT_TRUE(entries(symbols()).empty());
+    EXPECT_EQ(announcements, 1) << "the window rebuilds its lists once";
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_LE(progress.back(), 2000u);
+
+    undo.endOfEvent();
+    undo.undo();
+    manager->waitForPendingWrites();
+    EXPECT_EQ(manager->knownUUIDs().size(), 2000u) << "one undo step brings every symbol back";
+    EXPECT_EQ(entries(symbols()).size(), 2000u);
+    EXPECT_NE(readText(packageOf(drawnSymbols.back()) / "CustomSymbol.json").find("Renamed"), std::string::npos)
+        << "with its newest state";
+}
+
+TEST_F(ManySymbolsTest, ACancelledDeletionLeavesWhatItHasNotReached)
+{
+    auto manager = open();
+    manager->allSymbols();
+    HeldQueue held(packageOf(drawnSymbols.front()));
+    manager->scheduleWrite(drawnSymbols.front(), drawn("Renamed"));
+    manager->flushQueuedWrites();
+    const std::shared_ptr<Tessary::SymbolDeletion> deletion = manager->deleteSymbolsAndDependents(drawnSymbols);
+    deletion->cancel();
+    held.release();
+
+    const Tessary::SymbolDeletion::Outcome outcome = outcomeOf(*deletion);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.deleted.empty());
+    EXPECT_EQ(manager->knownUUIDs().size(), 2000u);
+    EXPECT_EQ(entries(symbols()).size(), 2000u);
+}
+
 } // namespace
 
 namespace {
@@ -322,6 +507,9 @@ TEST_F(CustomSymbolsTest, ImportsTakeTheFileNameAndRefuseWhatDoesNotRead)
     writeText(library() / "Broken.svg", "<svg");
     EXPECT_ANY_THROW(manager->importSymbol(library() / "Broken.svg"));
     EXPECT_ANY_THROW(manager->importSymbol(library() / "Missing.svg"));
+    writeText(library() / "Binary.svg", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    EXPECT_THROW(manager->importSymbol(library() / "Binary.svg"), Tessary::TemplateFileError)
+        << "checked before it is parsed, like every import";
     manager->waitForPendingWrites();
     EXPECT_EQ(manager->knownUUIDs().size(), 2u);
     EXPECT_EQ(entries(symbols()).size(), 2u);

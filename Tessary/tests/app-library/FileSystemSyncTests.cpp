@@ -174,50 +174,96 @@ TEST(FileWrapperTest, LeftoversOfDeadWritersGoAndAnItemMovedAsideComesBack)
     EXPECT_EQ(readText(folder / "sun.pair" / "a"), "new sun");
 }
 
-// A child writes packages and collection records in a loop and is killed at
-// random moments: every item then reads as one of its complete contents, and
-// no temporary survives the next start.
+// The text of a writer's edit: its number, then a filler whose length and
+// letter follow from it, so a text cut short or mixed from two edits is seen.
+std::string editText(int edit)
+{
+    return std::to_string(edit) + ":" + std::string(1000 + edit % 4000, static_cast<char>('a' + edit % 26));
+}
+
+bool isWholeEdit(const std::string &text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string::npos || colon > 9)
+        return false;
+    for (std::size_t i = 0; i < colon; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return text == editText(std::stoi(text.substr(0, colon)));
+}
+
+// A child writes packages and collection records in a loop, telling the test
+// through a pipe when a pair of writes is under way ('i') and when it has
+// completed ('w'), and is killed after a random number of completed pairs,
+// either right then or once the next pair is under way: every item then reads
+// as one of its complete contents, and no temporary survives the next start.
+// The kill point only varies where the writer is cut; what is checked holds
+// for any.
 TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
 {
     QTemporaryDir temporary;
     const fs::path folder(temporary.path().toStdString());
     const auto uuid = *Platform::Uuid::fromString("0F4C3A52-8E5B-4C61-9D2A-3B7E6F1A2C4D");
     std::mt19937 random(40);
-    std::uniform_int_distribution<int> delay(500, 12000); // microseconds
-    int written = 0;
+    std::uniform_int_distribution<int> writesBeforeKill(1, 4);
+    std::bernoulli_distribution intoTheNextPair(0.5);
 
     for (int round = 0; round < 50; ++round) {
+        int done[2];
+        ASSERT_EQ(pipe(done), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(done[0]);
             FileSystemSync<PairHandler> packages(PairHandler{}, folder);
             FileSystemSync<Tessary::CollectionSyncHandler> records(Tessary::CollectionSyncHandler{}, folder);
-            for (int edit = 0;; ++edit) {
-                const std::string text(1000 + edit % 4000, static_cast<char>('a' + edit % 26));
+            for (int edit = round * 100000;; ++edit) {
+                const std::string text = editText(edit);
                 packages.write(text, "star");
                 records.write(Tessary::UserSymbolCollection(text), uuid);
+                const char started = 'i';
+                if (write(done[1], &started, 1) != 1)
+                    _exit(1);
                 packages.waitForPendingWrites();
                 records.waitForPendingWrites();
+                const char completedMark = 'w';
+                if (write(done[1], &completedMark, 1) != 1)
+                    _exit(1);
             }
         }
-        usleep(static_cast<useconds_t>(delay(random)));
+        close(done[1]);
+        const int wanted = writesBeforeKill(random);
+        int completed = 0;
+        char mark = 0;
+        while (completed < wanted && read(done[0], &mark, 1) == 1) {
+            if (mark == 'w')
+                ++completed;
+        }
+        if (intoTheNextPair(random)) // the next pair's writes are under way
+            (void)read(done[0], &mark, 1);
         kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(done[0]);
+        ASSERT_EQ(completed, wanted) << "round " << round << ": the writer stopped before it was killed";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
         Tessary::removeLeftoverTemporaries(folder);
         for (const std::string &name : entries(folder))
             EXPECT_NE(name.front(), '.') << "round " << round << " left " << name;
         FileSystemSync<PairHandler> packages(PairHandler{}, folder);
         FileSystemSync<Tessary::CollectionSyncHandler> records(Tessary::CollectionSyncHandler{}, folder);
-        if (packages.fileExists("star")) {
-            EXPECT_NO_THROW(packages.read("star")) << "round " << round;
-        }
-        if (records.fileExists(uuid)) {
-            EXPECT_NO_THROW(records.read(uuid)) << "round " << round;
-            ++written;
-        }
+        // At least one pair of writes completed, so both items are there.
+        ASSERT_TRUE(packages.fileExists("star")) << "round " << round;
+        ASSERT_TRUE(records.fileExists(uuid)) << "round " << round;
+        std::string package;
+        EXPECT_NO_THROW(package = packages.read("star")) << "round " << round;
+        EXPECT_TRUE(isWholeEdit(package)) << "round " << round << ": " << package.substr(0, 20);
+        Tessary::UserSymbolCollection record;
+        EXPECT_NO_THROW(record = records.read(uuid)) << "round " << round;
+        EXPECT_TRUE(isWholeEdit(record.displayName)) << "round " << round << ": " << record.displayName.substr(0, 20);
     }
-    EXPECT_GT(written, 0) << "the writer never got to write";
 }
 
 } // namespace

@@ -3,14 +3,21 @@
 #pragma once
 
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "platform/app/MainLoop.h"
+#include "Tessary/tests/support/SmallDisk.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +89,46 @@ struct PairHandler {
             {{"a", Tessary::FileWrapper::file(content)}, {"b", Tessary::FileWrapper::file(content)}});
     }
 };
+
+using AppTestSupport::SmallDisk;
+
+// A custom symbol that is only its name.
+class NamedSymbol final : public Tessary::TskCustomSymbol {
+public:
+    NamedSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<Tessary::CustomSymbolManager> &manager)
+        : TskCustomSymbol(uuid, std::move(name), manager)
+    {
+    }
+};
+
+inline Tessary::LibraryCustomSymbolManager::SymbolBuilders namedBuilders()
+{
+    Tessary::LibraryCustomSymbolManager::SymbolBuilders builders;
+    builders.drawn = [](const Platform::Uuid &uuid, const Tessary::CustomSymbolPackage::Drawn &drawn,
+                        const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, drawn.info.displayName, manager);
+    };
+    builders.derived = [](const Platform::Uuid &uuid, const Tessary::TskSymbolPtr &base, const Tessary::DerivedSymbolInfo &info,
+                          const std::shared_ptr<Tessary::CustomSymbolManager> &manager) {
+        return std::make_shared<NamedSymbol>(uuid, base->name() + "." + info.treatment, manager);
+    };
+    return builders;
+}
+
+inline Tessary::CustomSymbolPackage drawn(const std::string &name, const std::string &svg = "<svg/>")
+{
+    Tessary::DrawnSymbolInfo info = Tessary::DrawnSymbolInfo::defaultInfo(name);
+    info.template_ = "customsymbol.svg";
+    return Tessary::CustomSymbolPackage::drawn(info, svg);
+}
+
+inline Tessary::CustomSymbolPackage derived(const Platform::Uuid &base, const std::string &treatment = "slash")
+{
+    Tessary::DerivedSymbolInfo info;
+    info.baseSymbol = base;
+    info.treatment = treatment;
+    return Tessary::CustomSymbolPackage::derived(info);
+}
 
 class LibraryFolder : public ::testing::Test {
 protected:

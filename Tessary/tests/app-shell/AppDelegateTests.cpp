@@ -3,11 +3,16 @@
 #include "Tessary/tests/support/FakeLibrary.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include "Tessary/fonts/FontInstallationFixer.h"
+#include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/Application.h"
+#include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
@@ -109,6 +114,48 @@ TEST_F(AppDelegateTest, LaunchingChecksTheFontsAndShowsWhatsNewUntilVersion8)
         EXPECT_EQ(whatsNew, shows) << seen.dump();
     }
     EXPECT_EQ(scans, static_cast<int>(cases.size()));
+}
+
+TEST_F(AppDelegateTest, AtFirstLaunchTheFontAlertWaitsUntilWhatsNewIsClosed)
+{
+    issue = "Fonts needed";
+    WindowHarness harness;
+    auto delegate = std::make_unique<AppDelegate>(*harness.defaults, AppDelegate::lightPalette());
+    delegate->setLaunchChecks({[this] { ++scans; }, [this] { return issue; }, [] { return false; },
+                               [&harness] { showWhatsNewWindow(*harness.defaults); }});
+    delegate->setWindow(harness.window.get());
+    delegate->awake();
+    harness.show();
+    delegate->applicationDidFinishLaunching();
+    AppTestSupport::pumpEvents();
+    WhatsNewWindow *whatsNewWindow = WhatsNewWindow::existing();
+    ASSERT_NE(whatsNewWindow, nullptr);
+    EXPECT_TRUE(whatsNewWindow->isVisible());
+    FontCheckArea &fonts = harness.window->area<FontCheckArea>();
+    EXPECT_EQ(fonts.fontAlert(), nullptr) << "What's New comes first, alone";
+
+    QTest::keyClick(whatsNewWindow, Qt::Key_Escape);
+    AppTestSupport::pumpEvents();
+    EXPECT_FALSE(whatsNewWindow->isVisible());
+    ASSERT_NE(fonts.fontAlert(), nullptr) << "the alert follows once What's New is closed";
+    EXPECT_TRUE(fonts.fontAlert()->isVisible());
+    EXPECT_EQ(scans, 1);
+
+    // Seen once, What's New stays away and the alert comes at once.
+    scans = 0;
+    WindowHarness again;
+    again.defaults->set("lastSeenWhatsNewVersion", whatsNewVersion);
+    auto second = std::make_unique<AppDelegate>(*again.defaults, AppDelegate::lightPalette());
+    second->setLaunchChecks({[this] { ++scans; }, [this] { return issue; }, [] { return false; },
+                             [&again] { showWhatsNewWindow(*again.defaults); }});
+    second->setWindow(again.window.get());
+    second->awake();
+    again.show();
+    second->applicationDidFinishLaunching();
+    AppTestSupport::pumpEvents();
+    EXPECT_FALSE(whatsNewWindow->isVisible());
+    EXPECT_NE(again.window->area<FontCheckArea>().fontAlert(), nullptr);
+    EXPECT_EQ(scans, 1);
 }
 
 TEST_F(AppDelegateTest, CheckInstalledFontsFollowsTheItemAboveItAfterASeparator)

@@ -2,8 +2,9 @@
 // order, the back item, the display-mode control, the search field in step
 // with the model both ways, the font pop-ups mirroring the picker, and
 // images that fall back to a placeholder.
-#include "Tessary/browser/GlyphListViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/fonts/FontPopUpButtons.h"
+#include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "Tessary/views/SymbolImages.h"
 
@@ -61,8 +62,8 @@ TEST_F(ToolbarTest, TheDisplayModeControlChoosesAndFollowsTheMode)
         EXPECT_EQ(navigation.lastUserRequest()->kind, NavigationModel::UserRequest::Case::changeDisplayMode);
     }
     const Platform::Uuid before = navigation.lastUserRequestUUID();
-    harness.window->chooseDisplayMode(5);
-    harness.window->chooseDisplayMode(-1);
+    harness.window->area<ToolbarArea>().chooseDisplayMode(5);
+    harness.window->area<ToolbarArea>().chooseDisplayMode(-1);
     EXPECT_EQ(navigation.lastUserRequestUUID(), before);
     EXPECT_EQ(navigation.displayMode(), DisplayMode::grid);
 

@@ -3,6 +3,8 @@
 // the update sheet, and the About window.
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/shell/AboutWindow.h"
+#include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QLabel>
@@ -61,14 +63,14 @@ TEST_F(WindowFrameTest, SidebarsToggleAndTabsExpandTheInspector)
 
     RightSidebarModel &tabs = *harness.models().rightSidebarModel;
     window.toggleInspectorSidebar();
-    window.chooseSidebarTabMode(2);
+    window.area<InspectorArea>().chooseSidebarTabMode(2);
     EXPECT_EQ(tabs.sidebarTabMode(), RightSidebarTabMode::animation);
     EXPECT_TRUE(window.isInspectorVisible());
-    window.chooseSidebarTabMode(1);
+    window.area<InspectorArea>().chooseSidebarTabMode(1);
     EXPECT_TRUE(window.isInspectorVisible()) << "a shown inspector stays shown";
     window.toggleInspectorSidebar();
     for (int tag : {3, -1}) {
-        window.chooseSidebarTabMode(tag);
+        window.area<InspectorArea>().chooseSidebarTabMode(tag);
         EXPECT_EQ(tabs.sidebarTabMode(), RightSidebarTabMode::color) << tag;
         EXPECT_FALSE(window.isInspectorVisible()) << tag;
     }
@@ -123,29 +125,29 @@ TEST_F(WindowFrameTest, TheLaunchShowsOneFontAlertThatLeadsToTheUpdateSheet)
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->text(), "Fonts needed by this application are missing.");
     std::vector<QUrl> opened;
-    harness.window->setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
-    harness.defaults->set(WindowController::fontDownloadPageKey, "https://example.org/fonts");
+    harness.window->context().setUrlOpener([&](const QUrl &url) { opened.push_back(url); });
+    harness.defaults->set(fontDownloadPageKey, "https://example.org/fonts");
 
     QAbstractButton *update = buttonTitled(*alerts[0], "Update Fonts…");
     ASSERT_NE(update, nullptr);
     update->click();
     pumpEvents();
-    ASSERT_NE(harness.window->fontUpdateSheet(), nullptr);
-    EXPECT_TRUE(harness.window->fontSheetState().isFontInstallationSheetPresented);
-    EXPECT_TRUE(harness.window->fontSheetState().isLatestFontVersion) << "no newer fonts: the update mode";
-    harness.window->fontUpdateSheet()->reject();
+    ASSERT_NE(harness.window->area<FontCheckArea>().fontUpdateSheet(), nullptr);
+    EXPECT_TRUE(harness.window->area<FontCheckArea>().fontSheetState().isFontInstallationSheetPresented);
+    EXPECT_TRUE(harness.window->area<FontCheckArea>().fontSheetState().isLatestFontVersion) << "no newer fonts: the update mode";
+    harness.window->area<FontCheckArea>().fontUpdateSheet()->reject();
     pumpEvents();
-    EXPECT_FALSE(harness.window->fontSheetState().isFontInstallationSheetPresented);
+    EXPECT_FALSE(harness.window->area<FontCheckArea>().fontSheetState().isFontInstallationSheetPresented);
 
-    harness.window->showFontIssueAlert("issue", true);
-    QMessageBox *newer = harness.window->fontAlert();
+    harness.window->area<FontCheckArea>().showFontIssueAlert("issue", true);
+    QMessageBox *newer = harness.window->area<FontCheckArea>().fontAlert();
     ASSERT_NE(newer, nullptr);
     EXPECT_EQ(newer->text(), "A newer version of Tessary is available.");
     buttonTitled(*newer, "Visit Website")->click();
-    harness.window->showFontIssueAlert("issue", false);
-    buttonTitled(*harness.window->fontAlert(), "Visit Website")->click();
+    harness.window->area<FontCheckArea>().showFontIssueAlert("issue", false);
+    buttonTitled(*harness.window->area<FontCheckArea>().fontAlert(), "Visit Website")->click();
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], harness.window->fontAlertWebPage(true));
+    EXPECT_EQ(opened[0], fontAlertWebPage(*harness.defaults, true));
     EXPECT_EQ(opened[1], QUrl("https://example.org/fonts"));
 }
 
@@ -155,18 +157,18 @@ TEST_F(WindowFrameTest, ChangedFontsAfterAnUpdateAskForARestartOnce)
     harness.show();
     FontPickerModel::registeredFontsChanged().send();
     pumpEvents();
-    EXPECT_EQ(harness.window->fontAlert(), nullptr) << "no update was asked for";
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert(), nullptr) << "no update was asked for";
     fontUpdateRequested() = true;
     FontPickerModel::registeredFontsChanged().send();
     pumpEvents();
-    ASSERT_NE(harness.window->fontAlert(), nullptr);
-    EXPECT_EQ(harness.window->fontAlert()->text(), "Fonts Updated");
+    ASSERT_NE(harness.window->area<FontCheckArea>().fontAlert(), nullptr);
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->text(), "Fonts Updated");
     EXPECT_FALSE(fontUpdateRequested());
-    harness.window->fontAlert()->close();
+    harness.window->area<FontCheckArea>().fontAlert()->close();
     pumpEvents();
     FontPickerModel::registeredFontsChanged().send();
     pumpEvents();
-    EXPECT_EQ(harness.window->fontAlert(), nullptr);
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert(), nullptr);
 }
 
 TEST_F(WindowFrameTest, CheckingTheFontsSaysWhatItFound)
@@ -175,17 +177,17 @@ TEST_F(WindowFrameTest, CheckingTheFontsSaysWhatItFound)
     harness.show();
     // Nothing to check: all installed.
     ASSERT_TRUE(harness.window->tryToPerform("reloadInstalledFonts:"));
-    ASSERT_NE(harness.window->fontAlert(), nullptr);
-    EXPECT_EQ(harness.window->fontAlert()->text(), "All required fonts are installed and up-to-date.");
-    EXPECT_EQ(harness.window->fontAlert()->buttons().size(), 1);
+    ASSERT_NE(harness.window->area<FontCheckArea>().fontAlert(), nullptr);
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->text(), "All required fonts are installed and up-to-date.");
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->buttons().size(), 1);
 
     // A font pack that cannot be read is not "all installed".
     fs::create_directories(home() / "Fonts");
     std::ofstream(home() / "Fonts" / "manifest.json") << "{";
     FontInstallationFixer::setShared(std::make_unique<FontInstallationFixer>(home() / "Fonts", dataHome() / "fonts"));
-    harness.window->reloadInstalledFonts();
+    harness.window->area<FontCheckArea>().reloadInstalledFonts();
     pumpEvents();
-    EXPECT_EQ(harness.window->fontAlert()->text(), "The installed fonts could not be checked.");
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->text(), "The installed fonts could not be checked.");
     EXPECT_EQ(openAlerts(*harness.window).size(), 1u) << "a new alert replaces the earlier one";
 }
 

@@ -57,7 +57,7 @@ TEST_F(WindowModelsTest, TheGraphIsBuiltInOrder)
     };
     makers.navigationModel = [&](auto fonts, auto collections, Platform::UserDefaults &d) {
         order.push_back("navigation");
-        EXPECT_EQ(fonts->navigationModel(), nullptr);
+        EXPECT_EQ(fonts->symbolProviders().subscriberCount(), 0u) << "nothing is handed over before";
         return real.navigationModel(std::move(fonts), std::move(collections), d);
     };
     makers.rightSidebarModel = [&] {
@@ -69,8 +69,9 @@ TEST_F(WindowModelsTest, TheGraphIsBuiltInOrder)
     EXPECT_EQ(order, (std::vector<std::string>{"fonts", "collections", "custom symbols", "treatments", "navigation",
                                                "inspector"}));
     EXPECT_EQ(registeredFrom, models.fontPickerModel->fallback()->innerLoad()->parsedFont.get());
+    EXPECT_EQ(models.catalogue.get(), registeredFrom) << "the catalogue is opened once, by the graph";
     EXPECT_EQ(models.navigationModel->customSymbolManager(), models.customSymbolManager);
-    EXPECT_EQ(models.fontPickerModel->navigationModel(), models.navigationModel.get());
+    EXPECT_EQ(models.fontPickerModel->symbolProviders().subscriberCount(), 1u) << "the picker's choices are handed over";
     EXPECT_EQ(models.navigationModel->systemSymbolProvider(), models.fontPickerModel->fallback()->innerLoad()->parsedFont);
     EXPECT_FALSE(models.navigationModel->filteredKeys().empty());
 }

@@ -1,9 +1,17 @@
 // The main window on the fixture catalogue: its size and columns, the
 // autosaved frame and column widths, the title, the grid in step with the
 // navigation model, commands through the responder chain.
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/library/FileSystemSync.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/library/UnsavedChanges.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
+#include "Tessary/tests/support/SmallDisk.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
@@ -100,6 +108,55 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
     EXPECT_EQ(harness.navigation().selectedKeys().size(), harness.navigation().filteredKeys().size());
 }
 
+TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView)
+{
+    WindowHarness harness;
+    AppDelegate delegate(*harness.defaults, QApplication::palette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->resize(900, 500);
+    harness.show();
+    harness.window->activateWindow();
+    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    grid->setFocus();
+    pumpEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+
+    // The platform's Find, typed in the grid, goes to the search field.
+    QLineEdit *field = harness.window->toolbar()->searchField();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    pumpEvents();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // Escape in the field clears it, and the search with it.
+    QTest::keyClicks(field, "tra");
+    ASSERT_EQ(harness.navigation().searchString(), "tra");
+    QTest::keyClick(field, Qt::Key_Escape);
+    pumpEvents();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(harness.navigation().searchString(), "");
+
+    // Typing a name far down the grid selects it and brings it into view;
+    // the arrow keys go on from there.
+    grid->setFocus();
+    pumpEvents();
+    NavigationModel &navigation = harness.navigation();
+    const int row = static_cast<int>(navigation.filteredKeys().size()) - 2;
+    ASSERT_GT(row, 0);
+    const TskSymbolPtr wanted = navigation.symbol(row);
+    ASSERT_FALSE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))))
+        << "the window is small enough for the symbol to start out of view";
+    QTest::keyClicks(grid, QString::fromStdString(wanted->name()));
+    pumpEvents();
+    ASSERT_EQ(navigation.selectedSymbols(), std::vector<TskSymbolPtr>{wanted});
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 0))));
+    const bool leftOnItsLine =
+        grid->visualRect(grid->model()->index(row - 1, 0)).top() == grid->visualRect(grid->model()->index(row, 0)).top();
+    QTest::keyClick(grid, leftOnItsLine ? Qt::Key_Left : Qt::Key_Right);
+    pumpEvents();
+    EXPECT_EQ(navigation.selectedSymbols(), std::vector<TskSymbolPtr>{navigation.symbol(leftOnItsLine ? row - 1 : row + 1)});
+}
+
 TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)
 {
     std::filesystem::create_directories(configHome() / "com.orthane.Tessary");
@@ -136,12 +193,48 @@ TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
 {
     WindowHarness harness;
     harness.show();
-    EXPECT_FALSE(harness.window->hasShownLibraryWriteFailure());
+    EXPECT_FALSE(harness.window->area<CollectionsArea>().hasShownLibraryWriteFailure());
     Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
     Tessary::libraryWriteFailures().send("The symbol library could not save “Folders.json”: disk full");
     pumpEvents();
-    EXPECT_TRUE(harness.window->hasShownLibraryWriteFailure());
+    EXPECT_TRUE(harness.window->area<CollectionsArea>().hasShownLibraryWriteFailure());
     EXPECT_EQ(harness.window->findChildren<QMessageBox *>().size(), 1);
+}
+
+TEST_F(WindowTest, ClosingTheWindowWithChangesTheDiskRefusedAsksFirst)
+{
+    AppTestSupport::SmallDisk disk;
+    std::string why;
+    if (!disk.mount(home() / "disk", 16 * 1024 * 1024, why))
+        GTEST_SKIP() << "a read-only disk needs a file system of its own: " << why;
+    WindowModels::Makers makers = AppTestSupport::testMakers();
+    makers.libraryURL = [folder = home() / "disk" / "Library.tessarylibrary"] {
+        return WindowModels::makeLibraryPackage(folder);
+    };
+    WindowHarness harness(AppTestSupport::fixtureResources(), makers);
+    harness.show();
+    pumpEvents();
+    CollectionsArea &library = harness.window->area<CollectionsArea>();
+    disk.setReadOnly(true);
+    harness.models().userSymbolCollectionsManager->makeCollection();
+
+    EXPECT_FALSE(harness.window->close());
+    pumpEvents();
+    QMessageBox *alert = library.quitConfirmation();
+    ASSERT_NE(alert, nullptr) << "asked on the turn after the close";
+    EXPECT_TRUE(alert->informativeText().contains("New Collection")) << alert->informativeText().toStdString();
+    for (QAbstractButton *button : alert->buttons())
+        if (button->text() == "Cancel")
+            QTest::mouseClick(button, Qt::LeftButton);
+    pumpEvents();
+    EXPECT_EQ(library.quitConfirmation(), nullptr);
+    EXPECT_TRUE(harness.window->isVisible()) << "Cancel keeps the window";
+    EXPECT_FALSE(library.isQuitConfirmed());
+
+    // Once the disk takes the changes, the window closes without a question.
+    disk.setReadOnly(false);
+    ASSERT_TRUE(saveLibrary(*harness.models().customSymbolManager, *harness.models().userSymbolCollectionsManager).empty());
+    EXPECT_TRUE(harness.window->close());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// The tree of collections worked through a manager: places, insertion,
-// removal with everything nested, duplicates' names, moves with renames, and
-// records that cannot be read or that list each other.
+// The tree of collections worked through the manager's own operations:
+// places, insertion, removal with everything nested, duplicates' names, moves
+// with renames, and records that cannot be read or that list each other.
 #include "Tessary/tests/collections/CollectionsFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,14 @@ struct Tree {
 
     Uuid add(const std::string &name, const std::optional<Uuid> &parent = std::nullopt)
     {
-        CollectionIndexPath path;
+        IndexPath path;
         if (parent) {
-            path = *collectionIDPath(manager, *parent);
+            path = *manager.collectionIDPath(*parent);
             path.push_back(manager.collection(*parent)->childCollectionUUIDs.size());
         } else {
             path = {manager.rootCollectionIDs().size()};
         }
-        return *insertCollection(manager, UserSymbolCollection(name), path);
+        return *manager.insertCollection(UserSymbolCollection(name), path);
     }
     std::vector<std::string> names(const std::vector<Uuid> &uuids) const
     {
@@ -54,19 +54,19 @@ TEST(CollectionTree, PlacesInsertionAndRemovalWithEverythingNested)
     const Uuid b = tree.add("B", a);
     const Uuid c = tree.add("C", b);
     const Uuid d = tree.add("D");
-    EXPECT_EQ(collectionIDPath(tree.manager, c), (CollectionIndexPath{0, 0, 0}));
-    EXPECT_EQ(collectionIDPath(tree.manager, d), (CollectionIndexPath{1}));
-    EXPECT_EQ(collectionIDPath(tree.manager, Uuid::random()), std::nullopt);
-    EXPECT_EQ(siblingCollections(tree.manager, {0}), (std::vector<Uuid>{b}));
-    EXPECT_TRUE(siblingCollections(tree.manager, {7, 1}).empty()) << "a path that leads nowhere has no children";
+    EXPECT_EQ(tree.manager.collectionIDPath(c), (IndexPath{0, 0, 0}));
+    EXPECT_EQ(tree.manager.collectionIDPath(d), (IndexPath{1}));
+    EXPECT_EQ(tree.manager.collectionIDPath(Uuid::random()), std::nullopt);
+    EXPECT_EQ(tree.manager.siblingCollections({0}), (std::vector<Uuid>{b}));
+    EXPECT_TRUE(tree.manager.siblingCollections({7, 1}).empty()) << "a path that leads nowhere has no children";
 
     // Insertion clamps the offset to the parent's list.
-    const Uuid e = *insertCollection(tree.manager, UserSymbolCollection("E"), {0, 99});
+    const Uuid e = *tree.manager.insertCollection(UserSymbolCollection("E"), {0, 99});
     EXPECT_EQ(tree.children(a), (Names{"B", "E"}));
-    EXPECT_EQ(insertCollection(tree.manager, UserSymbolCollection("F"), {5, 0}), std::nullopt);
+    EXPECT_EQ(tree.manager.insertCollection(UserSymbolCollection("F"), {5, 0}), std::nullopt);
     tree.undo.endOfEvent();
 
-    removeCollection(tree.manager, {0});
+    tree.manager.removeCollection({0});
     EXPECT_EQ(tree.roots(), (Names{"D"}));
     for (const Uuid &gone : {a, b, c, e})
         EXPECT_EQ(tree.manager.records.count(gone), 0u) << "nested records go with their ancestor";
@@ -89,15 +89,15 @@ TEST(CollectionTree, DuplicatesTakeTheFirstFreeNumberAmongSiblings)
         return record;
     }());
 
-    const Uuid copy = *duplicateCollectionID(tree.manager, a);
+    const Uuid copy = *tree.manager.duplicateCollectionID(a);
     EXPECT_EQ(tree.roots(), (Names{"A", "A 3", "A 2"})) << "placed directly after its source";
     EXPECT_EQ(tree.manager.collection(copy)->symbolIDs, tree.manager.collection(a)->symbolIDs);
     EXPECT_TRUE(tree.manager.collection(copy)->childCollectionUUIDs.empty()) << "nested collections are not copied";
-    duplicateCollectionID(tree.manager, nested);
+    tree.manager.duplicateCollectionID(nested);
     EXPECT_EQ(tree.children(a), (Names{"Inner", "Inner 2"}));
 
     tree.manager.unreadable.insert(a);
-    EXPECT_EQ(duplicateCollectionID(tree.manager, a), std::nullopt);
+    EXPECT_EQ(tree.manager.duplicateCollectionID(a), std::nullopt);
 }
 
 TEST(CollectionTree, MovesRenameNewcomersAndRefuseMovesIntoThemselves)
@@ -109,18 +109,18 @@ TEST(CollectionTree, MovesRenameNewcomersAndRefuseMovesIntoThemselves)
     const Uuid b2 = tree.add("B", c);
     const Uuid d = tree.add("D");
 
-    EXPECT_TRUE(moveCollectionIDs(tree.manager, {b2}, a, 0));
+    EXPECT_TRUE(tree.manager.moveCollectionIDs({b2}, a, 0));
     EXPECT_EQ(tree.children(a), (Names{"B 2", "B"})) << "a collection from another parent avoids its new siblings' names";
-    EXPECT_TRUE(moveCollectionIDs(tree.manager, {d}, std::nullopt, 0));
+    EXPECT_TRUE(tree.manager.moveCollectionIDs({d}, std::nullopt, 0));
     EXPECT_EQ(tree.roots(), (Names{"D", "A", "C"})) << "moving among its siblings keeps the name";
-    EXPECT_TRUE(moveCollectionIDs(tree.manager, {d}, std::nullopt, 3));
+    EXPECT_TRUE(tree.manager.moveCollectionIDs({d}, std::nullopt, 3));
     EXPECT_EQ(tree.roots(), (Names{"A", "C", "D"})) << "the offset counts the list before the move";
 
     const auto before = tree.manager.records;
-    EXPECT_FALSE(moveCollectionIDs(tree.manager, {a}, a, 0)) << "into itself";
-    EXPECT_FALSE(moveCollectionIDs(tree.manager, {a}, b, 0)) << "below itself";
-    EXPECT_FALSE(moveCollectionIDs(tree.manager, {a}, Uuid::random(), 0)) << "a parent outside the tree";
-    EXPECT_FALSE(moveCollectionIDs(tree.manager, {Uuid::random()}, std::nullopt, 0));
+    EXPECT_FALSE(tree.manager.moveCollectionIDs({a}, a, 0)) << "into itself";
+    EXPECT_FALSE(tree.manager.moveCollectionIDs({a}, b, 0)) << "below itself";
+    EXPECT_FALSE(tree.manager.moveCollectionIDs({a}, Uuid::random(), 0)) << "a parent outside the tree";
+    EXPECT_FALSE(tree.manager.moveCollectionIDs({Uuid::random()}, std::nullopt, 0));
     EXPECT_EQ(tree.manager.records, before);
     EXPECT_EQ(tree.roots(), (Names{"A", "C", "D"}));
 }
@@ -134,9 +134,9 @@ TEST(CollectionTree, RecordsThatListEachOtherAreWalkedOnce)
     record.childCollectionUUIDs = {a, b};
     tree.manager.setCollection(b, record);
 
-    EXPECT_EQ(collectionIDPath(tree.manager, b), (CollectionIndexPath{0, 0}));
-    EXPECT_EQ(collectionIDPath(tree.manager, Uuid::random()), std::nullopt);
-    removeCollection(tree.manager, {0});
+    EXPECT_EQ(tree.manager.collectionIDPath(b), (IndexPath{0, 0}));
+    EXPECT_EQ(tree.manager.collectionIDPath(Uuid::random()), std::nullopt);
+    tree.manager.removeCollection({0});
     EXPECT_TRUE(tree.manager.records.empty());
     EXPECT_TRUE(tree.manager.rootCollectionIDs().empty());
 }
@@ -147,12 +147,12 @@ TEST(CollectionTree, ARecordThatCannotBeReadIsNeverWrittenOrDeletedByAChange)
     const Uuid a = tree.add("A");
     tree.manager.unreadable.insert(a);
     const int writes = tree.manager.writes[a];
-    EXPECT_FALSE(modifyCollection(tree.manager, a, [](UserSymbolCollection &record) {
+    EXPECT_FALSE(tree.manager.modifyCollection(a, [](UserSymbolCollection &record) {
         record.symbolIDs.insert(TskSymbol::Identifier::systemName("trash"));
     }));
     EXPECT_EQ(tree.manager.writes[a], writes);
     EXPECT_EQ(tree.manager.records.count(a), 1u);
-    EXPECT_EQ(insertCollection(tree.manager, UserSymbolCollection("X"), {0, 0}), std::nullopt)
+    EXPECT_EQ(tree.manager.insertCollection(UserSymbolCollection("X"), {0, 0}), std::nullopt)
         << "nothing is placed into a parent that cannot be read";
 }
 
@@ -172,11 +172,11 @@ TEST(CollectionTree, NamesAreNormalizedAndNewNamesAreFree)
         EXPECT_EQ(normalizedCollectionName(typed), kept) << typed;
 
     Tree tree;
-    EXPECT_EQ(newCollectionName(tree.manager), "New Collection");
+    EXPECT_EQ(tree.manager.newCollectionName(), "New Collection");
     const Uuid first = tree.add("New Collection");
     tree.add("New Collection", first);
-    EXPECT_EQ(newCollectionName(tree.manager), "New Collection 2");
+    EXPECT_EQ(tree.manager.newCollectionName(), "New Collection 2");
     tree.add("New Collection 2");
-    EXPECT_EQ(newCollectionName(tree.manager), "New Collection 3") << "nested names do not count";
-    EXPECT_EQ(firstFreeName(tree.manager, "A", {}), "A");
+    EXPECT_EQ(tree.manager.newCollectionName(), "New Collection 3") << "nested names do not count";
+    EXPECT_EQ(tree.manager.firstFreeName("A", {}), "A");
 }

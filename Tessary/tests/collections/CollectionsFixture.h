@@ -3,7 +3,8 @@
 // records can be made unreadable (as a damaged record file would be).
 #pragma once
 
-#include "Tessary/library/CollectionTree.h"
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
@@ -84,6 +85,7 @@ protected:
     }
 
     Tessary::WindowController &window() { return *harness->window; }
+    Tessary::CollectionsArea &libraryCommands() { return window().area<Tessary::CollectionsArea>(); }
     Tessary::NavigationModel &navigation() { return harness->navigation(); }
     Tessary::GlyphCategoriesViewController &sidebar() { return *window().categoriesSidebar(); }
     Platform::UndoManager &undo() { return window().undoManager(); }
@@ -95,14 +97,14 @@ protected:
         Tessary::UserSymbolCollection record(name);
         for (const std::string &symbol : symbols)
             record.symbolIDs.insert(Tessary::TskSymbol::Identifier::systemName(symbol));
-        Tessary::CollectionIndexPath path;
+        Tessary::IndexPath path;
         if (parent) {
-            path = *Tessary::collectionIDPath(*collections, *parent);
+            path = *collections->collectionIDPath(*parent);
             path.push_back(collections->collection(*parent)->childCollectionUUIDs.size());
         } else {
             path = {collections->rootCollectionIDs().size()};
         }
-        const auto uuid = Tessary::insertCollection(*collections, std::move(record), path);
+        const auto uuid = collections->insertCollection(record, path);
         // Setting up is no step the user could undo.
         undo().removeAllActions();
         return *uuid;

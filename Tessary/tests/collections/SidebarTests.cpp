@@ -181,11 +181,11 @@ TEST_F(SidebarTest, CommandsActOnTheClickedOrSelectedCollectionsAndAreTitledByCo
 
     select({row(a), row(b), row(c)});
     sidebar().setClickedIndex(index(customRow()));
-    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collections (disabled)", "Delete 1 Collections (disabled)"}));
+    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collection (disabled)", "Delete 1 Collection (disabled)"}));
     sidebar().setClickedIndex(index(row(b)));
     EXPECT_EQ(titles(), (Names{"Duplicate 3 Collections", "Delete 3 Collections"}));
     sidebar().setClickedIndex(index(row(d)));
-    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collections", "Delete 1 Collections"}));
+    EXPECT_EQ(titles(), (Names{"Duplicate 1 Collection", "Delete 1 Collection"}));
     EXPECT_EQ(sidebar().targetedCollectionUUIDs(), std::vector<Uuid>{d});
     sidebar().setClickedIndex({});
     EXPECT_EQ(sidebar().targetedCollectionUUIDs(), (std::vector<Uuid>{a, b, c}));
@@ -369,9 +369,20 @@ TEST_F(SidebarTest, DropsOnCustomSymbolsAreTakenOnlyWhenSomethingWasMade)
     std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>";
     auto files = std::make_unique<QMimeData>();
     files->setUrls({QUrl::fromLocalFile(QString::fromStdString(svg.string()))});
-    sidebar().setWindow(nullptr);
+    sidebar().setContext(nullptr);
     EXPECT_FALSE(drop(*files, {customRow(), -1})) << "without a window nothing is imported";
     EXPECT_FALSE(drop(*symbolDrag({"trash"}), {customRow(), -1}));
+}
+
+TEST_F(SidebarTest, SystemSymbolsDroppedOnCustomSymbolsBecomeSelectedCustomSymbols)
+{
+    EXPECT_TRUE(drop(*symbolDrag({"trash", "circle"}), {customRow(), -1}));
+    std::set<std::string> made;
+    for (const auto &symbol : customSymbols->allSymbols())
+        made.insert(symbol->name());
+    EXPECT_EQ(made, (std::set<std::string>{"custom.trash", "custom.circle"}));
+    EXPECT_EQ(navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation().selectedSymbols().size(), 2u);
 }
 
 TEST_F(SidebarTest, ANewCollectionIsSelectedAndItsNameEditedOnce)

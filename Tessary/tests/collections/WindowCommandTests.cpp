@@ -53,7 +53,7 @@ protected:
     // Answers the open delete confirmation with its button of that title.
     void answerDelete(const std::string &button)
     {
-        QMessageBox *alert = window().deleteConfirmation();
+        QMessageBox *alert = libraryCommands().deleteConfirmation();
         ASSERT_NE(alert, nullptr);
         for (QAbstractButton *candidate : alert->buttons())
             if (candidate->text().toStdString() == button) {
@@ -102,14 +102,14 @@ TEST_F(WindowCommandTest, TheContextMenuFitsTheSelectionTheSidebarAndTheDisplayM
 TEST_F(WindowCommandTest, AddSymbolsToListsTheCollectionsNested)
 {
     QWidget owner;
-    EXPECT_EQ(window().makeAddSymbolsToMenu(&owner), nullptr) << "no collections, no menu";
+    EXPECT_EQ(libraryCommands().makeAddSymbolsToMenu(&owner), nullptr) << "no collections, no menu";
 
     const Uuid a = add("A");
     const Uuid b = add("B & Co\n", a);
     const Uuid c = add("C");
     const Uuid broken = add("Broken");
     collections->unreadable.insert(broken);
-    QMenu *menu = window().makeAddSymbolsToMenu(&owner);
+    QMenu *menu = libraryCommands().makeAddSymbolsToMenu(&owner);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), "Add Symbols To");
     emit menu->aboutToShow();
@@ -136,7 +136,7 @@ TEST_F(WindowCommandTest, AddSymbolsToListsTheCollectionsNested)
     auto record = *collections->collection(b);
     record.childCollectionUUIDs = {a};
     collections->setCollection(b, record);
-    QMenu *looping = window().makeAddSymbolsToMenu(&owner);
+    QMenu *looping = libraryCommands().makeAddSymbolsToMenu(&owner);
     emit looping->aboutToShow();
     emit looping->actions()[0]->menu()->aboutToShow();
     QMenu *inner = looping->actions()[0]->menu()->actions().last()->menu();
@@ -149,13 +149,13 @@ TEST_F(WindowCommandTest, AddingAndRemovingSymbolsEachUndoInOneStep)
 {
     const Uuid a = add("A", std::nullopt, {"trash"});
     selectSymbols({named("trash"), named("heart")});
-    EXPECT_TRUE(window().addSymbolsTo(a));
+    EXPECT_TRUE(libraryCommands().addSymbolsTo(a));
     EXPECT_EQ(collections->collection(a)->symbolIDs.size(), 2u);
 
     navigation().setSidebarSelection(SidebarSelection::collection(a));
     AppTestSupport::pumpEvents();
     undo().removeAllActions();
-    EXPECT_TRUE(window().removeSymbolsFromCollection({named("trash"), named("circle")}));
+    EXPECT_TRUE(libraryCommands().removeSymbolsFromCollection({named("trash"), named("circle")}));
     EXPECT_EQ(collections->collection(a)->symbolIDs,
               (std::unordered_set<TskSymbol::Identifier>{TskSymbol::Identifier::systemName("heart")}));
     undo().undo();
@@ -164,14 +164,14 @@ TEST_F(WindowCommandTest, AddingAndRemovingSymbolsEachUndoInOneStep)
     // A record that cannot be read is refused with an alert and left alone.
     collections->unreadable.insert(a);
     const int writes = collections->writes[a];
-    EXPECT_FALSE(window().addSymbolsTo(a));
-    EXPECT_FALSE(window().removeSymbolsFromCollection({named("heart")}));
+    EXPECT_FALSE(libraryCommands().addSymbolsTo(a));
+    EXPECT_FALSE(libraryCommands().removeSymbolsFromCollection({named("heart")}));
     EXPECT_EQ(collections->writes[a], writes);
     EXPECT_EQ(collections->records.count(a), 1u);
     EXPECT_EQ(alerts("collectionReadAlert").size(), 2u);
 
     navigation().setSidebarSelection(SidebarSelection::allSystemSymbols());
-    EXPECT_FALSE(window().removeSymbolsFromCollection({named("heart")})) << "no collection shown";
+    EXPECT_FALSE(libraryCommands().removeSymbolsFromCollection({named("heart")})) << "no collection shown";
 }
 
 TEST_F(WindowCommandTest, DeletingABaseTakesTwoLevelsOfDependantsAndOneUndoRestoresThem)
@@ -184,16 +184,16 @@ TEST_F(WindowCommandTest, DeletingABaseTakesTwoLevelsOfDependantsAndOneUndoResto
 
     selectSymbols({named("Base"), named("Alone")});
     window().tryToPerform("deleteSymbolsMenuAction:");
-    ASSERT_NE(window().deleteConfirmation(), nullptr);
-    EXPECT_EQ(window().deleteConfirmation()->text(),
+    ASSERT_NE(libraryCommands().deleteConfirmation(), nullptr);
+    EXPECT_EQ(libraryCommands().deleteConfirmation()->text(),
               "Some (1) of the selected symbols have been combined with components to create new symbols.");
-    EXPECT_FALSE(window().deleteConfirmation()->informativeText().isEmpty());
+    EXPECT_FALSE(libraryCommands().deleteConfirmation()->informativeText().isEmpty());
     answerDelete("Cancel");
     EXPECT_EQ(knownNames().size(), 4u) << "cancelling deletes nothing";
 
     selectSymbols({named("Base")});
     window().tryToPerform("delete:");
-    EXPECT_EQ(window().deleteConfirmation()->text(),
+    EXPECT_EQ(libraryCommands().deleteConfirmation()->text(),
               "All (1) of the selected symbols have been combined with components to create new symbols.");
     undo().removeAllActions();
     answerDelete("Delete");
@@ -206,7 +206,7 @@ TEST_F(WindowCommandTest, DeletingABaseTakesTwoLevelsOfDependantsAndOneUndoResto
     answerDelete("Cancel");
     selectSymbols({named("Alone")});
     window().tryToPerform("delete:");
-    EXPECT_EQ(window().deleteConfirmation()->text(), "Are you sure you want to delete 1 custom symbol(s)?");
+    EXPECT_EQ(libraryCommands().deleteConfirmation()->text(), "Are you sure you want to delete 1 custom symbol?");
     answerDelete("Cancel");
 }
 
@@ -216,13 +216,13 @@ TEST_F(WindowCommandTest, DeletingAsksNothingWithoutCustomSymbolsOrOutsideTheirP
     navigation().setSidebarSelection(SidebarSelection::allSystemSymbols());
     selectSymbols({named("trash")});
     window().tryToPerform("delete:");
-    EXPECT_EQ(window().deleteConfirmation(), nullptr);
+    EXPECT_EQ(libraryCommands().deleteConfirmation(), nullptr);
 
     const Uuid a = add("A");
     navigation().setSidebarSelection(SidebarSelection::collection(a));
-    window().deleteSymbols({named("trash"), named("Mine")});
-    ASSERT_NE(window().deleteConfirmation(), nullptr) << "in a collection the custom ones among them are deleted";
-    EXPECT_EQ(window().deleteConfirmation()->text(), "Are you sure you want to delete 1 custom symbol(s)?");
+    libraryCommands().deleteSymbols({named("trash"), named("Mine")});
+    ASSERT_NE(libraryCommands().deleteConfirmation(), nullptr) << "in a collection the custom ones among them are deleted";
+    EXPECT_EQ(libraryCommands().deleteConfirmation()->text(), "Are you sure you want to delete 1 custom symbol?");
     answerDelete("Delete");
     EXPECT_TRUE(knownNames().empty());
 }
@@ -249,7 +249,7 @@ TEST_F(WindowCommandTest, ShowingCreatedSymbolsSelectsAndNavigates)
 {
     const auto mine = custom("Mine");
     AppTestSupport::pumpEvents();
-    window().showCreatedSymbols({named("Mine")}, true);
+    navigation().showCreatedSymbols({named("Mine")}, true);
     EXPECT_EQ(navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
     ASSERT_TRUE(navigation().lastUserRequest());
     EXPECT_EQ(navigation().lastUserRequest()->kind, NavigationModel::UserRequest::Case::navigateToSymbols);
@@ -257,11 +257,29 @@ TEST_F(WindowCommandTest, ShowingCreatedSymbolsSelectsAndNavigates)
     EXPECT_EQ(navigation().selectedSymbols().size(), 1u);
 }
 
+TEST_F(WindowCommandTest, CreateCustomSymbolsFromTheContextMenuDuplicatesAndSelectsTheCopies)
+{
+    selectSymbols({named("circle"), named("trash")});
+    window().rebuildSymbolsMenu();
+    QAction *create = nullptr;
+    for (QAction *item : window().symbolsMenu()->actions())
+        if (item->data().toString() == QLatin1String("createCustomSymbols:"))
+            create = item;
+    ASSERT_TRUE(create);
+    ASSERT_TRUE(create->isEnabled());
+    EXPECT_EQ(create->text().toStdString(), "Duplicate 2 Symbols as Custom Symbols");
+    create->trigger();
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(knownNames(), (std::set<std::string>{"custom.circle", "custom.trash"}));
+    EXPECT_EQ(navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+    EXPECT_EQ(navigation().selectedSymbols().size(), 2u);
+}
+
 TEST_F(WindowCommandTest, EditMenuUndoReachesTheWindowsUndoManager)
 {
     const Uuid a = add("A");
     selectSymbols({named("trash")});
-    window().addSymbolsTo(a);
+    libraryCommands().addSymbolsTo(a);
     EXPECT_EQ(collections->collection(a)->symbolIDs.size(), 1u);
     EXPECT_TRUE(sendAction("undo:", nullptr, &window()));
     EXPECT_TRUE(collections->collection(a)->symbolIDs.empty());

@@ -132,13 +132,27 @@ public:
         sendKnownUUIDsDidChange();
         return true;
     }
+    // While set, a deletion is this one, which the test advances and ends;
+    // nothing is deleted.
+    std::shared_ptr<Tessary::SymbolDeletion> heldDeletion;
+    std::shared_ptr<Tessary::SymbolDeletion> deleteSymbolsAndDependents(const std::vector<Platform::Uuid> &uuids) override
+    {
+        if (heldDeletion)
+            return heldDeletion;
+        return CustomSymbolManager::deleteSymbolsAndDependents(uuids);
+    }
     void flushQueuedWrites() override { ++flushes; }
     void waitForPendingWrites() override { ++waits; }
 
-    Platform::Uuid makeNewDrawnSymbol(const std::string &, const std::optional<Tessary::UnifiedSymbolAnnotation> &,
-                                      const std::string &, bool, const std::optional<std::string> &) override
+    // A drawn symbol is a fake one of the unique name; what it was made of is kept in drawn.
+    Platform::Uuid makeNewDrawnSymbol(const std::string &preferredDisplayName,
+                                      const std::optional<Tessary::UnifiedSymbolAnnotation> &annotation,
+                                      const std::string &svgData, bool, const std::optional<std::string> &) override
     {
-        throw CreationError("not in tests");
+        auto symbol = FakeCustomSymbol::make(uniqueName(preferredDisplayName), annotation);
+        drawn.push_back({symbol->name(), svgData});
+        add(symbol);
+        return symbol->uuid();
     }
     Platform::Uuid makeNewDerivedSymbol(const Platform::Uuid &base, const Tessary::DerivedSymbolTreatmentKey &key) override
     {
@@ -146,6 +160,11 @@ public:
         throw CreationError("not in tests");
     }
 
+    struct Drawn {
+        std::string displayName;
+        std::string svgData;
+    };
+    std::vector<Drawn> drawn;
     // The last package queued per UUID.
     std::map<Platform::Uuid, Tessary::CustomSymbolPackage> queued;
     int scheduled = 0;

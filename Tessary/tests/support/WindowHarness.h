@@ -5,22 +5,11 @@
 
 #include "Tessary/shell/AppDelegate.h"
 #include "Tessary/shell/WindowController.h"
-#include "Tessary/shell/WindowModels.h"
-#include "Tessary/tests/support/AppTest.h"
-#include "TessaryShared/catalogue/LibraryPackage.h"
+#include "Tessary/tests/support/AreaHarness.h"
 
 #include <memory>
 
 namespace AppTestSupport {
-
-// The application's makers, with the library package found anew for each
-// test's home (the application computes it once per process).
-inline Tessary::WindowModels::Makers testMakers()
-{
-    Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
-    makers.libraryURL = [] { return Tessary::WindowModels::makeLibraryPackage(TessaryShared::libraryPackagePath()); };
-    return makers;
-}
 
 struct WindowHarness {
     // awake false leaves the controller's awakening to the test (after the

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <functional>
@@ -136,7 +137,7 @@ std::string describe(const SymbolFontReader &reader)
 
     const char *queries[] = {"circle", "circ", "c", "fill circle", "plus ci", "bin", "delete", "deleting", "circles",
                              "searching", "arrows right", "boxes", "men", "ircle", "glass", "U+10004C", "10004C",
-                             "trash.fill", "arrow.right", "2x2", "zz", ""};
+                             "trash.fill", "arrow.right", "2x2", "zz", "ring", "box", ""};
     for (const char *text : queries) {
         for (SymbolMetadataQuery::MatchStyle style : SymbolMetadataQuery::allMatchStyles) {
             for (const char *category : {"", "shapes", "nothing"}) {
@@ -188,6 +189,42 @@ TEST(CatalogueIndex, AnswersAsTheSourcesDo)
     EXPECT_EQ(symbol->annotation->encode(),
               reader(fixtureResources, std::nullopt).annotations().at(symbol->privateScalar).encode());
     EXPECT_TRUE(tables->empty());
+}
+
+// Weak search terms stay weak in a kept index.
+TEST(CatalogueIndex, KeepsWeakTermsApart)
+{
+    Resources resources;
+    const fs::path terms = resources.path() / "Metadata/search_terms.json";
+    std::string text = readBytes(terms);
+    const std::size_t end = text.rfind('}');
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, ", \"weak\": {\"square\": [\"ring\", \"box\"], \"trash\": [\"box\", \"delete\"]}");
+    writeBytes(terms, text);
+    TempFolder cache;
+    const std::string fromSources = describe(reader(resources.path(), std::nullopt));
+    EXPECT_EQ(describe(reader(resources.path(), cache.path)), fromSources);
+    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
+    const SymbolFontReader kept = reader(resources.path(), cache.path);
+    EXPECT_EQ(describe(kept), fromSources);
+
+    SymbolMetadataQuery query;
+    query.searchString = "ring";
+    const auto ring = kept.metadataStore().scoredResults(query);
+    ASSERT_EQ(ring.size(), 2u);
+    EXPECT_EQ(ring[0].metadata.name(), "circle"); // a search term of its own
+    EXPECT_EQ(ring[1].metadata.name(), "square"); // an association
+    EXPECT_LT(ring[1].relevance, ring[0].relevance - 1000);
+    // Weak terms are search terms too; a term listed both ways is strong.
+    const SymbolMetadataStore &store = kept.metadataStore();
+    EXPECT_EQ(store.symbolMetadata(*store.symbolKey("trash"))->tags(),
+              (std::set<std::string>{"bin", "box", "delete", "discard", "remove"}));
+    query.searchString = "delete";
+    const auto deleted = store.scoredResults(query);
+    const auto asBefore = reader(fixtureResources, std::nullopt).metadataStore().scoredResults(query);
+    ASSERT_EQ(deleted.size(), 1u);
+    ASSERT_EQ(asBefore.size(), 1u);
+    EXPECT_EQ(deleted[0].relevance, asBefore[0].relevance);
 }
 
 // Any damage to the file means it is not used: the store is made from the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -59,6 +60,9 @@ bool counts(const EverydayWord &entry, const std::string &name)
 
 } // namespace
 
+// The rate over the whole list and over each half of it (the list in file
+// order, split in the middle), each at least 90 %; every miss is printed
+// with the results that beat the first right one, and where that one came.
 TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
 {
     const std::vector<EverydayWord> words = everydayWords();
@@ -77,35 +81,54 @@ TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
     for (const SymbolMetadata &metadata : store.symbolMetadata(everything))
         names.push_back(metadata.name());
 
-    std::size_t evaluated = 0, hits = 0;
+    struct Tally {
+        const char *label;
+        std::size_t evaluated = 0, hits = 0;
+        double rate() const { return evaluated == 0 ? 0 : static_cast<double>(hits) / static_cast<double>(evaluated); }
+    };
+    Tally whole{"whole list"}, halves[2] = {{"first half"}, {"second half"}};
     std::ostringstream misses;
-    for (const EverydayWord &entry : words) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const EverydayWord &entry = words[w];
         // A word counts where the catalogue holds the symbol meant, the one
         // listed first (the small profile lacks many).
         const EverydayWord meant{entry.word, {entry.right.front()}};
         if (std::none_of(names.begin(), names.end(), [&](const std::string &n) { return counts(meant, n); }))
             continue;
-        ++evaluated;
+        Tally &half = halves[2 * w < words.size() ? 0 : 1];
+        ++whole.evaluated;
+        ++half.evaluated;
         SymbolMetadataQuery query;
         query.searchString = entry.word;
         const auto results = store.symbolMetadata(query);
-        bool hit = false;
-        for (std::size_t i = 0; i < results.size() && i < 3 && !hit; ++i)
-            hit = counts(entry, results[i].name());
-        if (hit) {
-            ++hits;
+        std::size_t right = 0;
+        while (right < results.size() && !counts(entry, results[right].name()))
+            ++right;
+        if (right < 3) {
+            ++whole.hits;
+            ++half.hits;
             continue;
         }
         misses << "  \"" << entry.word << "\":";
-        for (std::size_t i = 0; i < results.size() && i < 3; ++i)
+        for (std::size_t i = 0; i < 3 && i < results.size(); ++i)
             misses << ' ' << results[i].name();
-        misses << (results.empty() ? " nothing\n" : "\n");
+        if (right < results.size())
+            misses << " before " << results[right].name() << " (" << right + 1 << ".)\n";
+        else
+            misses << (results.empty() ? " nothing\n" : ", no right one\n");
     }
-    ASSERT_GT(evaluated, 0u);
-    const double rate = static_cast<double>(hits) / static_cast<double>(evaluated);
-    std::cout << "top-3 hit rate on " << store.systemSymbolCount() << " symbols: " << hits << "/" << evaluated << " = "
-              << 100 * rate << " % (" << words.size() - evaluated << " words without their symbol here)\n"
-              << "misses:\n" << misses.str();
-    RecordProperty("hitRatePercent", std::to_string(100 * rate));
-    EXPECT_GE(rate, 0.9);
+    ASSERT_GT(whole.evaluated, 0u);
+    std::cout << "top-3 hit rate on " << store.systemSymbolCount() << " symbols ("
+              << words.size() - whole.evaluated << " words without their symbol here):\n";
+    for (const Tally *tally : {&whole, &halves[0], &halves[1]})
+        std::cout << "  " << tally->label << ": " << tally->hits << "/" << tally->evaluated << " = "
+                  << 100 * tally->rate() << " %\n";
+    std::cout << "misses:\n" << misses.str();
+    RecordProperty("hitRatePercent", std::to_string(100 * whole.rate()));
+    EXPECT_GE(whole.rate(), 0.9);
+    for (const Tally &half : halves) {
+        if (half.evaluated > 0) {
+            EXPECT_GE(half.rate(), 0.9) << half.label;
+        }
+    }
 }

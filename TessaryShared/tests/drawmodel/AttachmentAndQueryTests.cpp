@@ -291,6 +291,12 @@ TEST_F(DrawModelTest, EndTiesNumbersAndDirections)
     withTurned[1] = turned;
     EXPECT_FALSE(e.model.isTieForward(turned, withTurned, "bar", regular, r));
     EXPECT_TRUE(e.model.isTieForward(turned, withTurned, "nowhere", regular, r));
+    // All ties at once answer as each one alone.
+    const auto forward = e.model.forwardTies(withTurned, "bar", regular, r);
+    ASSERT_EQ(forward.size(), 3u);
+    for (const RailRoadTie &tie : withTurned)
+        EXPECT_EQ(forward.at(tie.id), e.model.isTieForward(tie, withTurned, "bar", regular, r));
+    EXPECT_TRUE(e.model.forwardTies(withTurned, "nowhere", regular, r).at(turned.id));
 }
 
 TEST_F(DrawModelTest, PairedTiesAreOrderedFromTheRunsStartTie)

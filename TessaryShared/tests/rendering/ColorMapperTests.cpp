@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QPalette>
 #include <QtGlobal>
 
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace TessaryShared;
@@ -382,4 +385,22 @@ TEST(FrameworkResourcesTest, ShippedTableCoversEverySystemName)
     ASSERT_TRUE(gradient);
     EXPECT_FALSE(gradient->isNull());
     EXPECT_FALSE(FrameworkResources::image("no-such-image"));
+}
+
+TEST(PaletteAppearance, HighlightIsTheAccentAndADarkWindowMakesADarkScheme)
+{
+    using Mode = SystemAppearance::Mode;
+    const std::vector<std::pair<QColor, Mode>> windows{
+        {QColor(0xEC, 0xEC, 0xEE), Mode::light},
+        {QColor(0x2A, 0x2A, 0x2D), Mode::dark},
+        {QColor(0x80, 0x80, 0x80), Mode::light},
+        {QColor(0x7F, 0x7F, 0x7F), Mode::dark},
+    };
+    for (const auto &[window, scheme] : windows) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        palette.setColor(QPalette::Highlight, QColor(0x2F, 0x6F, 0xE4));
+        EXPECT_EQ(PaletteAppearance::colorScheme(palette), scheme) << window.name().toStdString();
+        EXPECT_EQ(PaletteAppearance::accentColor(palette), QColor(0x2F, 0x6F, 0xE4));
+    }
 }

@@ -70,5 +70,4 @@ TEST(ColorSwatch, BorderColourIsLookedUpOnce)
     const auto &first = swatchBorderColor();
     EXPECT_EQ(&first, &swatchBorderColor());
     EXPECT_TRUE(first.has_value());
-    EXPECT_EQ(UILayout::groupedFormSectionCornerRadius, 6);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -98,6 +99,58 @@ TEST(TemplateValidation, DefectiveTemplates)
         EXPECT_EQ(r.errors, c.errors) << c.name;
         EXPECT_EQ(r.warnings, c.warnings) << c.name;
     }
+}
+
+// Coordinates no drawing has, and guides or margins without a size, would be
+// read and drawn distorted: the template is refused as unreadable.
+TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
+{
+    const std::string margins = marginLines("-Regular-M", 1126);
+    const auto withOutline = [&](const std::string &outline) {
+        return handMade("Template v.7.0", "<g id=\"Regular-M\">" + outline + "</g>\n" + margins);
+    };
+    const auto withGuide = [](const std::string &baselineM) { return replacingGuides({{"Baseline-M", baselineM}}); };
+    const auto withLeftMargin = [](const std::string &margin) {
+        std::string s = handMade("Template v.7.0", goodBody());
+        const size_t at = s.find("<line id=\"left-margin-Regular-M\"");
+        s.replace(at, s.find("/>", at) + 2 - at, margin);
+        return s;
+    };
+    const struct {
+        const char *name;
+        std::string data;
+    } refused[] = {
+        {"outline to +1e308", withOutline("<path d=\"M100 1086 L1e308 1086 L1e308 1126 Z\"/>")},
+        {"outline from -1e308 to +1e308", withOutline("<path d=\"M-1e308 1086 L1e308 1086 L1e308 1126 Z\"/>")},
+        {"outline scaled beyond any canvas",
+         withOutline("<g transform=\"scale(1e300)\"><rect x=\"100\" y=\"1086\" width=\"40\" height=\"40\"/></g>")},
+        {"guide of zero height", withGuide("<rect id=\"Baseline-M\" x=\"0\" y=\"1126\" width=\"3300\" height=\"0\"/>")},
+        {"guide of negative width",
+         withGuide("<rect id=\"Baseline-M\" x=\"0\" y=\"1126\" width=\"-3300\" height=\"1\"/>")},
+        {"guide whose width is no number",
+         withGuide("<rect id=\"Baseline-M\" x=\"0\" y=\"1126\" width=\"NaN\" height=\"1\"/>")},
+        {"guide of infinite width",
+         withGuide("<rect id=\"Baseline-M\" x=\"0\" y=\"1126\" width=\"inf\" height=\"1\"/>")},
+        {"guide at 1e308", withGuide("<line id=\"Baseline-M\" x1=\"0\" y1=\"1e308\" x2=\"3300\" y2=\"1e308\"/>")},
+        {"margin of zero width",
+         withLeftMargin("<rect id=\"left-margin-Regular-M\" x=\"90\" y=\"1046\" width=\"0\" height=\"80\"/>")},
+        {"margin at -1e308",
+         withLeftMargin("<line id=\"left-margin-Regular-M\" x1=\"-1e308\" y1=\"1046\" x2=\"-1e308\" y2=\"1126\"/>")},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        const TemplateValidationResult r = SymbolTemplate::validate(c.data);
+        EXPECT_EQ(r.returnStatus, Status::fail);
+        EXPECT_NE(std::find(r.errors.begin(), r.errors.end(), E::errorInvalidSVG()), r.errors.end());
+        try {
+            SymbolTemplate::fromData(c.data);
+            ADD_FAILURE() << "read";
+        } catch (const Template::Error &e) {
+            EXPECT_EQ(e.kind(), Template::Error::Case::couldNotDecode);
+        }
+    }
+    // Large but drawable stays readable.
+    EXPECT_NO_THROW(SymbolTemplate::fromData(withOutline("<rect x=\"-3000\" y=\"-2000\" width=\"9000\" height=\"6000\"/>")));
 }
 
 TEST(TemplateValidation, FilesThatCannotBeReadFail)

@@ -1,3 +1,4 @@
+#include "platform/app/LaterUpdate.h"
 #include "platform/app/MainLoop.h"
 #include "platform/app/Publisher.h"
 
@@ -179,6 +180,31 @@ TEST(PublisherTest, MainThreadDeliveryWithoutAnEventLoopWaitsForTheNextTurn)
     EXPECT_TRUE(watch.expired());
     Platform::MainLoop::runPending();
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+}
+
+// A view that follows a model reads it once, after the last of a batch of
+// announcements, and not at all once it is gone.
+TEST(PublisherTest, ALaterUpdateReadsTheModelOnceAfterItsAnnouncements)
+{
+    Platform::MainLoop::runPending();
+    Model model;
+    std::vector<std::string> read;
+    auto update = std::make_unique<Platform::LaterUpdate>([&] { read.push_back(model.title.get()); });
+    update->follow(model.objectWillChange());
+    model.title.set("a");
+    model.title.set("b");
+    update->schedule();
+    EXPECT_TRUE(update->isScheduled());
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(Platform::MainLoop::runPending(), 1u);
+    EXPECT_EQ(read, std::vector<std::string>{"b"});
+
+    model.title.set("c");
+    update.reset(); // gone with its update queued
+    Platform::MainLoop::runPending();
+    model.title.set("d");
+    EXPECT_EQ(Platform::MainLoop::runPending(), 0u) << "nobody follows the model any more";
+    EXPECT_EQ(read, std::vector<std::string>{"b"});
 }
 
 // The one test with an event loop: values sent on a worker thread reach a

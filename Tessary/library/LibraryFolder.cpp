@@ -1,0 +1,98 @@
+#include "Tessary/library/LibraryFolder.h"
+
+#include "Tessary/symbols/SymbolsLog.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+#include <system_error>
+
+namespace Tessary {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const fs::path &path) { return "“" + path.string() + "”"; }
+
+} // namespace
+
+void makeLibraryFolder(const fs::path &folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (fs::exists(status) && !fs::is_directory(status))
+        throw LibraryError("The symbol library cannot be opened: " + quoted(folder) +
+                           " is a file, not a folder.");
+    fs::create_directories(folder, error);
+    if (error)
+        throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be created: " +
+                           error.message() + ".");
+}
+
+std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
+{
+    std::vector<Platform::Uuid> uuids;
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const fs::path name = entry->path().filename();
+        if (name.string().starts_with(".") || name.extension() != extension)
+            continue;
+        if (const auto uuid = Platform::Uuid::fromString(name.stem().string()))
+            uuids.push_back(*uuid);
+    }
+    if (error)
+        throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
+                           error.message() + ".");
+    return uuids;
+}
+
+std::shared_ptr<LibraryLock> LibraryLock::acquire(const fs::path &library)
+{
+    static std::mutex mutex;
+    static std::map<fs::path, std::weak_ptr<LibraryLock>> locks;
+    std::error_code error;
+    fs::path key = fs::weakly_canonical(library, error);
+    if (error)
+        key = library.lexically_normal();
+
+    const std::lock_guard guard(mutex);
+    if (const auto found = locks.find(key); found != locks.end())
+        if (std::shared_ptr<LibraryLock> held = found->second.lock())
+            return held;
+
+    // The package folder itself is locked: nothing is added to the library.
+    const int fd = ::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw LibraryError("The symbol library " + quoted(library) + " cannot be opened: " + std::strerror(errno) + ".");
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        if (reason == EWOULDBLOCK)
+            throw LibraryError("The symbol library " + quoted(library) +
+                               " is in use by another Tessary. Quit it, then open Tessary again.");
+        // A file system without locks (some network ones) still opens.
+        generalLog().notice("The symbol library “%s” is opened without a lock: %s", library.c_str(),
+                            std::strerror(reason));
+        std::shared_ptr<LibraryLock> unlocked(new LibraryLock(key, -1));
+        locks[key] = unlocked;
+        return unlocked;
+    }
+    std::shared_ptr<LibraryLock> lock(new LibraryLock(key, fd));
+    locks[key] = lock;
+    return lock;
+}
+
+LibraryLock::~LibraryLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+} // namespace Tessary

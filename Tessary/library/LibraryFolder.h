@@ -1,0 +1,56 @@
+// The folders of the library package as its stores open them, with errors
+// that say what is wrong with which path, and the lock that keeps a second
+// process from writing a library that one process has open.
+#pragma once
+
+#include "platform/support/Uuid.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tessary {
+
+// The library cannot be opened; what() is the reason shown to the user,
+// naming the path.
+class LibraryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Creates the folder of a store inside the library (and any missing folder
+// above it). Throws LibraryError when something else stands at its path or
+// it cannot be made.
+void makeLibraryFolder(const std::filesystem::path &folder);
+
+// The items of a store's folder named "<UUID><extension>", in listing order;
+// hidden entries are left out. Throws LibraryError when the folder does not
+// list.
+std::vector<Platform::Uuid> libraryItemUUIDs(const std::filesystem::path &folder, const std::string &extension);
+
+// An advisory lock on the library package folder, held while any holder of
+// the value lives. One process at a time has a library open; a lock of a
+// process that ended (killed included) is free again.
+class LibraryLock {
+public:
+    // This process's lock on the library, shared by every store of the
+    // process that opens it. Throws LibraryError when another process holds
+    // it. On a file system without locks the library opens unlocked.
+    static std::shared_ptr<LibraryLock> acquire(const std::filesystem::path &library);
+
+    ~LibraryLock();
+    LibraryLock(const LibraryLock &) = delete;
+    LibraryLock &operator=(const LibraryLock &) = delete;
+
+    const std::filesystem::path &library() const { return library_; }
+    bool isHeld() const { return fd_ >= 0; }
+
+private:
+    LibraryLock(std::filesystem::path library, int fd) : library_(std::move(library)), fd_(fd) {}
+    std::filesystem::path library_;
+    int fd_ = -1;
+};
+
+} // namespace Tessary

@@ -1,0 +1,146 @@
+// The middle column of the main window: shows one browser at a time (grid,
+// list; the gallery shows the grid until it has its own) or, when nothing
+// matches, the empty state. The browsers follow the navigation model
+// themselves; the column switches the visible browser while keeping the
+// reading position, goes back to the top when the sidebar choice or the
+// search changes, reveals symbols a command asked for, and pushes the weight
+// and the inspector's rendering. It also selects a symbol by its typed name
+// and imports files dropped on the empty state.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QStackedWidget>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace Tessary {
+
+class GlyphGridViewController;
+class GlyphListViewController;
+
+// Shown instead of the browsers when there are no symbols: an image, "No
+// Symbols", why, and in the custom symbols an import button. SVG files may
+// be dropped on it.
+class NoSymbolsView final : public QWidget {
+public:
+    NoSymbolsView(NavigationModel &navigationModel, FontPickerModel &fontPickerModel, QWidget *parent = nullptr);
+
+    // Reads the model again.
+    void refresh();
+
+    // Gets the dropped local files; whether the drop was taken.
+    std::function<bool(const std::vector<std::filesystem::path> &)> dropAction;
+    std::function<void()> importSymbolAction;
+
+    QLabel *imageView() const { return image_; }
+    const std::string &imageName() const { return imageName_; }
+    QLabel *titleLabel() const { return title_; }
+    QLabel *messageLabel() const { return message_; }
+    QPushButton *importButton() const { return importButton_; }
+
+    // The drop as the view takes it: false when no local file could be read
+    // from it or the action refused it.
+    bool acceptDrop(const QMimeData &data);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    NavigationModel &navigationModel_;
+    FontPickerModel &fontPickerModel_;
+    QLabel *image_ = nullptr;
+    QLabel *title_ = nullptr;
+    QLabel *message_ = nullptr;
+    QPushButton *importButton_ = nullptr;
+    std::string imageName_;
+};
+
+class SymbolBrowserViewController final : public QStackedWidget {
+public:
+    // Keystrokes closer together than this add to the typed name.
+    static constexpr double typeSelectInterval = 1.0;
+
+    SymbolBrowserViewController(std::shared_ptr<NavigationModel> navigationModel,
+                                std::shared_ptr<RightSidebarModel> rightSidebarModel,
+                                std::shared_ptr<FontPickerModel> fontPickerModel, QWidget *parent = nullptr);
+    ~SymbolBrowserViewController() override;
+
+    GlyphGridViewController *gridViewController() const { return grid_; }
+    GlyphListViewController *listViewController() const { return list_; }
+    NoSymbolsView *noSymbolsView() const { return noSymbolsView_; }
+    // The browser of previousDisplayMode() (the grid for the gallery).
+    GlyphCollectionController &currentBrowser() const;
+    // The display mode whose browser is shown.
+    DisplayMode previousDisplayMode() const { return previousDisplayMode_; }
+
+    // Shows the browser of the mode; with focus, gives it the keyboard focus.
+    void showDisplayMode(DisplayMode mode, bool focus);
+    // Runs after every change of the navigation model (once per turn of the
+    // main loop, after the browsers' own updates) and once at creation.
+    void applyNavigationChanges();
+    // Pushes the font picker's weight into the browsers when it changed.
+    void applySelectedWeight();
+    void refreshRendering();
+
+    // Type-to-select at a time in seconds: the typed name grows while
+    // keystrokes follow each other within typeSelectInterval, and the first
+    // shown symbol, by name, that begins with it becomes the selection.
+    void selectByTyping(const QString &characters, double timestamp);
+    const std::string &typedString() const { return typedString_; }
+    const TskSymbolPtr &stashedUnsearchAnchorSymbol() const { return stashedUnsearchAnchorSymbol_; }
+
+    // The empty state's drop: hands the files to the window's importer.
+    bool importCustomSymbols(const std::vector<std::filesystem::path> &files);
+    // What imports files, what takes dragged symbols and dropped files, and
+    // the symbols' context menu, for every browser; none outside a window.
+    void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler);
+    void setSymbolsMenu(QMenu *menu);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
+
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<RightSidebarModel> rightSidebarModel_;
+    std::shared_ptr<FontPickerModel> fontPickerModel_;
+    GlyphGridViewController *grid_ = nullptr;
+    GlyphListViewController *list_ = nullptr;
+    NoSymbolsView *noSymbolsView_ = nullptr;
+    DisplayMode previousDisplayMode_;
+    std::string previousSearchString_;
+    std::optional<Platform::Uuid> previousUserRequestUUID_;
+    std::optional<TessaryShared::HaldenWeight> previousWeight_;
+    double keystrokeTimestamp_ = 0;
+    std::string typedString_;
+    TskSymbolPtr stashedUnsearchAnchorSymbol_;
+    CustomSymbolImporter *importer_ = nullptr;
+    std::shared_ptr<SymbolBrowserViewController *> self_ = std::make_shared<SymbolBrowserViewController *>(this);
+    // The browser's top symbol just before the first change of a batch:
+    // the browsers show the old rows until they reload.
+    std::optional<TskSymbolPtr> anchorBeforeChange_;
+    Platform::Cancellable anchorListener_;
+    Platform::LaterUpdate navigationUpdate_{[this] { applyNavigationChanges(); }};
+    Platform::Cancellable rightSidebarModelListener_;
+    Platform::Cancellable fontPickerListener_;
+};
+
+} // namespace Tessary

@@ -1,0 +1,899 @@
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+
+#include "Tessary/browser/SymbolRenaming.h"
+#include "Tessary/symbols/SymbolAccess.h"
+#include "Tessary/views/LegalTextPopover.h"
+#include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/views/UILayout.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SymbolsLog.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace Tessary {
+
+using TessaryShared::HaldenScale;
+using TessaryShared::HaldenWeight;
+using TessaryShared::SymbolRenderingMetrics;
+using TessaryShared::SystemAppearance;
+
+namespace {
+
+constexpr int interItemSpacing = 20;
+constexpr int sectionInset = 20;
+constexpr double cornerRadius = TessaryShared::UILayout::symbolGridItemCornerRadius;
+constexpr int cellButtonSize = 18;
+// How far the cell's buttons sit from its corners.
+constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;
+constexpr double selectedBorderWidth = TessaryShared::UILayout::isLucenneEnabled ? 2 : 4;
+
+// Seconds since this process started, from the kernel's clock-tick counts.
+std::optional<double> secondsSinceProcessStart()
+{
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    std::ifstream uptimeFile("/proc/uptime");
+    double uptime = 0;
+    if (close == std::string::npos || !(uptimeFile >> uptime))
+        return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // Field 22 of the line, the start time; the text after ")" begins at field 3.
+    for (int index = 3; index <= 22 && fields >> field; ++index)
+        if (index == 22)
+            return uptime - std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return std::nullopt;
+}
+
+} // namespace
+
+const Platform::Subject<std::string> &selectAllSubpathsNotification()
+{
+    static const Platform::Subject<std::string> subject;
+    return subject;
+}
+
+// One row per shown key; the cells read the symbols from the navigation model.
+class SymbolGridModel final : public QAbstractListModel {
+public:
+    SymbolGridModel(GlyphGridViewController &controller, QObject *parent)
+        : QAbstractListModel(parent), controller_(controller)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(controller_.navigationModel().filteredKeys().size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+            return {};
+        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+        return symbol ? QString::fromStdString(symbol->name()) : QString();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+        if (isRenamable(controller_.navigationModel().symbol(index.row())))
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !renameSymbol(controller_.navigationModel().symbol(index.row()), value.toString().toStdString()))
+            return false;
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::LinkAction; }
+
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    GlyphGridViewController &controller_;
+};
+
+// Draws a cell: the symbol on its tile, the name below; selected cells in the
+// selection colour, dimmed while the grid does not have the focus.
+class GridCellDelegate final : public QStyledItemDelegate {
+public:
+    GridCellDelegate(GlyphGridViewController &controller, QObject *parent)
+        : QStyledItemDelegate(parent), controller_(controller)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return GlyphGridViewController::itemSize;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+        const QRect cell = cellRect(option.rect);
+        const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool focused = controller_.collectionView()->hasFocus();
+        const QPalette &palette = option.palette;
+
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const double borderWidth = selected ? selectedBorderWidth : 1.0;
+        const QRectF framed = tile.adjusted(2 + borderWidth / 2, 2 + borderWidth / 2, -2 - borderWidth / 2, -2 - borderWidth / 2);
+        QColor tileColor = palette.color(QPalette::AlternateBase);
+        QColor border = palette.color(QPalette::Mid);
+        border.setAlphaF(0.35f);
+        if (selected) {
+            QColor highlight = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid);
+            tileColor = highlight;
+            tileColor.setAlphaF(0.22f);
+            border = highlight;
+        }
+        const auto style = symbol ? controller_.variantIndicatorStyle(*symbol) : std::nullopt;
+        if (style == VariantIndicatorStyle::stack) {
+            // A card behind the cell, as if several cells were stacked.
+            QRectF card = framed.translated(0, -4);
+            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
+            QPainterPath cardPath;
+            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
+            QColor cardColor = palette.color(QPalette::AlternateBase);
+            cardColor.setAlphaF(0.6f);
+            painter->fillPath(cardPath, palette.color(QPalette::Base));
+            painter->fillPath(cardPath, cardColor);
+            painter->setPen(QPen(border, 1.0));
+            painter->drawPath(cardPath);
+        }
+        QPainterPath rounded;
+        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
+        painter->fillPath(rounded, palette.color(QPalette::Base));
+        painter->fillPath(rounded, tileColor);
+        painter->setPen(QPen(border, borderWidth));
+        painter->drawPath(rounded);
+
+        if (symbol) {
+            const double ratio = painter->device()->devicePixelRatioF();
+            painter->drawImage(tile.topLeft(), controller_.cellImage(index.row(), ratio));
+            const QColor buttonColor = palette.color(QPalette::PlaceholderText);
+            if (controller_.restrictionIcon(*symbol))
+                painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
+                                                                  QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+            if (style == VariantIndicatorStyle::arrow && (option.state & QStyle::State_MouseOver))
+                painter->drawPixmap(variantButton(cell), symbolImage("chevron.forward.circle",
+                                                                     QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+        }
+
+        // The name: two lines at most, centred, elided in the middle of the last.
+        const QString name = index.data(Qt::DisplayRole).toString();
+        QFont font = option.font;
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
+        const QStringList &lines = nameLines(name, font, metrics, textArea.width());
+        const double lineHeight = metrics.lineSpacing();
+        double textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        if (selected && focused) {
+            const QRectF pill(textArea.center().x() - textWidth / 2 - 5, textArea.top() - 1, textWidth + 10,
+                              lineHeight * lines.size() + 2);
+            QPainterPath pillPath;
+            pillPath.addRoundedRect(pill, 5, 5);
+            painter->fillPath(pillPath, palette.color(QPalette::Highlight));
+            painter->setPen(palette.color(QPalette::HighlightedText));
+        } else {
+            painter->setPen(palette.color(QPalette::Text));
+        }
+        for (int i = 0; i < lines.size(); ++i)
+            painter->drawText(QRectF(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight),
+                              Qt::AlignHCenter | Qt::AlignVCenter, lines[i]);
+        painter->restore();
+    }
+
+    // The name field while a custom symbol is renamed.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("symbolNameEditor"));
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrame(true);
+        return field;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const QRect cell = cellRect(option.rect);
+        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 4;
+        editor->setGeometry(cell.left() + 2, top, cell.width() - 4, editor->sizeHint().height());
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+            const QRect cell = cellRect(option.rect);
+            if (symbol && controller_.restrictionIcon(*symbol) && infoButton(cell).contains(at)) {
+                controller_.showLegalText(*symbol, infoButton(cell));
+                return true;
+            }
+            if (symbol && controller_.variantIndicatorStyle(*symbol) == VariantIndicatorStyle::arrow &&
+                variantButton(cell).contains(at)) {
+                // The model is reset by what follows: finish this event first.
+                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
+                    controller->navigationModel().showBaseSymbolVariants(symbol);
+                });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    static QRect cellRect(const QRect &item)
+    {
+        return QRect(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
+                     GlyphGridViewController::itemSize);
+    }
+    static QRect infoButton(const QRect &cell)
+    {
+        const int bottom = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) - 2;
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, bottom - cellButtonInset - cellButtonSize,
+                     cellButtonSize, cellButtonSize);
+    }
+    static QRect variantButton(const QRect &cell)
+    {
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, cell.top() + 2 + cellButtonInset,
+                     cellButtonSize, cellButtonSize);
+    }
+
+    // The name in at most two lines, laid out once per name, font and width.
+    const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
+                                 double width) const
+    {
+        const QString key = name + QChar(0) + font.key() + QChar(0) + QString::number(width);
+        if (const auto found = lines_.constFind(key); found != lines_.constEnd())
+            return *found;
+        if (lines_.size() > 20000)
+            lines_.clear();
+        return *lines_.insert(key, layOutName(name, metrics, width));
+    }
+
+    static QStringList layOutName(const QString &name, const QFontMetricsF &metrics, double width)
+    {
+        if (metrics.horizontalAdvance(name) <= width)
+            return {name};
+        // Break after a dot where one fits, else anywhere.
+        int split = -1;
+        for (int i = 1; i < name.size(); ++i)
+            if (metrics.horizontalAdvance(name.left(i)) > width)
+                break;
+            else if (name[i - 1] == QLatin1Char('.'))
+                split = i;
+        if (split <= 0) {
+            split = 1;
+            while (split < name.size() && metrics.horizontalAdvance(name.left(split + 1)) <= width)
+                ++split;
+        }
+        return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
+    }
+
+    GlyphGridViewController &controller_;
+    mutable QHash<QString, QStringList> lines_;
+};
+
+// --- KeyedCollectionView -----------------------------------------------------
+
+KeyedCollectionView::KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent)
+    : QListView(parent), controller_(controller)
+{
+}
+
+std::optional<int> KeyedCollectionView::selectedItem() const
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (rows.size() != 1)
+        return std::nullopt;
+    return rows.front().row();
+}
+
+void KeyedCollectionView::setSectionInsets(const QMargins &insets)
+{
+    setViewportMargins(insets);
+    spreadColumns();
+}
+
+void KeyedCollectionView::spreadColumns()
+{
+    // The columns share the width the grid has: spare room widens the
+    // spacing between cells instead of gathering at one side.
+    if (!isWrapping() || itemWidth_ <= 0)
+        return;
+    // The layout keeps room for a vertical scroll bar whether one shows or not.
+    const int available = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 1;
+    const int columns = std::max(1, available / itemWidth_);
+    const QSize grid(std::max(itemWidth_, available / columns), gridSize().height());
+    if (grid != gridSize())
+        setGridSize(grid);
+}
+
+void KeyedCollectionView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    spreadColumns();
+}
+
+void KeyedCollectionView::setEmptyState(QString title, QString message)
+{
+    emptyTitle_ = std::move(title);
+    emptyMessage_ = std::move(message);
+    viewport()->update();
+}
+
+void KeyedCollectionView::selectAll()
+{
+    controller_.selectAll();
+}
+
+bool KeyedCollectionView::tryToPerform(std::string_view action)
+{
+    if (action != "selectAll:")
+        return false;
+    selectAll();
+    return true;
+}
+
+void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
+{
+    if (keyDownDelegate_ && keyDownDelegate_->handleKeyDown(*event)) {
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            QListView::keyPressEvent(event);
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Renaming starts only on one selected custom symbol, whose cell
+        // offers it; anything else goes on.
+        if (const auto row = selectedItem(); row && state() != EditingState) {
+            if (isRenamable(controller_.navigationModel().symbol(*row))) {
+                edit(model()->index(*row, 0));
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    event->ignore();
+}
+
+void KeyedCollectionView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    if (!model() || model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect().adjusted(40, 0, -40, 0);
+        QFont titleFont = font();
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+        titleFont.setBold(true);
+        const QFontMetrics titleMetrics(titleFont);
+        const QRect messageBox = QFontMetrics(font()).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
+        const int height = titleMetrics.height() + 8 + messageBox.height();
+        const int top = area.center().y() - height / 2;
+        QColor color = palette().color(QPalette::PlaceholderText);
+        painter.setPen(color);
+        painter.setFont(titleFont);
+        painter.drawText(QRect(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignHCenter, emptyTitle_);
+        painter.setFont(font());
+        painter.drawText(QRect(area.left(), top + titleMetrics.height() + 8, area.width(), messageBox.height()),
+                         Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
+        return;
+    }
+    controller_.prefetchTimer_.start();
+    if (!firstPaintLogged_) {
+        // Every visible cell is drawn by the time the paint ends.
+        firstPaintLogged_ = true;
+        const auto since = secondsSinceProcessStart();
+        const auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch, %.0f ms after process start",
+                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch),
+                           since ? *since * 1000 : -1.0);
+    }
+}
+
+void KeyedCollectionView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void KeyedCollectionView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void KeyedCollectionView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!controller_.symbolsMenu())
+        return;
+    controller_.setClickedIndex(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+    controller_.symbolsMenu()->exec(event->globalPos());
+    controller_.setClickedIndex(std::nullopt);
+}
+
+namespace {
+
+// The drop's target: the symbol of the item under the point when the point
+// is on its tile (a drop onto it), else none (a drop between items).
+struct DropPlace {
+    bool ontoItem = false;
+    TskSymbolPtr target;
+};
+
+DropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &controller, QPoint at)
+{
+    const QModelIndex index = view.indexAt(at);
+    if (!index.isValid())
+        return {};
+    const QRect item = view.visualRect(index);
+    const QRect tile(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
+                     GlyphGridViewController::symbolArea.toSize());
+    if (!tile.contains(at))
+        return {};
+    return {true, controller.navigationModel().symbol(index.row())};
+}
+
+} // namespace
+
+void KeyedCollectionView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void KeyedCollectionView::dragMoveEvent(QDragMoveEvent *event)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
+    if (!handler || !event->mimeData()->hasUrls() || (place.ontoItem && !place.target) ||
+        !handler->canAcceptSymbolFileDrop(*event->mimeData(), place.target)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+}
+
+void KeyedCollectionView::dropEvent(QDropEvent *event)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
+    if (!handler || (place.ontoItem && !place.target) || !handler->acceptSymbolFileDrop(*event->mimeData(), place.target)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+}
+
+void KeyedCollectionView::startDrag(Qt::DropActions)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    if (!handler)
+        return;
+    std::vector<TskSymbolPtr> symbols;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        if (TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row()))
+            symbols.push_back(std::move(symbol));
+    handler->dragSymbols(*this, symbols);
+}
+
+// --- GlyphGridViewController -------------------------------------------------
+
+GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel> navigationModel,
+                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel,
+                                                 std::shared_ptr<FontPickerModel> fontPickerModel,
+                                                 bool horizontalScroll, QWidget *parent)
+    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel)),
+      fontPickerModel_(std::move(fontPickerModel)), horizontalScroll_(horizontalScroll)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    collectionView_ = new KeyedCollectionView(*this, this);
+    collectionView_->setObjectName(QStringLiteral("symbolGrid"));
+    collectionView_->setKeyDownDelegate(this);
+    collectionView_->setViewMode(QListView::IconMode);
+    collectionView_->setMovement(QListView::Static);
+    collectionView_->setResizeMode(QListView::Adjust);
+    collectionView_->setUniformItemSizes(true);
+    // One pass: cells of uniform size are laid out quickly, and cells laid
+    // out in later batches kept a spread of columns made before it changed.
+    collectionView_->setLayoutMode(QListView::SinglePass);
+    collectionView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    collectionView_->setFrameShape(QFrame::NoFrame);
+    // The insets around the cells have the grid's own background.
+    collectionView_->setAutoFillBackground(true);
+    collectionView_->setBackgroundRole(QPalette::Base);
+    collectionView_->setSpacing(0);
+    collectionView_->setWordWrap(false);
+    collectionView_->setDragEnabled(true);
+    collectionView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    collectionView_->viewport()->setAttribute(Qt::WA_Hover);
+    collectionView_->setAcceptDrops(true);
+    collectionView_->setDropIndicatorShown(false);
+    collectionView_->setDragDropMode(QAbstractItemView::DragDrop);
+    collectionView_->setDefaultDropAction(Qt::CopyAction);
+    collectionView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    collectionView_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    if (horizontalScroll_) {
+        collectionView_->setFlow(QListView::TopToBottom);
+        collectionView_->setWrapping(false);
+        collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
+        collectionView_->setSectionInsets(QMargins(sectionInset - interItemSpacing / 2, 0, sectionInset - interItemSpacing / 2, 0));
+    } else {
+        collectionView_->setFlow(QListView::LeftToRight);
+        collectionView_->setWrapping(true);
+        collectionView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        collectionView_->setMinimumItemWidth(itemSize.width() + interItemSpacing);
+        collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
+        collectionView_->setSectionInsets(
+            QMargins(sectionInset - interItemSpacing / 2, 16, sectionInset - interItemSpacing / 2, sectionInset));
+    }
+    collectionView_->verticalScrollBar()->setSingleStep(itemSize.height() / 4);
+    model_ = new SymbolGridModel(*this, this);
+    collectionView_->setModel(model_);
+    collectionView_->setItemDelegate(new GridCellDelegate(*this, this));
+    layout->addWidget(collectionView_);
+
+    connect(collectionView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!applyingModelSelection_)
+            storeSelectionInModel();
+    });
+    connect(collectionView_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { handleDoubleClick(index); });
+
+    prefetchTimer_.setSingleShot(true);
+    prefetchTimer_.setInterval(0);
+    connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
+
+    currentWeight_ = fontPickerModel_->selectedWeight();
+    navigationModelDidChange();
+    navigationUpdate_.follow(navigationModel_->objectWillChange());
+    updateVisibleItems();
+}
+
+GlyphGridViewController::~GlyphGridViewController() = default;
+
+const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
+{
+    static const QImage none;
+    const TskSymbolPtr symbol = navigationModel_->symbol(row);
+    if (!symbol)
+        return none;
+    const GridCellImages::Key key{symbol->symbolKey(), rendererIDForPainting(), currentWeight_,
+                                  SystemAppearance::current().mode, pixelRatio};
+    return cellImages_.image(key, *symbol, renderer(), cellMetrics(), symbolArea);
+}
+
+void GlyphGridViewController::prefetchNeighbouringCells()
+{
+    const int rows = model_->rowCount(QModelIndex());
+    QWidget *viewport = collectionView_->viewport();
+    const QModelIndex first = collectionView_->indexAt(QPoint(1, 1));
+    const QModelIndex last = collectionView_->indexAt(QPoint(viewport->width() - 2, viewport->height() - 2));
+    if (rows == 0 || !first.isValid())
+        return;
+    const int lastRow = last.isValid() ? last.row() : std::min(rows - 1, first.row() + 64);
+    const int columns = std::max(1, viewport->width() / std::max(1, collectionView_->gridSize().width()));
+    // Two rows of cells below the visible ones and one above, for at most a
+    // few milliseconds per turn of the event loop.
+    QElapsedTimer budget;
+    budget.start();
+    const double ratio = viewport->devicePixelRatioF();
+    for (int row = lastRow + 1; row <= std::min(rows - 1, lastRow + 2 * columns); ++row) {
+        cellImage(row, ratio);
+        if (budget.elapsed() > 6) {
+            prefetchTimer_.start();
+            return;
+        }
+    }
+    for (int row = std::max(0, first.row() - columns); row < first.row(); ++row)
+        cellImage(row, ratio);
+}
+
+const TessaryShared::AnySymbolRenderer &GlyphGridViewController::renderer()
+{
+    if (!cachedRenderer_) {
+        cachedRenderer_ = rightSidebarModel_->renderingModel()
+                              .centered(GkRect{{0, 0}, {symbolArea.width(), symbolArea.height()}})
+                              .eraseToAnySymbolRenderer();
+        ++rendererID_;
+    }
+    return *cachedRenderer_;
+}
+
+std::uint64_t GlyphGridViewController::rendererIDForPainting()
+{
+    renderer();
+    return rendererID_;
+}
+
+SymbolRenderingMetrics GlyphGridViewController::cellMetrics() const
+{
+    return SymbolRenderingMetrics(currentWeight_, cellPointSize, HaldenScale::small);
+}
+
+void GlyphGridViewController::updateVisibleItems()
+{
+    collectionView_->viewport()->update();
+}
+
+void GlyphGridViewController::setCurrentWeight(HaldenWeight weight)
+{
+    currentWeight_ = weight;
+    updateVisibleItems();
+}
+
+QWidget *GlyphGridViewController::focusView() const
+{
+    return collectionView_;
+}
+
+void GlyphGridViewController::navigationModelDidChange()
+{
+    if (previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID()) {
+        previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
+        applyingModelSelection_ = true;
+        model_->reload();
+        applyingModelSelection_ = false;
+        updateEmptyState();
+    }
+    applyModelSelection();
+}
+
+void GlyphGridViewController::updateEmptyState()
+{
+    if (!navigationModel_->filteredKeys().empty())
+        return;
+    if (const auto problem = fontPickerModel_->loadProblem()) {
+        collectionView_->setEmptyState(QString::fromStdString(localized("Symbols Unavailable", "empty grid title when the symbol font could not be loaded")),
+                                       QString::fromStdString(*problem));
+    } else if (!navigationModel_->searchString().empty()) {
+        collectionView_->setEmptyState(QString::fromStdString(localized("No Results", "empty grid title while searching")),
+                                       QString::fromStdString(localized("No symbols match the search.", "empty grid message while searching")));
+    } else {
+        collectionView_->setEmptyState(QString::fromStdString(localized("No Symbols", "empty grid title")),
+                                       QString::fromStdString(localized("There are no symbols here yet.", "empty grid message")));
+    }
+}
+
+void GlyphGridViewController::applyModelSelection()
+{
+    QItemSelectionModel *selection = collectionView_->selectionModel();
+    const auto &keys = navigationModel_->filteredKeys();
+    const auto &wanted = navigationModel_->selectedKeys();
+    SymbolKeySet shown;
+    for (const QModelIndex &index : selection->selectedIndexes())
+        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
+            shown.insert(keys[static_cast<std::size_t>(index.row())]);
+    if (shown == wanted)
+        return;
+    QItemSelection rows;
+    QModelIndex first;
+    for (std::size_t position = 0; position < keys.size() && !wanted.empty(); ++position)
+        if (wanted.contains(keys[position])) {
+            const QModelIndex index = model_->index(static_cast<int>(position));
+            rows.merge(QItemSelection(index, index), QItemSelectionModel::Select);
+            if (!first.isValid())
+                first = index;
+        }
+    applyingModelSelection_ = true;
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    // A selection made elsewhere (typing a name) is shown, and the arrow
+    // keys go on from it.
+    if (first.isValid()) {
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        collectionView_->scrollTo(first);
+    }
+    applyingModelSelection_ = false;
+}
+
+void GlyphGridViewController::storeSelectionInModel()
+{
+    const auto &keys = navigationModel_->filteredKeys();
+    SymbolKeySet selected;
+    for (const QModelIndex &index : collectionView_->selectionModel()->selectedIndexes())
+        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
+            selected.insert(keys[static_cast<std::size_t>(index.row())]);
+    if (selected != navigationModel_->selectedKeys())
+        navigationModel_->setSelectedKeys(std::move(selected));
+}
+
+void GlyphGridViewController::rightSidebarModelDidChange()
+{
+    cachedRenderer_.reset();
+    updateVisibleItems();
+}
+
+bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)
+{
+    if (!(event.modifiers() & Qt::ControlModifier))
+        return false;
+    if (event.key() != Qt::Key_Down && event.key() != Qt::Key_O)
+        return false;
+    const std::vector<TskSymbolPtr> selected = navigationModel_->selectedSymbols();
+    if (selected.size() != 1)
+        return false;
+    return navigationModel_->showVariants(selected.front());
+}
+
+void GlyphGridViewController::selectAll()
+{
+    if (horizontalScroll_) {
+        if (const auto row = collectionView_->selectedItem()) {
+            const TskSymbolPtr symbol = navigationModel_->symbol(*row);
+            if (const auto session = symbol ? annotationSession_(symbol) : std::nullopt) {
+                selectAllSubpathsNotification().send(*session);
+                return;
+            }
+        }
+    }
+    collectionView_->QListView::selectAll();
+}
+
+void GlyphGridViewController::handleDoubleClick(const QModelIndex &index)
+{
+    if (!navigationModel_->searchString().empty() ||
+        navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || !index.isValid())
+        return;
+    const auto &keys = navigationModel_->filteredKeys();
+    if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= keys.size())
+        return;
+    const SymbolKey &key = keys[static_cast<std::size_t>(index.row())];
+    TskSymbolPtr symbol;
+    for (const TskSymbolPtr &selected : navigationModel_->selectedSymbols())
+        if (selected->symbolKey() == key)
+            symbol = selected;
+    if (!symbol) {
+        const auto scalar = key.privateScalar();
+        const auto &fallback = fontPickerModel_->fallback();
+        if (!scalar || !fallback->hasLoaded() || !fallback->innerLoad() || !fallback->innerLoad()->parsedFont)
+            return;
+        const auto &byScalar = fallback->innerLoad()->parsedFont->symbolsByPrivateScalar();
+        const auto found = byScalar.find(*scalar);
+        if (found == byScalar.end())
+            return;
+        symbol = found->second;
+    }
+    if (symbol->isBaseSymbol())
+        navigationModel_->showVariants(symbol);
+}
+
+TskSymbolPtr GlyphGridViewController::firstVisibleSymbol() const
+{
+    const QRect visible = collectionView_->viewport()->rect();
+    const QModelIndex first = collectionView_->indexAt(QPoint(1, 1));
+    const int start = first.isValid() ? first.row() : 0;
+    const int rows = model_->rowCount(QModelIndex());
+    // The first row of cells may be cut off at the top: look a little further.
+    for (int row = start; row < rows && row < start + 64; ++row) {
+        const QRect item = collectionView_->visualRect(model_->index(row));
+        if (visible.contains(item))
+            return navigationModel_->symbol(row);
+    }
+    return nullptr;
+}
+
+void GlyphGridViewController::scrollToSymbol(const TskSymbolPtr &symbol)
+{
+    if (!symbol)
+        return;
+    const auto &keys = navigationModel_->filteredKeys();
+    const auto found = std::find(keys.begin(), keys.end(), symbol->nonComposite()->symbolKey());
+    if (found == keys.end())
+        return;
+    collectionView_->scrollTo(model_->index(static_cast<int>(found - keys.begin())), QAbstractItemView::PositionAtTop);
+}
+
+void GlyphGridViewController::scrollToTop()
+{
+    collectionView_->scrollToTop();
+}
+
+std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
+{
+    const auto &keys = navigationModel_->filteredKeys();
+    if (clickedIndex_ && *clickedIndex_ >= 0 && static_cast<std::size_t>(*clickedIndex_) < keys.size()) {
+        const SymbolKey &key = keys[static_cast<std::size_t>(*clickedIndex_)];
+        if (navigationModel_->selectedKeys().contains(key))
+            return navigationModel_->selectedSymbols();
+        const TskSymbolPtr symbol = navigationModel_->symbol(*clickedIndex_);
+        return symbol ? std::vector<TskSymbolPtr>{symbol} : std::vector<TskSymbolPtr>{};
+    }
+    return navigationModel_->selectedSymbols();
+}
+
+std::optional<VariantIndicatorStyle> GlyphGridViewController::variantIndicatorStyle(const TskSymbol &symbol) const
+{
+    if (!navigationModel_->searchString().empty())
+        return symbol.isVariant() || symbol.hasVariants() ? std::optional(VariantIndicatorStyle::arrow) : std::nullopt;
+    if (navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || horizontalScroll_)
+        return std::nullopt;
+    return symbol.hasVariants() ? std::optional(VariantIndicatorStyle::stack) : std::nullopt;
+}
+
+std::optional<std::string> GlyphGridViewController::restrictionIcon(const TskSymbol &symbol) const
+{
+    const auto access = SymbolAccess::make(symbol);
+    if (!access || !access->useRestriction)
+        return std::nullopt;
+    return access->useRestriction->buttonIcon.value_or("info.circle");
+}
+
+void GlyphGridViewController::showLegalText(const TskSymbol &symbol, const QRect &button)
+{
+    const auto access = SymbolAccess::make(symbol);
+    if (!access || !access->useRestriction)
+        return;
+    auto *popover = new LegalTextPopoverViewController(this);
+    popover->present(QString::fromStdString(access->useRestriction->information), *collectionView_->viewport(), button);
+}
+
+} // namespace Tessary

@@ -1,0 +1,206 @@
+// The grid browser: the symbols of the navigation model's shown keys as a
+// scrolling grid of cells, in that order. Its selection and the model's stay
+// equal both ways; cells are drawn with the inspector's rendering model at
+// the font picker's weight, and only when they are painted. Symbols can be
+// dragged out and SVG files dropped in; the window decides about both.
+//
+// With horizontalScroll the same browser is the gallery's one-row strip.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/GridCellImages.h"
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/views/Responder.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QListView>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QMenu;
+
+namespace Tessary {
+
+class GlyphGridViewController;
+class SymbolGridModel;
+
+// How a cell signals a symbol's variants: a button that shows them, visible
+// while the pointer is over the cell (search results), or a card drawn
+// behind the cell as if several were stacked (base symbols).
+enum class VariantIndicatorStyle { arrow, stack };
+
+// Answers the key presses it handles.
+class KeyDownDelegate {
+public:
+    virtual ~KeyDownDelegate() = default;
+    virtual bool handleKeyDown(QKeyEvent &event) = 0;
+};
+
+// The collection view of the grid: routes keys, draws the empty state, takes
+// drops and keeps the cells' focus look in step.
+class KeyedCollectionView final : public QListView, public Responder {
+public:
+    explicit KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent = nullptr);
+
+    KeyDownDelegate *keyDownDelegate() const { return keyDownDelegate_; }
+    void setKeyDownDelegate(KeyDownDelegate *delegate) { keyDownDelegate_ = delegate; }
+    // The row of the only selected item; none otherwise.
+    std::optional<int> selectedItem() const;
+    // Shown in place of the cells while there are none.
+    void setEmptyState(QString title, QString message);
+    const QString &emptyTitle() const { return emptyTitle_; }
+    const QString &emptyMessage() const { return emptyMessage_; }
+
+    // Space kept free around the cells.
+    void setSectionInsets(const QMargins &insets);
+    // A wrapping grid spreads its columns over the width it has, each at
+    // least this wide.
+    void setMinimumItemWidth(int width) { itemWidth_ = width; }
+
+    void selectAll() override;
+    // "selectAll:"
+    bool tryToPerform(std::string_view action) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    GlyphGridViewController &controller_;
+    KeyDownDelegate *keyDownDelegate_ = nullptr;
+    void spreadColumns();
+
+    int itemWidth_ = 0;
+    QString emptyTitle_;
+    QString emptyMessage_;
+    bool firstPaintLogged_ = false;
+};
+
+// Notices of "com.orthane.selectAllSubpaths": Select All in the gallery
+// strip while it shows a drawn custom symbol that is being annotated. The
+// value is that window's annotation session, so only its canvas answers.
+const Platform::Subject<std::string> &selectAllSubpathsNotification();
+
+class GlyphGridViewController final : public QWidget, public GlyphCollectionController, public KeyDownDelegate {
+public:
+    // The cell's size and the part of it the symbol is drawn in.
+    static constexpr QSize itemSize{100, 140};
+    static constexpr QSizeF symbolArea{100, 80};
+    static constexpr double cellPointSize = 50;
+
+    GlyphGridViewController(std::shared_ptr<NavigationModel> navigationModel,
+                            std::shared_ptr<RightSidebarModel> rightSidebarModel,
+                            std::shared_ptr<FontPickerModel> fontPickerModel, bool horizontalScroll = false,
+                            QWidget *parent = nullptr);
+    ~GlyphGridViewController() override;
+
+    // --- GlyphCollectionController ---
+    TskSymbolPtr firstVisibleSymbol() const override;
+    void scrollToSymbol(const TskSymbolPtr &symbol) override;
+    void scrollToTop() override;
+    std::vector<TskSymbolPtr> targetSymbols() const override;
+    DisplayMode displayMode() const override { return DisplayMode::grid; }
+    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
+    QWidget *focusView() const override;
+    void searchDidBegin() override {}
+    void searchDidEnd() override {}
+    // Reloads the cells when the shown keys changed, then reselects; runs by
+    // itself on the turn after the navigation model changed.
+    void navigationModelDidChange() override;
+    void rightSidebarModelDidChange() override;
+
+    // --- KeyDownDelegate ---
+    // Ctrl+Down or Ctrl+O with one selected symbol shows its variants.
+    bool handleKeyDown(QKeyEvent &event) override;
+
+    KeyedCollectionView *collectionView() const { return collectionView_; }
+    bool horizontalScroll() const { return horizontalScroll_; }
+    TessaryShared::HaldenWeight currentWeight() const { return currentWeight_; }
+    // The renderer every cell is drawn with, made once per rendering model.
+    const TessaryShared::AnySymbolRenderer &renderer();
+    // Changes whenever renderer() is made anew.
+    std::uint64_t rendererIDForPainting();
+    TessaryShared::SymbolRenderingMetrics cellMetrics() const;
+    GridCellImages &cellImages() { return cellImages_; }
+    // The picture of the symbol at a row, from the cache or drawn now.
+    const QImage &cellImage(int row, double pixelRatio);
+    // Draws, while the application is idle, the cells of the rows just
+    // outside the visible ones, so that scrolling finds them ready.
+    void prefetchNeighbouringCells();
+
+    // Model to view, and view to model.
+    void applyModelSelection();
+    void storeSelectionInModel();
+    // The variant indicator of a cell; none shows neither.
+    std::optional<VariantIndicatorStyle> variantIndicatorStyle(const TskSymbol &symbol) const;
+    // The image of the use-restriction button of a symbol; none for a
+    // symbol without restrictions.
+    std::optional<std::string> restrictionIcon(const TskSymbol &symbol) const;
+    // Opens the use-restriction text beside the button (viewport coordinates).
+    void showLegalText(const TskSymbol &symbol, const QRect &button);
+
+    // A double click on an item: a base symbol shows its variants.
+    void handleDoubleClick(const QModelIndex &index);
+
+    // The item under the last secondary click, while its menu is open.
+    const std::optional<int> &clickedIndex() const { return clickedIndex_; }
+    void setClickedIndex(std::optional<int> row) { clickedIndex_ = row; }
+    // The symbols' context menu, not owned; none shows no menu.
+    QMenu *symbolsMenu() const { return symbolsMenu_; }
+    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
+
+    // The annotation session of a symbol that is being annotated (a drawn
+    // custom symbol); Select All in the strip posts it instead of selecting.
+    using AnnotationSessionLookup = std::function<std::optional<std::string>(const TskSymbolPtr &)>;
+    void setAnnotationSessionLookup(AnnotationSessionLookup lookup) { annotationSession_ = std::move(lookup); }
+    // What Select All does: posts to the strip's annotation session, or
+    // selects every item.
+    void selectAll();
+
+    const NavigationModel &navigationModel() const { return *navigationModel_; }
+    NavigationModel &navigationModel() { return *navigationModel_; }
+    // What dragged symbols and dropped files are handed to; none outside a window.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
+
+private:
+    friend class KeyedCollectionView;
+    void updateEmptyState();
+    void updateVisibleItems();
+
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<RightSidebarModel> rightSidebarModel_;
+    std::shared_ptr<FontPickerModel> fontPickerModel_;
+    bool horizontalScroll_;
+    KeyedCollectionView *collectionView_ = nullptr;
+    SymbolGridModel *model_ = nullptr;
+    std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
+    std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
+    std::uint64_t rendererID_ = 0;
+    TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
+    std::optional<int> clickedIndex_;
+    QMenu *symbolsMenu_ = nullptr;
+    AnnotationSessionLookup annotationSession_ = [](const TskSymbolPtr &) { return std::nullopt; };
+    GridCellImages cellImages_;
+    QTimer prefetchTimer_;
+    bool applyingModelSelection_ = false;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+};
+
+} // namespace Tessary

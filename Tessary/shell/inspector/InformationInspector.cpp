@@ -1,0 +1,300 @@
+#include "Tessary/shell/inspector/InformationInspector.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/ParsedFont.h"
+#include "Tessary/views/LocalizedSymbolView.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Tessary {
+
+using TessaryShared::Availability;
+using TessaryShared::SymbolFeature;
+using TessaryShared::SymbolMetadata;
+using TessaryShared::SymbolVariant;
+
+namespace {
+
+struct FeatureRow {
+    const SymbolFeature *feature;
+    std::string title;
+};
+
+// Looked up once: the titles do not change while the application runs.
+const std::vector<FeatureRow> &featureRows()
+{
+    static const std::vector<FeatureRow> rows{
+        {&SymbolFeature::monochrome,
+         localized("Monochrome", "Label for header in inspector sidebar that shows the OS versions that contain a "
+                                 "monochrome version of the symbol")},
+        {&SymbolFeature::hierarchical,
+         localized("Hierarchical", "Label for header in inspector sidebar that shows the OS versions that contain a "
+                                   "hierarchical version of the symbol")},
+        // Palette rendering rests on the hierarchical layers.
+        {&SymbolFeature::hierarchical,
+         localized("Palette", "Label for header in inspector sidebar that shows the OS versions that contain a "
+                              "palette-compatible version of the symbol")},
+        {&SymbolFeature::multicolor,
+         localized("Multicolor", "Label for header in inspector sidebar that shows the OS versions that contain a "
+                                 "multicolor version of the symbol")},
+    };
+    return rows;
+}
+
+const std::string &leftToRight()
+{
+    static const std::string text = localized(
+        "Left-to-Right", "Inspector sidebar label for variants of a symbol that only appear in left-to-right locales");
+    return text;
+}
+
+const std::string &rightToLeft()
+{
+    static const std::string text = localized(
+        "Right-to-Left", "Inspector sidebar label for variants of a symbol that only appear in right-to-left locales");
+    return text;
+}
+
+QLabel *sectionHeader(const std::string &text)
+{
+    auto *header = new QLabel(QString::fromStdString(text));
+    QFont font = header->font();
+    font.setBold(true);
+    header->setFont(font);
+    return header;
+}
+
+} // namespace
+
+NameAvailability::NameAvailability(std::string name_, const SymbolMetadata &metadata, const Availability &availability)
+    : name(std::move(name_))
+{
+    const std::vector<FeatureRow> &rows = featureRows();
+    for (int id = 0; id < static_cast<int>(rows.size()); ++id) {
+        const FeatureRow &row = rows[static_cast<std::size_t>(id)];
+        std::optional<Availability> own;
+        if (*row.feature == SymbolFeature::monochrome)
+            own = availability;
+        else if ((own = metadata.availability(*row.feature)) && own->earliestYear < availability.earliestYear)
+            own = availability;
+        if (own)
+            features.push_back({id, *row.feature, row.title, *own});
+    }
+}
+
+std::optional<SymbolAvailability> SymbolAvailability::make(const SymbolMetadata &metadata)
+{
+    const std::optional<Availability> monochrome = metadata.availability(SymbolFeature::monochrome);
+    if (!monochrome)
+        return std::nullopt;
+    return SymbolAvailability{metadata, NameAvailability(metadata.name(), metadata, *monochrome)};
+}
+
+std::vector<NameAvailability> SymbolAvailability::aliasAvailabilities() const
+{
+    std::vector<TessaryShared::Alias> aliases = metadata.aliases();
+    std::erase_if(aliases, [](const TessaryShared::Alias &alias) { return !alias.availability; });
+    std::stable_sort(aliases.begin(), aliases.end(), [](const auto &a, const auto &b) {
+        return a.availability->earliestYear < b.availability->earliestYear;
+    });
+    std::vector<NameAvailability> names;
+    for (auto alias = aliases.rbegin(); alias != aliases.rend(); ++alias)
+        names.emplace_back(alias->name, metadata, *alias->availability);
+    return names;
+}
+
+std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const ParsedFont *font)
+{
+    std::vector<LocalizedSymbol> rows;
+    if (!font || !symbol)
+        return rows;
+    const SymbolsByName &byName = font->allSymbolsByName();
+    const auto find = [&](const std::string &name) -> TskSymbolPtr {
+        const auto found = byName.find(name);
+        return found == byName.end() ? nullptr : found->second;
+    };
+    const std::string name = symbol->name();
+    bool baseAdded = false;
+    const auto addBase = [&](const std::string &label) {
+        if (!baseAdded)
+            rows.push_back({label, symbol, false});
+        baseAdded = true;
+    };
+    for (const SymbolVariant &variant : symbol->variants()) {
+        if (variant.isRtlCustom()) {
+            if (TskSymbolPtr found = find(name + ".rtl")) {
+                addBase(leftToRight());
+                rows.push_back({rightToLeft(), std::move(found), false});
+            }
+        } else if (variant.isRtlMirror()) {
+            addBase(leftToRight());
+            rows.push_back({rightToLeft(), symbol, true});
+        } else if (const SymbolVariant::Script *script = variant.scriptValue()) {
+            if (TskSymbolPtr found = find(name + "." + script->extension)) {
+                addBase(localizedTitle(SymbolVariant::Script::latin));
+                rows.push_back({localizedTitle(*script), std::move(found), false});
+            }
+        }
+    }
+    return rows;
+}
+
+InspectorInformationView::InspectorInformationView(FontPickerModel &fontPickerModel, TskSymbolPtr symbol,
+                                                   QWidget *parent)
+    : QWidget(parent), fontPickerModel_(fontPickerModel), symbol_(std::move(symbol))
+{
+    setObjectName(QStringLiteral("informationInspector"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(12);
+    layout_->addStretch(1);
+    update_.follow(fontPickerModel_.objectWillChange());
+    if (symbol_)
+        update_.follow(symbol_->objectWillChange());
+    reload();
+}
+
+InspectorInformationView::~InspectorInformationView() = default;
+
+void InspectorInformationView::clearSections()
+{
+    for (QWidget *section : sections_)
+        delete section;
+    sections_.clear();
+    localization_ = nullptr;
+    availability_ = nullptr;
+    restriction_ = nullptr;
+}
+
+void InspectorInformationView::reload()
+{
+    clearSections();
+    if (!symbol_)
+        return;
+    const auto addSection = [&](const std::string &title, QWidget *content) {
+        auto *section = new QWidget(this);
+        auto *column = new QVBoxLayout(section);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addWidget(sectionHeader(title));
+        column->addWidget(content);
+        layout_->insertWidget(layout_->count() - 1, section);
+        sections_.push_back(section);
+        return section;
+    };
+
+    const std::optional<LoadedFont::InnerLoad> &load = fontPickerModel_.fallback()->innerLoad();
+    const std::vector<LocalizedSymbol> variants =
+        localizedSymbols(symbol_, load && load->parsedFont ? load->parsedFont.get() : nullptr);
+    if (!variants.empty()) {
+        auto *grid = new QWidget;
+        auto *row = new QHBoxLayout(grid);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (const LocalizedSymbol &variant : variants) {
+            auto *view = new LocalizedSymbolView(variant);
+            view->setObjectName(QString::fromStdString(variant.label));
+            row->addWidget(view);
+        }
+        row->addStretch(1);
+        localization_ = grid;
+        addSection(localized("Localization", "Label for header in inspector sidebar that shows the different ways "
+                                             "that a symbol is displayed in different locales"),
+                   grid);
+    }
+
+    if (const std::optional<SymbolMetadata> metadata = symbol_->systemMetadata()) {
+        if (const std::optional<SymbolAvailability> availability = SymbolAvailability::make(*metadata)) {
+            availability_ = new QTreeWidget;
+            availability_->setObjectName(QStringLiteral("availabilityList"));
+            availability_->setColumnCount(2);
+            availability_->setHeaderHidden(true);
+            availability_->setFrameShape(QFrame::NoFrame);
+            availability_->setRootIsDecorated(true);
+            availability_->setSelectionMode(QAbstractItemView::NoSelection);
+            availability_->viewport()->setAutoFillBackground(false);
+            availability_->setContentsMargins(8, 4, 0, 0);
+            availability_->header()->setStretchLastSection(false);
+            availability_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+            availability_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+            addNameNode(availability->rootAvailability, false);
+            for (const NameAvailability &alias : availability->aliasAvailabilities())
+                addNameNode(alias, true);
+            QObject::connect(availability_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+                if (!rebuilding_ && !item->parent())
+                    explicitlyExpanded_[item->text(0).toStdString()] = true;
+            });
+            QObject::connect(availability_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+                if (!rebuilding_ && !item->parent())
+                    explicitlyExpanded_[item->text(0).toStdString()] = false;
+            });
+            // As tall as its rows: the form around it scrolls, not the list.
+            const auto fit = [list = availability_] {
+                int rows = 0;
+                for (QTreeWidgetItemIterator it(list); *it; ++it) {
+                    bool shown = true;
+                    for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+                        shown = shown && up->isExpanded();
+                    rows += shown ? 1 : 0;
+                }
+                list->setFixedHeight(rows * (list->fontMetrics().height() + 6) + 8);
+            };
+            QObject::connect(availability_, &QTreeWidget::itemExpanded, availability_, fit);
+            QObject::connect(availability_, &QTreeWidget::itemCollapsed, availability_, fit);
+            fit();
+            addSection(localized("Availability", "Label for header in inspector sidebar that shows all the OS versions "
+                                                 "where the selected symbol is available"),
+                       availability_);
+        }
+    }
+
+    if (const std::optional<SymbolAccess> access = SymbolAccess::make(*symbol_); access && access->useRestriction) {
+        restriction_ = new QLabel(QString::fromStdString(access->useRestriction->information));
+        restriction_->setObjectName(QStringLiteral("restrictionText"));
+        restriction_->setWordWrap(true);
+        restriction_->setForegroundRole(QPalette::PlaceholderText);
+        restriction_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        addSection(access->useRestriction->label, restriction_);
+    }
+}
+
+void InspectorInformationView::addNameNode(const NameAvailability &name, bool isDeprecated)
+{
+    auto *node = new QTreeWidgetItem(availability_, {QString::fromStdString(name.name)});
+    if (isDeprecated) {
+        node->setIcon(1, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        node->setToolTip(1, QString::fromStdString(localized(
+                                "This name has been deprecated. You should use a more modern name if your app does "
+                                "not need to support older platforms.",
+                                "tooltip text shown for a name that has been deprecated")));
+    }
+    for (const FeatureAvailability &feature : name.features) {
+        auto *row = new QTreeWidgetItem(node, {QString::fromStdString(feature.localizedTitle)});
+        if (const auto release = feature.availability.earliestSupportedRelease(Availability::Platform::tessary)) {
+            row->setText(1, QString::fromStdString(release->description()));
+            QFont digits = row->font(1);
+            digits.setFamily(QStringLiteral("monospace"));
+            digits.setStyleHint(QFont::Monospace);
+            row->setFont(1, digits);
+            row->setForeground(1, palette().brush(QPalette::PlaceholderText));
+        }
+        for (const std::string &text : feature.availability.availabilityStrings()) {
+            auto *line = new QTreeWidgetItem(row, {QString::fromStdString(text)});
+            line->setForeground(0, palette().brush(QPalette::PlaceholderText));
+        }
+    }
+    const auto chosen = explicitlyExpanded_.find(name.name);
+    rebuilding_ = true;
+    node->setExpanded(chosen != explicitlyExpanded_.end() ? chosen->second : !isDeprecated);
+    rebuilding_ = false;
+}
+
+} // namespace Tessary

@@ -1,0 +1,99 @@
+// The information tab of the inspector: how one symbol is localized, since
+// which releases its names and rendering features exist, and its use
+// restriction. The values are computed anew whenever the view is brought up
+// to date; the view follows the symbol and the font picker itself.
+#pragma once
+
+#include "Tessary/fonts/FontPickerModel.h"
+#include "Tessary/symbols/SymbolAccess.h"
+#include "Tessary/symbols/TskSymbol.h"
+#include "TessaryShared/catalogue/Availability.h"
+#include "TessaryShared/catalogue/SymbolFeature.h"
+#include "TessaryShared/catalogue/SymbolMetadata.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace Tessary {
+
+class ParsedFont;
+
+// One row under a name: a rendering feature and the releases that have it.
+struct FeatureAvailability {
+    int id = 0; // the row's place: monochrome, hierarchical, palette, multicolor
+    TessaryShared::SymbolFeature feature;
+    std::string localizedTitle;
+    TessaryShared::Availability availability;
+};
+
+struct NameAvailability {
+    std::string name;
+    std::vector<FeatureAvailability> features;
+
+    // The monochrome row is the name's own availability; every other row is
+    // the feature's, or the name's when that is later (a feature cannot be
+    // used before the name exists). A feature without one is left out.
+    NameAvailability(std::string name, const TessaryShared::SymbolMetadata &metadata,
+                     const TessaryShared::Availability &availability);
+};
+
+struct SymbolAvailability {
+    TessaryShared::SymbolMetadata metadata;
+    NameAvailability rootAvailability;
+
+    // None without a monochrome availability.
+    static std::optional<SymbolAvailability> make(const TessaryShared::SymbolMetadata &metadata);
+    // The older names that have an availability, newest first; among equal
+    // releases the later catalogue entry first.
+    std::vector<NameAvailability> aliasAvailabilities() const;
+};
+
+// The symbol and its localized forms as the font lists them: the base once,
+// first, then each right-to-left or script variant the font has. Empty
+// without a font or without variants.
+std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const ParsedFont *font);
+
+class InspectorInformationView final : public QWidget {
+public:
+    InspectorInformationView(FontPickerModel &fontPickerModel, TskSymbolPtr symbol, QWidget *parent = nullptr);
+    ~InspectorInformationView() override;
+
+    const TskSymbolPtr &symbol() const { return symbol_; }
+
+    // The sections shown, for tests: null when left out.
+    QWidget *localizationSection() const { return localization_; }
+    QTreeWidget *availabilityList() const { return availability_; }
+    QLabel *restrictionText() const { return restriction_; }
+
+    // Brings the sections up to date now.
+    void reload();
+
+private:
+    void addNameNode(const NameAvailability &name, bool isDeprecated);
+    void clearSections();
+
+    FontPickerModel &fontPickerModel_;
+    TskSymbolPtr symbol_;
+    QVBoxLayout *layout_ = nullptr;
+    QWidget *localization_ = nullptr;
+    QTreeWidget *availability_ = nullptr;
+    QLabel *restriction_ = nullptr;
+    std::vector<QWidget *> sections_;
+    // What the user opened or closed, by name; the rest follow the default.
+    std::map<std::string, bool> explicitlyExpanded_;
+    bool rebuilding_ = false;
+    Platform::LaterUpdate update_{[this] { reload(); }};
+};
+
+} // namespace Tessary

@@ -1,0 +1,51 @@
+#include "Tessary/shell/inspector/InspectorArea.h"
+
+#include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/symbols/LocalizedText.h"
+
+#include <QStackedWidget>
+
+namespace Tessary {
+
+InspectorArea::InspectorArea(WindowContext &context) : context_(context)
+{
+    column_ = new QStackedWidget;
+    column_->setAutoFillBackground(true);
+    column_->setBackgroundRole(QPalette::Window);
+    sidebar_ = new RightSidebarView(context_.fontPickerModel(), context_.navigationModel(),
+                                    context_.inspectorModel(), column_);
+    sidebar_->setLowerPaneMakers([&context]() -> const auto & { return context.inspectorPaneMakers(); });
+    column_->addWidget(sidebar_);
+    context_.frame().fillSlot(WindowSlot::inspector, column_);
+
+    Command tabs{.name = "chooseSidebarTabMode:", .title = localized("Inspector Tab", "menu item")};
+    tabs.rule = [](const Command &, ValidatedItem &item, const ValidationState &state) {
+        item.checked = item.tag == static_cast<int>(state.sidebarTabMode);
+        return state.isInspectorVisible;
+    };
+    tabs.action = [this](const CommandSender &sender) { chooseSidebarTabMode(sender.tag); };
+    context_.commands().add(std::move(tabs));
+}
+
+InspectorArea::~InspectorArea() = default;
+
+QWidget &InspectorArea::column() const
+{
+    return *column_;
+}
+
+void InspectorArea::setPanel(QWidget *panel)
+{
+    column_->addWidget(panel);
+    column_->setCurrentWidget(panel);
+}
+
+void InspectorArea::chooseSidebarTabMode(int tag)
+{
+    if (tag < 0 || tag > 2)
+        return;
+    context_.inspectorModel().setSidebarTabMode(static_cast<RightSidebarTabMode>(tag));
+    context_.frame().showSlot(WindowSlot::inspector, true);
+}
+
+} // namespace Tessary

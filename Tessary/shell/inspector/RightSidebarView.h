@@ -1,0 +1,119 @@
+// The inspector column of a window: a header with the tab switch and a
+// preview of the selected symbol, the chosen tab's content (information,
+// rendering, animation) with its empty state, and below them, in a second
+// pane of a vertical split, what another part of the window makes for the
+// selection (the layer list of a drawn symbol, the editor of a derived one).
+// It follows the navigation model, the inspector model, the font picker and
+// the selected symbol itself, re-reading them on the turn after they announce
+// a change.
+#pragma once
+
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/fonts/FontPickerModel.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+class QScrollArea;
+class QSplitter;
+class QStackedWidget;
+
+namespace TessaryShared {
+class AllRenderingModePreview;
+class RenderingInspector;
+class SymbolView;
+} // namespace TessaryShared
+
+namespace Tessary {
+
+class InspectorInformationView;
+
+// The localized tooltip of a tab.
+std::string helpText(RightSidebarTabMode mode);
+
+class RightSidebarView final : public QWidget {
+public:
+    static constexpr int minimumPaneHeight = 300;
+    static constexpr int previewBoxHeight = 130;
+    static constexpr double previewPointSize = 72;
+    static constexpr double previewCornerRadius = 6;
+
+    RightSidebarView(FontPickerModel &fontPicker, NavigationModel &navigationModel, RightSidebarModel &model,
+                     QWidget *parent = nullptr);
+    ~RightSidebarView() override;
+
+    // The lower pane: whenever the selection changes, each maker the source
+    // gives is asked in turn for a pane for the selection; the first that
+    // makes one is shown (the view owns it), none gives no lower pane.
+    using LowerPaneMaker = std::function<QWidget *(NavigationModel &)>;
+    void setLowerPaneMakers(std::function<const std::vector<LowerPaneMaker> &()> source);
+    // The pane shown; null when there is none.
+    QWidget *lowerPane() const { return lowerPane_; }
+
+    // Brings everything up to date now instead of on the next turn.
+    void reload();
+
+    // The parts, for the window and for tests.
+    QAbstractButton &tabButton(RightSidebarTabMode mode) const;
+    QLabel &emptyState() const { return *emptyState_; }
+    // The information tab's box and name; null unless shown.
+    TessaryShared::SymbolView *previewSymbol() const { return previewSymbol_; }
+    QLabel *previewName() const { return previewName_; }
+    QWidget *previewBox() const { return previewBox_; }
+    // The other tabs' preview of every mode; null unless shown.
+    TessaryShared::AllRenderingModePreview *allModesPreview() const { return allModes_; }
+    TessaryShared::RenderingInspector &renderingInspector() const { return *renderingInspector_; }
+    // Null unless the information tab shows a symbol.
+    InspectorInformationView *informationView() const { return information_; }
+    QWidget &animationTab() const { return *animationTab_; }
+    QStackedWidget &tabContent() const { return *tabContent_; }
+    QSplitter &split() const { return *split_; }
+
+private:
+    class PreviewBox;
+
+    void updateHeader(const TskSymbolPtr &symbol);
+    void updateTabContent(const TskSymbolPtr &symbol);
+    void updateEmptyState();
+    void updateLowerPane();
+
+    FontPickerModel &fontPicker_;
+    NavigationModel &navigationModel_;
+    RightSidebarModel &model_;
+
+    QSplitter *split_ = nullptr;
+    QScrollArea *form_ = nullptr;
+    QWidget *header_ = nullptr;
+    QButtonGroup *tabs_ = nullptr;
+    QWidget *previewArea_ = nullptr;
+    QWidget *previewBox_ = nullptr;
+    TessaryShared::SymbolView *previewSymbol_ = nullptr;
+    QLabel *previewName_ = nullptr;
+    TessaryShared::AllRenderingModePreview *allModes_ = nullptr;
+    QStackedWidget *tabContent_ = nullptr;
+    QWidget *informationTab_ = nullptr;
+    InspectorInformationView *information_ = nullptr;
+    TessaryShared::RenderingInspector *renderingInspector_ = nullptr;
+    QWidget *animationTab_ = nullptr;
+    QLabel *emptyState_ = nullptr;
+    QWidget *lowerPane_ = nullptr;
+    std::function<const std::vector<LowerPaneMaker> &()> lowerPaneMakers_;
+
+    // What the shown parts were made for, so a re-read remakes only what changed.
+    TskSymbolPtr shownSymbol_;
+    SymbolKeySet lowerPaneKeys_;
+    bool lowerPaneMade_ = false;
+    Platform::Cancellable symbolSubscription_;
+    Platform::LaterUpdate update_{[this] { reload(); }};
+};
+
+} // namespace Tessary

@@ -1,0 +1,844 @@
+#include "Tessary/shell/list/GlyphListViewController.h"
+
+#include "Tessary/browser/SymbolRenaming.h"
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SymbolAccess.h"
+#include "Tessary/views/LegalTextPopover.h"
+#include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/catalogue/SymbolFeature.h"
+#include "platform/support/Fatal.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Tessary {
+
+using TessaryShared::HaldenScale;
+using TessaryShared::HaldenWeight;
+using TessaryShared::SymbolRenderingMetrics;
+using TessaryShared::SystemAppearance;
+
+namespace {
+
+constexpr int rowHeight = 34;
+constexpr int variantButtonSize = 16;
+
+// The key a row stands for: that of the shown symbol, not of its composite twin.
+SymbolKey rowKey(const TskSymbol &symbol)
+{
+    return symbol.nonComposite()->symbolKey();
+}
+
+bool lessCaseInsensitive(const std::string &a, const std::string &b)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; };
+    const int folded = [&] {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const unsigned char x = lower(static_cast<unsigned char>(a[i]));
+            const unsigned char y = lower(static_cast<unsigned char>(b[i]));
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }();
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+// Negative, zero or positive, as a is before, level with or after b.
+int compareValues(const TskSymbol::SortValue &a, const TskSymbol::SortValue &b)
+{
+    if (a.index() != b.index())
+        return a.index() < b.index() ? -1 : 1;
+    if (const auto *text = std::get_if<std::string>(&a)) {
+        const std::string &other = std::get<std::string>(b);
+        return lessCaseInsensitive(*text, other) ? -1 : (lessCaseInsensitive(other, *text) ? 1 : 0);
+    }
+    const std::int64_t x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+QString availabilityText(const TskSymbol &symbol)
+{
+    const auto metadata = symbol.systemMetadata();
+    if (!metadata)
+        return {};
+    const auto availability = metadata->availability(TessaryShared::SymbolFeature::name);
+    if (!availability)
+        return {};
+    QStringList parts;
+    for (const std::string &text : availability->availabilityStrings())
+        parts << QString::fromStdString(text);
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSortDescriptor> &descriptors)
+{
+    if (descriptors.empty() || symbols.size() < 2)
+        return;
+    // Each value is read once per symbol, not once per comparison.
+    struct Row {
+        std::vector<TskSymbol::SortValue> values;
+        TskSymbolPtr symbol;
+    };
+    std::vector<Row> rows;
+    rows.reserve(symbols.size());
+    for (TskSymbolPtr &symbol : symbols) {
+        Row row{{}, std::move(symbol)};
+        for (const SymbolSortDescriptor &descriptor : descriptors)
+            row.values.push_back(row.symbol->sortValue(descriptor.key).value_or(std::int64_t{0}));
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&descriptors](const Row &a, const Row &b) {
+        for (std::size_t i = 0; i < descriptors.size(); ++i)
+            if (const int order = compareValues(a.values[i], b.values[i]); order != 0)
+                return descriptors[i].ascending ? order < 0 : order > 0;
+        return false;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        symbols[i] = std::move(rows[i].symbol);
+}
+
+std::string unicodeText(const std::vector<char32_t> &scalars)
+{
+    std::string text;
+    for (const char32_t scalar : scalars) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "U+%05X", static_cast<unsigned>(scalar));
+        if (!text.empty())
+            text += ", ";
+        text += entry;
+    }
+    return text;
+}
+
+// --- The model --------------------------------------------------------------
+
+// Top-level rows are the sorted symbols (internal id 0); a variant row's
+// internal id is its base row plus one. Everything it answers comes from the
+// snapshot taken at the last reset.
+class SymbolListModel final : public QAbstractItemModel {
+public:
+    SymbolListModel(GlyphListViewController &controller, QObject *parent)
+        : QAbstractItemModel(parent), controller_(controller)
+    {
+    }
+
+    void reset(bool searching, bool inCollection)
+    {
+        beginResetModel();
+        searching_ = searching;
+        inCollection_ = inCollection;
+        children_.assign(controller_.sortedSymbols().size(), std::nullopt);
+        endResetModel();
+    }
+
+    bool searching() const { return searching_; }
+
+    // The base symbol's variant rows may exist (not while searching, not in
+    // a collection).
+    bool isExpandable(const TskSymbol &symbol) const { return !searching_ && !inCollection_ && symbol.hasVariants(); }
+
+    TskSymbolPtr symbol(const QModelIndex &index) const
+    {
+        if (!index.isValid())
+            return nullptr;
+        const auto &top = controller_.sortedSymbols();
+        if (index.internalId() == 0)
+            return static_cast<std::size_t>(index.row()) < top.size() ? top[static_cast<std::size_t>(index.row())]
+                                                                       : nullptr;
+        const auto &variants = children(static_cast<int>(index.internalId() - 1));
+        return static_cast<std::size_t>(index.row()) < variants.size() ? variants[static_cast<std::size_t>(index.row())]
+                                                                        : nullptr;
+    }
+
+    // The composite forms of the variants of a top-level row that have a
+    // symbol object; computed once per reset.
+    const std::vector<TskSymbolPtr> &children(int row) const
+    {
+        static const std::vector<TskSymbolPtr> none;
+        if (row < 0 || static_cast<std::size_t>(row) >= children_.size())
+            return none;
+        auto &slot = children_[static_cast<std::size_t>(row)];
+        if (!slot) {
+            slot.emplace();
+            const TskSymbolPtr &base = controller_.sortedSymbols()[static_cast<std::size_t>(row)];
+            if (isExpandable(*base))
+                if (const auto keys = base->variantSymbolKeys()) {
+                    const auto &objects = controller_.navigationModel().symbolsByKey();
+                    for (const SymbolKey &key : *keys)
+                        if (const auto found = objects.find(key); found != objects.end())
+                            slot->push_back(found->second->composite());
+                }
+        }
+        return *slot;
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent) const override
+    {
+        if (!hasIndex(row, column, parent))
+            return {};
+        if (!parent.isValid())
+            return createIndex(row, column, quintptr(0));
+        // Broken invariants: the child counts are 0 in both cases.
+        if (searching_)
+            TESSARY_FATAL("Outline view requesting child of item during search when no children should exist");
+        if (parent.internalId() != 0)
+            TESSARY_FATAL("Outline view asking for child of symbol with no variants");
+        return createIndex(row, column, quintptr(parent.row() + 1));
+    }
+
+    QModelIndex parent(const QModelIndex &child) const override
+    {
+        if (!child.isValid() || child.internalId() == 0)
+            return {};
+        return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr(0));
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        if (!parent.isValid())
+            return static_cast<int>(controller_.sortedSymbols().size());
+        if (parent.column() != 0 || parent.internalId() != 0 || searching_)
+            return 0;
+        return static_cast<int>(children(parent.row()).size());
+    }
+
+    int columnCount(const QModelIndex &) const override { return GlyphListViewController::columnCount; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        switch (section) {
+        case GlyphListViewController::glyphColumn: return QString();
+        case GlyphListViewController::nameColumn: return text("Name", "list column title");
+        case GlyphListViewController::availableColumn: return text("Available", "list column title");
+        case GlyphListViewController::unicodeColumn: return text("Unicode", "list column title");
+        case GlyphListViewController::restrictedColumn:
+            return text("Usage Restrictions",
+                        "Label for header in inspector sidebar that shows any usage restrictions for the selected symbols");
+        default: return {};
+        }
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const TskSymbolPtr symbol = this->symbol(index);
+        if (!symbol)
+            return {};
+        switch (index.column()) {
+        case GlyphListViewController::glyphColumn:
+            if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
+                return QString::fromStdString(symbol->name());
+            break;
+        case GlyphListViewController::nameColumn:
+            if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
+                return QString::fromStdString(symbol->name());
+            break;
+        case GlyphListViewController::availableColumn:
+            if (role == Qt::DisplayRole)
+                return availabilityText(*symbol);
+            break;
+        case GlyphListViewController::unicodeColumn:
+            if (role == Qt::DisplayRole)
+                return QString::fromStdString(unicodeText(symbol->publicScalars()));
+            if (role == Qt::FontRole)
+                return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            break;
+        case GlyphListViewController::restrictedColumn:
+            if (const auto restriction = useRestriction(*symbol)) {
+                if (role == Qt::DecorationRole)
+                    return symbolIcon(*restriction->buttonIcon, QApplication::palette());
+                if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
+                    return QString::fromStdString(restriction->label);
+            }
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+        if (index.column() == GlyphListViewController::nameColumn && isRenamable(symbol(index)))
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || index.column() != GlyphListViewController::nameColumn)
+            return false;
+        if (!renameSymbol(symbol(index), value.toString().toStdString()))
+            return false;
+        emit dataChanged(index, index);
+        return true;
+    }
+
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::LinkAction; }
+
+    static std::optional<SymbolAccess::UseRestriction> useRestriction(const TskSymbol &symbol)
+    {
+        const auto access = SymbolAccess::make(symbol);
+        if (!access || !access->useRestriction || !access->useRestriction->buttonIcon)
+            return std::nullopt;
+        return access->useRestriction;
+    }
+
+private:
+    static QString text(const char *key, const char *comment) { return QString::fromStdString(localized(key, comment)); }
+
+    GlyphListViewController &controller_;
+    bool searching_ = false;
+    bool inCollection_ = false;
+    mutable std::vector<std::optional<std::vector<TskSymbolPtr>>> children_;
+};
+
+// --- Cells ------------------------------------------------------------------
+
+namespace {
+
+// The glyph column draws the symbol; the name column adds, while a search
+// runs, the button that shows a symbol's variants.
+class ListCellDelegate final : public QStyledItemDelegate {
+public:
+    ListCellDelegate(GlyphListViewController &controller, QObject *parent)
+        : QStyledItemDelegate(parent), controller_(controller)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), rowHeight));
+        if (index.column() == GlyphListViewController::glyphColumn)
+            size.setWidth(GlyphListViewController::glyphSize.width() + 12);
+        return size;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const TskSymbolPtr symbol = controller_.symbol(index);
+        if (!symbol)
+            return;
+        if (index.column() == GlyphListViewController::glyphColumn) {
+            const QSize size = GlyphListViewController::glyphSize;
+            const QPoint origin(option.rect.left() + (option.rect.width() - size.width()) / 2,
+                                option.rect.top() + (option.rect.height() - size.height()) / 2);
+            painter->drawImage(origin, controller_.glyphImage(*symbol, painter->device()->devicePixelRatioF()));
+        } else if (index.column() == GlyphListViewController::nameColumn && showsVariantButton(*symbol)) {
+            const QColor color = option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
+                                                                       : option.palette.color(QPalette::Text);
+            painter->drawPixmap(variantButton(option.rect),
+                                symbolImage("chevron.forward.circle", QSize(variantButtonSize, variantButtonSize), color,
+                                            painter->device()->devicePixelRatioF()));
+        }
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && index.column() == GlyphListViewController::nameColumn) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const TskSymbolPtr symbol = controller_.symbol(index);
+            if (symbol && showsVariantButton(*symbol) && variantButton(option.rect).contains(mouse->position().toPoint())) {
+                // The model is reset by what follows: finish this event first.
+                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
+                    controller->showBaseSymbolVariants(symbol);
+                });
+                return true;
+            }
+        }
+        if (event->type() == QEvent::MouseButtonRelease && index.column() == GlyphListViewController::restrictedColumn &&
+            index.data(Qt::DecorationRole).isValid()) {
+            controller_.showLegalText(index);
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+private:
+    bool showsVariantButton(const TskSymbol &symbol) const
+    {
+        return controller_.listModel()->searching() && (symbol.isVariant() || symbol.hasVariants());
+    }
+
+    static QRect variantButton(const QRect &cell)
+    {
+        return QRect(cell.right() - variantButtonSize - 6, cell.center().y() - variantButtonSize / 2, variantButtonSize,
+                     variantButtonSize);
+    }
+
+    GlyphListViewController &controller_;
+};
+
+bool isTypingKey(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint() && !text.front().isSpace();
+}
+
+} // namespace
+
+// --- The outline ------------------------------------------------------------
+
+SymbolOutlineView::SymbolOutlineView(GlyphListViewController &controller, QWidget *parent)
+    : QTreeView(parent), controller_(controller)
+{
+}
+
+void SymbolOutlineView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex current = currentIndex().siblingAtColumn(GlyphListViewController::nameColumn);
+        if (current.isValid() && selectionModel()->isSelected(current) &&
+            (model()->flags(current) & Qt::ItemIsEditable)) {
+            edit(current);
+            event->accept();
+            return;
+        }
+    }
+    // Letters select by name in the browser container, not here.
+    if (isTypingKey(*event)) {
+        event->ignore();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SymbolOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!controller_.symbolsMenu())
+        return;
+    controller_.setClickedIndex(indexAt(event->pos()));
+    controller_.symbolsMenu()->exec(event->globalPos());
+    controller_.setClickedIndex({});
+}
+
+namespace {
+
+// The symbol a drop at the point lands on; none between or below the rows.
+TskSymbolPtr dropTarget(const SymbolOutlineView &view, const GlyphListViewController &controller, QPoint at)
+{
+    return controller.symbol(view.indexAt(at));
+}
+
+} // namespace
+
+void SymbolOutlineView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() == this || !event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void SymbolOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
+    if (!handler || event->source() == this || !event->mimeData()->hasUrls() ||
+        !handler->canAcceptSymbolFileDrop(*event->mimeData(), target)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+}
+
+void SymbolOutlineView::dropEvent(QDropEvent *event)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
+    if (!handler || event->source() == this || !handler->acceptSymbolFileDrop(*event->mimeData(), target)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
+    event->accept();
+}
+
+void SymbolOutlineView::startDrag(Qt::DropActions)
+{
+    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
+    if (!handler)
+        return;
+    std::vector<TskSymbolPtr> symbols;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        if (TskSymbolPtr symbol = controller_.symbol(index))
+            symbols.push_back(std::move(symbol));
+    handler->dragSymbols(*this, symbols);
+}
+
+// --- The controller ---------------------------------------------------------
+
+GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel> navigationModel,
+                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel, QWidget *parent)
+    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    outlineView_ = new SymbolOutlineView(*this, this);
+    outlineView_->setObjectName(QStringLiteral("symbolList"));
+    model_ = new SymbolListModel(*this, this);
+    outlineView_->setModel(model_);
+    outlineView_->setItemDelegate(new ListCellDelegate(*this, this));
+    outlineView_->setUniformRowHeights(true);
+    outlineView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    outlineView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    outlineView_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    outlineView_->setFrameShape(QFrame::NoFrame);
+    outlineView_->setAlternatingRowColors(true);
+    outlineView_->setAllColumnsShowFocus(true);
+    outlineView_->setDragEnabled(true);
+    outlineView_->setAcceptDrops(true);
+    outlineView_->setDropIndicatorShown(false);
+    outlineView_->setDragDropMode(QAbstractItemView::DragDrop);
+    outlineView_->setDefaultDropAction(Qt::CopyAction);
+    outlineView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    outlineView_->setIndentation(20);
+    QHeaderView *header = outlineView_->header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->resizeSection(glyphColumn, glyphSize.width() + 40);
+    header->resizeSection(nameColumn, 200);
+    header->resizeSection(availableColumn, 220);
+    header->resizeSection(unicodeColumn, 110);
+    header->setSectionResizeMode(restrictedColumn, QHeaderView::Stretch);
+    layout->addWidget(outlineView_);
+
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
+    connect(outlineView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!applyingModelSelection_)
+            storeSelectionInModel();
+    });
+    connect(outlineView_, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
+            expandedSymbolKeys_.insert(rowKey(*symbol));
+    });
+    connect(outlineView_, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
+            expandedSymbolKeys_.erase(rowKey(*symbol));
+    });
+
+    // The initial order is the first column's.
+    sortDescriptors_ = {{columnSortKeys[0], true}};
+    showSortIndicator();
+    reloadSymbolsIfNeeded(true);
+    navigationUpdate_.follow(navigationModel_->objectWillChange());
+}
+
+GlyphListViewController::~GlyphListViewController()
+{
+    // The view asks the model about rows while it goes; both go before the
+    // rows they read.
+    delete outlineView_;
+    delete model_;
+}
+
+QAbstractItemModel *GlyphListViewController::model() const
+{
+    return model_;
+}
+
+TskSymbolPtr GlyphListViewController::symbol(const QModelIndex &index) const
+{
+    return model_->symbol(index);
+}
+
+QModelIndex GlyphListViewController::index(const SymbolKey &key) const
+{
+    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row) {
+        const QModelIndex top = model_->index(row, 0, {});
+        if (rowKey(*sortedSymbols_[static_cast<std::size_t>(row)]) == key)
+            return top;
+        if (!outlineView_->isExpanded(top))
+            continue;
+        const auto &variants = model_->children(row);
+        for (std::size_t child = 0; child < variants.size(); ++child)
+            if (rowKey(*variants[child]) == key)
+                return model_->index(static_cast<int>(child), 0, top);
+    }
+    return {};
+}
+
+void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
+{
+    const bool searching = !navigationModel_->searchString().empty();
+    const bool inCollection = navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
+    if (force || previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID() ||
+        previousSearching_ != searching || previousInCollection_ != inCollection) {
+        // Search results keep their own order; the sort comes back after.
+        if (searching && !previousSearching_)
+            searchDidBegin();
+        else if (!searching && previousSearching_)
+            searchDidEnd();
+        previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
+        previousSearching_ = searching;
+        previousInCollection_ = inCollection;
+        std::vector<TskSymbolPtr> symbols;
+        const auto &objects = navigationModel_->symbolsByKey();
+        symbols.reserve(navigationModel_->filteredKeys().size());
+        for (const SymbolKey &key : navigationModel_->filteredKeys())
+            if (const auto found = objects.find(key); found != objects.end())
+                symbols.push_back(found->second->composite());
+        sortSymbols(symbols, sortDescriptors_);
+        sortedSymbols_ = std::move(symbols);
+        reloadRows();
+    }
+    syncSelectionFromNavigationModel();
+}
+
+void GlyphListViewController::reloadRows()
+{
+    applyingModelSelection_ = true;
+    model_->reset(previousSearching_, previousInCollection_);
+    applyingModelSelection_ = false;
+    restoreExpandedItems();
+}
+
+void GlyphListViewController::restoreExpandedItems()
+{
+    if (expandedSymbolKeys_.empty() || model_->searching())
+        return;
+    restoringExpansion_ = true;
+    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row)
+        if (expandedSymbolKeys_.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
+            outlineView_->expand(model_->index(row, 0, {}));
+    restoringExpansion_ = false;
+}
+
+void GlyphListViewController::syncSelectionFromNavigationModel()
+{
+    QItemSelectionModel *selection = outlineView_->selectionModel();
+    const SymbolKeySet &wanted = navigationModel_->selectedKeys();
+    SymbolKeySet shown;
+    for (const QModelIndex &index : selection->selectedRows())
+        if (const TskSymbolPtr symbol = this->symbol(index))
+            shown.insert(rowKey(*symbol));
+    if (shown == wanted)
+        return;
+    QItemSelection rows;
+    QModelIndex first;
+    const auto select = [&](const QModelIndex &index) {
+        rows.merge(QItemSelection(index, index.siblingAtColumn(columnCount - 1)), QItemSelectionModel::Select);
+        if (!first.isValid())
+            first = index;
+    };
+    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()) && !wanted.empty(); ++row) {
+        const QModelIndex top = model_->index(row, 0, {});
+        if (wanted.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
+            select(top);
+        if (!outlineView_->isExpanded(top))
+            continue;
+        const auto &variants = model_->children(row);
+        for (std::size_t child = 0; child < variants.size(); ++child)
+            if (wanted.contains(rowKey(*variants[child])))
+                select(model_->index(static_cast<int>(child), 0, top));
+    }
+    applyingModelSelection_ = true;
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    if (first.isValid()) {
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        outlineView_->scrollTo(first);
+    }
+    applyingModelSelection_ = false;
+}
+
+void GlyphListViewController::storeSelectionInModel()
+{
+    SymbolKeySet keys;
+    for (const QModelIndex &index : outlineView_->selectionModel()->selectedRows())
+        if (const TskSymbolPtr symbol = this->symbol(index))
+            keys.insert(rowKey(*symbol));
+    if (keys != navigationModel_->selectedKeys())
+        navigationModel_->setSelectedKeys(std::move(keys));
+}
+
+void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescriptor> descriptors)
+{
+    sortDescriptors_ = std::move(descriptors);
+    showSortIndicator();
+    sortSymbols(sortedSymbols_, sortDescriptors_);
+    reloadRows();
+    syncSelectionFromNavigationModel();
+}
+
+void GlyphListViewController::sortByColumn(int column)
+{
+    if (column < 0 || column >= columnCount)
+        return;
+    const std::string key = columnSortKeys[static_cast<std::size_t>(column)];
+    std::vector<SymbolSortDescriptor> descriptors = sortDescriptors_;
+    bool ascending = true;
+    if (!descriptors.empty() && descriptors.front().key == key)
+        ascending = !descriptors.front().ascending;
+    std::erase_if(descriptors, [&key](const SymbolSortDescriptor &descriptor) { return descriptor.key == key; });
+    descriptors.insert(descriptors.begin(), SymbolSortDescriptor{key, ascending});
+    setSortDescriptors(std::move(descriptors));
+}
+
+void GlyphListViewController::showSortIndicator()
+{
+    QHeaderView *header = outlineView_->header();
+    if (sortDescriptors_.empty()) {
+        header->setSortIndicatorShown(false);
+        return;
+    }
+    const auto column = std::find(columnSortKeys.begin(), columnSortKeys.end(), sortDescriptors_.front().key);
+    header->setSortIndicatorShown(column != columnSortKeys.end());
+    if (column != columnSortKeys.end())
+        header->setSortIndicator(static_cast<int>(column - columnSortKeys.begin()),
+                                 sortDescriptors_.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void GlyphListViewController::searchDidBegin()
+{
+    if (!sortDescriptorsCache_)
+        sortDescriptorsCache_ = sortDescriptors_;
+    setSortDescriptors({});
+}
+
+void GlyphListViewController::searchDidEnd()
+{
+    if (!sortDescriptorsCache_)
+        return;
+    std::vector<SymbolSortDescriptor> saved = std::move(*sortDescriptorsCache_);
+    sortDescriptorsCache_.reset();
+    setSortDescriptors(std::move(saved));
+}
+
+void GlyphListViewController::navigationModelDidChange()
+{
+    reloadSymbolsIfNeeded();
+}
+
+void GlyphListViewController::rightSidebarModelDidChange()
+{
+    cachedRenderer_.reset();
+    outlineView_->viewport()->update();
+}
+
+void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
+{
+    currentWeight_ = weight;
+    outlineView_->viewport()->update();
+    reloadSymbolsIfNeeded();
+}
+
+const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)
+{
+    if (!cachedRenderer_) {
+        cachedRenderer_ = rightSidebarModel_->renderingModel()
+                              .centered(GkRect{{0, 0}, {double(glyphSize.width()), double(glyphSize.height())}})
+                              .eraseToAnySymbolRenderer();
+        ++rendererID_;
+    }
+    const GridCellImages::Key key{symbol.symbolKey(), rendererID_, currentWeight_, SystemAppearance::current().mode,
+                                  pixelRatio};
+    return glyphImages_.image(key, symbol, *cachedRenderer_,
+                              SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),
+                              QSizeF(glyphSize));
+}
+
+QWidget *GlyphListViewController::focusView() const
+{
+    return outlineView_;
+}
+
+TskSymbolPtr GlyphListViewController::firstVisibleSymbol() const
+{
+    return symbol(outlineView_->indexAt(QPoint(1, 1)));
+}
+
+void GlyphListViewController::scrollToSymbol(const TskSymbolPtr &symbol)
+{
+    if (!symbol)
+        return;
+    if (const QModelIndex found = index(rowKey(*symbol)); found.isValid())
+        outlineView_->scrollTo(found, QAbstractItemView::PositionAtTop);
+}
+
+void GlyphListViewController::scrollToTop()
+{
+    outlineView_->scrollToTop();
+}
+
+std::vector<TskSymbolPtr> GlyphListViewController::targetSymbols() const
+{
+    if (clickedIndex_.isValid() && !outlineView_->selectionModel()->isRowSelected(clickedIndex_.row(), clickedIndex_.parent())) {
+        const TskSymbolPtr clicked = symbol(QModelIndex(clickedIndex_));
+        return clicked ? std::vector<TskSymbolPtr>{clicked} : std::vector<TskSymbolPtr>{};
+    }
+    std::vector<TskSymbolPtr> symbols;
+    QModelIndexList rows = outlineView_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) {
+        return outlineView_->visualRect(a).top() < outlineView_->visualRect(b).top();
+    });
+    for (const QModelIndex &index : rows)
+        if (TskSymbolPtr symbol = this->symbol(index))
+            symbols.push_back(std::move(symbol));
+    return symbols;
+}
+
+void GlyphListViewController::showBaseSymbolVariants(const TskSymbolPtr &symbol)
+{
+    if (!symbol)
+        return;
+    const SymbolKey baseKey = symbol->isVariant() && symbol->baseSymbolKey() ? *symbol->baseSymbolKey() : rowKey(*symbol);
+    expandedSymbolKeys_.insert(baseKey);
+    // Straight to the empty text: the search field's bookkeeping (restoring
+    // the selection of before the search) must not run.
+    navigationModel_->setSearchString({});
+    navigationModel_->setSelectedKeys({baseKey});
+    reloadSymbolsIfNeeded();
+    if (const QModelIndex base = index(baseKey); base.isValid()) {
+        outlineView_->expand(base);
+        outlineView_->scrollTo(base, QAbstractItemView::PositionAtTop);
+    }
+}
+
+void GlyphListViewController::showLegalText(const QModelIndex &index)
+{
+    const TskSymbolPtr symbol = this->symbol(index);
+    if (!symbol)
+        return;
+    const auto access = SymbolAccess::make(*symbol);
+    if (!access || !access->useRestriction)
+        return;
+    auto *popover = new LegalTextPopoverViewController(this);
+    popover->present(QString::fromStdString(access->useRestriction->information), *outlineView_->viewport(),
+                     outlineView_->visualRect(index));
+}
+
+} // namespace Tessary

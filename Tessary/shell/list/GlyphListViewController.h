@@ -1,0 +1,174 @@
+// The list browser: the navigation model's shown symbols as rows of an
+// outline with five columns (glyph, name, availability, code points, use
+// restriction). A base symbol expands to its variants, except in search
+// results and in user collections. Clicking a header sorts by that column
+// first and by the earlier sort keys after it; while a search runs the rows
+// keep the search's order. Custom symbols are renamed in place; symbols are
+// dragged out and SVG files dropped in, the window deciding about both.
+//
+// The rows are a snapshot taken at each reload: the model is reset whenever
+// the shown keys (or the search and collection state that decide the
+// children) change, so the view never asks about rows that are gone.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/GridCellImages.h"
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QTreeView>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+
+namespace Tessary {
+
+class GlyphListViewController;
+class SymbolListModel;
+
+// One key of the list's order: a sort value name of the symbols ("name",
+// "publicScalarValue", "glyphOrder", "accessLevelOrder", "releaseYearValue").
+struct SymbolSortDescriptor {
+    std::string key;
+    bool ascending = true;
+    friend bool operator==(const SymbolSortDescriptor &, const SymbolSortDescriptor &) = default;
+};
+
+// Sorts stably: the first descriptor decides, each later one breaks the ties
+// of those before it. Names compare case-insensitively first.
+void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSortDescriptor> &descriptors);
+
+// "U+" and the code point in upper-case hexadecimal, at least five digits,
+// for each code point, joined with ", ".
+std::string unicodeText(const std::vector<char32_t> &scalars);
+
+// The outline of the list: plain typing goes on to the browser container
+// (type-to-select), Return renames, drops go to the window.
+class SymbolOutlineView final : public QTreeView {
+public:
+    explicit SymbolOutlineView(GlyphListViewController &controller, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    GlyphListViewController &controller_;
+};
+
+class GlyphListViewController final : public QWidget, public GlyphCollectionController {
+public:
+    enum Column { glyphColumn, nameColumn, availableColumn, unicodeColumn, restrictedColumn, columnCount };
+    static constexpr std::array<const char *, columnCount> columnIdentifiers{"glyph", "name", "available", "unicode",
+                                                                             "restricted"};
+    // The sort key of each column's header.
+    static constexpr std::array<const char *, columnCount> columnSortKeys{
+        "glyphOrder", "name", "releaseYearValue", "publicScalarValue", "accessLevelOrder"};
+    static constexpr QSize glyphSize{40, 28};
+    static constexpr double glyphPointSize = 17;
+
+    GlyphListViewController(std::shared_ptr<NavigationModel> navigationModel,
+                            std::shared_ptr<RightSidebarModel> rightSidebarModel, QWidget *parent = nullptr);
+    ~GlyphListViewController() override;
+
+    // --- GlyphCollectionController ---
+    TskSymbolPtr firstVisibleSymbol() const override;
+    void scrollToSymbol(const TskSymbolPtr &symbol) override;
+    void scrollToTop() override;
+    std::vector<TskSymbolPtr> targetSymbols() const override;
+    DisplayMode displayMode() const override { return DisplayMode::list; }
+    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
+    QWidget *focusView() const override;
+    // Saves the sort and shows the rows in the search's order; the list
+    // does so by itself when the navigation model's search begins.
+    void searchDidBegin() override;
+    // Brings the saved sort back, once; also by itself when the search ends.
+    void searchDidEnd() override;
+    // Rebuilds the rows when the shown keys changed, then reselects; runs by
+    // itself on the turn after the navigation model changed.
+    void navigationModelDidChange() override;
+    void rightSidebarModelDidChange() override;
+
+    SymbolOutlineView *outlineView() const { return outlineView_; }
+    QAbstractItemModel *model() const;
+    SymbolListModel *listModel() const { return model_; }
+    // The top-level rows in display order.
+    const std::vector<TskSymbolPtr> &sortedSymbols() const { return sortedSymbols_; }
+    const SymbolKeySet &expandedSymbolKeys() const { return expandedSymbolKeys_; }
+    TessaryShared::HaldenWeight currentWeight() const { return currentWeight_; }
+
+    const std::vector<SymbolSortDescriptor> &sortDescriptors() const { return sortDescriptors_; }
+    // Re-sorts the present rows; no descriptors keep the present order.
+    void setSortDescriptors(std::vector<SymbolSortDescriptor> descriptors);
+    // A header click: that column's key first (its direction flipped when it
+    // was first already), the earlier keys after it.
+    void sortByColumn(int column);
+
+    // The symbol of a row; null for none.
+    TskSymbolPtr symbol(const QModelIndex &index) const;
+    // The row showing the key (a variant only while its base is expanded).
+    QModelIndex index(const SymbolKey &key) const;
+
+    // Clears the search, selects the symbol's base symbol and shows it
+    // expanded at the top.
+    void showBaseSymbolVariants(const TskSymbolPtr &symbol);
+    // Opens the use-restriction text of the row's symbol beside its cell.
+    void showLegalText(const QModelIndex &index);
+
+    // The glyph of a symbol as its cell draws it.
+    const QImage &glyphImage(const TskSymbol &symbol, double pixelRatio);
+
+    // The row under the last secondary click, while its menu is open.
+    const QPersistentModelIndex &clickedIndex() const { return clickedIndex_; }
+    void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
+    QMenu *symbolsMenu() const { return symbolsMenu_; }
+    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
+
+    NavigationModel &navigationModel() const { return *navigationModel_; }
+    // What dragged symbols and dropped files are handed to; none outside a window.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
+    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
+
+private:
+    void reloadSymbolsIfNeeded(bool force = false);
+    void reloadRows();
+    void restoreExpandedItems();
+    void syncSelectionFromNavigationModel();
+    void storeSelectionInModel();
+    void showSortIndicator();
+
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<RightSidebarModel> rightSidebarModel_;
+    SymbolOutlineView *outlineView_ = nullptr;
+    SymbolListModel *model_ = nullptr;
+    std::vector<TskSymbolPtr> sortedSymbols_;
+    SymbolKeySet expandedSymbolKeys_;
+    std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
+    bool previousSearching_ = false;
+    bool previousInCollection_ = false;
+    std::vector<SymbolSortDescriptor> sortDescriptors_;
+    std::optional<std::vector<SymbolSortDescriptor>> sortDescriptorsCache_;
+    TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
+    std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
+    std::uint64_t rendererID_ = 0;
+    GridCellImages glyphImages_{16u << 20};
+    QPersistentModelIndex clickedIndex_;
+    QMenu *symbolsMenu_ = nullptr;
+    bool applyingModelSelection_ = false;
+    bool restoringExpansion_ = false;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+};
+
+} // namespace Tessary

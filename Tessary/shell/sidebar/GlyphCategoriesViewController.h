@@ -1,0 +1,194 @@
+// The categories sidebar, the left column of the main window: an outline
+// with the section "Tessary" (the catalogue's categories) and the section
+// "Library" ("Custom Symbols", then the user's collections, nested like
+// folders). Selecting a row makes it the navigation model's sidebar
+// selection; when the model changes, the sidebar reloads on a later turn of
+// the main loop and highlights the row of the model's selection.
+//
+// It also carries the collection commands (add, rename in place, duplicate,
+// delete, the context menu and its validation) and drag and drop: dragging
+// collections to reorder and nest them, dropping symbols to collect them or
+// to make custom symbols, and dropping SVG files on "Custom Symbols" to
+// import them.
+#pragma once
+
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/shell/sidebar/SidebarItem.h"
+#include "Tessary/window/WindowContext.h"
+#include "Tessary/library/UserSymbolCollectionsManager.h"
+#include "Tessary/views/Responder.h"
+#include "platform/app/Publisher.h"
+
+#include <QAbstractItemModel>
+#include <QTreeView>
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMimeData;
+class QToolButton;
+
+namespace Tessary {
+
+// The titles of the collection commands, counting the collections.
+inline constexpr CountedText duplicateCollectionsTitle{"Duplicate %lu Collection", "Duplicate %lu Collections"};
+inline constexpr CountedText deleteCollectionsTitle{"Delete %lu Collection", "Delete %lu Collections"};
+
+// The sidebar's rows for the outline view, as a snapshot of the collection
+// tree taken at each reload: a collection stands once, at its first place
+// depth first, so records that list each other cannot loop.
+class SidebarOutlineModel final : public QAbstractItemModel {
+public:
+    SidebarOutlineModel(std::shared_ptr<NavigationModel> navigationModel,
+                        std::shared_ptr<UserSymbolCollectionsManager> collections, QObject *parent = nullptr);
+    ~SidebarOutlineModel() override;
+
+    // The children of an item (the two headers for none), in order.
+    std::vector<SidebarItem> children(const std::optional<SidebarItem> &item) const;
+    // Rebuilds the rows when the tree they show is no longer the current one.
+    bool reloadIfChanged();
+    void reload();
+
+    std::optional<SidebarItem> item(const QModelIndex &index) const;
+    QModelIndex indexOf(const SidebarItem &item) const;
+    std::string title(const SidebarItem &item) const;
+    // A new name for the collection, made fit to keep; none when it is
+    // empty or a sibling bears it.
+    std::optional<std::string> acceptedName(const Platform::Uuid &uuid, const std::string &text) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+
+private:
+    struct Node;
+    std::unique_ptr<Node> build() const;
+    const Node *node(const QModelIndex &index) const;
+    QModelIndex indexOf(const Node &node) const;
+    std::vector<TessaryShared::SymbolCategory> categories() const;
+
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<UserSymbolCollectionsManager> collections_;
+    std::unique_ptr<Node> root_;
+    Platform::Cancellable nameSink_;
+};
+
+class GlyphCategoriesViewController;
+
+// The outline of the sidebar: a tab moves the focus on; drops are
+// retargeted while the drag moves and shown with an indicator of its own.
+class CategoriesOutlineView final : public QTreeView {
+public:
+    explicit CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent = nullptr);
+
+    // The drop a pointer position proposes, before validation.
+    SidebarDropTarget proposedDrop(const QPoint &position) const;
+    const std::optional<SidebarDropTarget> &dropTarget() const { return dropTarget_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setDropTarget(std::optional<SidebarDropTarget> target);
+
+    GlyphCategoriesViewController &controller_;
+    std::optional<SidebarDropTarget> dropTarget_;
+};
+
+class GlyphCategoriesViewController final : public QWidget, public Responder {
+public:
+    GlyphCategoriesViewController(std::shared_ptr<NavigationModel> navigationModel,
+                                  std::shared_ptr<UserSymbolCollectionsManager> collections,
+                                  QWidget *parent = nullptr);
+    ~GlyphCategoriesViewController() override;
+
+    // The window the commands and dropped files reach; none until it is set.
+    void setContext(WindowContext *context) { context_ = context; }
+
+    CategoriesOutlineView *outlineView() const { return outlineView_; }
+    SidebarOutlineModel &outlineModel() const { return *model_; }
+    QToolButton *addCollectionButton() const { return addCollectionButton_; }
+
+    // Model to view: reloads when the shown symbols changed, then selects
+    // the row of the model's selection.
+    void updateFromNavigationModel();
+    void reloadOutline();
+    void selectRowForSidebarSelection();
+    // View to model: the single selected row becomes the sidebar selection.
+    void pushSelectionToNavigationModel();
+    // While false, model changes are not applied.
+    void setTracksUpdates(bool tracks) { tracksUpdates_ = tracks; }
+
+    // --- Collection commands ---
+    // The collections a command acts on: the row under the pointer when the
+    // context menu opened outside the selection, else the selected rows.
+    std::vector<Platform::Uuid> targetedCollectionUUIDs() const;
+    // Enables and titles an item of the action.
+    bool validateCollectionCommand(std::string_view action, QAction *item = nullptr) const;
+    void duplicateTargetedCollections();
+    void deleteTargetedCollections();
+    QMenu *userCollectionMenu();
+    // The row the context menu was opened on, for as long as it is open.
+    void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
+    // "addNewUserCollection:", "duplicateCollections:", "deleteCollections:"
+    // and "delete:" (with a collection targeted).
+    bool tryToPerform(std::string_view action) override;
+
+    // --- Drag and drop ---
+    // Imports SVG templates dropped on "Custom Symbols"; taken when a symbol
+    // came of it.
+    bool importDroppedTemplates(const std::vector<std::filesystem::path> &files);
+    SidebarDropValidation validateDrop(const QMimeData &data, const SidebarDropTarget &proposal) const;
+    // Carries out a validated drop; whether it was taken.
+    bool acceptDrop(const QMimeData &data, const SidebarDropTarget &target);
+
+private:
+    void navigationModelWillChange();
+    void collectionsDidChange();
+    void startEditingNewCollection();
+    bool dropCollections(const QMimeData &data, const SidebarDropTarget &target);
+    bool dropSymbols(const QMimeData &data, const SidebarDropTarget &target);
+    void selectAndAnnounce(const SidebarSelection &selection);
+
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<UserSymbolCollectionsManager> collections_;
+    WindowContext *context_ = nullptr;
+    SidebarOutlineModel *model_ = nullptr;
+    CategoriesOutlineView *outlineView_ = nullptr;
+    QToolButton *addCollectionButton_ = nullptr;
+    QMenu *userCollectionMenu_ = nullptr;
+    QPersistentModelIndex clickedIndex_;
+    bool tracksUpdates_ = true;
+    bool updateQueued_ = false;
+    bool collectionsUpdateQueued_ = false;
+    std::optional<Platform::Uuid> lastFilterID_;
+    int preventSelectionPushing_ = 0;
+    std::optional<Platform::Uuid> autoEditedUUID_;
+    std::shared_ptr<GlyphCategoriesViewController *> self_ = std::make_shared<GlyphCategoriesViewController *>(this);
+    Platform::Cancellable navigationSink_;
+    Platform::Cancellable collectionsSink_;
+    Platform::Cancellable rootSink_;
+};
+
+} // namespace Tessary

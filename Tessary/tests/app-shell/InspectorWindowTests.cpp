@@ -1,0 +1,138 @@
+// The inspector in the whole window: a rendering mode chosen in its rendering
+// tab reaches the grid's cells, and the selection in the grid reaches the
+// inspector.
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/inspector/InspectorArea.h"
+#include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/tests/support/WindowHarness.h"
+#include "TessaryShared/inspector/RenderingInspector.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::pumpEvents;
+using AppTestSupport::WindowHarness;
+
+class InspectorWindowTest : public AppTest {};
+
+// The image of a cell's drawing.
+QImage cellImage(QListView &grid, int row)
+{
+    const QImage image = grid.viewport()->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    const QRect item = grid.visualRect(grid.model()->index(row, 0));
+    return image.copy(QRect(QPoint(int(item.left() * ratio), int(item.top() * ratio)),
+                            QSize(int(item.width() * ratio), int(item.height() * 0.8 * ratio))));
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+TEST_F(InspectorWindowTest, AModeChosenInTheRenderingTabRepaintsTheGridsCells)
+{
+    WindowHarness harness;
+    harness.show();
+    WindowController &window = *harness.window;
+    QListView &grid = *window.symbolBrowser()->collectionView();
+    RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
+    // A multicolour symbol: automatic draws it in its colours, monochrome not.
+    int trash = 0;
+    while (harness.navigation().symbol(trash) && harness.navigation().symbol(trash)->name() != "trash")
+        ++trash;
+    ASSERT_TRUE(harness.navigation().symbol(trash));
+    grid.scrollTo(grid.model()->index(trash, 0));
+    QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::color), Qt::LeftButton);
+    pumpEvents(5);
+    const QImage before = cellImage(grid, trash);
+    auto &picker = sidebar.renderingInspector().modePicker();
+    const int monochrome = picker.indexOfTag(TessaryShared::RenderingModel::Mode::monochrome);
+    ASSERT_GE(monochrome, 0);
+    picker.setFocus();
+    while (picker.currentIndex() < monochrome)
+        QTest::keyClick(&picker, Qt::Key_Down);
+    pumpEvents(5);
+    ASSERT_EQ(harness.models().rightSidebarModel->renderingModel().mode,
+              TessaryShared::RenderingModel::Mode::monochrome);
+    EXPECT_GT(differingPixels(before, cellImage(grid, trash)), 20) << "the cell is drawn in the new mode";
+
+    // Back to the first mode: the cell is drawn as before.
+    picker.setCurrentIndex(0);
+    Q_EMIT picker.activated(0);
+    pumpEvents(5);
+    EXPECT_LT(differingPixels(before, cellImage(grid, trash)), 5);
+}
+
+TEST_F(InspectorWindowTest, TheGridsSelectionReachesTheInspector)
+{
+    WindowHarness harness;
+    harness.show();
+    WindowController &window = *harness.window;
+    QListView &grid = *window.symbolBrowser()->collectionView();
+    RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
+    EXPECT_EQ(sidebar.emptyState().text(), "No Selection");
+    const QRect second = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    pumpEvents(5);
+    ASSERT_TRUE(sidebar.previewName());
+    const TskSymbolPtr shown = harness.navigation().selectedSymbol();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(sidebar.previewName()->text().toStdString(), shown->name());
+    EXPECT_FALSE(sidebar.emptyState().isVisible());
+}
+
+TEST_F(InspectorWindowTest, TheViewMenuShowsAndHidesTheInspectorAndChoosesItsTabByShortcut)
+{
+    WindowHarness harness;
+    AppDelegate delegate(*harness.defaults, QApplication::palette());
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.show();
+    harness.window->activateWindow();
+    pumpEvents();
+    const auto item = [&](const QKeySequence &shortcut) -> QAction * {
+        for (QAction *each : delegate.viewMenu()->actions())
+            if (each->shortcut() == shortcut)
+                return each;
+        return nullptr;
+    };
+    const auto key = [](Qt::Key key) { return QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, key)); };
+    RightSidebarModel &model = *harness.models().rightSidebarModel;
+    QAction *inspector = item(key(Qt::Key_I));
+    ASSERT_TRUE(inspector);
+    inspector->trigger();
+    pumpEvents();
+    EXPECT_EQ(harness.window->splitView()->sizes()[2], 0) << "hidden";
+    const std::vector<std::pair<Qt::Key, RightSidebarTabMode>> tabs = {{Qt::Key_2, RightSidebarTabMode::color},
+                                                                       {Qt::Key_3, RightSidebarTabMode::animation},
+                                                                       {Qt::Key_1, RightSidebarTabMode::info}};
+    for (const auto &[digit, mode] : tabs) {
+        QAction *tab = item(key(digit));
+        ASSERT_TRUE(tab) << digit;
+        tab->trigger();
+        pumpEvents();
+        EXPECT_EQ(model.sidebarTabMode(), mode) << digit;
+        EXPECT_GT(harness.window->splitView()->sizes()[2], 0) << "choosing a tab shows the inspector";
+        EXPECT_TRUE(harness.window->area<InspectorArea>().sidebar().tabButton(mode).isChecked());
+    }
+    QAction *sidebar = item(key(Qt::Key_S));
+    ASSERT_TRUE(sidebar);
+    sidebar->trigger();
+    pumpEvents();
+    EXPECT_EQ(harness.window->splitView()->sizes()[0], 0);
+}
+
+} // namespace

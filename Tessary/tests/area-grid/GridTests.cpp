@@ -1,0 +1,314 @@
+// The symbol grid over the fixture catalogue: selection both ways, reloads
+// only for a new list, keys, select all, drops without a window, and cells
+// drawn from a bounded image cache.
+#include "Tessary/tests/app-browser/BrowserFixture.h"
+
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <fstream>
+#include <set>
+
+namespace {
+
+using namespace Tessary;
+
+class GridTest : public BrowserTest {
+protected:
+    void makeGrid(bool strip = false,
+                  const std::filesystem::path &manifest = AppTestSupport::fixtureResources() / "Fonts/manifest.json")
+    {
+        build(manifest);
+        grid = std::make_unique<GlyphGridViewController>(navigation, sidebar, fonts, strip);
+        grid->resize(700, 500);
+        grid->show();
+        AppTestSupport::pumpEvents();
+    }
+
+    void TearDown() override
+    {
+        grid.reset();
+        BrowserTest::TearDown();
+    }
+
+    std::set<int> selectedRows() const
+    {
+        std::set<int> rows;
+        for (const QModelIndex &index : grid->collectionView()->selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        return rows;
+    }
+
+    int row(const std::string &name) const
+    {
+        const auto &keys = navigation->filteredKeys();
+        return static_cast<int>(std::find(keys.begin(), keys.end(), key(name)) - keys.begin());
+    }
+
+    // Sends a key press to the collection view; whether it was taken.
+    bool press(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, keyCode, modifiers, text);
+        QCoreApplication::sendEvent(grid->collectionView(), &event);
+        return event.isAccepted();
+    }
+
+    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
+    std::unique_ptr<GlyphGridViewController> grid;
+};
+
+TEST_F(GridTest, TheSelectionFollowsTheModelAndTheModelFollowsTheUser)
+{
+    makeGrid();
+    navigation->setSelectedKeys({key("trash"), key("plus"), SymbolKey::systemPrivateScalar(0x10FFFD)});
+    grid->navigationModelDidChange();
+    EXPECT_EQ(selectedRows(), (std::set<int>{row("trash"), row("plus")}));
+
+    // The user clicks a cell.
+    const QRect cell = grid->collectionView()->visualRect(grid->collectionView()->model()->index(row("circle"), 0));
+    QTest::mouseClick(grid->collectionView()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("circle")});
+    EXPECT_EQ(selectedRows(), std::set<int>{row("circle")});
+}
+
+TEST_F(GridTest, TheCellsAreReloadedOnlyForANewListOfKeys)
+{
+    makeGrid();
+    QSignalSpy resets(grid->collectionView()->model(), &QAbstractItemModel::modelReset);
+    navigation->setSelectedKeys({key("trash")});
+    grid->navigationModelDidChange();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
+
+    navigation->setSearchString("trash");
+    grid->navigationModelDidChange();
+    grid->navigationModelDidChange();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(grid->collectionView()->model()->rowCount(), static_cast<int>(navigation->filteredKeys().size()));
+    EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
+}
+
+TEST_F(GridTest, KeysShowVariantsOrPassOn)
+{
+    makeGrid();
+    // Two selected: Ctrl+O is not the grid's, and goes on to the window.
+    navigation->setSelectedKeys({key("bubble.left"), key("trash")});
+    grid->navigationModelDidChange();
+    EXPECT_FALSE(press(Qt::Key_O, Qt::ControlModifier, "o"));
+    EXPECT_FALSE(press(Qt::Key_Return));
+    EXPECT_EQ(navigation->focusedSymbol(), nullptr);
+
+    navigation->setSelectedKeys({key("bubble.left")});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(press(Qt::Key_O, Qt::ControlModifier, "o"));
+    ASSERT_NE(navigation->focusedSymbol(), nullptr);
+    EXPECT_EQ(navigation->focusedSymbol()->name(), "bubble.left");
+
+    // Arrow keys move the selection.
+    navigation->setFocusedSymbol(nullptr);
+    navigation->setSelectedKeys({navigation->filteredKeys().front()});
+    grid->navigationModelDidChange();
+    grid->collectionView()->setCurrentIndex(grid->collectionView()->model()->index(0, 0));
+    EXPECT_TRUE(press(Qt::Key_Right));
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{navigation->filteredKeys()[1]});
+    EXPECT_FALSE(press(Qt::Key_X, Qt::NoModifier, "x"));
+}
+
+TEST_F(GridTest, ACustomSymbolIsRenamedInPlaceAndASystemSymbolIsNot)
+{
+    auto custom = AppTestSupport::FakeCustomSymbol::make("Mine");
+    customSymbols->add(custom);
+    makeGrid();
+    QAbstractItemModel &model = *grid->collectionView()->model();
+    const QModelIndex circle = model.index(row("circle"), 0);
+    EXPECT_FALSE(model.flags(circle) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(circle, QStringLiteral("square"), Qt::EditRole));
+
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    grid->navigationModelDidChange();
+    const QModelIndex mine = model.index(0, 0);
+    ASSERT_TRUE(model.flags(mine) & Qt::ItemIsEditable);
+    // Return on the selected custom symbol opens its name for editing.
+    navigation->setSelectedKeys({custom->symbolKey()});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(press(Qt::Key_Return));
+    auto *field = grid->collectionView()->findChild<QLineEdit *>(QStringLiteral("symbolNameEditor"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "Mine");
+    EXPECT_TRUE(model.setData(mine, QStringLiteral("  Renamed \t"), Qt::EditRole));
+    EXPECT_EQ(custom->name(), "Renamed");
+    EXPECT_FALSE(model.setData(mine, QStringLiteral("Renamed"), Qt::EditRole)) << "unchanged";
+
+    EXPECT_FALSE(model.setData(mine, QStringLiteral("\x01\x02"), Qt::EditRole));
+    EXPECT_EQ(custom->name(), "Renamed");
+}
+
+TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGrid)
+{
+    makeGrid();
+    std::vector<std::string> posted;
+    auto watching = selectAllSubpathsNotification().sink([&](const std::string &session) { posted.push_back(session); });
+    grid->setAnnotationSessionLookup([](const TskSymbolPtr &) { return std::optional<std::string>("S-unified"); });
+    navigation->setSelectedKeys({key("trash")});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
+    EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size());
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(GridTest, SelectAllInTheStripGoesToTheShownSymbolsAnnotationSessionOnly)
+{
+    makeGrid(true);
+    std::vector<std::string> posted;
+    auto watching = selectAllSubpathsNotification().sink([&](const std::string &session) { posted.push_back(session); });
+    grid->setAnnotationSessionLookup([](const TskSymbolPtr &symbol) -> std::optional<std::string> {
+        if (symbol->name() == "trash")
+            return "TRASH-unified";
+        return std::nullopt;
+    });
+    navigation->setSelectedKeys({key("trash")});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
+    EXPECT_EQ(posted, std::vector<std::string>{"TRASH-unified"});
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("trash")});
+
+    // A symbol nobody annotates: the ordinary select all.
+    navigation->setSelectedKeys({key("circle")});
+    grid->navigationModelDidChange();
+    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
+    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size());
+}
+
+TEST_F(GridTest, FileDropsAreRefusedOutsideAWindowThatTakesThem)
+{
+    makeGrid();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    grid->navigationModelDidChange();
+    const auto svg = home() / "star.svg";
+    std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(svg.string()))});
+    const QPointF at(60, 40);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->collectionView()->viewport(), &move);
+    EXPECT_FALSE(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->collectionView()->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+}
+
+TEST_F(GridTest, VisibleCellsAreDrawnAndAnEmptyGridSaysWhy)
+{
+    makeGrid();
+    const QImage image = grid->collectionView()->viewport()->grab().toImage();
+    const QRect first = grid->collectionView()->visualRect(grid->collectionView()->model()->index(0, 0));
+    int dark = 0;
+    for (int y = first.top() + 10; y < first.top() + 70; ++y)
+        for (int x = first.center().x() - 30; x < first.center().x() + 30; ++x)
+            if (image.pixelColor(x * image.devicePixelRatio(), y * image.devicePixelRatio()).lightnessF() < 0.4)
+                ++dark;
+    EXPECT_GT(dark, 20) << "the first symbol is drawn";
+    const std::size_t drawn = grid->cellImages().drawnCount();
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, navigation->filteredKeys().size());
+
+    navigation->setSearchString("no such symbol at all");
+    grid->navigationModelDidChange();
+    EXPECT_EQ(grid->collectionView()->emptyTitle(), "No Results");
+}
+
+TEST_F(GridTest, AFontPackThatGivesNoSymbolsIsShownInsteadOfAnEmptyGrid)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"browsingFontFile": "Broken.ttf", "managed": [{"displayName": "Halden Pro", "version": "1.0d0e1",
+             "styles": []}]})",
+         "could not be read"},
+        {R"({"browsingFontFile": "Broken.ttf", "managed": []})", "is not available"},
+    };
+    int pack = 0;
+    for (const auto &[manifest, reason] : cases) {
+        const auto fonts = home() / std::to_string(++pack) / "Fonts";
+        std::filesystem::create_directories(fonts);
+        std::ofstream(fonts / "manifest.json") << manifest;
+        std::ofstream(fonts / "Broken.ttf") << "no font at all";
+        makeGrid(false, fonts / "manifest.json");
+        EXPECT_EQ(grid->collectionView()->model()->rowCount(), 0);
+        EXPECT_EQ(grid->collectionView()->emptyTitle(), "Symbols Unavailable");
+        EXPECT_TRUE(grid->collectionView()->emptyMessage().contains(QString::fromStdString(reason)))
+            << grid->collectionView()->emptyMessage().toStdString();
+    }
+}
+
+TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
+{
+    makeGrid();
+    const auto &keys = navigation->filteredKeys();
+    ASSERT_GE(keys.size(), 6u);
+    const std::size_t oneImage = 100 * 80 * 4;
+    GridCellImages images(3 * oneImage);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i));
+        images.image({symbol->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1},
+                     *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+    }
+    EXPECT_LE(images.bytes(), images.maximumBytes());
+    EXPECT_EQ(images.count(), 3u);
+    const TskSymbolPtr last = navigation->symbol(5);
+    images.image({last->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1}, *last,
+                 grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+    EXPECT_EQ(images.drawnCount(), 6u) << "the last image is kept";
+}
+
+} // namespace
+
+namespace {
+
+// The grid is told nothing: it reads the navigation model on the turn after
+// the model changed.
+TEST_F(GridTest, TheGridFollowsTheNavigationModelByItself)
+{
+    makeGrid();
+    navigation->setSearchString("trash");
+    navigation->setSelectedKeys({key("trash")});
+    EXPECT_TRUE(selectedRows().empty()) << "read on a later turn";
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridTest, EveryCellOfEveryRowKeepsItsColumn)
+{
+    makeGrid();
+    QListView *view = grid->collectionView();
+    const int count = view->model()->rowCount();
+    ASSERT_GT(count, 8);
+    // Were the cells laid out a few at a time, late ones keep their columns too.
+    view->setBatchSize(3);
+    for (const int width : {700, 655, 820, 560, 1000}) {
+        SCOPED_TRACE(width);
+        grid->resize(width, 500);
+        AppTestSupport::pumpEvents();
+        std::set<int> lefts;
+        std::set<int> widths;
+        for (int row = 0; row < count; ++row) {
+            const QRect cell = view->visualRect(view->model()->index(row, 0));
+            lefts.insert(cell.left());
+            widths.insert(cell.width());
+        }
+        EXPECT_EQ(widths.size(), 1u) << "every cell is as wide as the others";
+        const int columns = std::max(1, view->viewport()->width() / std::max(1, view->gridSize().width()));
+        EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The inspector's column as an area of a window, without the rest of the
+// window: the sidebar's empty states, tabs and previews, the lower pane that
+// other areas fill, the information tab on the fixture catalogue, and the
+// command that picks a tab.
+#include "Tessary/shell/inspector/InformationInspector.h"
+#include "Tessary/shell/inspector/InspectorArea.h"
+#include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/tests/support/AreaHarness.h"
+#include "TessaryShared/inspector/RenderingInspector.h"
+#include "TessaryShared/views/RenderingModePreview.h"
+#include "TessaryShared/views/SymbolView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::pumpEvents;
+
+class InspectorAreaTest : public AppTestSupport::AreaTest<InspectorArea> {
+protected:
+    RightSidebarView &sidebar() { return area->sidebar(); }
+    void select(const std::vector<std::string> &names)
+    {
+        std::vector<TskSymbolPtr> symbols;
+        for (const std::string &name : names) {
+            symbols.push_back(harness->named(name));
+            EXPECT_TRUE(symbols.back()) << name;
+        }
+        harness->navigation().setSelectedSymbols(symbols);
+        pumpEvents();
+    }
+};
+
+TEST_F(InspectorAreaTest, TheEmptyStateAndThePreviewFollowTheSelectionAndTheTab)
+{
+    EXPECT_EQ(harness->frame.content(WindowSlot::inspector), &area->column());
+    struct Case {
+        RightSidebarTabMode tab;
+        std::vector<std::string> selection;
+        QString emptyState; // empty: not shown
+        bool preview;
+    };
+    const std::vector<Case> cases = {
+        {RightSidebarTabMode::info, {}, "No Selection", false},
+        {RightSidebarTabMode::info, {"trash"}, "", true},
+        {RightSidebarTabMode::info, {"trash", "circle", "trash.fill"}, "Multiple Selected", false},
+        {RightSidebarTabMode::color, {}, "", false},
+        {RightSidebarTabMode::color, {"trash", "circle", "trash.fill"}, "", false},
+        {RightSidebarTabMode::color, {"trash"}, "", true},
+        {RightSidebarTabMode::animation, {"trash"}, "", true},
+        {RightSidebarTabMode::animation, {}, "", false},
+    };
+    for (const Case &test : cases) {
+        const std::string label = std::to_string(static_cast<int>(test.tab)) + " with " +
+                                  std::to_string(test.selection.size());
+        harness->context->inspectorModel().setSidebarTabMode(test.tab);
+        select(test.selection);
+        EXPECT_EQ(sidebar().emptyState().isVisibleTo(&sidebar()), !test.emptyState.isEmpty()) << label;
+        if (!test.emptyState.isEmpty()) {
+            EXPECT_EQ(sidebar().emptyState().text(), test.emptyState) << label;
+        }
+        EXPECT_TRUE(sidebar().tabButton(test.tab).isChecked()) << label;
+        const bool info = test.tab == RightSidebarTabMode::info;
+        EXPECT_EQ(sidebar().previewBox() != nullptr, test.preview && info) << label;
+        EXPECT_EQ(sidebar().allModesPreview() != nullptr, test.preview && !info) << label;
+        EXPECT_EQ(sidebar().informationView() != nullptr, test.preview && info) << label;
+        if (test.preview && info) {
+            EXPECT_EQ(sidebar().previewName()->text(), "trash");
+            EXPECT_EQ(sidebar().previewBox()->height(), RightSidebarView::previewBoxHeight);
+        }
+    }
+}
+
+TEST_F(InspectorAreaTest, TheTabSwitchChoosesTheTabAndTellsWhatEachShows)
+{
+    select({"trash"});
+    const std::vector<std::tuple<RightSidebarTabMode, QString, QWidget *>> tabs = {
+        {RightSidebarTabMode::color, "Show the Rendering Inspector", &sidebar().renderingInspector()},
+        {RightSidebarTabMode::animation, "Show the Animation Inspector", &sidebar().animationTab()},
+        {RightSidebarTabMode::info, "Show the Info Inspector", nullptr},
+    };
+    for (const auto &[mode, tooltip, page] : tabs) {
+        QAbstractButton &button = sidebar().tabButton(mode);
+        EXPECT_EQ(button.toolTip(), tooltip);
+        EXPECT_EQ(button.accessibleName(), tooltip);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        pumpEvents();
+        EXPECT_EQ(harness->context->inspectorModel().sidebarTabMode(), mode) << tooltip.toStdString();
+        if (page) {
+            EXPECT_EQ(sidebar().tabContent().currentWidget(), page) << tooltip.toStdString();
+        }
+    }
+    EXPECT_TRUE(sidebar().informationView());
+}
+
+TEST_F(InspectorAreaTest, TheRenderingTabAndTheModeStripEditTheWindowsRenderingModel)
+{
+    select({"trash"});
+    RightSidebarModel &model = harness->context->inspectorModel();
+    model.setSidebarTabMode(RightSidebarTabMode::color);
+    pumpEvents();
+    ASSERT_TRUE(sidebar().allModesPreview());
+    // A tap on the strip's hierarchical cell, then the picker one step down.
+    QTest::mouseClick(&sidebar().allModesPreview()->cell(1), Qt::LeftButton);
+    pumpEvents();
+    EXPECT_EQ(model.renderingModel().mode, TessaryShared::RenderingModel::Mode::hierarchical);
+    EXPECT_EQ(sidebar().renderingInspector().modePicker().currentText(), "Hierarchical");
+    EXPECT_EQ(sidebar().allModesPreview()->renderingModel().mode, TessaryShared::RenderingModel::Mode::hierarchical);
+
+    auto &picker = sidebar().renderingInspector().modePicker();
+    picker.setFocus();
+    QTest::keyClick(&picker, Qt::Key_Down);
+    pumpEvents();
+    EXPECT_EQ(model.renderingModel().mode, *picker.tag(picker.currentIndex()));
+    EXPECT_NE(model.renderingModel().mode, TessaryShared::RenderingModel::Mode::hierarchical);
+    EXPECT_EQ(sidebar().allModesPreview()->renderingModel().mode, model.renderingModel().mode);
+}
+
+TEST_F(InspectorAreaTest, TheLowerPaneIsWhatAnotherAreaMakesForTheSelection)
+{
+    int asked = 0;
+    harness->context->addInspectorPaneMaker([&](NavigationModel &navigation) -> QWidget * {
+        ++asked;
+        const TskSymbolPtr symbol = navigation.selectedSymbol();
+        return symbol && symbol->name() == "trash" ? new QLabel(QStringLiteral("layers")) : nullptr;
+    });
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{"trash"}, true}, {{"circle"}, false}, {{"trash", "circle"}, false}, {{"trash"}, true}, {{}, false}};
+    for (const auto &[selection, shown] : cases) {
+        select(selection);
+        EXPECT_EQ(sidebar().lowerPane() != nullptr, shown) << selection.size();
+        if (shown) {
+            EXPECT_EQ(sidebar().lowerPane()->parentWidget(), static_cast<QWidget *>(&sidebar().split()));
+            EXPECT_GE(sidebar().lowerPane()->minimumHeight(), RightSidebarView::minimumPaneHeight);
+        }
+    }
+    const int before = asked;
+    harness->context->inspectorModel().setSidebarTabMode(RightSidebarTabMode::color);
+    pumpEvents();
+    EXPECT_EQ(asked, before) << "the lower pane does not depend on the tab";
+}
+
+TEST_F(InspectorAreaTest, TheAnnotationSessionIsTheSymbolsIdInUpperCase)
+{
+    const auto id = Platform::Uuid::fromString("0a1b2c3d-4e5f-6789-abcd-ef0123456789");
+    ASSERT_TRUE(id);
+    EXPECT_EQ(unifiedAnnotationSessionID(*id), "0A1B2C3D-4E5F-6789-ABCD-EF0123456789-unified");
+}
+
+TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldNames)
+{
+    select({"trash"});
+    InspectorInformationView *information = sidebar().informationView();
+    ASSERT_TRUE(information);
+    QTreeWidget *list = information->availabilityList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    QTreeWidgetItem *current = list->topLevelItem(0);
+    QTreeWidgetItem *old = list->topLevelItem(1);
+    EXPECT_EQ(current->text(0), "trash");
+    EXPECT_TRUE(current->isExpanded());
+    EXPECT_EQ(old->text(0), "bin");
+    EXPECT_FALSE(old->isExpanded());
+    EXPECT_FALSE(old->toolTip(1).isEmpty()) << "an old name is marked";
+    EXPECT_TRUE(current->toolTip(1).isEmpty());
+    // Each row: the feature and the application release that has it; a
+    // feature is never listed before its name exists.
+    const auto rows = [](QTreeWidgetItem *name) {
+        std::vector<std::string> texts;
+        for (int index = 0; index < name->childCount(); ++index)
+            texts.push_back((name->child(index)->text(0) + " " + name->child(index)->text(1)).toStdString());
+        return texts;
+    };
+    EXPECT_EQ(rows(current), (std::vector<std::string>{"Monochrome 3.0", "Multicolor 4.0"}));
+    EXPECT_EQ(rows(old), (std::vector<std::string>{"Monochrome 1.0", "Multicolor 4.0"}));
+    ASSERT_GT(current->child(0)->childCount(), 0);
+    EXPECT_EQ(current->child(0)->child(0)->text(0).toStdString().back(), '+') << "one line per platform";
+
+    // What the user opened stays open when the view is brought up to date.
+    old->setExpanded(true);
+    information->reload();
+    EXPECT_TRUE(information->availabilityList()->topLevelItem(1)->isExpanded());
+
+    select({"magnifyingglass"});
+    ASSERT_TRUE(sidebar().informationView() && sidebar().informationView()->availabilityList());
+    EXPECT_EQ(rows(sidebar().informationView()->availabilityList()->topLevelItem(0)),
+              (std::vector<std::string>{"Monochrome 3.0", "Hierarchical 3.0", "Palette 3.0"}))
+        << "an earlier hierarchical release gives way to the name's";
+    select({"circle"});
+    ASSERT_TRUE(sidebar().informationView());
+    EXPECT_FALSE(sidebar().informationView()->availabilityList()) << "no monochrome release, no section";
+
+    struct Variants {
+        std::string name;
+        std::vector<std::string> labels;
+    };
+    for (const Variants &test : std::vector<Variants>{{"bubble.left", {"Left-to-Right", "Right-to-Left"}},
+                                                      {"character", {"Latin", "Arabic"}},
+                                                      {"trash", {}}}) {
+        select({test.name});
+        ASSERT_TRUE(sidebar().informationView()) << test.name;
+        QWidget *section = sidebar().informationView()->localizationSection();
+        EXPECT_EQ(section != nullptr, !test.labels.empty()) << test.name;
+        std::vector<std::string> labels;
+        if (section)
+            for (QWidget *row : section->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                labels.push_back(row->objectName().toStdString());
+        EXPECT_EQ(labels, test.labels) << test.name;
+    }
+}
+
+TEST_F(InspectorAreaTest, PickingATabShowsTheInspector)
+{
+    harness->frame.showSlot(WindowSlot::inspector, false);
+    CommandRegistry &commands = harness->context->commands();
+    ValidatedItem item;
+    item.action = "chooseSidebarTabMode:";
+    item.tag = 0;
+    EXPECT_FALSE(commands.validate(item, harness->context->validationState())) << "no tabs while it is hidden";
+    EXPECT_EQ(item.checked, true) << "the current tab keeps its mark";
+
+    for (const int tag : {3, -1}) {
+        ASSERT_TRUE(commands.perform("chooseSidebarTabMode:", {tag, {}}));
+        EXPECT_FALSE(harness->frame.isSlotShown(WindowSlot::inspector)) << tag;
+    }
+    ASSERT_TRUE(commands.perform("chooseSidebarTabMode:", {2, {}}));
+    EXPECT_EQ(harness->context->inspectorModel().sidebarTabMode(), RightSidebarTabMode::animation);
+    EXPECT_TRUE(harness->frame.isSlotShown(WindowSlot::inspector));
+    pumpEvents();
+    EXPECT_TRUE(area->sidebar().tabButton(RightSidebarTabMode::animation).isChecked());
+}
+
+} // namespace

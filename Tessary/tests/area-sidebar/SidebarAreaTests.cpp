@@ -1,0 +1,129 @@
+// The sidebar as an area of a window, without the rest of the window: it
+// fills the left column, picking a collection brings the collection's older
+// symbol names up to date, and its collection commands are the window's.
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/SidebarArea.h"
+#include "Tessary/tests/support/AreaHarness.h"
+#include "Tessary/tests/support/FakeLibrary.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::pumpEvents;
+
+class SidebarAreaTest : public AppTestSupport::AreaTest<SidebarArea> {
+protected:
+    WindowModels::Makers makers() override { return AppTestSupport::inMemoryMakers(library); }
+
+    // Clicks the row of the collection.
+    void pick(const Platform::Uuid &uuid)
+    {
+        GlyphCategoriesViewController &sidebar = area->sidebar();
+        const QModelIndex row = sidebar.outlineModel().indexOf(SidebarItem::selectable(SidebarSelection::collection(uuid)));
+        ASSERT_TRUE(row.isValid());
+        sidebar.outlineView()->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    // The one selected row of the outline; none for no or several rows.
+    std::optional<SidebarItem> selectedRow()
+    {
+        GlyphCategoriesViewController &sidebar = area->sidebar();
+        const QModelIndexList rows = sidebar.outlineView()->selectionModel()->selectedRows();
+        if (rows.size() != 1)
+            return std::nullopt;
+        return sidebar.outlineModel().item(rows.front());
+    }
+
+    std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> library =
+        std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
+};
+
+TEST_F(SidebarAreaTest, PickingACollectionBringsItsOldNamesUpToDateWithoutAnUndoStep)
+{
+    EXPECT_EQ(harness->frame.content(WindowSlot::sidebar), &area->sidebar());
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    UserSymbolCollection record("Old names");
+    record.symbolIDs = {TskSymbol::Identifier::systemName("bin"), TskSymbol::Identifier::systemName("trash"),
+                        TskSymbol::Identifier::systemName("heart")};
+    const Platform::Uuid uuid = *collections.insertCollection(record, {0});
+    harness->context->undoManager().removeAllActions();
+    pumpEvents();
+
+    pick(uuid);
+    EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::collection(uuid));
+    EXPECT_EQ(collections.collection(uuid)->symbolIDs,
+              (std::unordered_set<TskSymbol::Identifier>{TskSymbol::Identifier::systemName("trash"),
+                                                         TskSymbol::Identifier::systemName("heart")}))
+        << "\"bin\" is an old name of \"trash\"";
+    EXPECT_FALSE(harness->context->undoManager().canUndo());
+}
+
+TEST_F(SidebarAreaTest, TheCollectionCommandsAreTheWindowsAndCountTheCollections)
+{
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    const Platform::Uuid first = collections.makeCollection();
+    collections.makeCollection();
+    pumpEvents();
+    CommandRegistry &commands = harness->context->commands();
+    ValidatedItem item;
+    item.action = "deleteCollections:";
+    EXPECT_FALSE(commands.validate(item, {}));
+    EXPECT_EQ(item.title, "Delete 1 Collection");
+
+    pick(first);
+    EXPECT_TRUE(commands.validate(item, {}));
+    EXPECT_EQ(item.title, "Delete 1 Collection");
+    ASSERT_TRUE(commands.perform("duplicateCollections:"));
+    EXPECT_EQ(collections.rootCollectionIDs().size(), 3u);
+}
+
+TEST_F(SidebarAreaTest, AShownCollectionThatAnUndoOrRedoTakesAwayLeavesTheLibrarysRowShown)
+{
+    const auto mine = AppTestSupport::FakeCustomSymbol::make("Mine");
+    library->add(mine);
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    Platform::UndoManager &undo = harness->context->undoManager();
+    CommandRegistry &commands = harness->context->commands();
+    struct Case {
+        const char *how;
+        // Makes a collection, shows it, and takes it away by undo or redo.
+        std::function<void(const Platform::Uuid &)> takeAway;
+    };
+    const auto redoOfItsDeletion = [&](const Platform::Uuid &uuid) {
+        pick(uuid);
+        ASSERT_TRUE(commands.perform("deleteCollections:"));
+        pumpEvents();
+        undo.undo();
+        pumpEvents();
+        pick(uuid);
+        ASSERT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::collection(uuid));
+        undo.redo();
+    };
+    const auto undoOfItsMaking = [&](const Platform::Uuid &uuid) {
+        pick(uuid);
+        undo.undo();
+    };
+    for (const Case &c : {Case{"redo of its deletion", redoOfItsDeletion}, Case{"undo of its making", undoOfItsMaking}}) {
+        SCOPED_TRACE(c.how);
+        harness->navigation().setSidebarSelection(SidebarSelection::systemCategory("all"));
+        undo.removeAllActions();
+        UserSymbolCollection record("Shown");
+        record.symbolIDs = {TskSymbol::Identifier::systemName("trash")};
+        const Platform::Uuid uuid = *collections.insertCollection(record, {0});
+        pumpEvents();
+        c.takeAway(uuid);
+        pumpEvents();
+        ASSERT_FALSE(collections.collection(uuid));
+
+        const SidebarSelection shown = harness->navigation().sidebarSelection();
+        EXPECT_EQ(shown, SidebarSelection::allCustomSymbols());
+        EXPECT_EQ(selectedRow(), SidebarItem::selectable(shown));
+        EXPECT_EQ(harness->navigation().title(shown), "Custom Symbols");
+        // The browser shows what the row holds: the library's symbol alone.
+        EXPECT_EQ(harness->navigation().filteredKeys(), std::vector<SymbolKey>{mine->symbolKey()});
+    }
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// A command of the main window, defined once by the area that carries it
+// out. The menu bar, the context menus and the toolbar make their items from
+// it; before a menu opens, and after the selection or a model changed for the
+// toolbar, its rule says whether each of its items is enabled and how it
+// reads (a count in the title, an image, a check mark).
+#pragma once
+
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/TskSymbol.h"
+
+#include <QKeySequence>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QMenu;
+class QWidget;
+
+namespace Tessary {
+
+// What the library knows of a custom symbol's kind: drawn from a template, or
+// derived from another symbol with a component.
+struct SymbolKindTests {
+    std::function<bool(const TskSymbol &)> isDerived;
+    std::function<bool(const TskSymbol &)> isDrawn;
+};
+
+// Everything the rules read, taken once when a menu opens.
+struct ValidationState {
+    // The visible browser's selection.
+    std::vector<TskSymbolPtr> selection;
+    DisplayMode displayMode = DisplayMode::grid;
+    bool hasFocusedSymbol = false;
+    bool sidebarShowsCollection = false;
+    bool effectiveSidebarShowsCollection = false;
+    RightSidebarTabMode sidebarTabMode = RightSidebarTabMode::info;
+    bool hasRootCollections = false;
+    std::string categorySidebarMenuTitle;
+    std::string inspectorMenuTitle;
+    bool isInspectorVisible = true;
+    bool canUndo = false;
+    bool canRedo = false;
+    SymbolKindTests kinds;
+
+    // The count titles show: the selection's, never 0.
+    unsigned long titleCount() const { return selection.empty() ? 1 : selection.size(); }
+};
+
+// One item as a rule sees it, and what the rule changes on it.
+struct ValidatedItem {
+    std::string action;
+    bool isMenuItem = true;
+    int tag = 0;
+    // A collection item under "Add Symbols To" carries its collection.
+    bool hasRepresentedObject = false;
+
+    std::optional<std::string> title;
+    // The name of the item's symbol image.
+    std::optional<std::string> imageName;
+    std::optional<bool> checked;
+    // The item's submenu is made anew from its command.
+    bool rebuildsSubmenu = false;
+};
+
+// The item that sent a command: its tag and what it represents (a
+// collection's UUID string under "Add Symbols To").
+struct CommandSender {
+    int tag = 0;
+    QVariant representedObject;
+};
+
+struct Command {
+    // Which items the rule is asked about; other items are enabled as they are.
+    enum class Scope { anyItem, menuItems };
+
+    // The action, as items and the responder chain name it: "copy:".
+    std::string name{};
+    // The title of an item before its rule has titled it, and of a toolbar button.
+    std::string title{};
+    // The title that counts the selection, with its two forms.
+    std::optional<CountedText> countedTitle{};
+    QKeySequence shortcut{};
+    // The item's symbol image; none for a plain item.
+    std::string image{};
+    Scope scope = Scope::menuItems;
+    // Whether an item is enabled; it may title, check or give an image to a
+    // menu item. None: always enabled.
+    std::function<bool(const Command &, ValidatedItem &, const ValidationState &)> rule{};
+    // What the command does. None: not available yet; its items stay
+    // visible and disabled.
+    std::function<void(const CommandSender &)> action{};
+    // The submenu of its items, made anew when rebuildsSubmenu is set; null for none.
+    std::function<QMenu *(QWidget *parent)> submenu{};
+
+    // The counted title for the state's count.
+    std::string counted(const ValidationState &state) const;
+};
+
+} // namespace Tessary

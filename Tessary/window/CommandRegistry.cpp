@@ -1,0 +1,167 @@
+#include "Tessary/window/CommandRegistry.h"
+
+#include "Tessary/symbols/SymbolsLog.h"
+#include "Tessary/views/SymbolImages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+namespace Tessary {
+
+namespace {
+
+constexpr const char *actionProperty = "action";
+constexpr const char *tagProperty = "tag";
+constexpr const char *representedObjectProperty = "representedObject";
+
+} // namespace
+
+std::string Command::counted(const ValidationState &state) const
+{
+    return countedTitle ? localizedCount(*countedTitle, "menu item", state.titleCount()) : title;
+}
+
+bool CommandRegistry::add(Command command)
+{
+    if (command.name.empty() || commands_.contains(command.name)) {
+        generalLog().error("A second command “%s” was not registered", command.name.c_str());
+        return false;
+    }
+    std::string name = command.name;
+    commands_.emplace(std::move(name), std::move(command));
+    return true;
+}
+
+bool CommandRegistry::setAction(std::string_view name, std::function<void(const CommandSender &)> action)
+{
+    const auto found = commands_.find(name);
+    if (found == commands_.end() || found->second.action || !action)
+        return false;
+    found->second.action = std::move(action);
+    return true;
+}
+
+const Command *CommandRegistry::command(std::string_view name) const
+{
+    const auto found = commands_.find(name);
+    return found == commands_.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> CommandRegistry::names() const
+{
+    std::vector<std::string> names;
+    for (const auto &[name, command] : commands_)
+        names.push_back(name);
+    return names;
+}
+
+bool CommandRegistry::perform(std::string_view name, const CommandSender &sender) const
+{
+    const Command *found = command(name);
+    if (found && found->action) {
+        // The action may replace commands; it runs on its own copy.
+        const auto action = found->action;
+        action(sender);
+        return true;
+    }
+    // Outside input may name anything: refused, and said once per name.
+    if (refused_.size() < 256 && refused_.emplace(name).second)
+        generalLog().notice("The command “%s” is not carried out here: %s", std::string(name).c_str(),
+                            found ? "it is not available yet" : "no part of the window registered it");
+    return false;
+}
+
+bool CommandRegistry::validate(ValidatedItem &item, const ValidationState &state) const
+{
+    const Command *found = command(item.action);
+    if (!found)
+        return true;
+    if (!item.isMenuItem && found->scope == Command::Scope::menuItems)
+        return true;
+    return !found->rule || found->rule(*found, item, state);
+}
+
+QAction *CommandRegistry::makeItem(std::string_view name, QObject *parent, const std::string &fallbackTitle) const
+{
+    const Command *found = command(name);
+    auto *item = new QAction(QString::fromStdString(found ? found->title : fallbackTitle), parent);
+    item->setProperty(actionProperty, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!found) {
+        item->setEnabled(false);
+        return item;
+    }
+    item->setShortcut(found->shortcut);
+    if (!found->image.empty() && hasSymbolImage(found->image))
+        item->setIcon(symbolIcon(found->image, QApplication::palette()));
+    QObject::connect(item, &QAction::triggered, item, [this, item] { send(commandName(*item), commandSender(*item)); });
+    return item;
+}
+
+void CommandRegistry::validate(QAction &item, bool isMenuItem, const ValidationState &state) const
+{
+    ValidatedItem validated;
+    validated.action = commandName(item);
+    if (validated.action.empty())
+        return;
+    const Command *found = command(validated.action);
+    validated.isMenuItem = isMenuItem;
+    validated.tag = item.property(tagProperty).toInt();
+    validated.hasRepresentedObject = item.property(representedObjectProperty).isValid();
+    // A command that is not available yet stays disabled, titled by its rule.
+    const bool enabled = validate(validated, state) && found && found->action;
+    if (isMenuItem) {
+        if (validated.title)
+            item.setText(QString::fromStdString(*validated.title));
+        if (validated.checked) {
+            item.setCheckable(true);
+            item.setChecked(*validated.checked);
+        }
+        if (validated.imageName && hasSymbolImage(*validated.imageName))
+            item.setIcon(symbolIcon(*validated.imageName, QApplication::palette()));
+        if (validated.rebuildsSubmenu && found && found->submenu) {
+            QMenu *old = item.menu();
+            QWidget *owner = qobject_cast<QWidget *>(item.parent());
+            item.setMenu(found->submenu(owner));
+            if (old)
+                old->deleteLater();
+        }
+    }
+    item.setEnabled(enabled);
+}
+
+void CommandRegistry::validate(QMenu &menu, const ValidationState &state) const
+{
+    for (QAction *item : menu.actions())
+        validate(*item, true, state);
+}
+
+void CommandRegistry::send(std::string_view name, const CommandSender &sender) const
+{
+    if (send_)
+        send_(name, sender);
+    else
+        perform(name, sender);
+}
+
+std::string commandName(const QAction &item)
+{
+    return item.property(actionProperty).toString().toStdString();
+}
+
+CommandSender commandSender(const QAction &item)
+{
+    return {item.property(tagProperty).toInt(), item.property(representedObjectProperty)};
+}
+
+void setCommandTag(QAction &item, int tag)
+{
+    item.setProperty(tagProperty, tag);
+}
+
+void setRepresentedObject(QAction &item, const QVariant &object)
+{
+    item.setProperty(representedObjectProperty, object);
+}
+
+} // namespace Tessary

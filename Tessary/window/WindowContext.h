@@ -1,0 +1,124 @@
+// What every area of the main window reads: the window's models (its model
+// graph), its undo manager, its selection as the visible browser reports it,
+// its session, its commands and its frame. One per window, made by the frame
+// and handed to each area.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/window/CommandRegistry.h"
+#include "Tessary/window/WindowArea.h"
+#include "Tessary/window/WindowModels.h"
+#include "platform/app/UndoManager.h"
+#include "platform/app/UserDefaults.h"
+#include "platform/support/Uuid.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QUrl;
+
+namespace Tessary {
+
+class WindowContext {
+public:
+    WindowContext(std::unique_ptr<WindowModels> models, Platform::UserDefaults &userDefaults);
+    ~WindowContext();
+    WindowContext(const WindowContext &) = delete;
+    WindowContext &operator=(const WindowContext &) = delete;
+
+    // The model graph, in its order, and each model by itself.
+    WindowModels &models() { return *models_; }
+    FontPickerModel &fontPickerModel() { return *models_->fontPickerModel; }
+    UserSymbolCollectionsManager &collections() { return *models_->userSymbolCollectionsManager; }
+    NavigationModel &navigationModel() { return *models_->navigationModel; }
+    RightSidebarModel &inspectorModel() { return *models_->rightSidebarModel; }
+    CustomSymbolManager &customSymbols() { return *models_->customSymbolManager; }
+
+    Platform::UndoManager &undoManager() { return undoManager_; }
+    Platform::UserDefaults &userDefaults() { return userDefaults_; }
+    // Names this window's run, fresh for every window.
+    const Platform::Uuid &sessionID() const { return sessionID_; }
+    CommandRegistry &commands() { return commands_; }
+
+    // The symbols the commands act on: the visible browser's selection, asked
+    // anew at every call (the navigation model's until a browser reports).
+    std::vector<TskSymbolPtr> selection() const;
+    void setSelectionSource(std::function<std::vector<TskSymbolPtr>()> source) { selectionSource_ = std::move(source); }
+    // What every rule reads, taken now.
+    ValidationState validationState() const;
+
+    // How custom symbols are told apart (drawn or derived).
+    const SymbolKindTests &symbolKinds() const { return symbolKinds_; }
+    void setSymbolKindTests(SymbolKindTests kinds) { symbolKinds_ = std::move(kinds); }
+
+    WindowFrame &frame() const { return *frame_; }
+    QWidget &window() const { return frame_->window(); }
+    void setFrame(WindowFrame *frame) { frame_ = frame; }
+    // A window-modal alert with the default button.
+    void showAlert(const std::string &message, const std::string &informativeText) const;
+
+    // Opens a web page (in the system's browser unless replaced).
+    void openUrl(const QUrl &url) const;
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { openUrl_ = std::move(opener); }
+
+    // What areas offer each other, each set by the area that provides it:
+    // the import of files, and the data of symbols dragged out of a browser.
+    CustomSymbolImporter *importer() const { return importer_; }
+    void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
+    void setDragData(std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> make) { dragData_ = std::move(make); }
+    // Duplicates symbols as custom symbols, reporting what fails; none until
+    // the area that makes custom symbols sets it.
+    const std::function<void(const std::vector<TskSymbolPtr> &)> &customSymbolDuplicator() const
+    {
+        return customSymbolDuplicator_;
+    }
+    void setCustomSymbolDuplicator(std::function<void(const std::vector<TskSymbolPtr> &)> duplicate)
+    {
+        customSymbolDuplicator_ = std::move(duplicate);
+    }
+    // What the browsers do with dragged symbols and dropped files.
+    SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
+    // What the inspector shows below its tabs (the layer list of a drawn
+    // symbol, the editor of a derived one): at each change of the selection
+    // the inspector asks the makers in the order added, and the first that
+    // makes a widget for the selection gives the lower pane (the inspector
+    // owns it); none gives no lower pane. Areas add their maker once.
+    using InspectorPaneMaker = std::function<QWidget *(NavigationModel &)>;
+    void addInspectorPaneMaker(InspectorPaneMaker maker) { inspectorPaneMakers_.push_back(std::move(maker)); }
+    const std::vector<InspectorPaneMaker> &inspectorPaneMakers() const { return inspectorPaneMakers_; }
+
+    // The menu titles of the columns, for the rules.
+    std::string categorySidebarMenuTitle() const;
+    std::string inspectorMenuTitle() const;
+
+private:
+    class DragAndDrop final : public SymbolDragAndDropHandler {
+    public:
+        explicit DragAndDrop(WindowContext &context) : context_(context) {}
+        QMimeData *pasteboardItem(const std::vector<TskSymbolPtr> &symbols) override;
+        bool canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) override;
+        bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) override;
+
+    private:
+        WindowContext &context_;
+    };
+
+    std::unique_ptr<WindowModels> models_;
+    Platform::UserDefaults &userDefaults_;
+    Platform::UndoManager undoManager_;
+    Platform::Uuid sessionID_ = Platform::Uuid::random();
+    CommandRegistry commands_;
+    std::function<std::vector<TskSymbolPtr>()> selectionSource_;
+    SymbolKindTests symbolKinds_;
+    WindowFrame *frame_ = nullptr;
+    std::function<void(const QUrl &)> openUrl_;
+    CustomSymbolImporter *importer_ = nullptr;
+    std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
+    std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
+    DragAndDrop dragAndDrop_{*this};
+    std::vector<InspectorPaneMaker> inspectorPaneMakers_;
+};
+
+} // namespace Tessary
