@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -136,7 +137,6 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 {
     setObjectName(QStringLiteral("symbolBrowserContainer"));
     grid_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, false, this);
-    list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, this);
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
@@ -144,8 +144,9 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
             importer_->showImportPanel();
     };
     addWidget(grid_);
-    addWidget(list_);
     addWidget(noSymbolsView_);
+    // What the first paint does not show follows it, while idle.
+    grid_->collectionView()->viewport()->installEventFilter(this);
 
     anchorListener_ = navigationModel_->objectWillChange().sink(self_, [](SymbolBrowserViewController *&controller) {
         if (!controller->anchorBeforeChange_)
@@ -178,17 +179,48 @@ SymbolBrowserViewController::~SymbolBrowserViewController()
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
     if (previousDisplayMode_ == DisplayMode::list)
-        return *list_;
+        return *listViewController();
     return *grid_;
+}
+
+GlyphListViewController *SymbolBrowserViewController::listViewController() const
+{
+    if (!list_) {
+        // Made on demand from const readers too: the list is part of the browser.
+        auto *self = const_cast<SymbolBrowserViewController *>(this);
+        list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, self);
+        self->insertWidget(1, list_);
+        list_->setCurrentWeight(fontPickerModel_->selectedWeight());
+        if (dragAndDropHandler_)
+            list_->setDragAndDropHandler(dragAndDropHandler_);
+        if (symbolsMenu_)
+            list_->setSymbolsMenu(symbolsMenu_);
+    }
+    return list_;
+}
+
+bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == grid_->collectionView()->viewport()) {
+        watched->removeEventFilter(this);
+        // After the paint: the first search's one-time work, then the list.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
+                provider->metadataStore()->prepareSearch();
+            QTimer::singleShot(0, this, [this] { listViewController(); });
+        });
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    QWidget *page = mode == DisplayMode::list ? static_cast<QWidget *>(list_) : static_cast<QWidget *>(grid_);
+    QWidget *page =
+        mode == DisplayMode::list ? static_cast<QWidget *>(listViewController()) : static_cast<QWidget *>(grid_);
     setCurrentWidget(page);
     if (focus && window()->isVisible()) {
         GlyphCollectionController &browser =
-            mode == DisplayMode::list ? static_cast<GlyphCollectionController &>(*list_) : *grid_;
+            mode == DisplayMode::list ? static_cast<GlyphCollectionController &>(*listViewController()) : *grid_;
         if (QWidget *view = browser.focusView())
             view->setFocus();
     }
@@ -196,6 +228,10 @@ void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 
 void SymbolBrowserViewController::applyNavigationChanges()
 {
+    // A list made after the window showed follows the model after this
+    // container: it is brought up to date first.
+    if (list_)
+        list_->navigationModelDidChange();
     const std::string search = navigationModel_->searchString();
     const bool searchWasEmpty = previousSearchString_.empty();
     previousSearchString_ = search;
@@ -264,7 +300,8 @@ void SymbolBrowserViewController::applySelectedWeight()
     if (previousWeight_ == weight)
         return;
     grid_->setCurrentWeight(weight);
-    list_->setCurrentWeight(weight);
+    if (list_)
+        list_->setCurrentWeight(weight);
     currentBrowser().navigationModelDidChange();
     previousWeight_ = weight;
 }
@@ -272,7 +309,8 @@ void SymbolBrowserViewController::applySelectedWeight()
 void SymbolBrowserViewController::refreshRendering()
 {
     grid_->rightSidebarModelDidChange();
-    list_->rightSidebarModelDidChange();
+    if (list_)
+        list_->rightSidebarModelDidChange();
 }
 
 void SymbolBrowserViewController::selectByTyping(const QString &characters, double timestamp)
@@ -309,14 +347,18 @@ bool SymbolBrowserViewController::importCustomSymbols(const std::vector<fs::path
 
 void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler *handler)
 {
+    dragAndDropHandler_ = handler;
     grid_->setDragAndDropHandler(handler);
-    list_->setDragAndDropHandler(handler);
+    if (list_)
+        list_->setDragAndDropHandler(handler);
 }
 
 void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
 {
+    symbolsMenu_ = menu;
     grid_->setSymbolsMenu(menu);
-    list_->setSymbolsMenu(menu);
+    if (list_)
+        list_->setSymbolsMenu(menu);
 }
 
 } // namespace Tessary

@@ -82,7 +82,9 @@ public:
     ~SymbolBrowserViewController() override;
 
     GlyphGridViewController *gridViewController() const { return grid_; }
-    GlyphListViewController *listViewController() const { return list_; }
+    // Made when first asked for, or while idle after the grid's first paint:
+    // hidden, its rows are not built before the window shows.
+    GlyphListViewController *listViewController() const;
     NoSymbolsView *noSymbolsView() const { return noSymbolsView_; }
     // The browser of previousDisplayMode() (the grid for the gallery).
     GlyphCollectionController &currentBrowser() const;
@@ -115,6 +117,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
@@ -123,8 +126,10 @@ private:
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     GlyphGridViewController *grid_ = nullptr;
-    GlyphListViewController *list_ = nullptr;
+    mutable GlyphListViewController *list_ = nullptr;
     NoSymbolsView *noSymbolsView_ = nullptr;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    QMenu *symbolsMenu_ = nullptr;
     DisplayMode previousDisplayMode_;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;

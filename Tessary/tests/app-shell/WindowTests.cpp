@@ -5,6 +5,7 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/SmallDisk.h"
@@ -47,6 +48,30 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
     split->setSizes({300, 900, 0});
     EXPECT_FALSE(harness.window->isInspectorVisible());
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Show Inspector");
+}
+
+// The hidden list is not built before the first paint; it follows while
+// idle, and a switch to it before then makes it at once.
+TEST_F(WindowTest, TheHiddenListFollowsTheFirstPaint)
+{
+    {
+        WindowHarness harness;
+        EXPECT_EQ(harness.window->findChild<GlyphListViewController *>(), nullptr);
+        harness.show();
+        pumpEvents();
+        GlyphListViewController *list = harness.window->findChild<GlyphListViewController *>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(list->model()->rowCount(), harness.window->symbolBrowser()->collectionView()->model()->rowCount());
+    }
+    WindowHarness harness;
+    harness.navigation().setSearchString("trash");
+    harness.navigation().setDisplayMode(DisplayMode::list);
+    pumpEvents();
+    GlyphListViewController *list = harness.window->findChild<GlyphListViewController *>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->symbol(list->model()->index(0, 0))->name(), "trash");
 }
 
 TEST_F(WindowTest, FrameAndColumnsComeBackFromTheirAutosaveNames)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtGlobal>
@@ -538,6 +539,16 @@ TEST(BundledCatalogueIndex, UnusableIndexesAreRefused)
         {"a folder in its place", [&](const Bundle &b) {
              fs::remove(b.index);
              fs::create_directory(b.index);
+         }},
+        // Opened without waiting for a writer that never comes.
+        {"a pipe in its place", [&](const Bundle &b) {
+             fs::remove(b.index);
+             ASSERT_EQ(::mkfifo(b.index.c_str(), 0600), 0);
+         }},
+        // A place that cannot be looked at, as an unreadable folder's.
+        {"a place that cannot be looked at", [&](const Bundle &b) {
+             fs::remove(b.index);
+             fs::create_symlink(b.index.filename(), b.index);
          }},
     };
     // The sources are the fixture's: what they answer without any index.
