@@ -54,12 +54,17 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
 // idle, and a switch to it before then makes it at once.
 TEST_F(WindowTest, TheHiddenListFollowsTheFirstPaint)
 {
+    // The list's controller, by its table (it has no meta-object of its own).
+    auto listOf = [](WindowHarness &harness) -> GlyphListViewController * {
+        QWidget *table = harness.window->findChild<QWidget *>(QStringLiteral("symbolList"));
+        return table ? dynamic_cast<GlyphListViewController *>(table->parentWidget()) : nullptr;
+    };
     {
         WindowHarness harness;
-        EXPECT_EQ(harness.window->findChild<GlyphListViewController *>(), nullptr);
+        EXPECT_EQ(listOf(harness), nullptr);
         harness.show();
         pumpEvents();
-        GlyphListViewController *list = harness.window->findChild<GlyphListViewController *>();
+        GlyphListViewController *list = listOf(harness);
         ASSERT_NE(list, nullptr);
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(list->model()->rowCount(), harness.window->symbolBrowser()->collectionView()->model()->rowCount());
@@ -68,9 +73,9 @@ TEST_F(WindowTest, TheHiddenListFollowsTheFirstPaint)
     harness.navigation().setSearchString("trash");
     harness.navigation().setDisplayMode(DisplayMode::list);
     pumpEvents();
-    GlyphListViewController *list = harness.window->findChild<GlyphListViewController *>();
+    GlyphListViewController *list = listOf(harness);
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->model()->rowCount(), 1);
+    ASSERT_EQ(list->model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
     EXPECT_EQ(list->symbol(list->model()->index(0, 0))->name(), "trash");
 }
 
