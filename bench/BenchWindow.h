@@ -12,8 +12,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace BenchWindow {
 
@@ -48,6 +50,17 @@ inline std::unique_ptr<Tessary::WindowController> openWindow(const std::filesyst
     window->awake();
     window->show();
     return window;
+}
+
+// The value below which the fraction of the values lies (0.5: the median,
+// 1: the largest); 0 for none.
+inline double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
 }
 
 } // namespace BenchWindow

@@ -28,19 +28,11 @@
 
 namespace {
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 void report(const char *what, const std::vector<double> &milliseconds)
 {
-    std::printf("%-34s median %7.2f ms  p95 %7.2f ms  (%zu samples)\n", what, percentile(milliseconds, 0.5),
-                percentile(milliseconds, 0.95), milliseconds.size());
+    std::printf("%-34s median %7.2f ms  p95 %7.2f ms  (%zu samples)\n", what,
+                BenchWindow::percentile(milliseconds, 0.5), BenchWindow::percentile(milliseconds, 0.95),
+                milliseconds.size());
 }
 
 // Runs what the keystroke queued (the browsers update on the next turn of

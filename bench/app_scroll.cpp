@@ -34,14 +34,6 @@ double residentMegabytes()
     return -1;
 }
 
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 } // namespace
 
@@ -73,7 +65,7 @@ int main(int argc, char **argv)
         grid->viewport()->repaint();
         still.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("still frame median: %.2f ms\n", percentile(still, 0.5));
+    std::printf("still frame median: %.2f ms\n", BenchWindow::percentile(still, 0.5));
 
     QScrollBar *bar = grid->verticalScrollBar();
     std::vector<double> frames;
@@ -87,9 +79,9 @@ int main(int argc, char **argv)
         QApplication::processEvents();
     }
     std::printf("scroll frames: %zu of %d points\n", frames.size(), step);
-    std::printf("frame median: %.2f ms\n", percentile(frames, 0.5));
-    std::printf("frame p95: %.2f ms\n", percentile(frames, 0.95));
-    std::printf("frame worst: %.2f ms\n", percentile(frames, 1.0));
+    std::printf("frame median: %.2f ms\n", BenchWindow::percentile(frames, 0.5));
+    std::printf("frame p95: %.2f ms\n", BenchWindow::percentile(frames, 0.95));
+    std::printf("frame worst: %.2f ms\n", BenchWindow::percentile(frames, 1.0));
     std::printf("cells drawn: %zu, cached: %zu (%.0f MB of %.0f MB)\n", window.symbolBrowser()->cellImages().drawnCount(),
                 window.symbolBrowser()->cellImages().count(), window.symbolBrowser()->cellImages().bytes() / 1048576.0,
                 window.symbolBrowser()->cellImages().maximumBytes() / 1048576.0);

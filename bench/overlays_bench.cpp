@@ -12,6 +12,8 @@
 
 #include "platform/geometry/GkPathPtr.h"
 
+#include "OffscreenApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,16 +28,7 @@ using namespace TessaryShared;
 
 namespace {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "bench-overlays";
-    static char *argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+QApplication &application() { return BenchSupport::offscreenApplication(); }
 
 // 500 squares of 2 points in a 25 x 20 grid at 100 points: 2,000 vertices.
 Platform::GkPathPtr squares()

@@ -1,6 +1,9 @@
 #include "Tessary/browser/NavigationModel.h"
 
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/renderable/SubpathIndices.h"
+#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 #include <algorithm>
 
@@ -154,6 +157,7 @@ void NavigationModel::setSelectedKeys(SymbolKeySet keys)
 {
     const bool changed = keys != selectedKeys();
     selectedKeys_.set(std::move(keys));
+    updateAnnotationModel();
     if (changed)
         onSelectedKeysDidChange_();
 }
@@ -191,6 +195,26 @@ TskSymbolPtr NavigationModel::selectedSymbol() const
     if (selectedKeys().size() != 1)
         return nullptr;
     return compositeSymbol(*selectedKeys().begin());
+}
+
+void NavigationModel::updateAnnotationModel()
+{
+    const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(selectedSymbol());
+    if (!drawn) {
+        annotationModel_.set(nullptr);
+        return;
+    }
+    if (drawn->canAnnotate() && drawn->unifiedAnnotation().layerTree.layerSet().layers.empty()) {
+        const std::shared_ptr<CustomSymbolManager> manager = drawn->manager();
+        Platform::UndoManager *undo = manager ? manager->undoManager() : nullptr;
+        if (undo)
+            undo->disableUndoRegistration();
+        drawn->setUnifiedAnnotation(TessaryShared::UnifiedSymbolAnnotation::fromLegacyLayerSet(
+            TessaryShared::UnifiedAnnotationHandler::defaultLayerSet(TessaryShared::allSubpathIndices(*drawn))));
+        if (undo)
+            undo->enableUndoRegistration();
+    }
+    annotationModel_.set(AnnotationModel::make(drawn));
 }
 
 TskSymbolPtr NavigationModel::firstSelectedSymbol() const

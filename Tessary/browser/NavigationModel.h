@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Tessary/fonts/FontPickerModel.h"
+#include "Tessary/symbols/AnnotationModel.h"
 #include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/symbols/ParsedFont.h"
@@ -118,6 +119,14 @@ public:
     void setSelectedSymbols(const std::vector<TskSymbolPtr> &symbols);
     TskSymbolPtr selectedSymbol() const;
     TskSymbolPtr firstSelectedSymbol() const;
+    // The editing model of the one selected drawn symbol; none otherwise.
+    // Made anew at every setting of the selection, with nothing selected in
+    // the annotation.
+    const std::shared_ptr<AnnotationModel> &annotationModel() const { return annotationModel_.get(); }
+    // Makes it for the selection as it is now; a drawn symbol that can be
+    // annotated but has no layer first gets one layer of all its subpaths
+    // (not undoable: the symbol was never edited).
+    void updateAnnotationModel();
     // Called after the selection changed.
     void setOnSelectedKeysDidChange(std::function<void()> callback);
 
@@ -189,6 +198,7 @@ private:
     Platform::Published<Platform::Uuid> filteredSymbolsID_{*this, Platform::Uuid::random()};
     Platform::Published<std::vector<SymbolKey>> filteredKeys_{*this};
     Platform::Published<SymbolKeySet> selectedKeys_{*this};
+    Platform::Published<std::shared_ptr<AnnotationModel>> annotationModel_{*this};
     std::function<void()> onSelectedKeysDidChange_ = [] {};
     Platform::Cancellable customSymbolManagerKnownUUIDsDidChangeSink_;
     std::shared_ptr<CustomSymbolManager> customSymbolManager_;

@@ -65,6 +65,8 @@ void FontChangeNotifier::poll()
         fontsDidChange();
 }
 
+bool FontChangeNotifier::isGathering() const { return settle_->isActive(); }
+
 void FontChangeNotifier::fontsDidChange()
 {
     FcInitReinitialize();

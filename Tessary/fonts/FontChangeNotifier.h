@@ -25,6 +25,9 @@ public:
     // user's fonts folder (or the nearest folder above it that exists).
     QStringList watchedFolders() const;
 
+    // Whether changes seen are being gathered for a notice still to come.
+    bool isGathering() const;
+
     // Reloads fontconfig and sends the notice.
     void fontsDidChange();
 

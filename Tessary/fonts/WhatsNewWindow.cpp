@@ -65,10 +65,9 @@ QWidget *featureRow(QStyle::StandardPixmap icon, const QString &title, QWidget *
 } // namespace
 
 WhatsNewWindow::WhatsNewWindow(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), revert_(new QTimer(this))
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), revert_(new QTimer(this))
 {
     setObjectName(QStringLiteral("whatsNewWindow"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(windowWidth);
     revert_->setSingleShot(true);
     revert_->setInterval(confirmationMilliseconds);
@@ -193,10 +192,18 @@ void WhatsNewWindow::updateCopyPathButton()
 void WhatsNewWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), palette().window());
+}
+
+void WhatsNewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The rounded corners are cut by the window's shape rather than painted
+    // transparent: a screen without a compositor shows a transparent window's
+    // corners black, while a shape works on every screen.
     QPainterPath shape;
     shape.addRoundedRect(rect(), cornerRadius, cornerRadius);
-    painter.fillPath(shape, palette().window());
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 
 void WhatsNewWindow::keyPressEvent(QKeyEvent *event)

@@ -48,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     // Escape closes the window, as Continue does.
     void keyPressEvent(QKeyEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -1,5 +1,6 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
+#include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -137,6 +138,8 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 {
     setObjectName(QStringLiteral("symbolBrowserContainer"));
     grid_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, false, this);
+    strip_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, true);
+    gallery_ = new GalleryViewController(*strip_, strip_, navigationModel_, rightSidebarModel_, fontPickerModel_, this);
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
@@ -144,6 +147,7 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
             importer_->showImportPanel();
     };
     addWidget(grid_);
+    addWidget(gallery_);
     addWidget(noSymbolsView_);
     // What the first paint does not show follows it, while idle.
     grid_->collectionView()->viewport()->installEventFilter(this);
@@ -176,11 +180,28 @@ SymbolBrowserViewController::~SymbolBrowserViewController()
     fontPickerListener_.cancel();
 }
 
+namespace {
+
+// The list is reached through the container: it is made when first asked for.
+template <class Result, class Grid, class Gallery>
+Result &byMode(DisplayMode mode, Grid &grid, const SymbolBrowserViewController &container, Gallery &gallery)
+{
+    switch (mode) {
+    case DisplayMode::list:
+        return *container.listViewController();
+    case DisplayMode::gallery:
+        return gallery;
+    case DisplayMode::grid:
+        break;
+    }
+    return grid;
+}
+
+} // namespace
+
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
-    if (previousDisplayMode_ == DisplayMode::list)
-        return *listViewController();
-    return *grid_;
+    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *this, *gallery_);
 }
 
 GlyphListViewController *SymbolBrowserViewController::listViewController() const
@@ -195,6 +216,8 @@ GlyphListViewController *SymbolBrowserViewController::listViewController() const
             list_->setDragAndDropHandler(dragAndDropHandler_);
         if (symbolsMenu_)
             list_->setSymbolsMenu(symbolsMenu_);
+        if (frameClock_)
+            list_->setFrameClock(frameClock_);
     }
     return list_;
 }
@@ -215,13 +238,9 @@ bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    QWidget *page =
-        mode == DisplayMode::list ? static_cast<QWidget *>(listViewController()) : static_cast<QWidget *>(grid_);
-    setCurrentWidget(page);
+    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *this, *gallery_));
     if (focus && window()->isVisible()) {
-        GlyphCollectionController &browser =
-            mode == DisplayMode::list ? static_cast<GlyphCollectionController &>(*listViewController()) : *grid_;
-        if (QWidget *view = browser.focusView())
+        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *this, *gallery_).focusView())
             view->setFocus();
     }
 }
@@ -302,6 +321,7 @@ void SymbolBrowserViewController::applySelectedWeight()
     grid_->setCurrentWeight(weight);
     if (list_)
         list_->setCurrentWeight(weight);
+    gallery_->setCurrentWeight(weight);
     currentBrowser().navigationModelDidChange();
     previousWeight_ = weight;
 }
@@ -311,6 +331,7 @@ void SymbolBrowserViewController::refreshRendering()
     grid_->rightSidebarModelDidChange();
     if (list_)
         list_->rightSidebarModelDidChange();
+    gallery_->rightSidebarModelDidChange();
 }
 
 void SymbolBrowserViewController::selectByTyping(const QString &characters, double timestamp)
@@ -351,6 +372,7 @@ void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler
     grid_->setDragAndDropHandler(handler);
     if (list_)
         list_->setDragAndDropHandler(handler);
+    strip_->setDragAndDropHandler(handler);
 }
 
 void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
@@ -359,6 +381,17 @@ void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
     grid_->setSymbolsMenu(menu);
     if (list_)
         list_->setSymbolsMenu(menu);
+    strip_->setSymbolsMenu(menu);
+}
+
+void SymbolBrowserViewController::setFrameClock(TessaryShared::AnimationClock *clock)
+{
+    frameClock_ = clock;
+    grid_->setFrameClock(clock);
+    if (list_)
+        list_->setFrameClock(clock);
+    strip_->setFrameClock(clock);
+    gallery_->setFrameClock(clock);
 }
 
 } // namespace Tessary

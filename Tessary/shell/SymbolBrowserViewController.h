@@ -1,5 +1,5 @@
 // The middle column of the main window: shows one browser at a time (grid,
-// list; the gallery shows the grid until it has its own) or, when nothing
+// list, gallery) or, when nothing
 // matches, the empty state. The browsers follow the navigation model
 // themselves; the column switches the visible browser while keeping the
 // reading position, goes back to the top when the sidebar choice or the
@@ -27,8 +27,13 @@ class QLabel;
 class QMenu;
 class QPushButton;
 
+namespace TessaryShared {
+class AnimationClock;
+} // namespace TessaryShared
+
 namespace Tessary {
 
+class GalleryViewController;
 class GlyphGridViewController;
 class GlyphListViewController;
 
@@ -85,8 +90,11 @@ public:
     // Made when first asked for, or while idle after the grid's first paint:
     // hidden, its rows are not built before the window shows.
     GlyphListViewController *listViewController() const;
+    GalleryViewController *galleryViewController() const { return gallery_; }
+    // The gallery's one-row strip.
+    GlyphGridViewController *stripViewController() const { return strip_; }
     NoSymbolsView *noSymbolsView() const { return noSymbolsView_; }
-    // The browser of previousDisplayMode() (the grid for the gallery).
+    // The browser of previousDisplayMode().
     GlyphCollectionController &currentBrowser() const;
     // The display mode whose browser is shown.
     DisplayMode previousDisplayMode() const { return previousDisplayMode_; }
@@ -114,6 +122,8 @@ public:
     void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
     void setDragAndDropHandler(SymbolDragAndDropHandler *handler);
     void setSymbolsMenu(QMenu *menu);
+    // The window's frame clock, which the browsers' cells play on.
+    void setFrameClock(TessaryShared::AnimationClock *clock);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -127,9 +137,13 @@ private:
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     GlyphGridViewController *grid_ = nullptr;
     mutable GlyphListViewController *list_ = nullptr;
+    GlyphGridViewController *strip_ = nullptr;
+    GalleryViewController *gallery_ = nullptr;
     NoSymbolsView *noSymbolsView_ = nullptr;
     SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
     QMenu *symbolsMenu_ = nullptr;
+    // Handed to the list when it is made.
+    TessaryShared::AnimationClock *frameClock_ = nullptr;
     DisplayMode previousDisplayMode_;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;

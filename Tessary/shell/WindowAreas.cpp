@@ -3,8 +3,10 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/sidebar/SidebarArea.h"
+#include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/componenteditor/ComponentEditorArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
@@ -18,10 +20,12 @@ std::vector<std::unique_ptr<WindowArea>> makeWindowAreas(WindowContext &context)
     std::vector<std::unique_ptr<WindowArea>> areas;
     areas.push_back(std::make_unique<SidebarArea>(context));
     areas.push_back(std::make_unique<InspectorArea>(context));
+    areas.push_back(std::make_unique<AnnotationArea>(context));
     areas.push_back(std::make_unique<ClipboardArea>(context));
     areas.push_back(std::make_unique<ImportArea>(context));
     areas.push_back(std::make_unique<CollectionsArea>(context));
     areas.push_back(std::make_unique<FontCheckArea>(context));
+    areas.push_back(std::make_unique<ComponentEditorArea>(context));
     // After the areas that register the commands it gives actions to.
     areas.push_back(std::make_unique<TemplateSheetsArea>(context));
     // Last: its buttons are items of the other areas' commands.

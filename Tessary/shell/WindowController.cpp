@@ -94,6 +94,7 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     areas_ = makeWindowAreas(*context_);
     browser_->setImporter(context_->importer());
     browser_->setDragAndDropHandler(&context_->dragAndDrop());
+    browser_->setFrameClock(&context_->animationClock());
     const int sidebarWidth = 220;
     const int inspectorWidth = minimumColumnWidths[2];
     splitView_->setSizes({sidebarWidth, contentWidth - sidebarWidth - inspectorWidth, inspectorWidth});

@@ -54,4 +54,29 @@ std::optional<AnnotationModel::AnnotationError> AnnotationModel::annotationError
     return AnnotationError();
 }
 
+TessaryShared::UnifiedSymbolAnnotation AnnotationModel::editedAnnotation() const
+{
+    if (const auto &symbol = customSymbol())
+        return symbol->unifiedAnnotation();
+    return {};
+}
+
+void AnnotationModel::setEditedAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation)
+{
+    if (const auto &symbol = customSymbol())
+        symbol->setUnifiedAnnotation(std::move(annotation));
+}
+
+Platform::UndoManager *AnnotationModel::editingUndoManager() const
+{
+    const auto &symbol = customSymbol();
+    return symbol ? symbol->undoManager() : nullptr;
+}
+
+std::string AnnotationModel::editingSessionID() const
+{
+    const auto &symbol = customSymbol();
+    return symbol ? symbol->uuid().uuidString() + "-unified" : std::string();
+}
+
 } // namespace Tessary

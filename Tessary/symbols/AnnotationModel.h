@@ -2,11 +2,13 @@
 // symbol: the symbol under edit, the window's selection of annotation
 // elements, and whether the symbol can be annotated at all. Every change of
 // the symbol is passed on as a change of the model. The edits themselves go
-// into the symbol.
+// into the symbol. The annotation editor's views work on it through the
+// editing interface: the symbol registers undo and saves each write.
 #pragma once
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "TessaryShared/annotation/AnnotationSelection.h"
+#include "TessaryShared/editor/AnnotationEditingModel.h"
 #include "platform/app/Publisher.h"
 
 #include <memory>
@@ -15,7 +17,9 @@
 
 namespace Tessary {
 
-class AnnotationModel final : public Platform::ObservableObject, public std::enable_shared_from_this<AnnotationModel> {
+class AnnotationModel final : public Platform::ObservableObject,
+                              public TessaryShared::AnnotationEditingModel,
+                              public std::enable_shared_from_this<AnnotationModel> {
 public:
     // The one failure: the design variants do not have corresponding paths
     // (or the template cannot be read at all).
@@ -47,6 +51,20 @@ public:
 
     // None when the symbol can be annotated.
     std::optional<AnnotationError> annotationError() const;
+
+    // --- The editor's interface (a model without a symbol edits an empty annotation) ---
+    std::shared_ptr<const TessaryShared::RenderableSymbol> annotatedSymbol() const override { return customSymbol(); }
+    TessaryShared::UnifiedSymbolAnnotation editedAnnotation() const override;
+    void setEditedAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation) override;
+    TessaryShared::AnnotationSelectionSet editedSelection() const override { return unifiedSelection(); }
+    void setEditedSelection(TessaryShared::AnnotationSelectionSet selection) override
+    {
+        setUnifiedSelection(std::move(selection));
+    }
+    const Platform::Subject<> &editingChanges() const override { return objectWillChange(); }
+    Platform::UndoManager *editingUndoManager() const override;
+    // The symbol's UUID in upper case followed by "-unified".
+    std::string editingSessionID() const override;
 
 private:
     explicit AnnotationModel(std::shared_ptr<DrawnSymbol> customSymbol);

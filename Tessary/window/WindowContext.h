@@ -8,6 +8,7 @@
 #include "Tessary/window/CommandRegistry.h"
 #include "Tessary/window/WindowArea.h"
 #include "Tessary/window/WindowModels.h"
+#include "TessaryShared/views/AnimationClock.h"
 #include "platform/app/UndoManager.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/support/Uuid.h"
@@ -41,6 +42,9 @@ public:
     // Names this window's run, fresh for every window.
     const Platform::Uuid &sessionID() const { return sessionID_; }
     CommandRegistry &commands() { return commands_; }
+    // The one frame clock every animated view of the window plays on; it runs
+    // only while something plays.
+    TessaryShared::AnimationClock &animationClock() { return animationClock_; }
 
     // The symbols the commands act on: the visible browser's selection, asked
     // anew at every call (the navigation model's until a browser reports).
@@ -110,6 +114,7 @@ private:
     Platform::UndoManager undoManager_;
     Platform::Uuid sessionID_ = Platform::Uuid::random();
     CommandRegistry commands_;
+    TessaryShared::AnimationClock animationClock_;
     std::function<std::vector<TskSymbolPtr>()> selectionSource_;
     SymbolKindTests symbolKinds_;
     WindowFrame *frame_ = nullptr;

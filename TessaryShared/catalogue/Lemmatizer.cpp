@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
+#include <utility>
 #include <system_error>
 
 namespace TessaryShared {
@@ -19,7 +20,35 @@ bool isOneOf(std::string_view text, std::initializer_list<std::string_view> list
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+// Plurals the stemmer's affix rules do not make, with their nouns.
+constexpr std::pair<std::string_view, std::string_view> irregularPlurals[] = {
+    {"calves", "calf"},   {"children", "child"}, {"feet", "foot"},     {"geese", "goose"},
+    {"halves", "half"},   {"knives", "knife"},   {"leaves", "leaf"},   {"lives", "life"},
+    {"loaves", "loaf"},   {"men", "man"},        {"mice", "mouse"},   
+    {"shelves", "shelf"}, {"teeth", "tooth"},    {"thieves", "thief"}, {"wives", "wife"},
+    {"wolves", "wolf"},   {"women", "woman"},
+};
+
+std::string_view irregularNoun(std::string_view word)
+{
+    for (const auto &[plural, noun] : irregularPlurals) {
+        if (plural == word)
+            return noun;
+    }
+    return {};
+}
+
 } // namespace
+
+bool Lemmatizer::isPlural(std::string_view word, std::string_view noun)
+{
+    if (noun.empty())
+        return false;
+    if (irregularNoun(word) == noun)
+        return true;
+    // A noun ending in "s" is left out: its plural often names another thing ("glasses").
+    return word.ends_with('s') && !noun.ends_with('s') && inflects(word, noun);
+}
 
 bool Lemmatizer::inflects(std::string_view word, std::string_view stem)
 {
@@ -105,6 +134,9 @@ std::vector<std::string> Lemmatizer::lemmas(std::string_view word)
             continue;
         result.push_back(std::move(stem));
     }
+    if (const std::string_view noun = irregularNoun(key);
+        !noun.empty() && std::find(result.begin(), result.end(), noun) == result.end())
+        result.emplace_back(noun);
     if (cache_.size() >= cacheLimit)
         cache_.clear();
     cache_.emplace(std::move(key), result);

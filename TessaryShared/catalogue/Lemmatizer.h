@@ -39,9 +39,15 @@ public:
     // third person, a past or a present participle ("boxes", "cities",
     // "deleted", "stopping", "moving"). lemmas() keeps only such stems.
     static bool inflects(std::string_view word, std::string_view stem);
+    // Whether a word is the plural of a noun, regular ("photos", "boxes",
+    // "cities") or one of the common irregular ones ("leaves", "teeth",
+    // "children"): the same things as the noun, unlike other inflections
+    // ("tired" is not about tires).
+    static bool isPlural(std::string_view word, std::string_view noun);
 
     // The lemmas of a lower-case word other than the word itself, without
-    // repeats. Only words of letters are looked up. Thread-safe.
+    // repeats: its regular stems, and the noun of an irregular plural. Only
+    // words of letters are looked up. Thread-safe.
     std::vector<std::string> lemmas(std::string_view word);
 
 private:

@@ -396,14 +396,21 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 if (alive.empty())
                     break;
             }
-            const std::vector<std::uint32_t> termHolders = index.symbolsWithTerm(words.phrase);
-            for (std::uint32_t s : termHolders)
-                space.termHolder[s] = 1;
+            std::vector<std::uint32_t> termHolders;
+            for (const std::string &form : words.termForms) {
+                for (std::uint32_t s : index.symbolsWithTerm(form)) {
+                    if (space.termHolder[s] == 0)
+                        termHolders.push_back(s);
+                    space.termHolder[s] = 1;
+                }
+            }
             space.admitted.clear();
             for (std::uint32_t s : alive) {
                 if (!systemAdmitted(static_cast<std::int32_t>(s)))
                     continue;
-                const bool wholeTerm = space.termHolder[s] != 0 && index.hasTerm(s, words.phrase);
+                const bool wholeTerm = space.termHolder[s] != 0
+                    && std::any_of(words.termForms.begin(), words.termForms.end(),
+                                   [&](const std::string &form) { return index.hasTerm(s, form); });
                 space.relevance[s] =
                     SymbolSearch::relevance(space.total[s], index.bonus(words, s, wholeTerm), space.worst[s]);
                 space.admitted.push_back(s);

@@ -91,7 +91,9 @@ float rawScore(const QueryWord &word, std::string_view term)
         best = isInflection(term, text) ? lemmaScore : prefixScore + coverage(text.size(), term.size());
     for (const std::string &lemma : word.lemmas) {
         if (term == lemma)
-            best = std::max(best, word.isKnownWord ? lemmaPrefixScore + coverageScore : lemmaScore);
+            best = std::max(best, word.isKnownWord && !Lemmatizer::isPlural(text, lemma)
+                                      ? lemmaPrefixScore + coverageScore
+                                      : lemmaScore);
         else if (lemma.size() >= shortestInnerMatch && term.starts_with(lemma))
             best = std::max(best, lemmaPrefixScore + coverage(lemma.size(), term.size()));
     }
@@ -301,6 +303,17 @@ Query makeQueryWith(std::string_view text, Lemmas &&lemmasOf)
             word.hashes.push_back(wordHash(lemma));
         query.words.push_back(std::move(word));
     }
+    query.termForms.push_back(query.phrase);
+    if (!query.words.empty()) {
+        const QueryWord &last = query.words.back();
+        const std::string_view head = std::string_view(query.phrase).substr(0, query.phrase.size() - last.text.size());
+        for (const std::string &lemma : last.lemmas) {
+            if (Lemmatizer::isPlural(last.text, lemma))
+                query.termForms.push_back(std::string(head) + lemma);
+        }
+        if (Lemmatizer::looksUp(last.text) && !last.text.ends_with('s'))
+            query.termForms.push_back(query.phrase + 's');
+    }
     return query;
 }
 
@@ -354,7 +367,9 @@ bool hasTerm(const SymbolText &symbol, std::string_view phrase)
 
 float bonus(const Query &query, const SymbolText &symbol)
 {
-    return bonus(query, symbol, hasTerm(symbol, query.phrase));
+    return bonus(query, symbol, std::any_of(query.termForms.begin(), query.termForms.end(), [&](const std::string &form) {
+                     return hasTerm(symbol, form);
+                 }));
 }
 
 namespace {
@@ -367,11 +382,17 @@ float bonusOf(const Query &query, const Words &name, AnyAlias &&anyAlias, NamePa
               bool wholeTerm)
 {
     float total = 0;
+    // The words of the query, or the nouns of its plurals ("photos" is photo).
     auto sameWords = [&query](const auto &candidate) {
         if (candidate.size() != query.words.size())
             return false;
         for (std::size_t i = 0; i < candidate.size(); ++i) {
-            if (std::string_view(candidate[i]) != query.words[i].text)
+            const std::string_view have(candidate[i]);
+            const QueryWord &word = query.words[i];
+            if (have != word.text
+                && std::none_of(word.lemmas.begin(), word.lemmas.end(), [&](const std::string &lemma) {
+                       return have == lemma && Lemmatizer::isPlural(word.text, lemma);
+                   }))
                 return false;
         }
         return true;

@@ -5,14 +5,16 @@
 // letter or digit ("square.grid.2x2" -> square, grid, 2x2). A query word
 // matches a word of a symbol exactly, as a prefix, through one of its lemmas
 // (exactly or as a prefix; only as a part of a word when the query word is
-// itself a word of the symbols), or, from three characters on, inside it. Words
+// itself a word of the symbols and not the plural of the lemma), or, from
+// three characters on, inside it. Words
 // of the symbol's name weigh most, then its older names, then its search
 // terms, then its weak search terms (associations: a bone is a dog's). A
 // symbol matches when every query word matches. Symbols rank first by the
 // worst kind of match among their query words (see MatchKind: whole words
 // before associations before parts of words), then by relevance: the sum of
 // each query word's best match plus bonuses for the whole name (or an
-// older name, or one search term) being the query, for the query being what
+// older name, or one search term) being the query or its plural's noun
+// ("photos" and photo), for the query being what
 // the symbol shows (its core: "mail" of mail.lock, "circle" of circle.fill)
 // or the last word of that ("bike" of pedal.bike), for the query starting
 // the name and for words in name order, less a little per name component, so
@@ -95,6 +97,10 @@ std::uint32_t wordHash(std::string_view word);
 struct Query {
     std::vector<QueryWord> words;
     std::string phrase; // the words joined by spaces
+    // The phrase and its forms with the last word's number changed (the
+    // nouns of a plural, the regular plural of another word): a search term
+    // in any of them is the query ("flower" of "flowers").
+    std::vector<std::string> termForms;
 };
 
 class Index;
@@ -126,7 +132,8 @@ float relevance(float scores, float bonus, MatchKind worst);
 MatchKind kindOfRelevance(float relevance);
 
 // Relevance of a symbol whose every query word matched, given those scores.
-// `wholeTerm`: one of the symbol's search terms is the query.
+// `wholeTerm`: one of the symbol's search terms is the query (one of its
+// term forms).
 float bonus(const Query &query, const SymbolText &symbol, bool wholeTerm);
 float bonus(const Query &query, const SymbolText &symbol);
 // Whether one of the symbol's search terms has the words of the phrase.

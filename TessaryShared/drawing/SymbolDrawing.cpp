@@ -483,6 +483,29 @@ void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio
         }
     }
 
+    // A still symbol is worked on over its own area, not the whole device: a
+    // sheet of many symbols would otherwise pay for its whole surface once
+    // per layer of every symbol. Animated and exploded layers may move away
+    // from the symbol's box, so they keep the device's whole grid.
+    QPointF origin(0, 0);
+    if (!animation && explodeRatio == 0) {
+        const QRectF box = base.mapRect(QRectF(symbolBox.origin.x, symbolBox.origin.y, symbolBox.size.width,
+                                               symbolBox.size.height));
+        if (box.isValid()) {
+            // Room for what is drawn past the outline: strokes, enclosures
+            // built around the symbol, soft edges.
+            const double room = std::max(box.width(), box.height()) / 2 + 4;
+            const QRect area = box.adjusted(-room, -room, room, room).toAlignedRect() &
+                               QRect(0, 0, device->width(), device->height());
+            if (area.isEmpty())
+                return;
+            origin = area.topLeft();
+            grid.pixels = QSize(static_cast<int>(std::ceil(area.width() * grid.ratio)),
+                                static_cast<int>(std::ceil(area.height() * grid.ratio)));
+            base *= QTransform::fromTranslate(-origin.x(), -origin.y());
+        }
+    }
+
     LayerContext context{*this, renderingInfo, grid, subpathList, symbolBox, std::move(drawCache)};
     QImage symbolLayer = grid.blank();
     const auto &layers = renderingInfo.constructedLayerSet().layers;
@@ -493,7 +516,7 @@ void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio
     into.resetTransform();
     into.setOpacity(opacity);
     into.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    into.drawImage(QPointF(0, 0), symbolLayer);
+    into.drawImage(origin, symbolLayer);
     into.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "TessaryShared/rendering/ColorDescriptor.h"
 #include "TessaryShared/rendering/ColorNameMapper.h"
 #include "TessaryShared/rendering/ModeRenderers.h"
+#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 #include <functional>
 #include <memory>
@@ -33,18 +34,6 @@ struct UserColor {
     std::optional<PlatformColor> effectivePlatformColor() const;
 
     friend bool operator==(const UserColor &, const UserColor &) = default;
-};
-
-// How the annotation editor's layer controls are set up: which mode's
-// controls it shows, the colours it offers and the mapper that draws them.
-struct UnifiedAnnotationHandler {
-    enum class ControlsMode { monochrome, hierarchical, multicolor };
-
-    ControlsMode controlsMode = ControlsMode::monochrome;
-    std::vector<ColorName> selectableColorNames;
-    std::shared_ptr<const ColorNameMapperProtocol> colorNameMapper;
-    bool showAdvancedOptions = false;
-    std::function<void()> resetOverridenTieAction;
 };
 
 class RenderingModel final : public SymbolRendererBase<RenderingModel> {

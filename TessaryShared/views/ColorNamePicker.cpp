@@ -13,7 +13,9 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace TessaryShared {
@@ -207,9 +209,20 @@ std::optional<PlatformColor> ColorNameSwatches::fill(const ColorName &name) cons
 QIcon ColorNameSwatches::circleIcon(const ColorName &name) const
 {
     const SystemAppearance appearance(colorScheme, false, false);
-    const std::optional<PlatformColor> color = name == ColorName::sentira ? std::nullopt : fill(name);
-    const std::optional<QImage> gradient =
-        name == ColorName::sentira ? FrameworkResources::image("sentira-gradient") : std::nullopt;
+    const bool gradient = name == ColorName::sentira;
+    const std::optional<PlatformColor> color = gradient ? std::nullopt : fill(name);
+    const std::optional<PlatformColor> &border = swatchBorderColor();
+    // Every picker of a form shows the same few swatches: each is drawn once
+    // for what it shows (main thread only; a handful of custom colours at most).
+    using Key = std::tuple<bool, std::optional<QRgb>, std::optional<QRgb>>;
+    static std::map<Key, QIcon> drawn;
+    const Key key{gradient, color ? std::optional(color->resolved(appearance).qColor().rgba()) : std::nullopt,
+                  border && !gradient ? std::optional(border->resolved(appearance).qColor().rgba()) : std::nullopt};
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
+    if (drawn.size() >= 256)
+        drawn.clear();
+    const std::optional<QImage> image = gradient ? FrameworkResources::image("sentira-gradient") : std::nullopt;
     QIcon icon;
     for (const int side : {16, 32}) {
         QPixmap pixmap(side, side);
@@ -220,22 +233,23 @@ QIcon ColorNameSwatches::circleIcon(const ColorName &name) const
         const QRectF circle(1.5 * scale, 1.5 * scale, 13 * scale, 13 * scale);
         QPainterPath path;
         path.addEllipse(circle);
-        if (gradient) {
+        if (image) {
             painter.setClipPath(path);
-            painter.drawImage(circle, *gradient);
+            painter.drawImage(circle, *image);
             painter.setClipping(false);
-        } else if (color) {
-            painter.fillPath(path, color->resolved(appearance).qColor());
+        } else if (const auto fillColor = std::get<1>(key)) {
+            painter.fillPath(path, QColor::fromRgba(*fillColor));
         }
         // A hairline keeps white and clear swatches visible on a light menu.
-        if (const auto &border = swatchBorderColor(); border && !gradient) {
-            QPen pen(border->resolved(appearance).qColor());
+        if (const auto borderColor = std::get<2>(key)) {
+            QPen pen(QColor::fromRgba(*borderColor));
             pen.setWidthF(scale);
             painter.strokePath(path, pen);
         }
         painter.end();
         icon.addPixmap(pixmap);
     }
+    drawn.emplace(key, icon);
     return icon;
 }
 

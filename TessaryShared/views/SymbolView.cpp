@@ -1,5 +1,7 @@
 #include "TessaryShared/views/SymbolView.h"
 
+#include "TessaryShared/views/AnimationClock.h"
+
 #include "TessaryShared/rendering/ModeRenderers.h"
 
 #include <QGuiApplication>
@@ -27,35 +29,6 @@ double steadySeconds()
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Draws into its own transparent layer, then composites the layer: erasers
-// inside reach only what the same drawing put down.
-void drawInTransparencyLayer(QPainter &painter, const std::function<void(QPainter &)> &draw)
-{
-    QPaintDevice *device = painter.device();
-    if (!device)
-        return;
-    const double ratio = device->devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(device->width() * ratio)),
-                       static_cast<int>(std::ceil(device->height() * ratio)));
-    if (pixels.isEmpty())
-        return;
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.setTransform(painter.transform());
-        layerPainter.setOpacity(painter.opacity());
-        draw(layerPainter);
-    }
-    painter.save();
-    painter.resetTransform();
-    painter.setOpacity(1);
-    painter.drawImage(QPointF(0, 0), layer);
-    painter.restore();
 }
 
 } // namespace
@@ -235,6 +208,19 @@ void SymbolView::setClock(Clock clock)
     clock_ = clock ? std::move(clock) : Clock(steadySeconds);
 }
 
+void SymbolView::setFrameClock(AnimationClock *clock)
+{
+    frameSubscription_.cancel();
+    outerTimer_.stop();
+    innerTimer_.stop();
+    frameClock_ = clock;
+    if (clock)
+        clock_ = [clock] { return clock->now(); };
+    else
+        clock_ = steadySeconds;
+    updateOuterTimeline();
+}
+
 void SymbolView::rerender()
 {
     renderingInfo_ = environment_.symbolRenderer.render(snapshot_, environment_.symbolRenderingMetrics);
@@ -247,17 +233,10 @@ void SymbolView::rerender()
 void SymbolView::makeAnimation()
 {
     playback_.reset();
-    if (!renderingInfo_)
-        return;
-    const AnySymbolAnimator *animator = environment_.symbolAnimationRequest.action.animator();
-    if (!animator)
-        return;
-    std::optional<SymbolRenderingInfo> secondInfo;
-    // A second symbol that cannot be rendered is left out.
-    if (auto second = animator->secondSymbol())
-        secondInfo = environment_.symbolRenderer.render(*second, environment_.symbolRenderingMetrics);
-    SymbolAnimationContext context(*renderingInfo_, secondInfo, snapshot_.drawCache(), false);
-    playback_ = Playback{animator->makeAnimation(context), std::move(secondInfo)};
+    if (renderingInfo_)
+        playback_ = SymbolPlayback::make(*renderingInfo_, environment_.symbolAnimationRequest,
+                                         environment_.symbolRenderer, environment_.symbolRenderingMetrics,
+                                         snapshot_.drawCache());
 }
 
 void SymbolView::restartAt(double time)
@@ -273,6 +252,18 @@ void SymbolView::updateOuterTimeline()
     if (request.id.empty() || request.action.isStop() || !isVisible()) {
         outerTimer_.stop();
         innerTimer_.stop();
+        frameSubscription_.cancel();
+        return;
+    }
+    if (frameClock_) {
+        // Frames only while the animation runs; the last one draws it still.
+        if (animationRunsAt(now()) && !frameSubscription_.isActive())
+            frameSubscription_ = frameClock_->subscribe([this](double at) {
+                if (!animationRunsAt(at))
+                    frameSubscription_.cancel();
+                update();
+            });
+        update();
         return;
     }
     if (!outerTimer_.isActive())
@@ -283,11 +274,7 @@ void SymbolView::updateOuterTimeline()
 
 bool SymbolView::animationRunsAt(double time) const
 {
-    if (!playback_ || !animationStartTime_)
-        return false;
-    const double duration = playback_->animation.runtime.duration();
-    const double elapsed = time - *animationStartTime_;
-    return std::isfinite(elapsed) && elapsed <= duration;
+    return playback_ && animationStartTime_ && playback_->runsAt(time - *animationStartTime_);
 }
 
 void SymbolView::outerTick()
@@ -309,33 +296,10 @@ void SymbolView::drawFrame(QPainter &painter, double at) const
         return;
     const SystemAppearance::Mode scheme = environment_.effectiveColorScheme();
     painter.fillRect(rect(), renderingInfo_->backgroundColor.gkColor(scheme).qColor());
-
-    const double t = animationStartTime_ ? at - *animationStartTime_ : 0;
-    const bool keep = animationRunsAt(at);
-    using SymbolKey = LayerAnimationAdjustments::Request::SymbolKey;
-
-    std::vector<GraphicsContextRenderableSymbol> symbols;
-    auto add = [&](const SymbolRenderingInfo &info, SymbolKey key) {
-        std::optional<GraphicsContextRenderableSymbol::Animation> animation;
-        if (keep)
-            animation = GraphicsContextRenderableSymbol::Animation{playback_->animation, key, t};
-        symbols.emplace_back(info, scheme, std::move(animation));
-    };
-    if (keep && playback_->secondRenderingInfo)
-        add(*playback_->secondRenderingInfo, SymbolKey::second);
-    add(*renderingInfo_, SymbolKey::first);
-    if (keep && playback_->animation.options.invertZOrder)
-        std::reverse(symbols.begin(), symbols.end());
-
-    const double explodeRatio = this->explodeRatio(at);
-    const bool isolate = !keep || playback_->animation.options.isolateMultipleSymbols;
-    const auto drawCache = snapshot_.drawCache();
-    for (const auto &symbol : symbols) {
-        if (isolate)
-            drawInTransparencyLayer(painter, [&](QPainter &layer) { symbol.render(layer, explodeRatio, drawCache); });
-        else
-            symbol.render(painter, explodeRatio, drawCache);
-    }
+    const std::optional<double> elapsed =
+        animationStartTime_ ? std::optional<double>(at - *animationStartTime_) : std::nullopt;
+    drawSymbolFrame(painter, QRectF(rect()), *renderingInfo_, playback_ ? &*playback_ : nullptr, elapsed, scheme,
+                    explodeRatio(at), snapshot_.drawCache());
 }
 
 void SymbolView::paintEvent(QPaintEvent *)
@@ -359,6 +323,7 @@ void SymbolView::hideEvent(QHideEvent *event)
     outerTimer_.stop();
     innerTimer_.stop();
     explodeTimer_.stop();
+    frameSubscription_.cancel();
 }
 
 } // namespace TessaryShared

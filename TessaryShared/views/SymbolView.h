@@ -14,6 +14,8 @@
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
+#include "TessaryShared/views/SymbolPlayback.h"
+#include "platform/app/Publisher.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -24,6 +26,8 @@
 #include <string>
 
 namespace TessaryShared {
+
+class AnimationClock;
 
 // The values a symbol view reads from its surroundings. Copy, change, hand on.
 struct SymbolViewEnvironment {
@@ -91,6 +95,12 @@ public:
 
     // Replaces the clock (tests step time by hand).
     void setClock(Clock clock);
+    // Plays on the window's frame clock instead of timers of its own: the
+    // view reads the clock's time and holds a frame subscription only while
+    // it is on screen and its animation runs. The clock outlives the view;
+    // none goes back to the view's own timers and steady time.
+    void setFrameClock(AnimationClock *clock);
+    bool holdsFrameSubscription() const { return frameSubscription_.isActive(); }
     double now() const { return clock_(); }
 
     // The symbol as rendered for this view; none leaves the view empty.
@@ -121,10 +131,6 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    struct Playback {
-        SymbolAnimation animation;
-        std::optional<SymbolRenderingInfo> secondRenderingInfo;
-    };
     struct ExplodeTransition {
         KeyframeValueAnimation<double, double> ratio;
         double startTime = 0;
@@ -141,12 +147,14 @@ private:
     SymbolViewEnvironment environment_;
     Clock clock_;
     std::optional<SymbolRenderingInfo> renderingInfo_;
-    std::optional<Playback> playback_;
+    std::optional<SymbolPlayback> playback_;
     std::optional<double> animationStartTime_;
     std::optional<ExplodeTransition> explodeTransition_;
     QTimer outerTimer_;
     QTimer innerTimer_;
     QTimer explodeTimer_;
+    AnimationClock *frameClock_ = nullptr;
+    Platform::Cancellable frameSubscription_;
 };
 
 } // namespace TessaryShared

@@ -11,8 +11,9 @@ An outside entry matches a symbol by whole names and name components only:
 - the symbol is in the table of pictures (pictures.csv), which names the
   outside picture of symbols whose names do not say what they show ("redeem"
   shows a gift);
-- one of its tags is the symbol's name, and the family of entries that mostly
-  carries that tag is a single thing ("visibility" tags the eye icons);
+- one of its first tags is the symbol's name, and the family of entries that
+  mostly carries that tag is a single thing ("visibility" tags the eye
+  icons); a tag further down the list only relates the entry to it;
 - its name ends the symbol's name, which shows that thing (bike of
   pedal.bike), or starts it while its tags hold the rest (music of
   music.note); the badges and states that the catalogue adds to names
@@ -272,6 +273,13 @@ class Matcher:
             for i in indices:
                 found[i] = max(found.get(i, 0), strength)
 
+        def add_aliases(phrase_text):
+            # An entry whose first tags hold the name is that thing; a tag
+            # further down is only associated with it (an inbox tagged "rss"
+            # is no feed, a thinking face "throwing shade" no window shade).
+            for i in self._aliases(phrase_text):
+                add([i], ALIAS if phrase_text in self.entries[i].tags[:STRONG_TAGS] else BASE)
+
         for ws in (tuple(name_words), core):
             if ".".join(ws) in self.pictures:
                 add(self.by_name.get(self.pictures[".".join(ws)], []), PICTURE)
@@ -283,9 +291,9 @@ class Matcher:
             # "checkbox", "fastfood" and "fast food").
             add(self.by_word_set.get(frozenset(ws), []), EXACT)
             add(self.by_joined.get("".join(ws), []), EXACT)
-            add(self._aliases(" ".join(ws)), ALIAS)
+            add_aliases(" ".join(ws))
             if len(ws) > 1:
-                add(self._aliases("".join(ws)), ALIAS)
+                add_aliases("".join(ws))
         # The longest end of the name that names an entry: what the symbol
         # shows (bike of pedal.bike, gas station of local.gas.station).
         for cut in range(1, len(core)):

@@ -442,12 +442,13 @@ class KeywordsTest(unittest.TestCase):
         keywords.Entry("tabler", "eye-off", ["hidden", "visibility"]),
         keywords.Entry("tabler", "gift", ["present", "box", "ribbon", "birthday"]),
         keywords.Entry("lucide", "lock", ["padlock", "security"]),
+        keywords.Entry("lucide", "inbox", ["tray", "drawer", "archive", "feed"]),
         keywords.Entry("emojilib", "pie", ["pastry", "dessert"]),
     ]
     NAMES = ["pedal.bike", "bike.lane", "local.gas.station", "music.note",
              "check.box", "phone.forwarded", "mail", "mail.fill", "mail.lock",
              "lock", "visibility", "pie.chart", "redeem", "unrelated",
-             "pie", "pie.lock", "eye", "eye.lock"]  # three locks: a badge
+             "pie", "pie.lock", "eye", "eye.lock", "feed"]  # three locks: a badge
 
     def matcher(self):
         return keywords.Matcher(self.ENTRIES, self.NAMES, {"redeem": ("gift",)})
@@ -499,6 +500,8 @@ class KeywordsTest(unittest.TestCase):
             ("mail.lock", "envelope", True),
             ("phone.forwarded", "call", False),     # a related icon gives only associations
             ("phone.forwarded", "telephone", False),
+            ("visibility", "view", True),           # a family carrying the name among its first tags
+            ("feed", "tray", False),                # but not a tag far down the list
         ]
         for name, term, strong in cases:
             with self.subTest(name=name, term=term):

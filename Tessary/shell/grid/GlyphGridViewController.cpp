@@ -188,7 +188,7 @@ public:
 
         if (symbol) {
             const double ratio = painter->device()->devicePixelRatioF();
-            painter->drawImage(tile.topLeft(), controller_.cellImage(index.row(), ratio));
+            controller_.drawCellSymbol(*painter, index.row(), tile);
             const QColor buttonColor = palette.color(QPalette::PlaceholderText);
             if (controller_.restrictionIcon(*symbol))
                 painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
@@ -583,8 +583,10 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     collectionView_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     if (horizontalScroll_) {
-        collectionView_->setFlow(QListView::TopToBottom);
+        // One row: cells flow left to right without wrapping.
+        collectionView_->setFlow(QListView::LeftToRight);
         collectionView_->setWrapping(false);
+        collectionView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         collectionView_->setGridSize(QSize(itemSize.width() + interItemSpacing, itemSize.height()));
         collectionView_->setSectionInsets(QMargins(sectionInset - interItemSpacing / 2, 0, sectionInset - interItemSpacing / 2, 0));
     } else {
@@ -770,7 +772,35 @@ void GlyphGridViewController::storeSelectionInModel()
 void GlyphGridViewController::rightSidebarModelDidChange()
 {
     cachedRenderer_.reset();
+    cellAnimation_.forgetPlaybacks();
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
     updateVisibleItems();
+}
+
+void GlyphGridViewController::setFrameClock(TessaryShared::AnimationClock *clock)
+{
+    cellAnimation_.setFrameClock(clock);
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+}
+
+void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const QRectF &tile)
+{
+    const TskSymbolPtr symbol = navigationModel_->symbol(row);
+    if (symbol && cellAnimation_.draw(painter, *symbol, tile, renderer(), cellMetrics()))
+        return;
+    painter.drawImage(tile.topLeft(), cellImage(row, painter.device()->devicePixelRatioF()));
+}
+
+void GlyphGridViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    cellAnimation_.setShown(true);
+}
+
+void GlyphGridViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    cellAnimation_.setShown(false);
 }
 
 bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)

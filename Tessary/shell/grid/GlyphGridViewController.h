@@ -7,6 +7,7 @@
 // With horizontalScroll the same browser is the gallery's one-row strip.
 #pragma once
 
+#include "Tessary/browser/CellAnimation.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
@@ -25,6 +26,10 @@
 #include <string>
 
 class QMenu;
+
+namespace TessaryShared {
+class AnimationClock;
+} // namespace TessaryShared
 
 namespace Tessary {
 
@@ -131,6 +136,16 @@ public:
     KeyedCollectionView *collectionView() const { return collectionView_; }
     bool horizontalScroll() const { return horizontalScroll_; }
     TessaryShared::HaldenWeight currentWeight() const { return currentWeight_; }
+    // Cells play the inspector's animation on the window's frame clock: the
+    // cells painted while it runs, only those, each from the moment the
+    // animation was asked for. The clock's frames are taken only while a
+    // painted cell moves and the grid is on screen. None plays nothing.
+    void setFrameClock(TessaryShared::AnimationClock *clock);
+    const CellAnimation &cellAnimation() const { return cellAnimation_; }
+    // Draws the symbol of a row into `tile` (painter coordinates): the
+    // frame of its playback when the animation runs, else its picture.
+    void drawCellSymbol(QPainter &painter, int row, const QRectF &tile);
+
     // The renderer every cell is drawn with, made once per rendering model.
     const TessaryShared::AnySymbolRenderer &renderer();
     // Changes whenever renderer() is made anew.
@@ -178,6 +193,10 @@ public:
     SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
     void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     friend class KeyedCollectionView;
     void updateEmptyState();
@@ -200,6 +219,12 @@ private:
     QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;
     SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    CellAnimation cellAnimation_{[this](const QRegion &area) {
+        if (area.isEmpty())
+            collectionView_->viewport()->update();
+        else
+            collectionView_->viewport()->update(area);
+    }};
     Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
 };
 

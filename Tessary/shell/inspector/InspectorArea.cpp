@@ -15,6 +15,7 @@ InspectorArea::InspectorArea(WindowContext &context) : context_(context)
     sidebar_ = new RightSidebarView(context_.fontPickerModel(), context_.navigationModel(),
                                     context_.inspectorModel(), column_);
     sidebar_->setLowerPaneMakers([&context]() -> const auto & { return context.inspectorPaneMakers(); });
+    sidebar_->setFrameClock(&context_.animationClock());
     column_->addWidget(sidebar_);
     context_.frame().fillSlot(WindowSlot::inspector, column_);
 

@@ -3,6 +3,7 @@
 #include "Tessary/shell/inspector/InformationInspector.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/Binding.h"
 #include "TessaryShared/views/RenderingModePreview.h"
@@ -197,6 +198,13 @@ RightSidebarView::RightSidebarView(FontPickerModel &fontPicker, NavigationModel 
     tabContent_->addWidget(renderingInspector_);
     animationTab_ = new QWidget;
     animationTab_->setObjectName(QStringLiteral("animationTab"));
+    auto *animationColumn = new QVBoxLayout(animationTab_);
+    animationColumn->setContentsMargins(0, 0, 0, 0);
+    animatingInspector_ = new TessaryShared::AnimatingInspector(
+        TessaryShared::Binding<TessaryShared::AnimatingModel>::property(model_, &RightSidebarModel::animatingModel,
+                                                                        &RightSidebarModel::setAnimatingModel),
+        false);
+    animationColumn->addWidget(animatingInspector_);
     tabContent_->addWidget(animationTab_);
     column->addWidget(tabContent_);
     column->addStretch(1);
@@ -236,10 +244,43 @@ void RightSidebarView::reload()
     shownSymbol_ = symbol;
 }
 
+void RightSidebarView::setFrameClock(TessaryShared::AnimationClock *clock)
+{
+    frameClock_ = clock;
+    if (previewSymbol_)
+        previewSymbol_->setFrameClock(clock);
+    if (allModes_)
+        for (std::size_t index = 0; index < AllRenderingModePreview::cellModes.size(); ++index)
+            allModes_->symbolView(index).setFrameClock(clock);
+}
+
+void RightSidebarView::placePreview(QSize size)
+{
+    // The renderer centres in the box, so it follows the box's size.
+    previewSymbol_->setEnvironment(
+        previewEnvironment_.withSymbolRenderingPointSize(previewPointSize)
+            .withSymbolRenderer(previewRendering_.centered(GkRect{{0, 0}, {double(size.width()), double(size.height())}})
+                                    .eraseToAnySymbolRenderer()));
+}
+
 void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
 {
-    // Remade on every re-read: the snapshot, the tab, the rendering choice
-    // or the weight may have changed, and the parts are cheap to make.
+    const RightSidebarTabMode mode = model_.sidebarTabMode();
+    const RenderingModel &rendering = model_.renderingModel();
+    const SymbolViewEnvironment environment =
+        SymbolViewEnvironment()
+            .withSymbolRenderingWeight(fontPicker_.selectedWeight())
+            .withSymbolAnimationRequest(model_.animatingModel().request());
+    // The preview of every mode stays while its symbol does, so that what it
+    // plays goes on: a new request restarts it, anything else redraws it.
+    if (mode != RightSidebarTabMode::info && allModes_ && symbol && symbol == shownSymbol_) {
+        allModes_->setSnapshot(symbol->snapshot());
+        allModes_->setRenderingModel(rendering);
+        allModes_->setEnvironment(environment);
+        return;
+    }
+    // Otherwise remade on every re-read: the snapshot, the tab, the rendering
+    // choice or the weight may have changed, and the parts are cheap to make.
     for (QWidget *old : {previewBox_, static_cast<QWidget *>(previewName_), static_cast<QWidget *>(allModes_)})
         delete old;
     previewBox_ = nullptr;
@@ -250,25 +291,17 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
     if (!symbol)
         return;
     auto *column = static_cast<QVBoxLayout *>(previewArea_->layout());
-    const RenderingModel &rendering = model_.renderingModel();
-    const SymbolViewEnvironment environment =
-        SymbolViewEnvironment()
-            .withSymbolRenderingWeight(fontPicker_.selectedWeight())
-            .withSymbolAnimationRequest(model_.animatingModel().request());
-    if (model_.sidebarTabMode() == RightSidebarTabMode::info) {
-        previewSymbol_ = new SymbolView(symbol->snapshot());
+    if (mode == RightSidebarTabMode::info) {
+        // The request is the view's initial value: it plays what is asked
+        // after it was made.
+        previewSymbol_ = new SymbolView(symbol->snapshot(), environment);
         previewSymbol_->setObjectName(QStringLiteral("inspectorPreviewSymbol"));
         previewSymbol_->setAccessibleName(QString::fromStdString(symbol->name()));
-        // The renderer centres in the box, so it follows the box's size.
-        const auto place = [symbolView = previewSymbol_, rendering, environment](QSize size) {
-            symbolView->setEnvironment(
-                environment.withSymbolRenderingPointSize(previewPointSize)
-                    .withSymbolRenderer(
-                        rendering.centered(GkRect{{0, 0}, {double(size.width()), double(size.height())}})
-                            .eraseToAnySymbolRenderer()));
-        };
-        place(QSize(std::max(1, previewArea_->width()), previewBoxHeight));
-        auto *box = new PreviewBox(previewSymbol_, place, previewArea_);
+        previewSymbol_->setFrameClock(frameClock_);
+        previewEnvironment_ = environment;
+        previewRendering_ = rendering;
+        placePreview(QSize(std::max(1, previewArea_->width()), previewBoxHeight));
+        auto *box = new PreviewBox(previewSymbol_, [this](QSize size) { placePreview(size); }, previewArea_);
         box->setObjectName(QStringLiteral("inspectorPreviewBox"));
         previewBox_ = box;
         column->addWidget(box);
@@ -285,6 +318,8 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
     } else {
         allModes_ = new AllRenderingModePreview(symbol->snapshot(), rendering, previewArea_);
         allModes_->setObjectName(QStringLiteral("inspectorAllModesPreview"));
+        for (std::size_t index = 0; index < AllRenderingModePreview::cellModes.size(); ++index)
+            allModes_->symbolView(index).setFrameClock(frameClock_);
         allModes_->setEnvironment(environment);
         allModes_->onRenderingModelChange = [this](const RenderingModel &changed) {
             model_.setRenderingModel(changed);

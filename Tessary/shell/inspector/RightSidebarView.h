@@ -11,12 +11,14 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
 #include "Tessary/fonts/FontPickerModel.h"
+#include "TessaryShared/views/SymbolView.h"
 #include "platform/app/LaterUpdate.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ class QStackedWidget;
 
 namespace TessaryShared {
 class AllRenderingModePreview;
+class AnimatingInspector;
+class AnimationClock;
 class RenderingInspector;
 class SymbolView;
 } // namespace TessaryShared
@@ -59,6 +63,10 @@ public:
     // The pane shown; null when there is none.
     QWidget *lowerPane() const { return lowerPane_; }
 
+    // The window's frame clock, which the preview plays on; none plays on
+    // the preview's own timers.
+    void setFrameClock(TessaryShared::AnimationClock *clock);
+
     // Brings everything up to date now instead of on the next turn.
     void reload();
 
@@ -75,6 +83,7 @@ public:
     // Null unless the information tab shows a symbol.
     InspectorInformationView *informationView() const { return information_; }
     QWidget &animationTab() const { return *animationTab_; }
+    TessaryShared::AnimatingInspector &animatingInspector() const { return *animatingInspector_; }
     QStackedWidget &tabContent() const { return *tabContent_; }
     QSplitter &split() const { return *split_; }
 
@@ -82,6 +91,7 @@ private:
     class PreviewBox;
 
     void updateHeader(const TskSymbolPtr &symbol);
+    void placePreview(QSize size);
     void updateTabContent(const TskSymbolPtr &symbol);
     void updateEmptyState();
     void updateLowerPane();
@@ -104,6 +114,11 @@ private:
     InspectorInformationView *information_ = nullptr;
     TessaryShared::RenderingInspector *renderingInspector_ = nullptr;
     QWidget *animationTab_ = nullptr;
+    TessaryShared::AnimatingInspector *animatingInspector_ = nullptr;
+    TessaryShared::AnimationClock *frameClock_ = nullptr;
+    // What the single preview is drawn with; its box reads them at every resize.
+    TessaryShared::SymbolViewEnvironment previewEnvironment_;
+    TessaryShared::RenderingModel previewRendering_;
     QLabel *emptyState_ = nullptr;
     QWidget *lowerPane_ = nullptr;
     std::function<const std::vector<LowerPaneMaker> &()> lowerPaneMakers_;

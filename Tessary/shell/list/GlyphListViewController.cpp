@@ -350,7 +350,7 @@ public:
             const QSize size = GlyphListViewController::glyphSize;
             const QPoint origin(option.rect.left() + (option.rect.width() - size.width()) / 2,
                                 option.rect.top() + (option.rect.height() - size.height()) / 2);
-            painter->drawImage(origin, controller_.glyphImage(*symbol, painter->device()->devicePixelRatioF()));
+            controller_.drawGlyph(*painter, *symbol, QRectF(origin, QSizeF(size)));
         } else if (index.column() == GlyphListViewController::nameColumn && showsVariantButton(*symbol)) {
             const QColor color = option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
                                                                        : option.palette.color(QPalette::Text);
@@ -746,7 +746,46 @@ void GlyphListViewController::navigationModelDidChange()
 void GlyphListViewController::rightSidebarModelDidChange()
 {
     cachedRenderer_.reset();
+    cellAnimation_.forgetPlaybacks();
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
     outlineView_->viewport()->update();
+}
+
+void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock)
+{
+    cellAnimation_.setFrameClock(clock);
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+}
+
+void GlyphListViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    cellAnimation_.setShown(true);
+}
+
+void GlyphListViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    cellAnimation_.setShown(false);
+}
+
+const TessaryShared::AnySymbolRenderer &GlyphListViewController::renderer()
+{
+    if (!cachedRenderer_) {
+        cachedRenderer_ = rightSidebarModel_->renderingModel()
+                              .centered(GkRect{{0, 0}, {double(glyphSize.width()), double(glyphSize.height())}})
+                              .eraseToAnySymbolRenderer();
+        ++rendererID_;
+    }
+    return *cachedRenderer_;
+}
+
+void GlyphListViewController::drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area)
+{
+    if (cellAnimation_.draw(painter, symbol, area, renderer(),
+                            SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small)))
+        return;
+    painter.drawImage(area.topLeft(), glyphImage(symbol, painter.device()->devicePixelRatioF()));
 }
 
 void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
@@ -758,16 +797,11 @@ void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
 
 const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)
 {
-    if (!cachedRenderer_) {
-        cachedRenderer_ = rightSidebarModel_->renderingModel()
-                              .centered(GkRect{{0, 0}, {double(glyphSize.width()), double(glyphSize.height())}})
-                              .eraseToAnySymbolRenderer();
-        ++rendererID_;
-    }
+    const TessaryShared::AnySymbolRenderer &cellRenderer = renderer();
     const GridCellImages::Key key{symbol.symbolKey(), rendererID_, currentWeight_, SystemAppearance::current().mode,
                                   pixelRatio};
     glyphImages_.fitScreen(outlineView_->viewport()->size() * pixelRatio);
-    return glyphImages_.image(key, symbol, *cachedRenderer_,
+    return glyphImages_.image(key, symbol, cellRenderer,
                               SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),
                               QSizeF(glyphSize));
 }

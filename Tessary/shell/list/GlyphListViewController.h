@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/CellAnimation.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
@@ -128,6 +129,12 @@ public:
 
     // The glyph of a symbol as its cell draws it.
     const QImage &glyphImage(const TskSymbol &symbol, double pixelRatio);
+    // Draws the glyph into `area`: the frame of the inspector's animation
+    // while it runs (see CellAnimation), else the still glyph.
+    void drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area);
+    // The window's frame clock, which the glyphs play on; none plays nothing.
+    void setFrameClock(TessaryShared::AnimationClock *clock);
+    const CellAnimation &cellAnimation() const { return cellAnimation_; }
 
     // The row under the last secondary click, while its menu is open.
     const QPersistentModelIndex &clickedIndex() const { return clickedIndex_; }
@@ -140,7 +147,12 @@ public:
     SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
     void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    const TessaryShared::AnySymbolRenderer &renderer();
     void reloadSymbolsIfNeeded(bool force = false);
     void reloadRows();
     void restoreExpandedItems();
@@ -163,6 +175,12 @@ private:
     std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
     std::uint64_t rendererID_ = 0;
     GridCellImages glyphImages_{16u << 20};
+    CellAnimation cellAnimation_{[this](const QRegion &area) {
+        if (area.isEmpty())
+            outlineView_->viewport()->update();
+        else
+            outlineView_->viewport()->update(area);
+    }};
     QPersistentModelIndex clickedIndex_;
     QMenu *symbolsMenu_ = nullptr;
     bool applyingModelSelection_ = false;

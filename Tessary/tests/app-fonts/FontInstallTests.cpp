@@ -29,6 +29,7 @@ using namespace Tessary;
 namespace fs = std::filesystem;
 using Case = FontInstallationFixer::DetailedFontStatus::Case;
 using AppTestSupport::pumpEvents;
+using AppTestSupport::waitUntil;
 
 const fs::path testFonts = TESSARY_TEST_FONTS_DIR;
 
@@ -405,8 +406,9 @@ TEST_F(FontInstallTest, ACopiedFontIsAnnouncedOnce)
     int notices = 0;
     const auto listener = FontPickerModel::registeredFontsChanged().sink([&] { ++notices; });
     copy("Tessfix-Regular@1.0d0e2.ttf", userFonts / "new.ttf");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notices > 0; }, 5000));
-    QTest::qWait(2 * FontChangeNotifier::settleMilliseconds);
+    EXPECT_TRUE(waitUntil([&] { return notices > 0; }));
+    pumpEvents();
+    EXPECT_FALSE(notifier.isGathering()) << "the copy's changes went out in the one notice";
     EXPECT_EQ(notices, 1);
     const auto fixer = scanned({tessfix()});
     EXPECT_EQ(fixer->familyScans()[0].styleScans[0].installedVersions.size(), 1u) << "the system was brought up to date";
@@ -421,11 +423,7 @@ TEST_F(FontInstallTest, BackgroundRepairPostsItsReport)
         report = std::move(done);
         calledOn = std::this_thread::get_id();
     });
-    for (int i = 0; i < 200 && !report; ++i) {
-        pumpEvents(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report.has_value(); }));
     EXPECT_EQ(report->copiedFiles.size(), 2u);
     EXPECT_EQ(calledOn, std::this_thread::get_id());
 }
@@ -496,10 +494,7 @@ protected:
     }
     void waitForLog(FontUpdateSheet &sheet)
     {
-        for (int i = 0; i < 300 && sheet.logStatus() == FontUpdateSheet::LogStatus::fetching; ++i) {
-            pumpEvents(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        waitUntil([&] { return sheet.logStatus() != FontUpdateSheet::LogStatus::fetching; });
     }
 
     std::unique_ptr<Platform::UserDefaults> defaults;
@@ -572,8 +567,7 @@ TEST_F(FontSheetTest, AnUpdateRunsToCompletion)
         return fs::file_size(userFonts / "Tessfix-Regular.ttf", error) == fs::file_size(appFonts / "Tessfix-Regular.ttf") &&
                fs::file_size(userFonts / "Tessfix-Bold.ttf", error) == fs::file_size(appFonts / "Tessfix-Bold.ttf");
     };
-    for (int i = 0; i < 300 && !copied(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(waitUntil(copied));
     pumpEvents();
     refreshFonts();
     FontPickerModel::registeredFontsChanged().send();

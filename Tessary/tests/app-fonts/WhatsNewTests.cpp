@@ -45,6 +45,28 @@ TEST_F(WhatsNewTest, ShowingMarksTheVersionAndReusesTheWindow)
     window->close();
 }
 
+// The window is cut to its rounded shape instead of painting transparent
+// corners, which a screen without a compositor shows black, and it does not
+// float above every other window (the alerts that follow it must be seen).
+TEST_F(WhatsNewTest, TheWindowIsShapedAndNotKeptAboveOthers)
+{
+    Platform::UserDefaults defaults(home() / "defaults");
+    showWhatsNewWindow(defaults);
+    WhatsNewWindow *window = WhatsNewWindow::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    const QRegion shape = window->mask();
+    const QRect r = window->rect();
+    ASSERT_FALSE(shape.isEmpty());
+    for (const QPoint inside : {r.center(), QPoint(r.center().x(), 1), QPoint(1, r.center().y()),
+                                QPoint(r.right() - 1, r.center().y()), QPoint(r.center().x(), r.bottom() - 1)})
+        EXPECT_TRUE(shape.contains(inside)) << inside.x() << "," << inside.y();
+    for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << "," << corner.y();
+    window->close();
+}
+
 TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
 {
     const std::vector<std::pair<QString, QString>> cases = {
@@ -56,17 +78,23 @@ TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
         EXPECT_EQ(WhatsNewWindow::shellQuoted(path), quoted) << path.toStdString();
 
     WhatsNewWindow window;
-    window.revertTimer()->setInterval(200);
+    QTimer *revert = window.revertTimer();
+    revert->setTimerType(Qt::PreciseTimer); // its remaining time read to the millisecond
     window.copyPathButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), WhatsNewWindow::shellQuoted(WhatsNewWindow::cliToolPath()));
     EXPECT_TRUE(QApplication::clipboard()->text().endsWith("/tessary'"));
     EXPECT_TRUE(window.didCopyCLIToolPath());
-    QTest::qWait(120);
+    // The confirmation counts from the last copy: a second copy starts the
+    // time again, whenever it comes.
+    const int first = revert->remainingTime();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return revert->remainingTime() < first - 50; }));
+    const int before = revert->remainingTime();
     window.copyPathButton()->click();
-    QTest::qWait(120);
-    EXPECT_TRUE(window.didCopyCLIToolPath()) << "the confirmation counts from the last copy";
-    QTest::qWait(150);
-    EXPECT_FALSE(window.didCopyCLIToolPath());
+    EXPECT_GT(revert->remainingTime(), before);
+    EXPECT_TRUE(window.didCopyCLIToolPath());
+    revert->setInterval(1);
+    window.copyPathButton()->click();
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !window.didCopyCLIToolPath(); }));
 }
 
 // The path the window copies, as the built application would copy it, names

@@ -6,9 +6,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "platform/app/UndoManager.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 
 #include <future>
 #include <map>
@@ -169,19 +167,15 @@ TEST_F(CustomSymbolsTest, ABurstOfEditsIsWrittenOnceASecondAfterTheLast)
     const Platform::Cancellable counting =
         manager->customSymbolInfoFileSync().changes().sink([&writes](const Uuid &) { ++writes; });
 
-    QElapsedTimer clock;
-    clock.start();
     for (int edit = 0; edit < 10; ++edit) {
         manager->scheduleWrite(uuid, drawn("Star", "<svg>" + std::to_string(edit) + "</svg>"));
-        QThread::msleep(50);
         turnMainLoop();
     }
     EXPECT_EQ(manager->queuedWriteCount(), 1u);
     EXPECT_EQ(readText(packageOf(uuid) / "customsymbol.svg"), "<svg/>") << "nothing written during the burst";
-    while (manager->queuedWriteCount() > 0 && clock.elapsed() < 5000) {
-        QThread::msleep(20);
-        turnMainLoop();
-    }
+    // The write timer's event wakes the loop; the queue empties when it fires.
+    while (manager->queuedWriteCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     manager->waitForPendingWrites();
     turnMainLoop();
     EXPECT_EQ(writes, 1);

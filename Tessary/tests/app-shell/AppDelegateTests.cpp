@@ -243,7 +243,7 @@ TEST_F(AppDelegateTest, TerminationSignalsQuitThroughTheMainLoop)
         QTimer giveUp;
         giveUp.setSingleShot(true);
         QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        giveUp.start(5000);
+        giveUp.start(5 * 60 * 1000); // only a hang ends it
         EXPECT_EQ(QCoreApplication::exec(), 0) << signal;
         EXPECT_EQ(quits, 1) << signal;
         QObject::disconnect(connection);

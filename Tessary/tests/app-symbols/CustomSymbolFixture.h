@@ -17,22 +17,38 @@
 
 namespace CustomSymbolFixture {
 
-// A template with one square on each of the three small masters.
-inline std::string squareTemplate(double side = 40)
+// A template with the same shapes on each of the three small masters, between
+// margins at left and right (baseline 696, cap line 625.5).
+inline std::string templateOfShapes(const std::string &shapes, double left, double right)
 {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
                       "<text id=\"template-version\">Template v.3.0</text>\n"
                       "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
                       "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
-    const std::string rect = "<rect x=\"100\" y=\"" + std::to_string(696 - side) + "\" width=\"" +
-                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"/>";
     for (const char *master : {"Ultralight-S", "Regular-S", "Black-S"}) {
-        svg += "<g id=\"" + std::string(master) + "\">" + rect + "</g>\n";
-        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
-        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"" + std::to_string(110 + side) +
-               "\" y1=\"616\" x2=\"" + std::to_string(110 + side) + "\" y2=\"696\"/>\n";
+        svg += "<g id=\"" + std::string(master) + "\">" + shapes + "</g>\n";
+        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"" + std::to_string(left) +
+               "\" y1=\"616\" x2=\"" + std::to_string(left) + "\" y2=\"696\"/>";
+        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"" + std::to_string(right) +
+               "\" y1=\"616\" x2=\"" + std::to_string(right) + "\" y2=\"696\"/>\n";
     }
     return svg + "</svg>\n";
+}
+
+// A template with one square on each of the three small masters.
+inline std::string squareTemplate(double side = 40)
+{
+    const std::string rect = "<rect x=\"100\" y=\"" + std::to_string(696 - side) + "\" width=\"" +
+                             std::to_string(side) + "\" height=\"" + std::to_string(side) + "\"/>";
+    return templateOfShapes(rect, 90, 110 + side);
+}
+
+// A square ring (its hole drawn the other way round) with a dot inside: three subpaths.
+inline std::string ringAndDotTemplate()
+{
+    return templateOfShapes("<path d=\"M100 626 H170 V696 H100 Z M115 641 V681 H155 V641 Z\"/>"
+                            "<rect x=\"129\" y=\"655\" width=\"12\" height=\"12\"/>",
+                            90, 180);
 }
 
 class RecordingManager final : public Tessary::CustomSymbolManager {

@@ -346,6 +346,35 @@ TEST(AnnotationModel, FollowsItsSymbolAndKeepsTheSelection)
     EXPECT_EQ(model->unifiedSelection(), selection);
 }
 
+TEST(AnnotationModel, EditorWritesGoThroughTheSymbol)
+{
+    ManagedUndo session;
+    const auto star = session.manager->drawn("star");
+    const auto model = AnnotationModel::make(star);
+    TessaryShared::AnnotationEditingModel &editing = *model;
+    EXPECT_EQ(editing.editingSessionID(), star->uuid().uuidString() + "-unified");
+    EXPECT_EQ(editing.editingUndoManager(), &session.undo);
+    EXPECT_EQ(editing.annotatedSymbol(), star);
+
+    int announcements = 0;
+    const auto sink = editing.editingChanges().sink([&] { ++announcements; });
+    const UnifiedSymbolAnnotation before = editing.editedAnnotation();
+    const UnifiedSymbolAnnotation two = withLayers(2, false);
+    editing.setEditedAnnotation(two);
+    EXPECT_GT(announcements, 0);
+    EXPECT_EQ(star->unifiedAnnotation(), two);
+    const auto *saved = session.manager->queued.at(star->uuid()).drawnContent();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->info.annotations.unifiedTree);
+    session.undo.undo();
+    EXPECT_EQ(editing.editedAnnotation(), before);
+
+    const auto empty = AnnotationModel::make(nullptr);
+    empty->setEditedAnnotation(withLayers(1, false)); // nothing to write to
+    EXPECT_EQ(empty->editedAnnotation(), UnifiedSymbolAnnotation());
+    EXPECT_EQ(empty->editingSessionID(), "");
+}
+
 TEST(AnnotationModel, ReportsSymbolsThatCannotBeAnnotated)
 {
     auto manager = RecordingManager::make();

@@ -382,4 +382,18 @@ TEST_F(GridTest, EveryCellOfEveryRowKeepsItsColumn)
     }
 }
 
+TEST_F(GridTest, TheStripKeepsItsCellsInOneRowScrollingSideways)
+{
+    makeGrid(true);
+    QListView &view = *grid->collectionView();
+    ASSERT_GT(view.model()->rowCount(), 8);
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    for (int row = 1; row < 8; ++row) {
+        const QRect item = view.visualRect(view.model()->index(row, 0));
+        EXPECT_EQ(item.top(), first.top()) << "row " << row;
+        EXPECT_GT(item.left(), view.visualRect(view.model()->index(row - 1, 0)).left()) << "row " << row;
+    }
+    EXPECT_GT(view.horizontalScrollBar()->maximum(), 0) << "the cells past the right edge are scrolled to";
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/browser/SymbolRenaming.h"
+#include "TessaryShared/views/AnimationClock.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -364,6 +365,36 @@ TEST_F(ListTest, TheListSetsItsSortAsideForASearchByItself)
     EXPECT_EQ(list->sortDescriptors(), sorted);
     list->searchDidEnd();
     EXPECT_EQ(list->sortDescriptors(), sorted) << "an end told twice brings nothing else back";
+}
+
+// The glyphs play the inspector's animation on the window's clock, stepped by
+// hand, and are still again once it has ended.
+TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
+{
+    makeList();
+    auto seconds = std::make_shared<double>(1000);
+    TessaryShared::AnimationClock clock([seconds] { return *seconds; });
+    list->setFrameClock(&clock);
+    const auto glyphAt = [&](double at) {
+        *seconds = at;
+        QTreeView &view = *list->outlineView();
+        return view.viewport()->grab(view.visualRect(view.model()->index(0, GlyphListViewController::glyphColumn)))
+            .toImage();
+    };
+    const QImage rest = glyphAt(1000);
+
+    TessaryShared::AnimatingModel model = sidebar->animatingModel();
+    model.setPreset(TessaryShared::AnimatingModel::Preset::bounce);
+    model.commit();
+    sidebar->setAnimatingModel(model);
+    list->rightSidebarModelDidChange();
+    EXPECT_TRUE(list->cellAnimation().holdsFrameSubscription());
+    EXPECT_EQ(glyphAt(1000), rest) << "it starts from the glyph at rest";
+    EXPECT_NE(glyphAt(1000.25), rest) << "a quarter second in, the glyph has moved";
+
+    EXPECT_EQ(glyphAt(1010), rest) << "after the end, the glyph at rest";
+    clock.tick();
+    EXPECT_FALSE(clock.isRunning()) << "nothing moves, no timer runs";
 }
 
 } // namespace

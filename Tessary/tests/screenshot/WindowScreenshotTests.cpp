@@ -1,18 +1,32 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
-// review, and probed where the first cells must show their symbols.
+// review, and probed where the first cells must show their symbols; the
+// first launch; the gallery; and the inspector with the layers of a drawn
+// symbol.
+#include "Tessary/fonts/WhatsNewWindow.h"
+#include "Tessary/shell/annotation/AnnotationArea.h"
+#include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/gallery/GalleryViewController.h"
+#include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include "TessaryShared/editor/AnnotationList.h"
+#include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSplitter>
+#include <QTest>
 #include <QTreeView>
 
 #include <algorithm>
@@ -160,6 +174,127 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheSelectedSymbolOnItsTabsInLightAndDa
     }
 }
 
+// What a person sees on the screen: every window where the display puts it.
+QImage screenImage(const std::string &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage image = screen->grabWindow(0).toImage();
+    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()));
+    return image;
+}
+
+// Every label of the window shows its whole text: none is cut to fewer lines
+// than its text needs, none lies outside the window.
+void expectEveryLabelWhole(QWidget &window)
+{
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        else
+            EXPECT_GE(label->width(), label->sizeHint().width());
+        const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window.rect().contains(inWindow));
+    }
+}
+
+// A first launch with fonts missing: What's New alone on top of the window,
+// then, once it is closed, the alert, whole. Without a compositor What's
+// New's corners show what lies under them, never black.
+TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the screen is grabbed from a display server";
+    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setLaunchChecks({[] {}, [] { return std::optional<std::string>("Fonts needed"); }, [] { return false; },
+                              [&harness] { showWhatsNewWindow(*harness.defaults); }});
+    delegate.setWindow(harness.window.get());
+    delegate.awake();
+    harness.window->awake();
+    harness.show();
+    delegate.applicationDidFinishLaunching();
+    WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
+    ASSERT_NE(whatsNew, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(whatsNew, 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    FontCheckArea &fonts = harness.window->area<FontCheckArea>();
+    EXPECT_EQ(fonts.fontAlert(), nullptr) << "What's New comes first, alone";
+
+    const QImage first = screenImage("first-launch-whats-new");
+    const QRect shown = whatsNew->frameGeometry();
+    const QColor window = whatsNew->palette().window().color();
+    // Its left margin, where nothing is drawn over its background.
+    const QColor margin = first.pixelColor(shown.left() + 8, shown.center().y());
+    EXPECT_LT(std::abs(margin.lightness() - window.lightness()), 8) << "What's New is on top";
+    if (harness.window->frameGeometry().contains(shown.topLeft()))
+        EXPECT_GT(first.pixelColor(shown.topLeft()).lightness(), 40) << "no black corner";
+    expectEveryLabelWhole(*whatsNew);
+
+    QTest::keyClick(whatsNew, Qt::Key_Escape);
+    AppTestSupport::pumpEvents(10);
+    ASSERT_NE(fonts.fontAlert(), nullptr) << "the alert follows once What's New is closed";
+    QMessageBox *alert = fonts.fontAlert();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    screenImage("first-launch-font-alert");
+    EXPECT_FALSE(whatsNew->isVisible());
+    expectEveryLabelWhole(*alert);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(alert->frameGeometry()));
+    alert->close();
+}
+
+// The gallery: the selected symbol large on the canvas, the strip of the
+// others below it, and the inspector's animation tab beside them.
+TEST_F(WindowScreenshot, TheGalleryShowsTheSelectedSymbolLargeAboveTheStrip)
+{
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+    const TskSymbolPtr trash = WindowModels::symbol("trash", harness.navigation());
+    ASSERT_TRUE(trash);
+    harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));
+    harness.navigation().setSelectedSymbols({trash});
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::animation);
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "window-gallery");
+
+    GalleryViewController *gallery = harness.window->browserContainer()->galleryViewController();
+    ASSERT_TRUE(gallery->isVisible());
+    EXPECT_EQ(gallery->canvas().symbol(), trash);
+    // The canvas draws the symbol large in its middle.
+    const QImage canvas = gallery->canvas().grab().toImage();
+    const double ratio = canvas.devicePixelRatio();
+    const QRect middle(int(canvas.width() / 4), int(canvas.height() / 4), int(canvas.width() / 2),
+                       int(canvas.height() / 2));
+    const int large = symbolPixels(canvas, middle);
+    EXPECT_GT(large, 4000) << "the symbol fills the canvas's middle";
+    EXPECT_LT(symbolPixels(canvas, QRect(0, 0, int(56 * ratio), int(56 * ratio))), 5)
+        << "the corners stay clear";
+
+    // The strip below shows the cells on screen drawn, in one row.
+    QListView *strip = harness.window->browserContainer()->stripViewController()->collectionView();
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_GE(gallery->stripView().geometry().top(), gallery->canvas().geometry().bottom());
+    const QImage cells = strip->viewport()->grab().toImage();
+    int drawn = 0;
+    for (int row = 0; row < strip->model()->rowCount(); ++row) {
+        const QRect item = strip->visualRect(strip->model()->index(row, 0));
+        const QRect symbolArea(QPoint(item.left() + (item.width() - 100) / 2, item.top()), QSize(100, 80));
+        if (!strip->viewport()->rect().contains(symbolArea))
+            continue;
+        const QRect tile(QPoint(int(symbolArea.left() * ratio), int(symbolArea.top() * ratio)),
+                         QSize(int(100 * ratio), int(80 * ratio)));
+        EXPECT_GT(symbolPixels(cells, tile), 30) << "strip cell " << row;
+        ++drawn;
+    }
+    EXPECT_GE(drawn, 4) << "a row of cells across the strip";
+    EXPECT_TRUE(harness.window->area<InspectorArea>().sidebar().animatingInspector().isVisible());
+}
+
 // The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
 // when there is one: the window as it opens on it, for review.
 TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
@@ -209,6 +344,78 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     const int columns = std::max(1, grid->viewport()->width() / std::max(1, grid->gridSize().width()));
     EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
     expectListShowsGlyphs(harness, "window-catalogue-list");
+}
+
+// Pixels of the image whose colour is clearly that hue (red or blue).
+int huePixels(const QImage &image, bool red)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const int own = red ? pixel.red() : pixel.blue();
+            const int other = red ? pixel.blue() : pixel.red();
+            count += own > 150 && own - pixel.green() > 60 && own - other > 60;
+        }
+    return count;
+}
+
+TessaryShared::UnifiedLayerInfo coloured(const TessaryShared::ColorName &name)
+{
+    auto info = TessaryShared::UnifiedLayerInfo::defaultValue();
+    info.multicolor = TessaryShared::UnifiedLayerInfo::MulticolorInfo(name, TessaryShared::Percentage::oneHundred);
+    return info;
+}
+
+// A ring and a dot annotated as two coloured layers, in the layer list below
+// the rendering tab in multicolor: saved as inspector-layers.png, and probed
+// where the rows' thumbnails and swatches must draw their layers' colours.
+TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
+{
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    ASSERT_TRUE(symbol);
+    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
+    TessaryShared::UnifiedSymbolAnnotation annotation;
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
+    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
+    symbol->setUnifiedAnnotation(annotation);
+
+    TessaryShared::RenderingModel rendering = harness.models().rightSidebarModel->renderingModel();
+    rendering.mode = TessaryShared::RenderingModel::Mode::multicolor;
+    harness.models().rightSidebarModel->setRenderingModel(rendering);
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::color);
+    harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+    AppTestSupport::pumpEvents(10);
+    harness.navigation().setSelectedSymbols({symbol});
+    AppTestSupport::pumpEvents(10);
+
+    RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
+    auto *pane = dynamic_cast<AnnotationPane *>(sidebar.lowerPane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->list(), nullptr);
+    // The split gives the layers the lower half of the column.
+    const int height = sidebar.split().height();
+    sidebar.split().setSizes({height / 2, height - height / 2});
+    AppTestSupport::pumpEvents(10);
+    const auto file = AppTestSupport::saveScreenshot(*harness.window, "inspector-layers");
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+
+    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    ASSERT_EQ(outline.topLevelItemCount(), 2);
+    for (const auto &[id, red] : {std::pair{"ring", true}, std::pair{"dot", false}}) {
+        SCOPED_TRACE(id);
+        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.itemFor(id)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->isVisible());
+        const QImage image = row->grab().toImage();
+        EXPECT_GT(huePixels(image, red), 20) << "the thumbnail and the swatch draw the layer's colour";
+    }
 }
 
 } // namespace

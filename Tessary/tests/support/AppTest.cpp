@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTest>
 #include <QWidget>
 
 namespace AppTestSupport {
@@ -19,6 +20,12 @@ void pumpEvents(int rounds)
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+bool waitUntil(const std::function<bool()> &condition)
+{
+    constexpr int hangingMilliseconds = 5 * 60 * 1000;
+    return QTest::qWaitFor(condition, hangingMilliseconds);
 }
 
 std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name)

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ std::filesystem::path fixtureResources();
 
 // Runs posted work and pending events until none is left (at most a few rounds).
 void pumpEvents(int rounds = 5);
+
+// Runs the main loop until the condition holds, however long that takes on a
+// loaded machine (the bound only ends a test that would hang); whether it held.
+bool waitUntil(const std::function<bool()> &condition);
 
 // Saves the widget's grab() as "<name>.png" in the screenshot folder; the path.
 std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name);

@@ -20,9 +20,9 @@ struct EverydayWord {
     std::vector<std::string> right; // names, the one meant first; "x.*" is x and every name below it
 };
 
-std::vector<EverydayWord> everydayWords()
+std::vector<EverydayWord> everydayWords(const char *file)
 {
-    const auto path = std::filesystem::path(TESSARY_SOURCE_DIR) / "TessaryShared/tests/catalogue/data/everyday_words.tsv";
+    const auto path = std::filesystem::path(TESSARY_SOURCE_DIR) / "TessaryShared/tests/catalogue/data" / file;
     const auto text = CatalogueFiles::read(path);
     EXPECT_TRUE(text) << path;
     std::vector<EverydayWord> list;
@@ -58,14 +58,12 @@ bool counts(const EverydayWord &entry, const std::string &name)
     return false;
 }
 
-} // namespace
-
 // The rate over the whole list and over each half of it (the list in file
 // order, split in the middle), each at least 90 %; every miss is printed
 // with the results that beat the first right one, and where that one came.
-TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
+void evaluate(const char *file)
 {
-    const std::vector<EverydayWord> words = everydayWords();
+    const std::vector<EverydayWord> words = everydayWords(file);
     ASSERT_GE(words.size(), 150u);
     const auto folder = SampleBundle::resources();
     if (!folder)
@@ -118,17 +116,32 @@ TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
             misses << (results.empty() ? " nothing\n" : ", no right one\n");
     }
     ASSERT_GT(whole.evaluated, 0u);
-    std::cout << "top-3 hit rate on " << store.systemSymbolCount() << " symbols ("
+    std::cout << file << ": top-3 hit rate on " << store.systemSymbolCount() << " symbols ("
               << words.size() - whole.evaluated << " words without their symbol here):\n";
     for (const Tally *tally : {&whole, &halves[0], &halves[1]})
         std::cout << "  " << tally->label << ": " << tally->hits << "/" << tally->evaluated << " = "
                   << 100 * tally->rate() << " %\n";
     std::cout << "misses:\n" << misses.str();
-    RecordProperty("hitRatePercent", std::to_string(100 * whole.rate()));
-    EXPECT_GE(whole.rate(), 0.9);
-    for (const Tally &half : halves) {
-        if (half.evaluated > 0) {
-            EXPECT_GE(half.rate(), 0.9) << half.label;
-        }
-    }
+    ::testing::Test::RecordProperty("hitRatePercent", std::to_string(100 * whole.rate()));
+    // Over a handful of words (the small profile holds few of the symbols
+    // meant) one miss moves the rate by many points: the floor holds where
+    // a rate means something.
+    constexpr std::size_t fewestWordsRated = 20;
+    for (const Tally *tally : {&whole, &halves[0], &halves[1]})
+        if (tally->evaluated >= fewestWordsRated)
+            EXPECT_GE(tally->rate(), 0.9) << tally->label;
+}
+
+} // namespace
+
+// The list the ranking was tuned on, and one written later and measured
+// before any change made for it (a fairer view of words never tuned for).
+TEST(SearchEvaluation, EverydayWordsPutTheSymbolMeantInTheTopThree)
+{
+    evaluate("everyday_words.tsv");
+}
+
+TEST(SearchEvaluation, FreshEverydayWordsPutTheSymbolMeantInTheTopThree)
+{
+    evaluate("fresh_everyday_words.tsv");
 }

@@ -165,7 +165,8 @@ const SymbolMetadataStore &everydayStore()
             "pets": ["dog", "paw", "pet"], "mood": ["mood smile", "smile"], "sentiment.satisfied": ["smile"],
             "face": ["smile"], "flight": ["plane", "airplane"], "pedal.bike": ["bicycle"],
             "directions.bike": ["bicycle"], "hotdog": ["sausage"], "movie": ["video", "film"],
-            "movie.fill": ["video", "film"], "snooze": ["tired", "sleep"], "apartment": ["building"]},
+            "movie.fill": ["video", "film"], "snooze": ["tired", "sleep"], "apartment": ["building"],
+            "eco": ["leaf", "green"], "local.florist": ["flower", "bouquet"]},
           "weak": {
             "skeleton": ["dog", "skull"], "orthopedics": ["dog"], "footprint": ["dog"],
             "sticker": ["smile"], "sticker.add": ["smile"], "file.open": ["smile"], "chair": ["airplane", "seat"],
@@ -178,7 +179,8 @@ const SymbolMetadataStore &everydayStore()
             "mood", "sentiment.satisfied", "face", "airplane.ticket", "chair", "airplanemode.inactive", "flight",
             "transition.push", "walk.bike", "bike.lane", "pedal.bike", "directions.bike", "hotdog", "video.locked",
             "video.library", "video.cancel", "movie", "movie.fill", "category", "cookie", "cooking", "tire.repair",
-            "snooze", "build", "apartment",
+            "snooze", "build", "apartment", "monochrome.photos", "motion.photos.on", "photo", "eco", "local.florist",
+            "flower.pot",
             // Words that three symbols add to another's name are badges and states.
             "mail", "mail.locked", "mail.cancel", "mail.disabled", "mail.clock", "mail.lock", "mail.check",
             "key", "key.locked", "key.cancel", "key.disabled", "key.clock", "key.lock", "key.check",
@@ -222,6 +224,12 @@ TEST(SearchRanking, EverydayWordsFindThePlainSymbolFirst)
         {"building", {"apartment", "build"}},
         {"tires", {"tire.repair"}},
         {"builds", {"build"}},
+        // A plural is the thing itself, though some name holds the plural
+        // ("photos" is photo), irregular ones too; a search term in the
+        // singular is then the whole query.
+        {"photos", {"photo", "monochrome.photos", "motion.photos.on"}},
+        {"leaves", {"eco"}},
+        {"flowers", {"local.florist", "flower.pot"}},
         // A variant named by the query keeps its place, though its base matches too.
         {"phone.l", {"phone.locked", "phone.locked.fill"}},
         {"phone locked", {"phone.locked", "phone.locked.fill"}},

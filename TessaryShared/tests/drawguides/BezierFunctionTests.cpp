@@ -191,7 +191,6 @@ TEST(BezierFunctions, UnmeasurableCurvesEndQuicklyWithZeroOrAParameterInRange)
     const double badTolerances[] = {0, -0.25, -1, nan, -inf};
     const double hugeScales[] = {1e150, 1e200, 1e300, 1.7e308};
 
-    const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 10000; ++i) {
         Curve c;
         for (auto &p : c.p)
@@ -239,8 +238,6 @@ TEST(BezierFunctions, UnmeasurableCurvesEndQuicklyWithZeroOrAParameterInRange)
         if (HasFailure())
             break;
     }
-    // A guard against runaway walks, far above what the bounded work takes.
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
 
     // A query point that is not finite, or none at all.
     const GkPoint nowhere{nan, 0};

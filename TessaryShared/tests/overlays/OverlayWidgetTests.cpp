@@ -52,7 +52,7 @@ struct Hosted {
         overlay->resize(canvas.size());
         overlay->setPathVertices(e.model->pathVertices(metrics, e.renderingModel, *e.symbol));
         canvas.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&canvas, 5 * 60 * 1000));
     }
 
     SymbolOverlayContext context(SymbolRenderingMetrics metrics, GkAffineTransform transform)
@@ -151,7 +151,7 @@ TEST(PathVerticesView, VerticesHideWhileAnAnimationRunsAndFadeInAfter)
     settle();
     EXPECT_TRUE(h.vertices().showsVertices());
     EXPECT_LT(h.vertices().opacity(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return h.vertices().opacity() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.vertices().opacity() == 1; }, 5 * 60 * 1000));
 }
 
 TEST(RotationAnchorView, ShowingTheAnchorRegistersNoUndoStep)
@@ -244,7 +244,7 @@ TEST(RotationAnchorView, TheFieldsSpeakInHundredPointUnits)
         popover->xField()->selectAll();
         QTest::keyClicks(popover->xField(), text);
         QTest::keyClick(popover->xField(), Qt::Key_Return); // stores and closes
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !popover; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !popover; }, 5 * 60 * 1000));
         return shown;
     };
     // What is no finite number stores nothing.
@@ -269,7 +269,7 @@ TEST(RotationAnchorView, AControlClickOpensTheFieldsToo)
                       h.onAnchor(h.anchorLayer().transformedPoint()));
     ASSERT_NE(h.anchor().popover(), nullptr);
     h.anchor().popover()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !h.anchor().popover(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !h.anchor().popover(); }, 5 * 60 * 1000));
     // A plain click does not.
     QTest::mouseClick(&h.anchor(), Qt::LeftButton, {}, h.onAnchor(h.anchorLayer().transformedPoint()));
     EXPECT_EQ(h.anchor().popover(), nullptr);

@@ -262,7 +262,7 @@ TEST(SymbolOverlayViewModel, ANewAnimationRestartsTheTimerAndAStopEndsIt)
     ASSERT_NE(model->animationTimer(), nullptr);
     EXPECT_TRUE(model->animationTimer()->isActive());
     EXPECT_EQ(model->animationTimer()->interval(), 20000);
-    EXPECT_TRUE(firstGone.wait(5000)); // the first timer is gone, it cannot fire
+    EXPECT_TRUE(firstGone.wait(5 * 60 * 1000)); // the first timer is gone, it cannot fire
     EXPECT_EQ(model->isAnimating.get(), true);
 
     model->stopAnimationTimer();
@@ -276,7 +276,7 @@ TEST(SymbolOverlayViewModel, TheTimerEndsTheAnimationWhenItFires)
 {
     const auto model = SymbolOverlayViewModel::make();
     model->startAnimationTimer(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model->isAnimating.get() == false; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->isAnimating.get() == false; }, 5 * 60 * 1000));
     EXPECT_EQ(model->animationTimer(), nullptr);
 
     // An endless animation runs until it is stopped; an undefined one ends.

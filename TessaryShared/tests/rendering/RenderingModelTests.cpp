@@ -249,10 +249,10 @@ TEST(RenderingModel, AnnotationEditorControlsFollowTheMode)
         RenderingModel model;
         model.mode = mode;
         const auto handler = model.unifiedAnnotationHandler();
-        EXPECT_EQ(handler.controlsMode, controls);
-        EXPECT_EQ(handler.selectableColorNames, selectableSystemColorNames());
-        EXPECT_TRUE(handler.colorNameMapper);
-        EXPECT_FALSE(handler.showAdvancedOptions);
-        EXPECT_FALSE(handler.resetOverridenTieAction);
+        EXPECT_EQ(handler.controlsMode(), controls);
+        EXPECT_EQ(handler.selectableColorNames(), selectableSystemColorNames());
+        EXPECT_TRUE(handler.colorNameMapper());
+        EXPECT_FALSE(handler.showAdvancedOptions());
+        EXPECT_FALSE(handler.resetOverriddenTieAction());
     }
 }

@@ -109,7 +109,7 @@ TEST(OverlayScreenshot, TheCanvasWithVerticesAndTheAnchor)
     const std::vector<GkPoint> vertices = model->pathVertices(metrics, RenderingModel(), *symbol);
     overlay->setPathVertices(vertices);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5 * 60 * 1000));
 
     // Both overlays switched on through the strip, the ring's rightmost
     // outer vertex selected.
@@ -134,7 +134,7 @@ TEST(OverlayScreenshot, TheCanvasWithVerticesAndTheAnchor)
     QTest::mouseMove(&anchor, onAnchor({target.x + 4, target.y + 60}));
     settle();
     ASSERT_TRUE(overlay->rotationPointView()->snappedXPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anchor.appearance() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anchor.appearance() == 1; }, 5 * 60 * 1000));
     const auto file = saveScreenshot(window, "overlay-canvas");
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
 

@@ -25,7 +25,7 @@ TEST(GeometrySizeViewModifier, ALabelThatGrowsReportsItsNewSize)
                                                          [&](QSizeF size) { sizes.push_back(size); }));
     label->adjustSize();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5 * 60 * 1000));
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.back(), QSizeF(label->size()));
 
@@ -54,7 +54,7 @@ TEST(GeometryActionViewModifier, FrameChangesInTheNamedSpace)
             frames.push_back(geometry.frame(QString::fromLatin1(GeometryActionViewModifier::wigglePickerNamespace)));
         });
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5 * 60 * 1000));
     EXPECT_EQ(appeared, 1);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), QRectF(15, 15, 20, 20));

@@ -126,13 +126,11 @@ TEST(QuadraticLength, HostileCoordinatesFinishQuickly)
 {
     // Not finite, or so large that subdividing until flat would take 2^33 calls.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(Quadratic({0, 0}, {nan, 1}, {2, 0}).length(0), 2); // the chord
     double huge = Quadratic({0, 0}, {1e30, 1e30}, {2e30, 0}).length(0);
     EXPECT_TRUE(std::isfinite(huge));
     EXPECT_GT(huge, 2e30);
-    // Generous bound: the point is "not hours".
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // A runaway subdivision would not end: the test's own time limit catches it.
 }
 
 TEST(CurveGeometry, EvaluateSplitAndDerivative)

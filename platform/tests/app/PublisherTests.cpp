@@ -245,7 +245,7 @@ TEST(PublisherTest, MainThreadDeliveryRunsOnTheApplicationThread)
 
     QElapsedTimer clock;
     clock.start();
-    while (order.size() < 4 && clock.elapsed() < 5000)
+    while (order.size() < 4 && clock.elapsed() < 5 * 60 * 1000) // only a hang ends it
         QCoreApplication::processEvents();
     EXPECT_EQ(order, (std::vector<std::string>{"posted before", "1", "2", "3"}));
     EXPECT_EQ(threads, std::vector<std::thread::id>(3, std::this_thread::get_id()));

@@ -1,0 +1,88 @@
+#include "Tessary/shell/annotation/AnnotationArea.h"
+
+#include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/editor/AnnotationList.h"
+#include "TessaryShared/editor/ToggleBar.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tessary {
+
+namespace {
+
+std::optional<TessaryShared::EditorError> editorError(const AnnotationModel &model)
+{
+    const auto error = model.annotationError();
+    if (!error)
+        return std::nullopt;
+    return TessaryShared::EditorError{error->errorDescription().value_or(std::string()), error->recoverySuggestion()};
+}
+
+} // namespace
+
+AnnotationPane::AnnotationPane(NavigationModel &navigation, RightSidebarModel &inspector,
+                               bool differentiateWithoutColor, QWidget *parent)
+    : QWidget(parent), navigation_(navigation), inspector_(inspector),
+      differentiateWithoutColor_(differentiateWithoutColor), mode_(inspector.renderingModel().mode)
+{
+    layout_ = new QVBoxLayout(this);
+    layout_->setSpacing(10);
+    title_ = new QLabel(QString::fromStdString(localized("Layers", "title of the layer list in the inspector")), this);
+    QFont font = title_->font();
+    font.setWeight(QFont::DemiBold);
+    title_->setFont(font);
+    title_->setContentsMargins(14, 0, 0, 0);
+    layout_->addWidget(title_);
+    makeList();
+    update_.follow(navigation_.objectWillChange());
+    update_.follow(inspector_.objectWillChange());
+}
+
+AnnotationPane::~AnnotationPane() = default;
+
+void AnnotationPane::makeList()
+{
+    delete list_;
+    list_ = nullptr;
+    model_ = navigation_.annotationModel();
+    if (!model_)
+        return;
+    const std::shared_ptr<DrawnSymbol> &symbol = model_->customSymbol();
+    TessaryShared::AnnotationListOptions options;
+    options.showVariableRenderingControls = symbol && symbol->allowsVariableColor();
+    options.differentiateWithoutColor = differentiateWithoutColor_;
+    list_ = new TessaryShared::AnnotationList(*model_, inspector_.renderingModel().unifiedAnnotationHandler(), options,
+                                              editorError(*model_), this);
+    layout_->addWidget(list_, 1);
+}
+
+void AnnotationPane::reread()
+{
+    if (navigation_.annotationModel() != model_) {
+        makeList();
+        return;
+    }
+    const TessaryShared::RenderingModel &rendering = inspector_.renderingModel();
+    if (list_ && rendering.mode != mode_)
+        list_->setHandler(rendering.unifiedAnnotationHandler());
+    mode_ = rendering.mode;
+}
+
+AnnotationArea::AnnotationArea(WindowContext &context)
+{
+    RightSidebarModel &inspector = context.inspectorModel();
+    const Platform::UserDefaults &defaults = context.userDefaults();
+    context.addInspectorPaneMaker(
+        [&inspector, &defaults](NavigationModel &navigation) { return makePane(navigation, inspector, defaults); });
+}
+
+QWidget *AnnotationArea::makePane(NavigationModel &navigation, RightSidebarModel &inspector,
+                                  const Platform::UserDefaults &defaults)
+{
+    if (!navigation.annotationModel())
+        return nullptr;
+    return new AnnotationPane(navigation, inspector, TessaryShared::differentiateWithoutColor(defaults));
+}
+
+} // namespace Tessary

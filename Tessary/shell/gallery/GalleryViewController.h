@@ -1,0 +1,72 @@
+// The gallery, the browsers' third display mode: a one-row strip of the shown
+// symbols below the one-up canvas of the first selected one. The strip is a browser
+// of its own (the grid in its one-row mode, handed in by the window); the
+// gallery answers for it as the window's browser. The canvas follows the
+// navigation model's selection, the inspector's rendering and animation, and
+// the font picker's weight on the turn after they change.
+#pragma once
+
+#include "Tessary/browser/GlyphCollectionController.h"
+#include "Tessary/browser/NavigationModel.h"
+#include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/fonts/FontPickerModel.h"
+#include "platform/app/LaterUpdate.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+namespace TessaryShared {
+class AnimationClock;
+} // namespace TessaryShared
+
+namespace Tessary {
+
+class OneUpSymbolCanvas;
+
+class GalleryViewController final : public QWidget, public GlyphCollectionController {
+public:
+    static constexpr int stripHeight = 150;
+
+    // `strip` and `stripView` are the same browser; the gallery takes the view.
+    GalleryViewController(GlyphCollectionController &strip, QWidget *stripView,
+                          std::shared_ptr<NavigationModel> navigationModel,
+                          std::shared_ptr<RightSidebarModel> rightSidebarModel,
+                          std::shared_ptr<FontPickerModel> fontPickerModel, QWidget *parent = nullptr);
+    ~GalleryViewController() override;
+
+    OneUpSymbolCanvas &canvas() const { return *canvas_; }
+    QWidget &stripView() const { return *stripView_; }
+    // The window's frame clock for the canvas.
+    void setFrameClock(TessaryShared::AnimationClock *clock);
+    // Brings the canvas up to date now instead of on the next turn.
+    void reload();
+
+    // --- GlyphCollectionController: the strip's, in the gallery's mode ---
+    TskSymbolPtr firstVisibleSymbol() const override { return strip_.firstVisibleSymbol(); }
+    // The strip scrolls to the first selected symbol, to `symbol` only when
+    // nothing is selected.
+    void scrollToSymbol(const TskSymbolPtr &symbol) override;
+    void scrollToTop() override { strip_.scrollToTop(); }
+    std::vector<TskSymbolPtr> targetSymbols() const override { return strip_.targetSymbols(); }
+    DisplayMode displayMode() const override { return DisplayMode::gallery; }
+    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
+    QWidget *focusView() const override { return strip_.focusView(); }
+    void searchDidBegin() override { strip_.searchDidBegin(); }
+    void searchDidEnd() override { strip_.searchDidEnd(); }
+    void navigationModelDidChange() override;
+    void rightSidebarModelDidChange() override;
+
+private:
+    GlyphCollectionController &strip_;
+    QWidget *stripView_;
+    std::shared_ptr<NavigationModel> navigationModel_;
+    std::shared_ptr<RightSidebarModel> rightSidebarModel_;
+    std::shared_ptr<FontPickerModel> fontPickerModel_;
+    OneUpSymbolCanvas *canvas_ = nullptr;
+    std::string shownRequestID_;
+    Platform::LaterUpdate update_{[this] { reload(); }};
+};
+
+} // namespace Tessary

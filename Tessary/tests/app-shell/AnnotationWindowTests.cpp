@@ -1,0 +1,181 @@
+// The layers of a drawn symbol in the whole window: the inspector's lower
+// pane shows the layer list of the one selected drawn symbol; an edit made in
+// its rows is undone and redone by the window's commands, saved by the
+// library and there again when the window opens anew on the same library.
+#include "Tessary/shell/annotation/AnnotationArea.h"
+#include "Tessary/shell/inspector/InspectorArea.h"
+#include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/tests/support/WindowHarness.h"
+#include "TessaryShared/editor/AnnotationList.h"
+#include "TessaryShared/tests/views/WidgetDriving.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::pumpEvents;
+using AppTestSupport::WindowHarness;
+using Mono = TessaryShared::UnifiedLayerInfo::MonochromeMode;
+
+class AnnotationWindowTest : public AppTest {
+protected:
+    void open()
+    {
+        harness.emplace();
+        harness->show();
+    }
+    // Closes the window and its library, as quitting does.
+    void close()
+    {
+        pumpEvents();
+        harness.reset();
+    }
+
+    std::shared_ptr<DrawnSymbol> makeDrawn(const std::string &name)
+    {
+        CustomSymbolManager &library = *harness->models().customSymbolManager;
+        const Platform::Uuid uuid = library.makeNewDrawnSymbol(name, std::nullopt,
+                                                               CustomSymbolFixture::ringAndDotTemplate(), true,
+                                                               std::nullopt);
+        return std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(uuid));
+    }
+    std::shared_ptr<DrawnSymbol> drawn(const Platform::Uuid &uuid)
+    {
+        return std::dynamic_pointer_cast<DrawnSymbol>(harness->models().customSymbolManager->symbol(uuid));
+    }
+
+    void select(const TskSymbolPtr &symbol)
+    {
+        NavigationModel &navigation = harness->navigation();
+        navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
+        pumpEvents();
+        navigation.setSelectedSymbols({symbol});
+        pumpEvents();
+    }
+
+    RightSidebarView &sidebar() { return harness->window->area<InspectorArea>().sidebar(); }
+    AnnotationPane *pane() { return dynamic_cast<AnnotationPane *>(sidebar().lowerPane()); }
+
+    // The monochrome pop-up of the outline's first layer row.
+    QComboBox *firstLayerPicker()
+    {
+        AnnotationPane *shown = pane();
+        if (!shown || !shown->list())
+            return nullptr;
+        TessaryShared::LayerOutline &outline = *shown->list()->outline();
+        if (outline.topLevelItemCount() == 0)
+            return nullptr;
+        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.topLevelItem(0)));
+        return row && row->form() ? row->form()->modePicker() : nullptr;
+    }
+
+    std::optional<Mono> firstLayerMode(const DrawnSymbol &symbol)
+    {
+        const auto layers = symbol.unifiedAnnotation().layerTree.layerSet().layers;
+        if (layers.empty())
+            return std::nullopt;
+        return layers.front().info.monochrome;
+    }
+
+    std::optional<WindowHarness> harness;
+};
+
+TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARestart)
+{
+    open();
+    const std::shared_ptr<DrawnSymbol> symbol = makeDrawn("ring");
+    ASSERT_TRUE(symbol);
+    const Platform::Uuid uuid = symbol->uuid();
+    Platform::UndoManager &undo = harness->window->context().undoManager();
+    pumpEvents();
+    undo.removeAllActions(); // the creation is a step of its own
+    select(symbol);
+    ASSERT_NE(pane(), nullptr) << "a drawn symbol shows its layers";
+    EXPECT_EQ(pane()->title().text(), "Layers");
+    ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << "one layer of all the paths, drawing";
+    EXPECT_FALSE(undo.canUndo()) << "the first layer is no edit of the user's";
+
+    QComboBox *picker = firstLayerPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), "Fill");
+    WidgetTesting::chooseItem(*picker, picker->findText("Erase"));
+    pumpEvents();
+    EXPECT_EQ(firstLayerMode(*symbol), Mono::erase);
+
+    // The window's undo and redo, as Edit ▸ Undo and Redo send them.
+    const CommandRegistry &commands = harness->window->context().commands();
+    ASSERT_TRUE(commands.perform("undo:"));
+    pumpEvents();
+    EXPECT_EQ(firstLayerMode(*symbol), Mono::draw);
+    ASSERT_NE(firstLayerPicker(), nullptr);
+    EXPECT_EQ(firstLayerPicker()->currentText(), "Fill") << "the row follows the undo";
+    ASSERT_TRUE(commands.perform("redo:"));
+    pumpEvents();
+    EXPECT_EQ(firstLayerMode(*symbol), Mono::erase);
+    EXPECT_EQ(firstLayerPicker()->currentText(), "Erase");
+
+    close();
+    open();
+    const std::shared_ptr<DrawnSymbol> reopened = drawn(uuid);
+    ASSERT_TRUE(reopened) << "the symbol is in the library";
+    EXPECT_EQ(firstLayerMode(*reopened), Mono::erase) << "the edit was saved";
+    select(reopened);
+    ASSERT_NE(firstLayerPicker(), nullptr);
+    EXPECT_EQ(firstLayerPicker()->currentText(), "Erase");
+}
+
+TEST_F(AnnotationWindowTest, TheLayerListFollowsTheSelection)
+{
+    open();
+    NavigationModel &navigation = harness->navigation();
+    const std::shared_ptr<DrawnSymbol> first = makeDrawn("first");
+    const std::shared_ptr<DrawnSymbol> second = makeDrawn("second");
+    ASSERT_TRUE(first && second);
+
+    select(first);
+    const std::shared_ptr<AnnotationModel> firstModel = navigation.annotationModel();
+    ASSERT_TRUE(firstModel);
+    EXPECT_EQ(firstModel->customSymbol(), first);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->model(), firstModel);
+
+    select(second);
+    ASSERT_TRUE(navigation.annotationModel());
+    EXPECT_NE(navigation.annotationModel(), firstModel) << "another symbol, another model";
+    EXPECT_EQ(navigation.annotationModel()->customSymbol(), second);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->model(), navigation.annotationModel()) << "the list edits the new model";
+
+    // The same selection set again still makes a fresh model, which the list follows.
+    const std::shared_ptr<AnnotationModel> secondModel = navigation.annotationModel();
+    navigation.setSelectedSymbols({second});
+    pumpEvents();
+    EXPECT_NE(navigation.annotationModel(), secondModel);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane()->model(), navigation.annotationModel());
+
+    // A system symbol, and two drawn symbols, have no layer list.
+    struct Case {
+        const char *label;
+        std::vector<TskSymbolPtr> selection;
+    };
+    for (const Case &test : {Case{"system", {WindowModels::symbol("trash", navigation)}},
+                             Case{"two drawn", {first, second}}}) {
+        SCOPED_TRACE(test.label);
+        ASSERT_TRUE(test.selection.front());
+        if (test.selection.size() == 1)
+            navigation.setSidebarSelection(SidebarSelection::allSystemSymbols());
+        pumpEvents();
+        navigation.setSelectedSymbols(test.selection);
+        pumpEvents();
+        EXPECT_FALSE(navigation.annotationModel());
+        EXPECT_EQ(sidebar().lowerPane(), nullptr);
+        navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
+    }
+}
+
+} // namespace

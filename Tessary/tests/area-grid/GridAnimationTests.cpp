@@ -1,0 +1,123 @@
+// The grid's cells play the inspector's animation on the window's frame clock,
+// stepped here by hand: frame by frame, only the cells on screen, and no
+// clock running once nothing moves.
+#include "Tessary/tests/app-browser/BrowserFixture.h"
+#include "Tessary/tests/support/FrameProbes.h"
+
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "TessaryShared/views/AnimationClock.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace Tessary;
+using AppTestSupport::edgeDistance;
+using AppTestSupport::inkedBox;
+using TessaryShared::AnimatingModel;
+using TessaryShared::AnimationClock;
+
+class GridAnimationTest : public BrowserTest {
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        build();
+        grid = std::make_unique<GlyphGridViewController>(navigation, sidebar, fonts);
+        grid->setFrameClock(&clock);
+        // Two rows of three cells on screen, far fewer than the catalogue's.
+        grid->resize(330, 300);
+        grid->show();
+        AppTestSupport::pumpEvents();
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        BrowserTest::TearDown();
+    }
+
+    void play(AnimatingModel::Preset preset, AnimatingModel::RepeatSetting repeat = AnimatingModel::RepeatSetting::once)
+    {
+        AnimatingModel model = sidebar->animatingModel();
+        model.setPreset(preset);
+        model.setRepeatSetting(repeat);
+        model.commit();
+        sidebar->setAnimatingModel(model);
+        grid->rightSidebarModelDidChange();
+    }
+    // The symbol's part of a row's cell, as drawn at a time.
+    QImage cellAt(int row, double at)
+    {
+        *seconds = at;
+        QListView &view = *grid->collectionView();
+        const QRect item = view.visualRect(view.model()->index(row, 0));
+        const QRect tile(QPoint(item.left() + (item.width() - 100) / 2, item.top()), QSize(100, 80));
+        return view.viewport()->grab(tile.adjusted(6, 6, -6, -6)).toImage();
+    }
+    int rowCount() const { return grid->collectionView()->model()->rowCount(); }
+
+    std::shared_ptr<double> seconds = std::make_shared<double>(1000);
+    AnimationClock clock{[seconds = seconds] { return *seconds; }};
+    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
+    std::unique_ptr<GlyphGridViewController> grid;
+};
+
+TEST_F(GridAnimationTest, ACellPlaysABounceFrameByFrame)
+{
+    const QRect rest = inkedBox(cellAt(0, 1000));
+    ASSERT_GT(rest.width(), 10);
+    EXPECT_FALSE(clock.isRunning()) << "nothing plays yet";
+
+    play(AnimatingModel::Preset::bounce);
+    EXPECT_TRUE(grid->cellAnimation().holdsFrameSubscription());
+    const QRect at0 = inkedBox(cellAt(0, 1000));
+    const QRect at25 = inkedBox(cellAt(0, 1000.25));
+    const QRect at50 = inkedBox(cellAt(0, 1000.5));
+    EXPECT_LE(edgeDistance(at0, rest), 1) << "the bounce starts from the symbol at rest";
+    EXPECT_GT(edgeDistance(at25, rest), 2) << "a quarter second in, the symbol has moved";
+    EXPECT_LT(edgeDistance(at50, rest), edgeDistance(at25, rest)) << "half a second in, it is on its way back";
+
+    // Past the end: the frame after the last movement draws the cells still,
+    // then the grid lets the clock go.
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(0, 1010)), rest), 1);
+    clock.tick();
+    EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
+    EXPECT_FALSE(clock.isRunning()) << "nothing moves, no timer runs";
+}
+
+TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
+{
+    play(AnimatingModel::Preset::pulse, AnimatingModel::RepeatSetting::continuous);
+    for (int row = 0; row < 6; ++row)
+        cellAt(row, 1000.1);
+    grid->collectionView()->viewport()->grab();
+    EXPECT_GT(grid->cellAnimation().playingCellCount(), 0u);
+    EXPECT_LE(grid->cellAnimation().playingCellCount(), 9u) << "the cells on screen, not the " << rowCount() << " rows";
+    ASSERT_GT(rowCount(), 9);
+    EXPECT_TRUE(clock.isRunning());
+
+    grid->hide();
+    EXPECT_FALSE(clock.isRunning()) << "a hidden grid takes no frames";
+    grid->show();
+    EXPECT_TRUE(grid->cellAnimation().holdsFrameSubscription()) << "shown again, it picks the animation up";
+
+    // Stop: still cells, no clock.
+    AnimatingModel model = sidebar->animatingModel();
+    model.stop();
+    sidebar->setAnimatingModel(model);
+    grid->rightSidebarModelDidChange();
+    EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
+    EXPECT_FALSE(clock.isRunning());
+    EXPECT_EQ(grid->cellAnimation().playingCellCount(), 0u);
+}
+
+TEST_F(GridAnimationTest, WithoutAClockCellsStayStill)
+{
+    grid->setFrameClock(nullptr);
+    const QRect rest = inkedBox(cellAt(0, 1000));
+    play(AnimatingModel::Preset::bounce);
+    EXPECT_EQ(inkedBox(cellAt(0, 1000.25)), rest);
+    EXPECT_FALSE(clock.isRunning());
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+#include "TessaryShared/annotation/LayerTreeEdits.h"
+
+#include "platform/geometry/GkPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+namespace TessaryShared {
+
+namespace {
+
+using Node = UnifiedLayerTree::Node;
+using Kind = AnnotationSelection::Case;
+
+const Node *nodeOf(const UnifiedLayerTree &tree, const std::string &id) { return tree.tree.findContent(id); }
+
+// Compares index paths element by element, a prefix first.
+bool pathLess(const std::vector<std::size_t> &a, const std::vector<std::size_t> &b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+}
+
+} // namespace
+
+// --- Reading and writing one node ----------------------------------------------
+
+std::optional<std::string> layerIDContainingSubpath(const UnifiedLayerTree &tree, SubpathIndex index)
+{
+    const auto layers = tree.layers(tree.rootID());
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+        if (it->second.subpathIndices.contains(index))
+            return it->first;
+    return std::nullopt;
+}
+
+UnifiedLayerInfo infoOfNode(const UnifiedLayerTree &tree, const std::string &id, const UnifiedLayerInfo &fallback)
+{
+    const Node *node = nodeOf(tree, id);
+    if (!node)
+        return fallback;
+    if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node))
+        return layer->info;
+    if (const auto *group = std::get_if<ShapeGroup<UnifiedLayerInfo>>(node))
+        return group->info;
+    return fallback;
+}
+
+bool setInfoOfNode(UnifiedLayerTree &tree, const UnifiedLayerInfo &info, const std::string &id)
+{
+    const Node *node = nodeOf(tree, id);
+    if (!node)
+        return false;
+    if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node)) {
+        tree.tree.setContent(Layer<UnifiedLayerInfo>(info, layer->subpathIndices), id);
+        return true;
+    }
+    if (std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node)) {
+        tree.tree.setContent(ShapeGroup<UnifiedLayerInfo>(info), id);
+        return true;
+    }
+    return false;
+}
+
+UnifiedLayerInfo layerInfoForSubpath(const UnifiedLayerTree &tree, SubpathIndex index)
+{
+    if (auto id = layerIDContainingSubpath(tree, index))
+        return infoOfNode(tree, *id);
+    return UnifiedLayerInfo::defaultValue();
+}
+
+bool setLayerInfoForSubpath(UnifiedLayerTree &tree, SubpathIndex index, const UnifiedLayerInfo &info)
+{
+    if (auto id = layerIDContainingSubpath(tree, index))
+        return setInfoOfNode(tree, info, *id);
+    return false;
+}
+
+std::vector<std::string> formEditTargets(const UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
+                                         const std::string &nodeID)
+{
+    const Node *node = nodeOf(tree, nodeID);
+    if (!node || std::holds_alternative<LayerGroup>(*node))
+        return {};
+    const AnnotationSelection own = std::holds_alternative<Layer<UnifiedLayerInfo>>(*node)
+                                        ? AnnotationSelection::layer(nodeID)
+                                        : AnnotationSelection::shapeGroup(nodeID);
+    if (!selection.contains(own))
+        return {nodeID};
+    std::set<std::string> targets;
+    for (const AnnotationSelection &entry : selection) {
+        if (entry.kind() != Kind::layer && entry.kind() != Kind::shapeGroup)
+            continue;
+        const Node *target = nodeOf(tree, entry.layerID());
+        if (target && !std::holds_alternative<LayerGroup>(*target))
+            targets.insert(entry.layerID());
+    }
+    return {targets.begin(), targets.end()};
+}
+
+bool modifyInfos(UnifiedLayerTree &tree, const std::vector<std::string> &targets,
+                 const std::function<void(UnifiedLayerInfo &)> &change)
+{
+    bool changed = false;
+    for (const std::string &id : targets) {
+        const Node *node = nodeOf(tree, id);
+        if (!node || std::holds_alternative<LayerGroup>(*node))
+            continue;
+        UnifiedLayerInfo info = infoOfNode(tree, id);
+        change(info);
+        changed = setInfoOfNode(tree, info, id) || changed;
+    }
+    return changed;
+}
+
+// --- Structure ---------------------------------------------------------------------
+
+std::string insertNodeAroundSelection(UnifiedLayerTree &tree, Node node, AnnotationSelectionSet &selection)
+{
+    const bool isShapeGroup = std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(node);
+    const bool isGroup = std::holds_alternative<LayerGroup>(node);
+    const std::string newID = UnifiedLayerTree::newID();
+    tree.tree.setContent(std::move(node), newID);
+
+    std::vector<std::pair<std::vector<std::size_t>, std::string>> pairs;
+    for (const AnnotationSelection &entry : selection) {
+        if (entry.kind() != Kind::group && entry.kind() != Kind::layer)
+            continue;
+        if (auto path = tree.tree.indexPath(entry.layerID()); path && !path->empty())
+            pairs.emplace_back(std::move(*path), entry.layerID());
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) {
+        return pathLess(a.first, b.first) || (!pathLess(b.first, a.first) && a.second < b.second);
+    });
+
+    std::vector<std::size_t> anchor;
+    if (pairs.empty()) {
+        const auto *rootChildren = tree.tree.findChildren(tree.rootID());
+        anchor = {rootChildren ? rootChildren->size() : 0};
+    } else {
+        anchor = pairs.back().first;
+    }
+    const std::size_t index = anchor.back();
+    anchor.pop_back();
+    const std::string parentID = tree.tree.idAt(anchor).value_or(tree.rootID());
+    std::vector<std::string> siblings = tree.tree.children(parentID).value_or(std::vector<std::string>{});
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), newID);
+    tree.tree.setChildren(std::move(siblings), parentID);
+
+    std::vector<std::string> moved;
+    moved.reserve(pairs.size());
+    for (const auto &pair : pairs)
+        moved.push_back(pair.second);
+    if (!moved.empty())
+        tree.tree.moveIDs(moved, newID, 0);
+
+    selection.clear();
+    if (isShapeGroup)
+        selection.insert(AnnotationSelection::shapeGroup(newID));
+    else if (isGroup)
+        selection.insert(AnnotationSelection::group(newID));
+    else
+        selection.insert(AnnotationSelection::layer(newID));
+    return newID;
+}
+
+std::optional<ReversibleLayerRange> reversibleLayerRange(const UnifiedLayerTree &tree,
+                                                         const AnnotationSelectionSet &selection)
+{
+    if (selection.empty()) {
+        const auto *children = tree.tree.findChildren(tree.rootID());
+        if (!children || children->empty())
+            return std::nullopt;
+        return ReversibleLayerRange{tree.rootID(), 0, children->size() - 1};
+    }
+    std::optional<std::string> parent;
+    for (const AnnotationSelection &entry : selection) {
+        if (entry.kind() == Kind::subpath)
+            return std::nullopt;
+        auto p = tree.tree.parent(entry.layerID());
+        if (!p || (parent && *parent != *p))
+            return std::nullopt;
+        parent = p;
+    }
+    const auto *children = tree.tree.findChildren(*parent);
+    if (!children)
+        return std::nullopt;
+    std::set<std::size_t> positions;
+    for (const AnnotationSelection &entry : selection) {
+        auto pos = std::find(children->begin(), children->end(), entry.layerID());
+        if (pos == children->end())
+            return std::nullopt;
+        positions.insert(static_cast<std::size_t>(pos - children->begin()));
+    }
+    const std::size_t first = *positions.begin();
+    const std::size_t last = *positions.rbegin();
+    if (last - first + 1 != positions.size())
+        return std::nullopt;
+    return ReversibleLayerRange{*parent, first, last};
+}
+
+bool reverseLayerOrder(UnifiedLayerTree &tree, const ReversibleLayerRange &range)
+{
+    auto children = tree.tree.children(range.parentID);
+    if (!children || range.first > range.last || range.last >= children->size())
+        return false;
+    std::reverse(children->begin() + static_cast<std::ptrdiff_t>(range.first),
+                 children->begin() + static_cast<std::ptrdiff_t>(range.last) + 1);
+    tree.tree.setChildren(std::move(*children), range.parentID);
+    return true;
+}
+
+AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
+                                                NewLayerPlacement placement)
+{
+    SubpathIndexSet moved;
+    std::map<std::string, Layer<UnifiedLayerInfo>> changed;
+    for (const AnnotationSelection &entry : selection) {
+        if (entry.kind() != Kind::subpath)
+            continue;
+        const SubpathIndex index = *entry.subpathIndex();
+        auto found = changed.find(entry.layerID());
+        if (found == changed.end())
+            if (auto layer = tree.layer(entry.layerID()))
+                found = changed.emplace(entry.layerID(), std::move(*layer)).first;
+        if (found != changed.end())
+            found->second.subpathIndices.erase(index);
+        moved.insert(index);
+    }
+    for (auto &[id, layer] : changed)
+        tree.tree.setContent(std::move(layer), id);
+
+    const std::string newID = UnifiedLayerTree::newID();
+    tree.tree.setContent(Layer<UnifiedLayerInfo>(UnifiedLayerInfo::defaultValue(), moved), newID);
+    auto children = tree.tree.children(tree.rootID()).value_or(std::vector<std::string>{});
+    if (placement == NewLayerPlacement::prepend)
+        children.insert(children.begin(), newID);
+    else
+        children.push_back(newID);
+    tree.tree.setChildren(std::move(children), tree.rootID());
+
+    AnnotationSelectionSet result;
+    for (SubpathIndex index : moved)
+        result.insert(AnnotationSelection::subpath(newID, index));
+    return result;
+}
+
+std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
+                                                    const std::string &layerID, bool frontToBack)
+{
+    std::optional<Layer<UnifiedLayerInfo>> layer = tree.layer(layerID);
+    if (!layer)
+        return std::nullopt;
+    const auto parentID = tree.tree.parent(layerID);
+    if (!parentID)
+        return std::nullopt;
+    auto siblings = tree.tree.children(*parentID);
+    if (!siblings)
+        return std::nullopt;
+    auto position = std::find(siblings->begin(), siblings->end(), layerID);
+    if (position == siblings->end())
+        return std::nullopt;
+    const auto k = position - siblings->begin();
+
+    std::vector<SubpathIndex> sorted(indices.begin(), indices.end()); // a set: ascending
+    const bool whole = layer->subpathIndices == indices;
+    if (whole) {
+        if (layer->subpathIndices.size() <= 1)
+            return std::nullopt;
+        sorted.erase(sorted.begin());
+    }
+    const UnifiedLayerInfo before = layer->info;
+    for (SubpathIndex index : sorted)
+        layer->subpathIndices.erase(index);
+    tree.tree.setContent(std::move(*layer), layerID);
+
+    AnnotationSelectionSet result;
+    std::vector<std::string> newIDs;
+    newIDs.reserve(sorted.size());
+    for (SubpathIndex index : sorted) {
+        newIDs.push_back(UnifiedLayerTree::newID());
+        tree.tree.setContent(Layer<UnifiedLayerInfo>(before, {index}), newIDs.back());
+        result.insert(AnnotationSelection::layer(newIDs.back()));
+    }
+    if (frontToBack)
+        siblings->insert(siblings->begin() + k, newIDs.rbegin(), newIDs.rend());
+    else
+        siblings->insert(siblings->begin() + k + 1, newIDs.begin(), newIDs.end());
+    tree.tree.setChildren(std::move(*siblings), *parentID);
+    if (whole)
+        result.insert(AnnotationSelection::layer(layerID));
+    return result;
+}
+
+AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &annotation,
+                                                   const AnnotationSelectionSet &selection, bool frontToBack)
+{
+    std::map<std::string, SubpathIndexSet> byLayer;
+    for (const AnnotationSelection &entry : selection)
+        if (entry.kind() == Kind::subpath)
+            byLayer[entry.layerID()].insert(*entry.subpathIndex());
+    std::set<std::string> touched;
+    for (const AnnotationSelection &entry : selection)
+        touched.insert(entry.layerID());
+    for (const std::string &id : touched)
+        annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
+
+    UnifiedLayerTree tree = annotation.layerTree;
+    AnnotationSelectionSet result;
+    for (const auto &[layerID, indices] : byLayer)
+        if (auto split = splitSubpaths(tree, indices, layerID, frontToBack))
+            result.insert(split->begin(), split->end());
+    setLayerTree(annotation, std::move(tree));
+    return result;
+}
+
+std::optional<SubpathIndexSet> subpathIndicesOfSelection(const UnifiedLayerTree &tree,
+                                                         const AnnotationSelectionSet &selection)
+{
+    SubpathIndexSet result;
+    for (const AnnotationSelection &entry : selection) {
+        if (entry.kind() == Kind::subpath) {
+            result.insert(*entry.subpathIndex());
+        } else if (auto indices = tree.subpathIndices(entry.layerID())) {
+            result.insert(indices->begin(), indices->end());
+        }
+    }
+    if (result.empty())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<GkPoint> centeredRotationAnchor(const SymbolPath &symbolPath, const SubpathIndexSet &indices)
+{
+    if (indices.empty() || !symbolPath.path())
+        return std::nullopt;
+    const Platform::GkPathPtr joined = compoundPath(symbolPath.path().get(), indices);
+    if (!joined)
+        return std::nullopt;
+    const GkRect box = GkPathGetBoundingBox(joined.get());
+    if (GkRectIsNull(box) || !std::isfinite(box.origin.x) || !std::isfinite(box.origin.y)
+        || !std::isfinite(box.size.width) || !std::isfinite(box.size.height))
+        return std::nullopt;
+    // normalize() refuses a zero advance or cap height.
+    return symbolPath.normalize({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+}
+
+// --- Infos -------------------------------------------------------------------------
+
+UnifiedLayerInfo newLayerInfo(const UnifiedLayerTree &tree)
+{
+    using Level = UnifiedLayerInfo::UnifiedHierarchyLevel;
+    std::set<Level> used;
+    for (const auto &[id, layer] : tree.layers(tree.rootID()))
+        if (layer.info.hierarchical)
+            used.insert(*layer.info.hierarchical);
+    UnifiedLayerInfo info = UnifiedLayerInfo::defaultValue();
+    for (Level level : {Level::primary, Level::secondary, Level::tertiary})
+        if (!used.contains(level)) {
+            info.hierarchical = level;
+            break;
+        }
+    return info;
+}
+
+bool isLayerSetEmpty(const UnifiedLayerTree &tree) { return tree.layers(tree.rootID()).empty(); }
+
+UnifiedLayerTree resetLayerTree(const SubpathIndexSet &allSubpathIndices)
+{
+    return defaultLayerTree(allSubpathIndices);
+}
+
+// --- Tags --------------------------------------------------------------------------
+
+std::optional<std::string> normalizedTag(const std::string &typed)
+{
+    constexpr const char *space = " \t\r\n\v\f";
+    const auto begin = typed.find_first_not_of(space);
+    if (begin == std::string::npos)
+        return std::nullopt;
+    const auto end = typed.find_last_not_of(space);
+    return typed.substr(begin, end - begin + 1);
+}
+
+// --- Writing back ------------------------------------------------------------------
+
+void setLayerTree(UnifiedSymbolAnnotation &annotation, UnifiedLayerTree tree)
+{
+    std::unordered_map<std::string, const SubpathIndexSet *> before;
+    const auto oldLayers = annotation.layerTree.layers(annotation.layerTree.rootID());
+    for (const auto &[id, layer] : oldLayers)
+        before.emplace(id, &layer.subpathIndices);
+    std::vector<std::string> changed;
+    for (const auto &[id, layer] : tree.layers(tree.rootID())) {
+        if (layer.info.drawRailRoadTies.isEmpty())
+            continue; // nothing to drop
+        auto old = before.find(id);
+        if (old == before.end() || *old->second != layer.subpathIndices)
+            changed.push_back(id);
+    }
+    annotation.layerTree = std::move(tree);
+    for (const std::string &id : changed)
+        annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
+}
+
+} // namespace TessaryShared

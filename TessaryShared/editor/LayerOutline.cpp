@@ -1,0 +1,457 @@
+#include "TessaryShared/editor/LayerOutline.h"
+
+#include "TessaryShared/editor/EditorImages.h"
+#include "TessaryShared/views/LocalizedText.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace TessaryShared {
+
+namespace {
+
+constexpr int subpathRowHeight = 44;
+constexpr int groupRowHeight = 28;
+
+QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
+
+// Whether rows made for one and for the other show the same controls.
+bool makeTheSameRows(const AnnotationListContents &a, const AnnotationListContents &b)
+{
+    return a.handler.controlsMode() == b.handler.controlsMode()
+           && a.handler.selectableColorNames() == b.handler.selectableColorNames()
+           && a.handler.showAdvancedOptions() == b.handler.showAdvancedOptions()
+           && a.showVariableRenderingControls == b.showVariableRenderingControls
+           && a.differentiateWithoutColor == b.differentiateWithoutColor;
+}
+
+} // namespace
+
+QString subpathTitle(SubpathIndex index)
+{
+    //: table row title for subpaths in annotation view
+    return text("Subpath %1", "table row title for subpaths in annotation view").arg(index.rawValue + 1);
+}
+
+// --- AnnotationListContents ------------------------------------------------------
+
+const UnifiedLayerTree &AnnotationListContents::shownTree() const
+{
+    if (snapshot && snapshot->tree)
+        return *snapshot->tree;
+    thread_local UnifiedLayerTree fresh;
+    fresh = layerTree();
+    return fresh;
+}
+
+std::optional<ConstructedShape> AnnotationListContents::constructedShape(const std::string &id) const
+{
+    const UnifiedLayerTree &tree = shownTree();
+    return tree.constructedShape(id, [](const UnifiedLayerInfo &info) {
+        return std::optional(UnifiedAnnotationHandler::resolveShapeGroupBehavior(info));
+    });
+}
+
+LayerEditorContext AnnotationListContents::editorContext(const std::string &nodeID, bool isSelected) const
+{
+    LayerEditorContext context{bindings.layerTree, bindings.selection, nodeID};
+    context.showVariableRenderingControls = showVariableRenderingControls;
+    context.isSelected = isSelected;
+    context.undoManager = undoManager;
+    context.snapshot = snapshot;
+    return context;
+}
+
+// --- LayerRow ----------------------------------------------------------------------
+
+LayerRow::LayerRow(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent)
+    : QWidget(parent), nodeID_(std::move(nodeID)), isSelected_(isSelected)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    thumbnail_ = new SymbolThumbnailView(this);
+    thumbnail_->setMaximumWidth(60);
+    thumbnail_->setMinimumWidth(60);
+    layout->addWidget(thumbnail_);
+    auto *column = new QVBoxLayout;
+    column->addStretch();
+    form_ = new LayerForm(contents.handler, contents.editorContext(nodeID_, isSelected), contents.differentiateWithoutColor,
+                          this);
+    column->addWidget(form_);
+    column->addStretch();
+    layout->addLayout(column, 1);
+    refresh(contents, isSelected);
+}
+
+void LayerRow::refresh(const AnnotationListContents &contents, bool isSelected)
+{
+    const std::optional<ConstructedShape> shape = contents.constructedShape(nodeID_);
+    thumbnail_->configure(contents.provider, shape.value_or(ConstructedShape::subpathIndices({})), isSelected);
+    if (isSelected != isSelected_) {
+        isSelected_ = isSelected;
+        form_->setSelected(isSelected);
+    }
+    form_->reread();
+}
+
+// --- SubpathRow ----------------------------------------------------------------------
+
+SubpathRow::SubpathRow(const AnnotationListContents &contents, std::string layerID, SubpathIndex index,
+                       bool isSelected, QWidget *parent)
+    : QWidget(parent), layerID_(std::move(layerID)), index_(index), layerTree_(contents.bindings.layerTree)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 2);
+    thumbnail_ = new SymbolThumbnailView(this);
+    thumbnail_->setFixedSize(60, 40);
+    layout->addWidget(thumbnail_);
+    inclusion_ = new QCheckBox(this);
+    layout->addWidget(inclusion_);
+    title_ = new QLabel(subpathTitle(index), this);
+    layout->addWidget(title_);
+    layout->addStretch();
+    connect(inclusion_, &QCheckBox::clicked, this, [this](bool included) {
+        UnifiedLayerTree tree = layerTree_.get();
+        if (!tree.layer(layerID_))
+            return;
+        tree.setSubpathIndex(index_, included, layerID_);
+        layerTree_.set(std::move(tree)); // the one setter: drops this layer's draw guides
+    });
+    refresh(contents, isSelected);
+}
+
+void SubpathRow::refresh(const AnnotationListContents &contents, bool isSelected)
+{
+    thumbnail_->configure(contents.provider, index_, isSelected);
+    QSignalBlocker block(inclusion_);
+    inclusion_->setChecked(contents.shownTree().subpathIndexIsIncluded(index_, layerID_));
+    QPalette colours = title_->palette();
+    colours.setColor(QPalette::WindowText, isSelected ? palette().color(QPalette::HighlightedText)
+                                                      : palette().color(QPalette::WindowText));
+    title_->setPalette(colours);
+}
+
+// --- GroupRow --------------------------------------------------------------------------
+
+GroupRow::GroupRow(Binding<UnifiedLayerTree> layerTree, std::string groupID, QWidget *parent)
+    : QWidget(parent), layerTree_(std::move(layerTree)), groupID_(std::move(groupID))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 0, 2, 0);
+    auto *folder = new QLabel(this);
+    folder->setPixmap(EditorImages::pixmap("folder.fill", {16, 16}, palette().color(QPalette::WindowText),
+                                           devicePixelRatioF()));
+    layout->addWidget(folder);
+    name_ = new QLineEdit(QStringLiteral("Group"), this);
+    name_->setFrame(false);
+    layout->addWidget(name_, 1);
+    button_ = new QToolButton(this);
+    button_->setAutoRaise(true);
+    button_->setIcon(EditorImages::icon("ellipsis.circle", {16, 16}, palette().color(QPalette::ButtonText)));
+    layout->addWidget(button_);
+
+    popover_ = new QFrame(this, Qt::Popup);
+    popover_->setFrameShape(QFrame::StyledPanel);
+    auto *popLayout = new QVBoxLayout(popover_);
+    together_ = new QCheckBox(text("Animate sublayers together",
+                                   "Checkbox title for whether or not a layer group runs all of its children's "
+                                   "animations simultaneously"),
+                              popover_);
+    popLayout->addWidget(together_);
+
+    connect(name_, &QLineEdit::editingFinished, this, &GroupRow::rename);
+    connect(button_, &QToolButton::clicked, this, &GroupRow::togglePopover);
+    connect(together_, &QCheckBox::clicked, this, &GroupRow::toggleAnimateTogether);
+    updateFromModel();
+}
+
+void GroupRow::updateFromModel()
+{
+    const std::optional<LayerGroup> group = layerTree_.get().group(groupID_);
+    if (!group)
+        return;
+    if (!name_->hasFocus())
+        name_->setText(QString::fromStdString(group->name));
+    QSignalBlocker block(together_);
+    together_->setChecked(group->animateTogether);
+}
+
+void GroupRow::rename()
+{
+    UnifiedLayerTree tree = layerTree_.get();
+    std::optional<LayerGroup> group = tree.group(groupID_);
+    const std::string name = name_->text().toStdString();
+    if (!group || group->name == name)
+        return;
+    group->name = name; // an empty name is stored as it is
+    tree.setGroup(groupID_, std::move(group));
+    layerTree_.set(std::move(tree));
+}
+
+void GroupRow::toggleAnimateTogether()
+{
+    UnifiedLayerTree tree = layerTree_.get();
+    std::optional<LayerGroup> group = tree.group(groupID_);
+    if (!group)
+        return;
+    group->animateTogether = !group->animateTogether; // from the tree, not from the check box
+    tree.setGroup(groupID_, std::move(group));
+    layerTree_.set(std::move(tree));
+}
+
+void GroupRow::togglePopover()
+{
+    if (popover_->isVisible()) {
+        popover_->hide();
+        return;
+    }
+    popover_->move(button_->mapToGlobal(QPoint(0, button_->height())));
+    popover_->show();
+}
+
+// --- LayerOutline ------------------------------------------------------------------------
+
+LayerOutline::LayerOutline(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformRowHeights(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFrameShape(QFrame::NoFrame);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { materializeVisibleRows(); });
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        expanded_.insert(item->data(0, idRole).toString().toStdString());
+        materializeVisibleRows();
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        expanded_.erase(item->data(0, idRole).toString().toStdString());
+    });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!updatingSelection_)
+            writeSelection();
+        refreshRows();
+    });
+}
+
+std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLayerTree &tree) const
+{
+    std::vector<NodeEntry> result;
+    tree.tree.preOrder(tree.rootID(), [&](const std::string &id) {
+        const auto *node = tree.tree.findContent(id);
+        if (!node || id == tree.rootID())
+            return true;
+        NodeEntry entry{id, RowKind::group, tree.tree.parent(id).value_or(""), {}};
+        if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node)) {
+            entry.kind = RowKind::layer;
+            entry.subpaths = layer->subpathIndices;
+        } else if (std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node)) {
+            entry.kind = RowKind::shapeGroup;
+        }
+        result.push_back(std::move(entry));
+        return true;
+    });
+    return result;
+}
+
+void LayerOutline::setContents(AnnotationListContents contents)
+{
+    const bool newGroup = contents.lastCreatedGroupID && contents.lastCreatedGroupID != expandedGroupID_;
+    // Rows made for other controls (another rendering mode, say) are made anew.
+    const bool otherControls = !contents_ || !makeTheSameRows(*contents_, contents);
+    contents_ = std::move(contents);
+    snapshot_->tree = contents_->layerTree(); // the one read of this refresh
+    contents_->snapshot = snapshot_;
+    const UnifiedLayerTree &tree = *snapshot_->tree;
+    if (newGroup) {
+        expanded_.insert(*contents_->lastCreatedGroupID);
+        expandedGroupID_ = contents_->lastCreatedGroupID;
+    }
+    std::vector<NodeEntry> structure = structureOf(tree);
+    if (structure != structure_ || topLevelItemCount() == 0 || newGroup || otherControls) {
+        structure_ = std::move(structure);
+        rebuild(tree);
+    } else {
+        selectFromModel();
+        refreshRows();
+    }
+}
+
+void LayerOutline::rebuild(const UnifiedLayerTree &tree)
+{
+    ++rebuilds_;
+    const int scroll = verticalScrollBar()->value();
+    // Clearing the rows deselects them; that is no choice of the user's.
+    updatingSelection_ = true;
+    clear();
+    addChildren(invisibleRootItem(), tree, tree.rootID(), 0);
+    updatingSelection_ = false;
+    selectFromModel();
+    verticalScrollBar()->setValue(scroll);
+    materializeVisibleRows();
+}
+
+void LayerOutline::addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &tree, const std::string &id,
+                               std::size_t depth)
+{
+    const auto *kids = tree.tree.findChildren(id);
+    if (!kids)
+        return;
+    // Last child first.
+    for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
+        const auto *node = tree.tree.findContent(*it);
+        if (!node)
+            continue;
+        auto *item = new QTreeWidgetItem(parent);
+        item->setData(0, idRole, QString::fromStdString(*it));
+        if (const auto *layer = std::get_if<Layer<UnifiedLayerInfo>>(node)) {
+            item->setData(0, kindRole, int(RowKind::layer));
+            item->setSizeHint(0, QSize(0, UnifiedAnnotationHandler::listRowHeight));
+            for (SubpathIndex index : layer->subpathIndices) {
+                auto *sub = new QTreeWidgetItem(item);
+                sub->setData(0, kindRole, int(RowKind::subpath));
+                sub->setData(0, idRole, QString::fromStdString(*it));
+                sub->setData(0, subpathRole, qlonglong(index.rawValue));
+                sub->setSizeHint(0, QSize(0, subpathRowHeight));
+            }
+        } else if (std::holds_alternative<ShapeGroup<UnifiedLayerInfo>>(*node)) {
+            item->setData(0, kindRole, int(RowKind::shapeGroup));
+            item->setSizeHint(0, QSize(0, UnifiedAnnotationHandler::listRowHeight));
+            addChildren(item, tree, *it, depth + 1);
+        } else {
+            item->setData(0, kindRole, int(RowKind::group));
+            item->setSizeHint(0, QSize(0, groupRowHeight));
+            addChildren(item, tree, *it, depth + 1);
+        }
+        if (expanded_.contains(*it))
+            item->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem *LayerOutline::itemFor(const std::string &id, std::optional<SubpathIndex> subpath) const
+{
+    const QString key = QString::fromStdString(id);
+    for (QTreeWidgetItemIterator it(const_cast<LayerOutline *>(this)); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        if (item->data(0, idRole).toString() != key)
+            continue;
+        const bool isSubpath = item->data(0, kindRole).toInt() == int(RowKind::subpath);
+        if (!subpath && !isSubpath)
+            return item;
+        if (subpath && isSubpath && item->data(0, subpathRole).toLongLong() == subpath->rawValue)
+            return item;
+    }
+    return nullptr;
+}
+
+QWidget *LayerOutline::rowFor(QTreeWidgetItem *item)
+{
+    if (!item || !contents_)
+        return nullptr;
+    if (QWidget *existing = itemWidget(item, 0))
+        return existing;
+    const std::string id = item->data(0, idRole).toString().toStdString();
+    const auto kind = RowKind(item->data(0, kindRole).toInt());
+    QWidget *row = nullptr;
+    switch (kind) {
+    case RowKind::group:
+        row = new GroupRow(contents_->bindings.layerTree, id);
+        break;
+    case RowKind::layer:
+    case RowKind::shapeGroup:
+        row = new LayerRow(*contents_, id, item->isSelected());
+        break;
+    case RowKind::subpath:
+        row = new SubpathRow(*contents_, id, SubpathIndex(item->data(0, subpathRole).toLongLong()), item->isSelected());
+        break;
+    }
+    setItemWidget(item, 0, row);
+    return row;
+}
+
+void LayerOutline::materializeVisibleRows()
+{
+    if (!contents_)
+        return;
+    QTreeWidgetItem *item = itemAt(QPoint(1, 1));
+    const int bottom = viewport()->height();
+    for (int guard = 0; item && guard < 10'000; ++guard) {
+        if (visualItemRect(item).top() > bottom)
+            break;
+        rowFor(item);
+        item = itemBelow(item);
+    }
+}
+
+void LayerOutline::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    materializeVisibleRows();
+}
+
+void LayerOutline::refreshRows()
+{
+    if (!contents_)
+        return;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QWidget *row = itemWidget(*it, 0);
+        if (!row)
+            continue;
+        if (auto *layer = dynamic_cast<LayerRow *>(row))
+            layer->refresh(*contents_, (*it)->isSelected());
+        else if (auto *subpath = dynamic_cast<SubpathRow *>(row))
+            subpath->refresh(*contents_, (*it)->isSelected());
+        else if (auto *group = dynamic_cast<GroupRow *>(row))
+            group->updateFromModel();
+    }
+    materializeVisibleRows();
+}
+
+AnnotationSelection LayerOutline::selectionEntry(const QTreeWidgetItem *item) const
+{
+    const std::string id = item->data(0, idRole).toString().toStdString();
+    switch (RowKind(item->data(0, kindRole).toInt())) {
+    case RowKind::group:
+        return AnnotationSelection::group(id);
+    case RowKind::layer:
+        return AnnotationSelection::layer(id);
+    case RowKind::shapeGroup:
+        return AnnotationSelection::shapeGroup(id);
+    case RowKind::subpath:
+        break;
+    }
+    return AnnotationSelection::subpath(id, SubpathIndex(item->data(0, subpathRole).toLongLong()));
+}
+
+void LayerOutline::selectFromModel()
+{
+    if (!contents_)
+        return;
+    const AnnotationSelectionSet selection = contents_->selection();
+    updatingSelection_ = true;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        const bool selected = selection.contains(selectionEntry(*it));
+        if ((*it)->isSelected() != selected)
+            (*it)->setSelected(selected);
+    }
+    updatingSelection_ = false;
+}
+
+void LayerOutline::writeSelection()
+{
+    if (!contents_)
+        return;
+    AnnotationSelectionSet selection;
+    for (QTreeWidgetItem *item : selectedItems())
+        selection.insert(selectionEntry(item));
+    if (selection != contents_->selection())
+        contents_->bindings.selection.set(std::move(selection));
+}
+
+} // namespace TessaryShared

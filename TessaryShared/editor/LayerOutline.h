@@ -1,0 +1,158 @@
+// The layer outline the list shows: one row per group, layer, shape group and
+// (below its layer) subpath, every child list shown last child first. Rows are
+// widgets made only for the rows in view, so a tree of thousands of layers
+// opens at once; an edit that keeps the tree's structure refreshes the rows in
+// place, one that changes it rebuilds them, keeping what was expanded.
+#pragma once
+
+#include "TessaryShared/editor/LayerForm.h"
+#include "TessaryShared/editor/SymbolThumbnail.h"
+#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace TessaryShared {
+
+// Everything the outline and its rows need, made fresh by the list.
+struct AnnotationListContents {
+    std::shared_ptr<const RenderableSymbol> provider;
+    EditorBindings bindings;
+    UnifiedAnnotationHandler handler;
+    std::string sessionID;
+    std::optional<std::string> lastCreatedGroupID;
+    bool showVariableRenderingControls = false;
+    bool differentiateWithoutColor = false;
+    Platform::UndoManager *undoManager = nullptr;
+
+    // Set by the outline: the tree its rows show.
+    std::shared_ptr<const LayerTreeSnapshot> snapshot = nullptr;
+
+    UnifiedLayerTree layerTree() const { return bindings.layerTree.get(); }
+    // The snapshot's tree (a fresh read without one).
+    const UnifiedLayerTree &shownTree() const;
+    AnnotationSelectionSet selection() const { return bindings.selection.get(); }
+    // The shape of a layer or shape group, members resolved by the handler.
+    std::optional<ConstructedShape> constructedShape(const std::string &id) const;
+    LayerEditorContext editorContext(const std::string &nodeID, bool isSelected) const;
+};
+
+// A layer's or shape group's row: its thumbnail beside its form.
+class LayerRow : public QWidget {
+public:
+    LayerRow(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent = nullptr);
+    const std::string &nodeID() const { return nodeID_; }
+    SymbolThumbnailView *thumbnail() const { return thumbnail_; }
+    LayerForm *form() const { return form_; }
+    void refresh(const AnnotationListContents &contents, bool isSelected);
+
+private:
+    std::string nodeID_;
+    bool isSelected_;
+    SymbolThumbnailView *thumbnail_;
+    LayerForm *form_ = nullptr;
+};
+
+// A subpath's row: thumbnail, inclusion check box, title.
+class SubpathRow : public QWidget {
+public:
+    SubpathRow(const AnnotationListContents &contents, std::string layerID, SubpathIndex index, bool isSelected,
+               QWidget *parent = nullptr);
+    QCheckBox *inclusion() const { return inclusion_; }
+    QLabel *title() const { return title_; }
+    SymbolThumbnailView *thumbnail() const { return thumbnail_; }
+    void refresh(const AnnotationListContents &contents, bool isSelected);
+
+private:
+    std::string layerID_;
+    SubpathIndex index_;
+    Binding<UnifiedLayerTree> layerTree_;
+    SymbolThumbnailView *thumbnail_;
+    QCheckBox *inclusion_;
+    QLabel *title_;
+};
+
+// A group's row: folder, editable name, and a pop-over with "Animate sublayers together".
+class GroupRow : public QWidget {
+public:
+    GroupRow(Binding<UnifiedLayerTree> layerTree, std::string groupID, QWidget *parent = nullptr);
+    QLineEdit *nameField() const { return name_; }
+    QCheckBox *animatesTogether() const { return together_; }
+    QToolButton *popoverButton() const { return button_; }
+    QFrame *popover() const { return popover_; }
+    void updateFromModel();
+
+private:
+    void rename();
+    void toggleAnimateTogether();
+    void togglePopover();
+
+    Binding<UnifiedLayerTree> layerTree_;
+    std::string groupID_;
+    QLineEdit *name_;
+    QToolButton *button_;
+    QFrame *popover_;
+    QCheckBox *together_;
+};
+
+// The title of a subpath row: its index plus one.
+QString subpathTitle(SubpathIndex index);
+
+class LayerOutline : public QTreeWidget {
+public:
+    enum Role { kindRole = Qt::UserRole, idRole, subpathRole };
+    enum class RowKind { group, layer, shapeGroup, subpath };
+
+    explicit LayerOutline(QWidget *parent = nullptr);
+
+    // Shows the contents: refreshes in place when the structure is the same.
+    void setContents(AnnotationListContents contents);
+    const std::optional<AnnotationListContents> &contents() const { return contents_; }
+
+    // The item of a node (or a layer's subpath); null when not shown.
+    QTreeWidgetItem *itemFor(const std::string &id, std::optional<SubpathIndex> subpath = std::nullopt) const;
+    // The row widget of an item, made now when it was not yet.
+    QWidget *rowFor(QTreeWidgetItem *item);
+    // How often the rows were rebuilt (for the in-place refresh).
+    int rebuildCount() const { return rebuilds_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct NodeEntry {
+        std::string id;
+        RowKind kind;
+        std::string parent;
+        SubpathIndexSet subpaths;
+        friend bool operator==(const NodeEntry &, const NodeEntry &) = default;
+    };
+    std::vector<NodeEntry> structureOf(const UnifiedLayerTree &tree) const;
+    void rebuild(const UnifiedLayerTree &tree);
+    void addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &tree, const std::string &id, std::size_t depth);
+    void refreshRows();
+    void materializeVisibleRows();
+    void selectFromModel();
+    void writeSelection();
+    AnnotationSelection selectionEntry(const QTreeWidgetItem *item) const;
+
+    std::optional<AnnotationListContents> contents_;
+    std::shared_ptr<LayerTreeSnapshot> snapshot_ = std::make_shared<LayerTreeSnapshot>();
+    std::vector<NodeEntry> structure_;
+    std::set<std::string> expanded_;
+    std::optional<std::string> expandedGroupID_;
+    bool updatingSelection_ = false;
+    int rebuilds_ = 0;
+};
+
+} // namespace TessaryShared

@@ -1,0 +1,126 @@
+// Thumbnails probed pixel by pixel on the ring-and-dot symbol, and the fit on
+// degenerate bounds.
+#include "TessaryShared/editor/SymbolThumbnail.h"
+
+#include "TessaryShared/tests/editor/EditorFixtures.h"
+#include "TessaryShared/tests/views/WidgetApplication.h"
+
+#include "platform/geometry/GkPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace TessaryShared {
+namespace {
+
+[[maybe_unused]] const bool widgets = WidgetTesting::installWidgetApplication();
+
+using namespace EditorFixtures;
+using Action = ShapeConstructorAction;
+
+const QColor highlight(255, 0, 0);
+const QColor outline(0, 0, 255);
+
+// At 88 × 88 points the fit scales by 1: a point (x, y) of the symbol lands at
+// (x - 6, y + 94). The ring covers 4...84 without its hole 24...64; the dot
+// covers 39...49.
+enum class Probe { ring, hole, dot };
+const std::map<Probe, QPoint> probes{{Probe::ring, {14, 14}}, {Probe::hole, {30, 30}}, {Probe::dot, {44, 44}}};
+
+ConstructedShape shapeOf(std::initializer_list<std::pair<SubpathIndexSet, Action>> steps)
+{
+    ConstructedShape::Composite composite;
+    for (const auto &[indices, action] : steps)
+        composite.emplace_back(ConstructedShape::subpathIndices(indices), action);
+    return ConstructedShape::composite(std::move(composite));
+}
+
+TEST(Thumbnail, FillsTheHighlightedShapeAndCutsOutErasers)
+{
+    struct Case {
+        const char *name;
+        ThumbnailHighlight highlight;
+        std::set<Probe> filled;
+    };
+    const std::vector<Case> cases{
+        {"a plain layer: the dot", ConstructedShape::subpathIndices({2}), {Probe::dot}},
+        {"a layer of the ring's two subpaths", ConstructedShape::subpathIndices({0, 1}), {Probe::ring}},
+        {"a shape group: disc and dot", shapeOf({{{0}, Action::add}, {{2}, Action::add}}),
+         {Probe::ring, Probe::hole, Probe::dot}},
+        {"a shape group with an eraser", shapeOf({{{0}, Action::add}, {{1}, Action::subtract}}), {Probe::ring}},
+        {"an eraser over the dot too",
+         shapeOf({{{0}, Action::add}, {{2}, Action::add}, {{1}, Action::subtract}}), {Probe::ring}},
+        {"a subpath is only outlined", SubpathIndex(2), {}},
+        {"an empty shape", ConstructedShape::subpathIndices({}), {}},
+    };
+    const SymbolPath path(SymbolRenderingMetrics{}, ringAndDot().get(), 100, 100);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = drawThumbnail(path, c.highlight, {88, 88}, 1, highlight, outline);
+        ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (const auto &[probe, point] : probes) {
+            const QColor pixel = image.pixelColor(point);
+            if (c.filled.contains(probe)) {
+                EXPECT_EQ(pixel, highlight) << "probe " << int(probe);
+            } else {
+                EXPECT_EQ(pixel.alpha(), 0) << "probe " << int(probe);
+            }
+        }
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the inset stays clear";
+    }
+}
+
+TEST(Thumbnail, OutlinesSubpathsInTheirColours)
+{
+    const SymbolPath path(SymbolRenderingMetrics{}, ringAndDot().get(), 100, 100);
+    const QImage stressed = drawThumbnail(path, SubpathIndex(2), {88, 88}, 1, highlight, outline);
+    // The dot's left edge x = 39 and the outer square's left edge x = 4, at the height of the dot.
+    EXPECT_GT(stressed.pixelColor(39, 44).red(), 100);
+    EXPECT_GT(stressed.pixelColor(4, 44).blue(), 100);
+    EXPECT_LT(stressed.pixelColor(4, 44).red(), 50);
+}
+
+TEST(ThumbnailFit, GuardsDegenerateBounds)
+{
+    const QRectF destination(0, 0, 60, 40);
+    struct Case {
+        const char *name;
+        GkRect bounds;
+        bool fits;
+        double scale;
+    };
+    const double nan = std::nan("");
+    for (const Case &c : std::vector<Case>{{"ordinary", {{0, 0}, {104, 64}}, true, 0.5},
+                                           {"flat: zero height", {{0, 0}, {104, 0}}, true, 0.5},
+                                           {"flat: zero width", {{0, 0}, {0, 64}}, true, 0.5},
+                                           {"a point", {{5, 5}, {0, 0}}, true, 1},
+                                           {"null", GkRectNull, false, 0},
+                                           {"not finite", {{nan, 0}, {10, 10}}, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto fit = thumbnailFit(c.bounds, destination);
+        ASSERT_EQ(fit.has_value(), c.fits);
+        if (!fit)
+            continue;
+        EXPECT_DOUBLE_EQ(fit->m11(), c.scale);
+        const QPointF centre = fit->map(QPointF(c.bounds.origin.x + c.bounds.size.width / 2,
+                                                c.bounds.origin.y + c.bounds.size.height / 2));
+        EXPECT_DOUBLE_EQ(centre.x(), 30);
+        EXPECT_DOUBLE_EQ(centre.y(), 20);
+    }
+}
+
+TEST(Thumbnail, FlatAndEmptyPathsDrawWithoutFailing)
+{
+    for (const Platform::GkPathPtr &path : {flatPath(), Platform::GkMutablePathPtr().snapshot()}) {
+        const SymbolPath symbolPath(SymbolRenderingMetrics{}, path.get(), 100, 100);
+        const QImage image = drawThumbnail(symbolPath, ConstructedShape::subpathIndices({0}), {60, 40}, 2, highlight,
+                                           outline);
+        EXPECT_EQ(image.size(), QSize(120, 80));
+    }
+    const SymbolPath ring(SymbolRenderingMetrics{}, ringAndDot().get(), 100, 100);
+    EXPECT_TRUE(drawThumbnail(ring, SubpathIndex(0), {0, 0}, 1, highlight, outline).isNull());
+}
+
+} // namespace
+} // namespace TessaryShared
