@@ -3,13 +3,15 @@
 # beside public tools in one run, the commands alternated (A B, then B A, ...)
 # so that the machine's load falls on both alike; medians and their ratios:
 # - `tessary search` for four queries beside `fzf --filter` over the symbol
-#   names (goal: at most 2x);
+#   names (goal: at most 1.2x);
 # - `tessary export --format png` at point size 64 beside `rsvg-convert`
 #   rendering the SVG template the tool itself exports at the PNG's pixel size
-#   (goal: at most 0.5x), and beside `rsvg-convert` on a one-path SVG of the
+#   (goal: at most 0.6x), and beside `rsvg-convert` on a one-path SVG of the
 #   same glyph (the harder anchor);
 # - peak memory of each command (goals: search 25 MB, export 40 MB);
-# - the first run after the kept catalogue index is removed (cold).
+# - the first run of a user, whose cache folder is empty (cold), beside the
+#   same anchors, alternated too (goals: search at most 2x, export at most 1x):
+#   the tool reads the index the bundle carries.
 #
 #   bench/cli_bench.sh [build-dir] [runs]
 #
@@ -101,7 +103,7 @@ ratios, peaks = [], {}
 for query in queries:
     ours, theirs, peak, theirs_peak = compare([tool, "search", *query.split()],
                                               [fzf, "--filter", query] if fzf else None, names)
-    row(query, ours, theirs, "2x")
+    row(query, ours, theirs, "1.2x")
     if theirs:
         ratios.append(ours / theirs)
     peaks["tessary search"] = max(peaks.get("tessary search", 0), peak)
@@ -131,7 +133,7 @@ with open(one_path, "w") as out:
 print(f"export {symbol} as PNG at point size {point_size} ({width}x{height} px)")
 ours_png = [tool, "export", symbol, "--format", "png", "--point-size", str(point_size),
             "--output", os.path.join(work, "timed.png")]
-anchors = [("vs rsvg-convert, the tool's template", template, "0.5x"),
+anchors = [("vs rsvg-convert, the tool's template", template, "0.6x"),
            ("vs rsvg-convert, one path", one_path, "none")]
 for label, source, goal in anchors:
     theirs = [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), source] if rsvg else None
@@ -147,15 +149,29 @@ for name, peak in peaks.items():
     if peak:
         print(f"  {name:<38}{peak / 1024:8.1f} MB" + (f"   (goal <= {goals[name]})" if name in goals else ""))
 
-# Cold: the kept index removed before each run.
-cold = {"search": [tool, "search", queries[0]], "export": ours_png}
+# Cold: each run of the tool with a cache folder of its own, new and empty,
+# beside the same anchors, alternated.
 cache = os.path.join(work, "cache")
-print("cold (the kept catalogue index removed before each of 5 runs)")
-for name, argv in cold.items():
-    times = []
-    for _ in range(5):
-        shutil.rmtree(cache, ignore_errors=True)
-        times.append(spawn(argv)[0])
-    print(f"  {'tessary ' + name:<38}{statistics.median(times) * 1000:8.2f} ms")
+cold_runs = max(5, runs // 3)
+
+
+def cold(ours, theirs, stdin=None):
+    times = {0: [], 1: []}
+    for r in range(cold_runs):
+        for which in ((0, 1) if r % 2 == 0 else (1, 0)):
+            argv = (ours, theirs)[which]
+            if argv:
+                if which == 0:
+                    shutil.rmtree(cache, ignore_errors=True)
+                times[which].append(spawn(argv, stdin)[0])
+    return tuple(statistics.median(v) * 1000 if v else None for v in (times[0], times[1]))
+
+
+print(f"cold (the user's cache folder removed before each of {cold_runs} runs)")
+search_ours, search_theirs = cold([tool, "search", queries[0]], [fzf, "--filter", queries[0]] if fzf else None, names)
+row("tessary search " + queries[0], search_ours, search_theirs, "2x")
+png_anchor = [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), template] if rsvg else None
+export_ours, export_theirs = cold(ours_png, png_anchor)
+row("tessary export vs the template", export_ours, export_theirs, "1x")
 print(f"load average {load()} at the end")
 PY

@@ -1,6 +1,6 @@
 #include "tessary/CommandLine.h"
 
-#include "tessary/ExportCommand.h"
+#include "tessary/ExportPart.h"
 #include "tessary/SearchCommand.h"
 
 #include <cstdio>
@@ -21,30 +21,6 @@ void printUsage(std::FILE *to)
                  "Run '" + name + " help <command>' for command-specific help.\n");
 }
 
-namespace {
-
-int runCommand(void (*command)(const std::vector<std::string> &), const std::vector<std::string> &arguments)
-{
-    try {
-        command(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-        return exitSuccess;
-    } catch (const CommandFinished &) {
-        return exitSuccess;
-    } catch (const CommandFailure &failure) {
-        writeAll(stderr, std::string(toolName) + ": " + failure.message + "\n");
-        return failure.exitCode;
-    } catch (const std::bad_alloc &) {
-        writeAll(stderr, std::string(toolName) + ": out of memory\n");
-        return exitFailure;
-    } catch (const std::exception &error) {
-        // Anything a lower layer refused that the command did not expect.
-        writeAll(stderr, std::string(toolName) + ": " + error.what() + "\n");
-        return exitFailure;
-    }
-}
-
-} // namespace
-
 int runCommandLine(const std::vector<std::string> &arguments)
 {
     keptValues().clear();
@@ -56,12 +32,12 @@ int runCommandLine(const std::vector<std::string> &arguments)
     if (command == "search")
         return runCommand(SearchCommand::run, arguments);
     if (command == "export")
-        return runCommand(ExportCommand::run, arguments);
+        return ExportPart::run(arguments);
     if (command == "help" || command == "-h" || command == "--help") {
         if (arguments.size() > 1 && arguments[1] == "search")
             SearchCommand::printHelp(stdout);
         else if (arguments.size() > 1 && arguments[1] == "export")
-            ExportCommand::printHelp(stdout);
+            return ExportPart::run(arguments);
         else
             printUsage(stdout);
         return exitSuccess;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace tessary {
 
@@ -85,6 +87,26 @@ void exitProcess(int status)
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(status);
+}
+
+int runCommand(void (*command)(const std::vector<std::string> &), const std::vector<std::string> &arguments)
+{
+    try {
+        command(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        return exitSuccess;
+    } catch (const CommandFinished &) {
+        return exitSuccess;
+    } catch (const CommandFailure &failure) {
+        writeAll(stderr, std::string(toolName) + ": " + failure.message + "\n");
+        return failure.exitCode;
+    } catch (const std::bad_alloc &) {
+        writeAll(stderr, std::string(toolName) + ": out of memory\n");
+        return exitFailure;
+    } catch (const std::exception &error) {
+        // Anything a lower layer refused that the command did not expect.
+        writeAll(stderr, std::string(toolName) + ": " + error.what() + "\n");
+        return exitFailure;
+    }
 }
 
 std::vector<std::shared_ptr<void>> &keptValues()

@@ -95,4 +95,8 @@ private:
 // Ends the running command successfully (help requested inside a command).
 struct CommandFinished {};
 
+// Runs a command on the arguments after the command word; a failure is
+// printed as "tessary: <message>" on standard error. Answers the exit status.
+int runCommand(void (*command)(const std::vector<std::string> &), const std::vector<std::string> &arguments);
+
 } // namespace tessary

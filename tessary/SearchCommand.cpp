@@ -478,7 +478,7 @@ void run(const std::vector<std::string> &arguments)
 
     const TessaryShared::SymbolMetadataStore *store = nullptr;
     try {
-        store = &keepUntilExit(loadSymbolStack()).store;
+        store = &keepUntilExit(loadCatalogue());
     } catch (const SymbolStackLoaderError &error) {
         fail(error.what());
     }

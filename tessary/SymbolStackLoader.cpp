@@ -2,6 +2,7 @@
 
 #include "tessary/CommandSupport.h"
 
+#include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 #include "platform/support/RegularFile.h"
@@ -47,7 +48,6 @@ std::optional<fs::path> executableFolder()
 
 namespace {
 
-const fs::path manifestInResources = fs::path("Fonts") / "manifest.json";
 
 bool isApplicationBundle(const fs::path &path)
 {
@@ -111,39 +111,45 @@ fs::path locateApplicationBundle()
     return locateApplicationBundle(*start);
 }
 
-LoadedSymbolStack loadSymbolStack(const fs::path &resources)
+TessaryShared::SymbolFontReader::MetadataReadingOptions catalogueReadingOptions(const fs::path &resources)
 {
-    const fs::path manifestURL = resources / manifestInResources;
-    const fs::path metadataURL = resources / "Metadata";
     const fs::path keywords = resources / "symbols_with_enhanced_keywords.plist";
-
     TessaryShared::SymbolFontReader::MetadataReadingOptions options;
-    options.fontTableDecryptor = TessaryShared::cryptonFontTableDecryptor;
-    options.metadataDirectory = metadataURL;
+    options.metadataDirectory = resources / "Metadata";
     if (fileExists(keywords))
         options.enhancedKeywordsURL = keywords;
     options.indexCacheDirectory = indexCacheDirectory();
+    return options;
+}
 
-    std::optional<TessaryShared::SymbolFontReader> reader;
+TessaryShared::SymbolMetadataStore loadCatalogue(const fs::path &resources)
+{
+    TessaryShared::SymbolFontReader::MetadataReadingOptions options = catalogueReadingOptions(resources);
+    std::unique_ptr<TessaryShared::CatalogueFont> font;
     try {
-        const TessaryShared::FontPackReader pack(manifestURL, metadataURL);
-        reader = pack.makeBrowsingFontReader(options);
+        const TessaryShared::FontPackReader pack(resources / manifestInResources, *options.metadataDirectory);
+        if (!pack.manifest().browsingFontFile)
+            throw SymbolStackLoaderError::readerReturnedNil();
+        options.bundledIndexFolder = pack.bundledIndexFolder();
+        font = TessaryShared::catalogueFontFile(pack.fontFileURL(*pack.manifest().browsingFontFile),
+                                                options);
+        // As the font reader says it of a file it cannot open.
+        if (!font)
+            throw std::runtime_error("The symbol font has no face of any weight.");
     } catch (const SymbolStackLoaderError &) {
         throw;
     } catch (const std::exception &error) {
         throw SymbolStackLoaderError::readerInitFailed(error.what());
     }
-    if (!reader)
-        throw SymbolStackLoaderError::readerReturnedNil();
-
-    TessaryShared::SymbolMetadataStore store = reader->metadataStore();
+    TessaryShared::SymbolMetadataStore store =
+        TessaryShared::openCatalogue(*font, options).store;
     CustomSymbolLoader::load(store);
-    return LoadedSymbolStack{std::move(*reader), std::move(store)};
+    return store;
 }
 
-LoadedSymbolStack loadSymbolStack()
+TessaryShared::SymbolMetadataStore loadCatalogue()
 {
-    return loadSymbolStack(locateApplicationBundle());
+    return loadCatalogue(locateApplicationBundle());
 }
 
 std::optional<fs::path> indexCacheDirectory()

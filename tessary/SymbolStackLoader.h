@@ -1,6 +1,6 @@
-// The catalogue both commands run on: the browsing font reader of the font
-// pack inside the application bundle, with the user's custom symbols added
-// to its metadata store.
+// The catalogue both commands run on, from the font pack inside the
+// application bundle, with the user's custom symbols added to its metadata
+// store: alone for the search, with the browsing font's reader for export.
 #pragma once
 
 #include "TessaryShared/catalogue/CatalogueTypes.h"
@@ -58,7 +58,20 @@ std::filesystem::path locateApplicationBundle();
 // be found. Nothing is created.
 std::optional<std::filesystem::path> indexCacheDirectory();
 
-// Throws SymbolStackLoaderError.
+// The manifest's place in a resource folder.
+inline const std::filesystem::path manifestInResources = std::filesystem::path("Fonts") / "manifest.json";
+
+// The reading options of a resource folder's catalogue: its side files and
+// the user's index cache folder.
+TessaryShared::SymbolFontReader::MetadataReadingOptions catalogueReadingOptions(const std::filesystem::path &resources);
+
+// The catalogue alone, with the user's custom symbols, read without a font
+// engine (the index the bundle carries, else the user's, else the font's
+// tables). Throws SymbolStackLoaderError.
+TessaryShared::SymbolMetadataStore loadCatalogue();
+TessaryShared::SymbolMetadataStore loadCatalogue(const std::filesystem::path &resourceFolder);
+
+// The font reader of the browsing font with its catalogue. Throws SymbolStackLoaderError.
 LoadedSymbolStack loadSymbolStack();
 LoadedSymbolStack loadSymbolStack(const std::filesystem::path &resourceFolder);
 

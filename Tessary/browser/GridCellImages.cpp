@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace Tessary {
@@ -37,7 +39,81 @@ TessaryShared::SymbolOutlines cellOutlines(const TskSymbol &symbol)
     return symbol.outlines();
 }
 
+// The colour of an image whose every pixel is one colour at some coverage,
+// within a step of rounding; none for an image of several colours or none.
+std::optional<QRgb> singleColour(const QImage &image)
+{
+    std::optional<QRgb> colour;
+    int coverage = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            // The most opaque pixel tells the colour most exactly.
+            if (qAlpha(line[x]) > coverage) {
+                coverage = qAlpha(line[x]);
+                colour = qUnpremultiply(line[x]) | 0xFF000000u;
+            }
+        }
+    }
+    if (!colour)
+        return std::nullopt;
+    auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x];
+            const QRgb expected = qPremultiply(qRgba(qRed(*colour), qGreen(*colour), qBlue(*colour), qAlpha(pixel)));
+            if (!near(qRed(pixel), qRed(expected)) || !near(qGreen(pixel), qGreen(expected)) ||
+                !near(qBlue(pixel), qBlue(expected)))
+                return std::nullopt;
+        }
+    }
+    return colour;
+}
+
+QImage coverageOf(const QImage &image)
+{
+    QImage coverage(image.size(), QImage::Format_Alpha8);
+    coverage.setDevicePixelRatio(image.devicePixelRatio());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *out = coverage.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = static_cast<uchar>(qAlpha(line[x]));
+    }
+    return coverage;
+}
+
 } // namespace
+
+void GridCellImages::fitScreen(QSize pixels, int screenfuls)
+{
+    if (pixels == screen_)
+        return;
+    screen_ = pixels;
+    setMaximumBytes(static_cast<std::size_t>(std::max(0, pixels.width())) *
+                    static_cast<std::size_t>(std::max(0, pixels.height())) * 4 * static_cast<std::size_t>(screenfuls));
+}
+
+void GridCellImages::setMaximumBytes(std::size_t bytes) { cache_.setMaxCost(static_cast<qsizetype>(bytes)); }
+
+const QImage &GridCellImages::shown(const Kept &kept)
+{
+    if (!kept.colour)
+        return kept.image;
+    // Full colour again, a line at a time: only for the cell being painted.
+    if (expanded_.size() != kept.image.size() || !expanded_.isDetached())
+        expanded_ = QImage(kept.image.size(), QImage::Format_ARGB32_Premultiplied);
+    expanded_.setDevicePixelRatio(kept.image.devicePixelRatio());
+    const QRgb colour = *kept.colour;
+    for (int y = 0; y < kept.image.height(); ++y) {
+        const uchar *coverage = kept.image.constScanLine(y);
+        auto *out = reinterpret_cast<QRgb *>(expanded_.scanLine(y));
+        for (int x = 0; x < kept.image.width(); ++x)
+            out[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), coverage[x]));
+    }
+    return expanded_;
+}
 
 GridCellImages::GridCellImages(std::size_t maximumBytes) : cache_(static_cast<qsizetype>(maximumBytes)) {}
 
@@ -45,8 +121,8 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
                                     const TessaryShared::AnySymbolRenderer &renderer,
                                     const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
 {
-    if (const QImage *cached = cache_.object(key))
-        return *cached;
+    if (const Kept *cached = cache_.object(key))
+        return shown(*cached);
     ++drawn_;
     const QSize pixels(static_cast<int>(std::ceil(size.width() * key.pixelRatio)),
                        static_cast<int>(std::ceil(size.height() * key.pixelRatio)));
@@ -64,13 +140,16 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
         painter.setRenderHint(QPainter::Antialiasing);
         TessaryShared::GraphicsContextRenderableSymbol(*info, key.appearance).render(painter);
     }
-    const auto cost = static_cast<qsizetype>(image.sizeInBytes());
-    if (!cache_.insert(key, new QImage(image), cost)) {
+    Kept kept;
+    kept.colour = singleColour(image);
+    kept.image = kept.colour ? coverageOf(image) : std::move(image);
+    const auto cost = static_cast<qsizetype>(kept.image.sizeInBytes());
+    if (!cache_.insert(key, new Kept(kept), cost)) {
         // Larger than the whole cache: only the last such image is kept.
-        uncached_ = std::move(image);
-        return uncached_;
+        uncached_ = std::move(kept);
+        return shown(uncached_);
     }
-    return *cache_.object(key);
+    return shown(*cache_.object(key));
 }
 
 } // namespace Tessary

@@ -1,7 +1,9 @@
 // The drawn symbols of the grid's cells, kept for redrawing and scrolling
 // back: one image per symbol key, renderer, weight, appearance and pixel
-// ratio, at most a fixed number of bytes in all (least recently used first
-// out). Only cells that are painted are ever drawn.
+// ratio, at most a number of bytes in all (least recently used first out),
+// which a view sets to a screenful or two. A cell drawn in one colour is
+// kept as its coverage alone (8-bit alpha) with the colour. Only cells that
+// are painted are ever drawn.
 #pragma once
 
 #include "Tessary/symbols/TskSymbol.h"
@@ -10,10 +12,13 @@
 
 #include <QCache>
 #include <QImage>
+#include <QRgb>
+#include <QSize>
 #include <QSizeF>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace Tessary {
 
@@ -32,9 +37,15 @@ public:
 
     // The symbol drawn by the renderer at the metrics into an image of the
     // size (points) at the pixel ratio (a symbol without annotation as one
-    // layer); a transparent image when the renderer gives nothing.
+    // layer); a transparent image when the renderer gives nothing. The image
+    // is valid until the next call.
     const QImage &image(const Key &key, const TskSymbol &symbol, const TessaryShared::AnySymbolRenderer &renderer,
                         const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
+
+    // Keeps what `screenfuls` views of the size (device pixels) hold, drawn
+    // in full colour; at least one image.
+    void fitScreen(QSize pixels, int screenfuls = 2);
+    void setMaximumBytes(std::size_t bytes);
 
     void clear() { cache_.clear(); }
     std::size_t count() const { return static_cast<std::size_t>(cache_.count()); }
@@ -44,8 +55,17 @@ public:
     std::size_t drawnCount() const { return drawn_; }
 
 private:
-    QCache<Key, QImage> cache_;
-    QImage uncached_;
+    // A kept image; a single-colour one as its coverage with the colour.
+    struct Kept {
+        QImage image;
+        std::optional<QRgb> colour;
+    };
+    const QImage &shown(const Kept &kept);
+
+    QCache<Key, Kept> cache_;
+    Kept uncached_;
+    QImage expanded_; // the last single-colour image shown, in full colour
+    QSize screen_;
     std::size_t drawn_ = 0;
 };
 

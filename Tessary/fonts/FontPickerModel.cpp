@@ -37,7 +37,8 @@ FontPickerModel::FontPickerModel(fs::path manifestURL, Platform::UserDefaults &u
             const fs::path fontURL = reader.fontFileURL(*reader.manifest().browsingFontFile);
             manifest_ = reader.manifest();
             fallback_ = LoadedFont::variableFont(
-                std::make_shared<const TessaryShared::VariableSymbolFontProvider>(fontURL, true), metadataFolder_);
+                std::make_shared<const TessaryShared::VariableSymbolFontProvider>(fontURL, true), metadataFolder_,
+                reader.bundledIndexFolder());
         }
     } catch (const std::exception &failure) {
         manifestProblem_ = failure.what();

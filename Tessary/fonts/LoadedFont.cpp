@@ -18,13 +18,15 @@ std::shared_ptr<const VexillaLib::FontGroup> shared(const std::optional<VexillaL
     return group ? std::make_shared<const VexillaLib::FontGroup>(*group) : nullptr;
 }
 
-SymbolFontReader::MetadataReadingOptions readingOptions(const std::optional<std::filesystem::path> &metadataFolder)
+SymbolFontReader::MetadataReadingOptions readingOptions(const std::optional<std::filesystem::path> &metadataFolder,
+                                                        const std::optional<std::filesystem::path> &bundledIndexFolder)
 {
     SymbolFontReader::MetadataReadingOptions options;
     options.fontTableDecryptor = LoadedFont::fontTableDecryptor;
     options.metadataDirectory = metadataFolder;
-    // The catalogue's index is kept where the command-line tool keeps it:
-    // whichever opens the catalogue first builds it for both.
+    // The bundle's index first; an index of the user's own where the
+    // bundle's cannot serve (another font, a replaced font pack).
+    options.bundledIndexFolder = bundledIndexFolder;
     options.indexCacheDirectory = TessaryShared::catalogueCachePath();
     return options;
 }
@@ -34,12 +36,15 @@ SymbolFontReader::MetadataReadingOptions readingOptions(const std::optional<std:
 // whose catalogue lists no symbol is kept, with the reason noted.
 LoadedFont::Loader parser(std::shared_ptr<const SymbolFontProvider> provider,
                           std::optional<std::filesystem::path> metadataFolder,
+                          std::optional<std::filesystem::path> bundledIndexFolder,
                           std::function<std::unique_ptr<TemplateFontGroupProvider>()> templateFontGroups)
 {
     return [provider = std::move(provider), metadataFolder = std::move(metadataFolder),
+            bundledIndexFolder = std::move(bundledIndexFolder),
             templateFontGroups = std::move(templateFontGroups)](std::string *problem) -> std::optional<LoadedFont::InnerLoad> {
         try {
-            auto reader = std::make_shared<const SymbolFontReader>(provider, readingOptions(metadataFolder));
+            auto reader = std::make_shared<const SymbolFontReader>(provider,
+                                                                   readingOptions(metadataFolder, bundledIndexFolder));
             auto parsed = std::make_shared<const ParsedFont>(reader, ParsedFont::isNonLocalizedFontSymbol,
                                                              *templateFontGroups());
             if (parsed->baseSymbols().empty()) {
@@ -64,14 +69,16 @@ LoadedFont::LoadedFont(Loader loader, Descriptors descriptors, std::shared_ptr<c
 
 std::shared_ptr<LoadedFont>
 LoadedFont::variableFont(std::shared_ptr<const TessaryShared::VariableSymbolFontProvider> provider,
-                         std::optional<std::filesystem::path> metadataFolder)
+                         std::optional<std::filesystem::path> metadataFolder,
+                         std::optional<std::filesystem::path> bundledIndexFolder)
 {
     Descriptors descriptors = provider->fontDescriptorsByWeight();
     auto group = shared(provider->templateFontGroup());
     auto templateFontGroups = [provider]() -> std::unique_ptr<TemplateFontGroupProvider> {
         return std::make_unique<VariableSymbolFontTemplateFontGroupProvider>(*provider);
     };
-    return std::make_shared<LoadedFont>(parser(provider, std::move(metadataFolder), templateFontGroups),
+    return std::make_shared<LoadedFont>(parser(provider, std::move(metadataFolder), std::move(bundledIndexFolder),
+                                               templateFontGroups),
                                         std::move(descriptors), std::move(group));
 }
 
@@ -84,7 +91,7 @@ LoadedFont::installedFamily(std::shared_ptr<const TessaryShared::InstalledSymbol
     auto templateFontGroups = [provider]() -> std::unique_ptr<TemplateFontGroupProvider> {
         return std::make_unique<InstalledSymbolFontTemplateFontGroupProvider>(*provider);
     };
-    return std::make_shared<LoadedFont>(parser(provider, std::move(metadataFolder), templateFontGroups),
+    return std::make_shared<LoadedFont>(parser(provider, std::move(metadataFolder), std::nullopt, templateFontGroups),
                                         std::move(descriptors), std::move(group));
 }
 

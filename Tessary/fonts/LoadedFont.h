@@ -37,10 +37,13 @@ public:
     LoadedFont &operator=(const LoadedFont &) = delete;
 
     // The variable symbol font of a provider. metadataFolder: the
-    // application's "Metadata" resource folder, when there is one.
+    // application's "Metadata" resource folder, when there is one;
+    // bundledIndexFolder: where the bundle carries the catalogue's indexes
+    // for this font, when it is the bundle's.
     static std::shared_ptr<LoadedFont>
     variableFont(std::shared_ptr<const TessaryShared::VariableSymbolFontProvider> provider,
-                 std::optional<std::filesystem::path> metadataFolder);
+                 std::optional<std::filesystem::path> metadataFolder,
+                 std::optional<std::filesystem::path> bundledIndexFolder = std::nullopt);
     // The installed faces of one family.
     static std::shared_ptr<LoadedFont>
     installedFamily(std::shared_ptr<const TessaryShared::InstalledSymbolFontProvider> provider,

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -137,7 +138,6 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 {
     setObjectName(QStringLiteral("symbolBrowserContainer"));
     grid_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, false, this);
-    list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, this);
     strip_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, true);
     gallery_ = new GalleryViewController(*strip_, strip_, navigationModel_, rightSidebarModel_, fontPickerModel_, this);
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
@@ -147,9 +147,10 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
             importer_->showImportPanel();
     };
     addWidget(grid_);
-    addWidget(list_);
     addWidget(gallery_);
     addWidget(noSymbolsView_);
+    // What the first paint does not show follows it, while idle.
+    grid_->collectionView()->viewport()->installEventFilter(this);
 
     anchorListener_ = navigationModel_->objectWillChange().sink(self_, [](SymbolBrowserViewController *&controller) {
         if (!controller->anchorBeforeChange_)
@@ -181,12 +182,13 @@ SymbolBrowserViewController::~SymbolBrowserViewController()
 
 namespace {
 
-template <class Result, class Grid, class List, class Gallery>
-Result &byMode(DisplayMode mode, Grid &grid, List &list, Gallery &gallery)
+// The list is reached through the container: it is made when first asked for.
+template <class Result, class Grid, class Gallery>
+Result &byMode(DisplayMode mode, Grid &grid, const SymbolBrowserViewController &container, Gallery &gallery)
 {
     switch (mode) {
     case DisplayMode::list:
-        return list;
+        return *container.listViewController();
     case DisplayMode::gallery:
         return gallery;
     case DisplayMode::grid:
@@ -199,20 +201,56 @@ Result &byMode(DisplayMode mode, Grid &grid, List &list, Gallery &gallery)
 
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
-    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *list_, *gallery_);
+    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *this, *gallery_);
+}
+
+GlyphListViewController *SymbolBrowserViewController::listViewController() const
+{
+    if (!list_) {
+        // Made on demand from const readers too: the list is part of the browser.
+        auto *self = const_cast<SymbolBrowserViewController *>(this);
+        list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, self);
+        self->insertWidget(1, list_);
+        list_->setCurrentWeight(fontPickerModel_->selectedWeight());
+        if (dragAndDropHandler_)
+            list_->setDragAndDropHandler(dragAndDropHandler_);
+        if (symbolsMenu_)
+            list_->setSymbolsMenu(symbolsMenu_);
+        if (frameClock_)
+            list_->setFrameClock(frameClock_);
+    }
+    return list_;
+}
+
+bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == grid_->collectionView()->viewport()) {
+        watched->removeEventFilter(this);
+        // After the paint: the first search's one-time work, then the list.
+        QTimer::singleShot(0, this, [this] {
+            if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
+                provider->metadataStore()->prepareSearch();
+            QTimer::singleShot(0, this, [this] { listViewController(); });
+        });
+    }
+    return QStackedWidget::eventFilter(watched, event);
 }
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *list_, *gallery_));
+    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *this, *gallery_));
     if (focus && window()->isVisible()) {
-        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *list_, *gallery_).focusView())
+        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *this, *gallery_).focusView())
             view->setFocus();
     }
 }
 
 void SymbolBrowserViewController::applyNavigationChanges()
 {
+    // A list made after the window showed follows the model after this
+    // container: it is brought up to date first.
+    if (list_)
+        list_->navigationModelDidChange();
     const std::string search = navigationModel_->searchString();
     const bool searchWasEmpty = previousSearchString_.empty();
     previousSearchString_ = search;
@@ -281,7 +319,8 @@ void SymbolBrowserViewController::applySelectedWeight()
     if (previousWeight_ == weight)
         return;
     grid_->setCurrentWeight(weight);
-    list_->setCurrentWeight(weight);
+    if (list_)
+        list_->setCurrentWeight(weight);
     gallery_->setCurrentWeight(weight);
     currentBrowser().navigationModelDidChange();
     previousWeight_ = weight;
@@ -290,7 +329,8 @@ void SymbolBrowserViewController::applySelectedWeight()
 void SymbolBrowserViewController::refreshRendering()
 {
     grid_->rightSidebarModelDidChange();
-    list_->rightSidebarModelDidChange();
+    if (list_)
+        list_->rightSidebarModelDidChange();
     gallery_->rightSidebarModelDidChange();
 }
 
@@ -328,22 +368,28 @@ bool SymbolBrowserViewController::importCustomSymbols(const std::vector<fs::path
 
 void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler *handler)
 {
+    dragAndDropHandler_ = handler;
     grid_->setDragAndDropHandler(handler);
-    list_->setDragAndDropHandler(handler);
+    if (list_)
+        list_->setDragAndDropHandler(handler);
     strip_->setDragAndDropHandler(handler);
 }
 
 void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
 {
+    symbolsMenu_ = menu;
     grid_->setSymbolsMenu(menu);
-    list_->setSymbolsMenu(menu);
+    if (list_)
+        list_->setSymbolsMenu(menu);
     strip_->setSymbolsMenu(menu);
 }
 
 void SymbolBrowserViewController::setFrameClock(TessaryShared::AnimationClock *clock)
 {
+    frameClock_ = clock;
     grid_->setFrameClock(clock);
-    list_->setFrameClock(clock);
+    if (list_)
+        list_->setFrameClock(clock);
     strip_->setFrameClock(clock);
     gallery_->setFrameClock(clock);
 }

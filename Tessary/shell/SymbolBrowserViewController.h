@@ -87,7 +87,9 @@ public:
     ~SymbolBrowserViewController() override;
 
     GlyphGridViewController *gridViewController() const { return grid_; }
-    GlyphListViewController *listViewController() const { return list_; }
+    // Made when first asked for, or while idle after the grid's first paint:
+    // hidden, its rows are not built before the window shows.
+    GlyphListViewController *listViewController() const;
     GalleryViewController *galleryViewController() const { return gallery_; }
     // The gallery's one-row strip.
     GlyphGridViewController *stripViewController() const { return strip_; }
@@ -125,6 +127,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
@@ -133,10 +136,14 @@ private:
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     GlyphGridViewController *grid_ = nullptr;
-    GlyphListViewController *list_ = nullptr;
+    mutable GlyphListViewController *list_ = nullptr;
     GlyphGridViewController *strip_ = nullptr;
     GalleryViewController *gallery_ = nullptr;
     NoSymbolsView *noSymbolsView_ = nullptr;
+    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    QMenu *symbolsMenu_ = nullptr;
+    // Handed to the list when it is made.
+    TessaryShared::AnimationClock *frameClock_ = nullptr;
     DisplayMode previousDisplayMode_;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;

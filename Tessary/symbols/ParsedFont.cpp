@@ -21,36 +21,6 @@ namespace {
 
 constexpr double templatePointSize = 100;
 
-// The variants a symbol may have besides its mirror image, in this order:
-// its own right-to-left glyph, then one per script.
-std::vector<SymbolVariant> localizedCandidates()
-{
-    std::vector<SymbolVariant> candidates{SymbolVariant::rtlCustom()};
-    for (const SymbolVariant::Script &script : SymbolVariant::Script::allCases())
-        candidates.push_back(SymbolVariant::script(script));
-    return candidates;
-}
-
-// The mirror image when the symbol is marked for it; then, for a symbol that
-// is no localised variant itself, each candidate whose name the store holds
-// with the candidate's own locale suffix.
-std::vector<SymbolVariant> variantsOf(const SymbolMetadata &metadata, const SymbolMetadataStore &store,
-                                      const std::vector<SymbolVariant> &candidates)
-{
-    std::vector<SymbolVariant> variants;
-    if (metadata.mirrorForRTL())
-        variants.push_back(SymbolVariant::rtlMirror());
-    if (metadata.localeSuffix())
-        return variants;
-    for (const SymbolVariant &candidate : candidates) {
-        const auto key = store.symbolKey(*candidate.variantName(metadata.name()));
-        const auto variant = key ? store.symbolMetadata(*key) : std::nullopt;
-        if (variant && variant->localeSuffix() == candidate.localeString())
-            variants.push_back(candidate);
-    }
-    return variants;
-}
-
 bool hasGlyph(const VexillaLib::ZtFont &font, char32_t scalar)
 {
     if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF))
@@ -111,7 +81,6 @@ ParsedFont::ParsedFont(std::shared_ptr<const SymbolFontReader> reader, const Bas
     query.includeLocalizedVariants = true;
     const std::vector<SymbolKey> keys = store.symbolKeys(query);
     const std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup = templateFontGroupProvider.templateFontGroup();
-    const std::vector<SymbolVariant> candidates = localizedCandidates();
 
     // Each symbol with its glyph order, in the order of the keys.
     std::vector<std::pair<std::int64_t, TskSymbolPtr>> ordered;
@@ -128,7 +97,6 @@ ParsedFont::ParsedFont(std::shared_ptr<const SymbolFontReader> reader, const Bas
             ++leftOut;
             continue;
         }
-        std::vector<SymbolVariant> variants = variantsOf(*metadata, store, candidates);
         std::optional<char32_t> composite;
         if (const auto *row = metadata->csvRow(); row && row->compositePrivateScalar) {
             composite = row->compositePrivateScalar;
@@ -139,11 +107,11 @@ ParsedFont::ParsedFont(std::shared_ptr<const SymbolFontReader> reader, const Bas
         }
         const std::int64_t glyphOrder = metadata->glyphOrder().value_or(std::numeric_limits<std::int64_t>::max());
 
-        auto symbol = SystemSymbol::make(reader, *scalar, *metadata, variants, templateFontGroup, std::nullopt);
+        // Variants, outlines and annotation are found on first use.
+        auto symbol = SystemSymbol::make(reader, *scalar, *metadata, templateFontGroup, std::nullopt);
         symbolsByPrivateScalar_.emplace(*scalar, symbol);
         if (composite) {
-            auto twin = SystemSymbol::make(reader, *scalar, std::move(*metadata), std::move(variants),
-                                           templateFontGroup, composite);
+            auto twin = SystemSymbol::make(reader, *scalar, std::move(*metadata), templateFontGroup, composite);
             compositeSymbolsByPrivateScalar_.emplace(*scalar, twin);
             SystemSymbol::linkTwins(*symbol, twin);
         }

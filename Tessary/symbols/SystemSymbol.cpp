@@ -20,7 +20,7 @@ std::optional<std::string> SystemSymbol::RestrictedUseError::recoverySuggestion(
 }
 
 SystemSymbol::SystemSymbol(std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
-                           SymbolMetadata metadata, std::vector<SymbolVariant> variants,
+                           SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                            std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                            std::optional<char32_t> compositePUA)
     : nonCompositePUA_(nonCompositePUA), symbolFontReader_(std::move(symbolFontReader)),
@@ -40,6 +40,16 @@ std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFon
                                                           std::move(templateFontGroup), compositePUA));
 }
 
+std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFontReader> symbolFontReader,
+                                                 char32_t nonCompositePUA, SymbolMetadata metadata,
+                                                 std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
+                                                 std::optional<char32_t> compositePUA)
+{
+    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
+                                                          std::move(metadata), std::nullopt,
+                                                          std::move(templateFontGroup), compositePUA));
+}
+
 void SystemSymbol::linkTwins(SystemSymbol &nonComposite, const std::shared_ptr<SystemSymbol> &composite)
 {
     nonComposite.compositeSymbol_ = composite;
@@ -51,7 +61,48 @@ std::string SystemSymbol::name() const { return metadata_.name(); }
 
 TskSymbol::Identifier SystemSymbol::id() const { return Identifier::systemName(name()); }
 
-std::vector<SymbolVariant> SystemSymbol::variants() const { return myVariants_; }
+namespace {
+
+// The variants a symbol may have besides its mirror image, in this order:
+// its own right-to-left glyph, then one per script.
+const std::vector<SymbolVariant> &localizedCandidates()
+{
+    static const std::vector<SymbolVariant> candidates = [] {
+        std::vector<SymbolVariant> list{SymbolVariant::rtlCustom()};
+        for (const SymbolVariant::Script &script : SymbolVariant::Script::allCases())
+            list.push_back(SymbolVariant::script(script));
+        return list;
+    }();
+    return candidates;
+}
+
+std::vector<SymbolVariant> catalogueVariants(const SymbolMetadata &metadata)
+{
+    std::vector<SymbolVariant> variants;
+    if (metadata.mirrorForRTL())
+        variants.push_back(SymbolVariant::rtlMirror());
+    const std::optional<TessaryShared::SymbolMetadataStore> store = metadata.store();
+    if (metadata.localeSuffix() || !store)
+        return variants;
+    for (const SymbolVariant &candidate : localizedCandidates()) {
+        const auto key = store->symbolKey(*candidate.variantName(metadata.name()));
+        const auto variant = key ? store->symbolMetadata(*key) : std::nullopt;
+        if (variant && variant->localeSuffix() == candidate.localeString())
+            variants.push_back(candidate);
+    }
+    return variants;
+}
+
+} // namespace
+
+std::vector<SymbolVariant> SystemSymbol::variants() const
+{
+    std::call_once(variantsOnce_, [this] {
+        if (!myVariants_)
+            myVariants_ = catalogueVariants(metadata_);
+    });
+    return *myVariants_;
+}
 
 std::optional<SymbolMetadata> SystemSymbol::systemMetadata() const { return metadata_; }
 
@@ -59,11 +110,8 @@ std::shared_ptr<const VexillaLib::FontGroup> SystemSymbol::templateFontGroup() c
 
 const std::optional<UnifiedSymbolAnnotation> &SystemSymbol::baseAnnotation() const
 {
-    std::call_once(annotationOnce_, [this] {
-        const auto &annotations = symbolFontReader_->annotations();
-        if (auto found = annotations.find(drawnPUA()); found != annotations.end())
-            baseAnnotation_ = found->second;
-    });
+    // This symbol's entry alone: the font's whole table is never decoded.
+    std::call_once(annotationOnce_, [this] { baseAnnotation_ = symbolFontReader_->annotation(drawnPUA()); });
     return baseAnnotation_;
 }
 

@@ -37,6 +37,14 @@ public:
                                               std::vector<SymbolVariant> variants,
                                               std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                                               std::optional<char32_t> compositePUA);
+    // The same with the variants the catalogue gives the symbol, found on
+    // first use: the mirror image when the symbol is marked for it, then, for
+    // a symbol that is no localised variant itself, its own right-to-left
+    // glyph and one per script, each when the catalogue holds it.
+    static std::shared_ptr<SystemSymbol> make(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader,
+                                              char32_t nonCompositePUA, SymbolMetadata metadata,
+                                              std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
+                                              std::optional<char32_t> compositePUA);
 
     // Links a pair of twins. The non-composite twin holds its composite twin;
     // the link back does not own, so the pair forms no cycle and goes with
@@ -79,7 +87,7 @@ public:
 
 private:
     SystemSymbol(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
-                 SymbolMetadata metadata, std::vector<SymbolVariant> variants,
+                 SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup, std::optional<char32_t> compositePUA);
 
     void checkExport(AppAccessLevel level) const;
@@ -88,7 +96,9 @@ private:
     char32_t nonCompositePUA_;
     std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader_;
     SymbolMetadata metadata_;
-    std::vector<SymbolVariant> myVariants_;
+    // Given, or found on first use.
+    mutable std::once_flag variantsOnce_;
+    mutable std::optional<std::vector<SymbolVariant>> myVariants_;
     std::optional<char32_t> compositePUA_;
     std::shared_ptr<const VexillaLib::FontGroup> myTemplateFontGroup_;
 

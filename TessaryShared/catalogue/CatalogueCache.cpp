@@ -19,6 +19,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "TessaryShared/catalogue/CatalogueBuild.h"
+
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "0"
 #endif
@@ -44,7 +46,7 @@ namespace {
 
 constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
 // Raised whenever what a section holds or means changes.
-constexpr std::uint32_t formatVersion = 3;
+constexpr std::uint32_t formatVersion = 4;
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;
@@ -52,8 +54,19 @@ constexpr std::size_t checksumAt = 60;
 
 // The annotations are two sections: the list of entries, checked as a whole,
 // and their texts, each checked alone when it is read (a command reads one).
-enum class Section : std::uint32_t { rows = 1, categories, availability, tags, search, annotations, annotationTexts };
-constexpr std::uint32_t sectionCount = 7;
+// A bundle's index also holds the digest of its sources' sizes and times as
+// they were written (`sources`), which spares reading them while they stay so.
+enum class Section : std::uint32_t {
+    rows = 1,
+    categories,
+    availability,
+    tags,
+    search,
+    annotations,
+    annotationTexts,
+    sources
+};
+constexpr std::uint32_t sectionCount = 8;
 
 using CatalogueFiles::checksum;
 
@@ -691,7 +704,8 @@ public:
         return file->checkHeader(key) ? file : nullptr;
     }
 
-    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest &key)
+    // With no key, any key is taken (the caller checks it).
+    static std::shared_ptr<File> map(const std::filesystem::path &path, const Digest *key, Place place)
     {
         // Only a regular file in place, opened without waiting: a FIFO or a
         // link put there instead is not the index.
@@ -713,14 +727,28 @@ public:
         auto file = std::make_shared<File>();
         file->mapped_ = mapping;
         file->bytes_ = std::string_view(static_cast<const char *>(mapping), static_cast<std::size_t>(status.st_size));
-        file->path_ = path;
+        if (place == Place::userCache)
+            file->path_ = path;
+        else
+            file->bundledPath_ = path;
+        file->bundled_ = place == Place::bundle;
         file->device_ = status.st_dev;
         file->inode_ = status.st_ino;
-        return file->checkHeader(&key) ? file : nullptr;
+        return file->checkHeader(key) ? file : nullptr;
     }
 
     // A section's bytes when its checksum holds; otherwise none, and the
     // file is dropped so that the next run writes it again.
+    // A section's bytes when it is there and its checksum holds.
+    std::optional<std::string_view> intactSection(Section id) const
+    {
+        const std::optional<SectionPlace> &place = sections_[static_cast<std::size_t>(id)];
+        if (!place)
+            return std::nullopt;
+        const std::string_view bytes = bytes_.substr(place->offset, place->size);
+        return checksum(bytes) == place->checksum ? std::optional(bytes) : std::nullopt;
+    }
+
     std::optional<std::string_view> section(Section id) const
     {
         const std::optional<SectionPlace> &place = sections_[static_cast<std::size_t>(id)];
@@ -803,6 +831,15 @@ public:
     // replaced it with a good one meanwhile).
     void discard() const
     {
+        if (bundled_) {
+            // The bundle is never changed: the damaged part is read from
+            // the sources on every run.
+            CatalogueFiles::noteOnce(CatalogueFiles::Notice::bundledIndexRefused,
+                                     "Catalogue: the index in the application bundle (%s) is damaged; what it "
+                                     "holds is read from the catalogue's sources instead.",
+                                     bundledPath_.string());
+            return;
+        }
         if (path_.empty())
             return;
         struct stat status {};
@@ -828,6 +865,7 @@ private:
         if (!in.ok() || version != formatVersion || mark != byteOrderMark || size != b.size() || count > sectionCount
             || (key && digest != *key))
             return false;
+        key_ = digest;
         const std::size_t tableEnd = headerSize + count * sectionEntrySize;
         if (tableEnd > b.size())
             return false;
@@ -850,6 +888,12 @@ private:
         return entries.ok();
     }
 
+public:
+    // The key in the header.
+    const Digest &key() const { return key_; }
+
+private:
+    Digest key_{};
     mutable std::once_flag annotationsOnce_;
     mutable std::optional<AnnotationEntries> annotations_;
     std::string held_;
@@ -857,6 +901,8 @@ private:
     std::string_view bytes_;
     std::array<std::optional<SectionPlace>, sectionCount + 1> sections_;
     std::filesystem::path path_;
+    bool bundled_ = false;
+    std::filesystem::path bundledPath_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
 };
@@ -905,6 +951,25 @@ void KeyBuilder::addFile(std::string_view label, const std::optional<std::filesy
     add(label, file->string() + "\n" + facts);
 }
 
+void KeyBuilder::addContent(std::string_view label, const std::optional<std::filesystem::path> &file)
+{
+    const std::optional<std::string> bytes = file ? CatalogueFiles::read(*file) : std::nullopt;
+    add(label, bytes ? "content\n" + *bytes : std::string("missing"));
+}
+
+void KeyBuilder::addInstalledFile(std::string_view label, const std::optional<std::filesystem::path> &file)
+{
+    struct stat status {};
+    if (!file || ::stat(file->c_str(), &status) != 0) {
+        add(label, file ? "missing" : "none");
+        return;
+    }
+    char facts[80];
+    std::snprintf(facts, sizeof facts, "%llu %lld.%09ld", static_cast<unsigned long long>(status.st_size),
+                  static_cast<long long>(status.st_mtim.tv_sec), status.st_mtim.tv_nsec);
+    add(label, facts);
+}
+
 Digest KeyBuilder::digest() const
 {
     crypto_generichash_state copy = state_->hash;
@@ -916,6 +981,12 @@ Digest KeyBuilder::digest() const
 const std::string &programIdentity()
 {
     static const std::string identity = std::string(TESSARY_VERSION) + " " + buildIdentifier();
+    return identity;
+}
+
+const std::string &buildIdentity()
+{
+    static const std::string identity = std::string(TESSARY_VERSION) + " " + TESSARY_CATALOGUE_BUILD;
     return identity;
 }
 
@@ -948,16 +1019,30 @@ void Opened::drop() const
     file->discard();
 }
 
-std::optional<Opened> open(const std::filesystem::path &path, const Digest &key)
+std::optional<Opened> open(const std::filesystem::path &path, const Digest &key, Place place)
 {
-    std::shared_ptr<File> file = File::map(path, key);
+    std::shared_ptr<File> file = File::map(path, &key, place);
     if (!file)
         return std::nullopt;
     return Opened{std::move(file)};
 }
 
+std::optional<Opened> openBundled(const std::filesystem::path &path, const Digest &sourcesKey,
+                                  const std::function<Digest()> &key)
+{
+    std::shared_ptr<File> file = File::map(path, nullptr, Place::bundle);
+    if (!file)
+        return std::nullopt;
+    const std::optional<std::string_view> sources = file->intactSection(Section::sources);
+    const bool sourcesAsWritten = sources && sources->size() == sourcesKey.size()
+                                  && std::memcmp(sources->data(), sourcesKey.data(), sourcesKey.size()) == 0;
+    if (!sourcesAsWritten && key() != file->key())
+        return std::nullopt;
+    return Opened{std::move(file)};
+}
+
 bool write(const std::filesystem::path &path, const Digest &key, const Catalogue &catalogue,
-           const AnnotationEntries &annotations)
+           const AnnotationEntries &annotations, Place place, const std::optional<Digest> &sourcesKey)
 {
     std::vector<std::pair<Section, std::string>> sections;
     auto add = [&sections](Section id, auto &&fill) {
@@ -975,6 +1060,9 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     writeAnnotations(annotationList, annotationTexts, annotations);
     sections.emplace_back(Section::annotations, std::move(annotationList.bytes));
     sections.emplace_back(Section::annotationTexts, std::move(annotationTexts.bytes));
+    if (sourcesKey)
+        sections.emplace_back(Section::sources, std::string(reinterpret_cast<const char *>(sourcesKey->data()),
+                                                            sourcesKey->size()));
 
     Writer header;
     header.bytes.append(fileMagic, sizeof fileMagic);
@@ -1006,7 +1094,7 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = true;
+    bool ok = place == Place::userCache || ::fchmod(fd, 0644) == 0;
     auto put = [&](std::string_view bytes) {
         while (ok && !bytes.empty()) {
             const ssize_t written = ::write(fd, bytes.data(), bytes.size());

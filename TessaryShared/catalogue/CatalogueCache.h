@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +38,13 @@ public:
     KeyBuilder &operator=(const KeyBuilder &) = delete;
 
     void add(std::string_view label, std::string_view bytes);
-    // A file's path, size and modification time; "missing" when it is none.
+    // A file's path, size, times and identity; "missing" when it is none.
     void addFile(std::string_view label, const std::optional<std::filesystem::path> &file);
+    // A file's bytes; "missing" when it is none or cannot be read.
+    void addContent(std::string_view label, const std::optional<std::filesystem::path> &file);
+    // A file's size and modification time, which installing and copying with
+    // times kept leave alike wherever it lies; "missing" when it is none.
+    void addInstalledFile(std::string_view label, const std::optional<std::filesystem::path> &file);
     Digest digest() const;
 
 private:
@@ -48,6 +54,15 @@ private:
 
 // This build of the program: its version and the build identifier of its code.
 const std::string &programIdentity();
+// This build of the catalogue's code: a digest of its sources and of the
+// settings it was built with, the same in every program of one build (the
+// application, the tool and the build-time index maker).
+const std::string &buildIdentity();
+
+// Where an index lies: in the user's cache folder, where a damaged file is
+// removed so that the next run writes it again, or in the application
+// bundle, which is never changed.
+enum class Place { userCache, bundle };
 
 class File;
 
@@ -68,13 +83,20 @@ public:
 };
 
 // The index in `file` when its key is `key` and it can be read; none otherwise.
-std::optional<Opened> open(const std::filesystem::path &file, const Digest &key);
+std::optional<Opened> open(const std::filesystem::path &file, const Digest &key, Place place = Place::userCache);
+// A bundle's index in `file` when it can be read and either its sources are
+// as they were written (`sourcesKey`, of their sizes and times, is the one
+// it holds) or its key is `key()` (of their contents, made only then).
+std::optional<Opened> openBundled(const std::filesystem::path &file, const Digest &sourcesKey,
+                                  const std::function<Digest()> &key);
 
 // Writes the index of a catalogue (every part built) and its font's
-// annotation entries; false when it cannot be written (nothing is reported:
-// a program without a cache works as before).
+// annotation entries; false when it cannot be written. A user's index is
+// private to the user; a bundle's is readable by everyone.
+// A bundle's index holds `sourcesKey` too.
 bool write(const std::filesystem::path &file, const Digest &key, const CatalogueData::Catalogue &catalogue,
-           const AnnotationEntries &annotations);
+           const AnnotationEntries &annotations, Place place = Place::userCache,
+           const std::optional<Digest> &sourcesKey = std::nullopt);
 
 // An index read from bytes as a fuzzer gives them, with no key check: the
 // store of its rows with every part read (from the index where it can be,

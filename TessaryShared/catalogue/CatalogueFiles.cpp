@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <fstream>
 #include <system_error>
 
@@ -13,6 +14,22 @@ const Platform::Logger &logger()
 {
     static const Platform::Logger log("com.orthane.Tessary", "catalogue");
     return log;
+}
+
+namespace {
+std::atomic<bool> said[2];
+}
+
+void noteOnce(Notice notice, const char *format, const std::string &argument)
+{
+    if (!said[static_cast<std::size_t>(notice)].exchange(true))
+        logger().error(format, argument.c_str());
+}
+
+void forgetNotices()
+{
+    for (std::atomic<bool> &flag : said)
+        flag = false;
 }
 
 std::uint32_t checksum(std::string_view bytes)

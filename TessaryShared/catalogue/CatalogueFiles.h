@@ -17,6 +17,16 @@ namespace TessaryShared::CatalogueFiles {
 // The catalogue's log category.
 const Platform::Logger &logger();
 
+// What the catalogue says once a run, however often it opens its catalogue
+// (every font reader, every test): an index the bundle carries that cannot
+// serve, and a cache folder that cannot keep one.
+enum class Notice { bundledIndexRefused, cacheFolderUnwritable };
+// Logs the notice as an error, the argument in place of "%s", the first
+// time only.
+void noteOnce(Notice notice, const char *format, const std::string &argument);
+// Forgets which notices were said, as at the start of a run (for tests).
+void forgetNotices();
+
 // The CRC-32 of bytes: the checksum of the catalogue's kept index.
 std::uint32_t checksum(std::string_view bytes);
 

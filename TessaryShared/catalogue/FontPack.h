@@ -173,8 +173,13 @@ public:
     // leaves the folder.
     std::filesystem::path fontFileURL(const std::string &relativeName) const;
 
+    // The folder where the build writes the indexes of the browsing font's
+    // catalogue: the manifest's.
+    std::filesystem::path bundledIndexFolder() const;
+
     // None when the manifest names no browsing font; otherwise a reader of it
-    // with scales. Errors opening the font are thrown.
+    // with scales, reading the bundle's indexes unless the options name another folder.
+    // Errors opening the font are thrown.
     std::optional<SymbolFontReader> makeBrowsingFontReader(SymbolFontReader::MetadataReadingOptions options) const;
 
     // A family's embedded font whose version differs from the manifest's, or

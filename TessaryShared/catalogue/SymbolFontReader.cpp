@@ -2,12 +2,9 @@
 
 #include "TessaryShared/catalogue/AnnotationEntries.h"
 #include "TessaryShared/catalogue/CatalogueCache.h"
-#include "TessaryShared/catalogue/CatalogueData.h"
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
-#include "TessaryShared/catalogue/Lemmatizer.h"
-#include "TessaryShared/catalogue/SymbolCategory.h"
-#include "TessaryShared/catalogue/TessarySharedBundle.h"
 #include "VexillaLib/fonts/Crypton.h"
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
@@ -24,13 +21,6 @@
 namespace TessaryShared {
 
 namespace {
-
-// The framework's table of category titles; none without the framework's resources.
-std::optional<std::filesystem::path> categoryTitlesFile()
-{
-    const std::optional<std::filesystem::path> &framework = Bundle::tessaryShared();
-    return framework ? std::optional(*framework / "category_titles.json") : std::nullopt;
-}
 
 using VexillaLib::Font;
 using VexillaLib::FontGroup;
@@ -143,48 +133,55 @@ std::string_view textOf(const FontTable &table)
     return std::string_view(reinterpret_cast<const char *>(table.data()), table.size());
 }
 
-// What a kept index of this reader's catalogue is made from.
-CatalogueCache::Digest indexKey(const SymbolFontReader::MetadataReadingOptions &options, const ZtFont &tableFont)
-{
-    CatalogueCache::KeyBuilder key;
-    key.add("program", CatalogueCache::programIdentity());
-    const ZtFont::Descriptor &face = tableFont.descriptor();
-    key.addFile("font", std::filesystem::path(face.path));
-    key.add("face", std::to_string(face.faceIndex) + " " + std::to_string(face.namedInstance));
-    // The stored tables themselves: the catalogue and annotations, and the
-    // character map that gives the glyph order.
-    for (const char *tag : {"symp", "syls", "cmap"}) {
-        const auto stored = tableFont.copyTable(VexillaLib::fourCharCode(tag));
-        key.add(tag, stored ? textOf(*stored) : std::string_view("none"));
+// The reader's font as its catalogue reads it.
+class ReaderFont final : public CatalogueFont {
+public:
+    ReaderFont(const SymbolFontReader &reader, std::function<const AnnotationEntries &()> entries)
+        : reader_(reader), entries_(std::move(entries))
+    {
     }
-    key.add("csv", options.customCSVData ? "custom\n" + *options.customCSVData : std::string("font"));
-    std::string columns;
-    for (const std::string &column : options.additionalCSVColumns.value_or(std::vector<std::string>{}))
-        columns += std::to_string(column.size()) + ":" + column;
-    key.add("columns", columns);
-    for (const char *name : CatalogueData::metadataFileNames)
-        key.addFile(name, options.metadataDirectory ? std::optional(*options.metadataDirectory / name) : std::nullopt);
-    key.addFile("keywords", options.enhancedKeywordsURL);
-    key.addFile("category titles", categoryTitlesFile());
-    key.addFile("affixes", Lemmatizer::englishAffixFile());
-    key.addFile("dictionary", Lemmatizer::englishDictionaryFile());
-    return key.digest();
-}
 
-// One index file per font file, so that catalogues of several bundles do not
-// take turns in one file.
-std::filesystem::path indexFile(const std::filesystem::path &folder, const ZtFont &tableFont)
-{
-    CatalogueCache::KeyBuilder name;
-    std::error_code error;
-    const std::filesystem::path font = std::filesystem::absolute(tableFont.descriptor().path, error);
-    name.add("font", font.string());
-    const CatalogueCache::Digest digest = name.digest();
-    char text[40];
-    std::snprintf(text, sizeof text, "catalogue-%02x%02x%02x%02x%02x%02x%02x%02x.index", digest[0], digest[1],
-                  digest[2], digest[3], digest[4], digest[5], digest[6], digest[7]);
-    return folder / text;
-}
+    std::filesystem::path file() const override { return reader_.tableFont().descriptor().path; }
+    unsigned faceIndex() const override { return static_cast<unsigned>(reader_.tableFont().descriptor().faceIndex); }
+
+    std::optional<std::string_view> storedTable(std::uint32_t tag) const override
+    {
+        auto found = stored_.find(tag);
+        if (found == stored_.end())
+            found = stored_.emplace(tag, reader_.tableFont().copyTable(tag)).first;
+        if (!found->second)
+            return std::nullopt;
+        return textOf(*found->second);
+    }
+
+    std::optional<std::string> csvText() const override { return reader_.csvData(); }
+
+    std::unordered_map<char32_t, std::int64_t> privateUseGlyphs() const override
+    {
+        // Glyph order of every private-use scalar of plane 16, asked in one call.
+        std::vector<char16_t> units;
+        units.reserve(2 * 0xFFFE);
+        for (char32_t scalar = 0x100000; scalar <= 0x10FFFD; ++scalar) {
+            const char32_t offset = scalar - 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        }
+        std::vector<ZtFont::GlyphID> glyphs(units.size());
+        reader_.tableFont().glyphsForCharacters(units, glyphs);
+        std::unordered_map<char32_t, std::int64_t> order;
+        for (std::size_t i = 0; i < glyphs.size(); i += 2)
+            if (glyphs[i] != 0)
+                order.emplace(static_cast<char32_t>(0x100000 + i / 2), glyphs[i]);
+        return order;
+    }
+
+    const AnnotationEntries &annotationTable() const override { return entries_(); }
+
+private:
+    const SymbolFontReader &reader_;
+    std::function<const AnnotationEntries &()> entries_;
+    mutable std::map<std::uint32_t, std::optional<FontTable>> stored_;
+};
 
 } // namespace
 
@@ -266,59 +263,18 @@ std::optional<std::string> SymbolFontReader::csvData() const
 const SymbolMetadataStore &SymbolFontReader::metadataStore() const
 {
     std::call_once(state_->storeOnce, [this] {
-        const MetadataReadingOptions &options = state_->options;
-        SymbolMetadataStore::Sources sources;
-        sources.additionalCSVColumns = options.additionalCSVColumns.value_or(std::vector<std::string>{});
-        sources.metadataDirectory = options.metadataDirectory;
-        sources.enhancedKeywordsURL = options.enhancedKeywordsURL;
-        // The categories' titles and images are the framework's own resources.
-        if (const std::optional<std::filesystem::path> titles = categoryTitlesFile())
-            sources.localizedCategoryTitles = loadCategoryTitles(*titles);
-        if (const std::optional<std::filesystem::path> &framework = Bundle::tessaryShared()) {
-            std::error_code error;
-            if (std::filesystem::is_directory(*framework / "CategoryImages", error))
-                sources.categoryImagesDirectory = *framework / "CategoryImages";
-        }
-
-        std::optional<CatalogueCache::Digest> key;
-        std::filesystem::path file;
-        if (options.indexCacheDirectory) {
-            key = indexKey(options, *state_->tableFont);
-            file = indexFile(*options.indexCacheDirectory, *state_->tableFont);
-            if (std::optional<CatalogueCache::Opened> opened = CatalogueCache::open(file, *key)) {
-                if (auto catalogue = opened->catalogue(CatalogueData::sideFilesFor(sources))) {
-                    state_->index = std::move(opened);
-                    state_->store = SymbolMetadataStore(std::move(catalogue));
-                    return;
-                }
-            }
-        }
-
-        sources.csvText = csvData();
-        // Glyph order of every private-use scalar of plane 16, asked in one call.
-        std::vector<char16_t> units;
-        units.reserve(2 * 0xFFFE);
-        for (char32_t scalar = 0x100000; scalar <= 0x10FFFD; ++scalar) {
-            const char32_t offset = scalar - 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
-        }
-        std::vector<ZtFont::GlyphID> glyphs(units.size());
-        state_->tableFont->glyphsForCharacters(units, glyphs);
-        std::unordered_map<char32_t, std::int64_t> order;
-        for (std::size_t i = 0; i < glyphs.size(); i += 2)
-            if (glyphs[i] != 0)
-                order.emplace(static_cast<char32_t>(0x100000 + i / 2), glyphs[i]);
-        sources.glyphOrder = std::move(order);
-        std::shared_ptr<CatalogueData::Catalogue> catalogue = CatalogueData::makeCatalogue(sources);
-        if (key) {
-            catalogue->buildAllParts();
-            catalogue->prepareSearchLemmas();
-            CatalogueCache::write(file, *key, *catalogue, annotationEntries());
-        }
-        state_->store = SymbolMetadataStore(std::move(catalogue));
+        const ReaderFont font(*this, [this]() -> const AnnotationEntries & { return annotationEntries(); });
+        OpenedCatalogue opened = openCatalogue(font, state_->options);
+        state_->index = std::move(opened.index);
+        state_->store = std::move(opened.store);
     });
     return *state_->store;
+}
+
+bool SymbolFontReader::writeBundledIndex(const std::filesystem::path &folder) const
+{
+    const ReaderFont font(*this, [this]() -> const AnnotationEntries & { return annotationEntries(); });
+    return TessaryShared::writeBundledIndex(font, state_->options, folder);
 }
 
 const AnnotationEntries &SymbolFontReader::annotationEntries() const
@@ -336,7 +292,7 @@ const AnnotationEntries &SymbolFontReader::annotationEntries() const
 
 std::optional<UnifiedSymbolAnnotation> SymbolFontReader::annotation(char32_t privateScalar) const
 {
-    if (state_->options.indexCacheDirectory) {
+    if (state_->options.indexCacheDirectory || state_->options.bundledIndexFolder) {
         metadataStore();
         if (state_->index) {
             if (const std::optional<AnnotationEntries> &kept = state_->index->annotations()) {

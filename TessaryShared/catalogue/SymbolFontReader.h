@@ -3,6 +3,7 @@
 // tag, and are kept.
 #pragma once
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
+#include "TessaryShared/catalogue/CatalogueSources.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
@@ -87,15 +88,10 @@ struct AnnotationEntries;
 
 class SymbolFontReader {
 public:
-    struct MetadataReadingOptions {
+    // The catalogue's sources and index folders, and the decryptor of the
+    // font's enciphered tables.
+    struct MetadataReadingOptions : CatalogueSources {
         std::function<std::optional<FontTable>(const VexillaLib::ZtFont &, std::uint32_t tag)> fontTableDecryptor;
-        std::optional<std::string> customCSVData;
-        std::optional<std::vector<std::string>> additionalCSVColumns;
-        std::optional<std::filesystem::path> metadataDirectory;
-        std::optional<std::filesystem::path> enhancedKeywordsURL;
-        // The folder where the catalogue's index is kept between runs (see
-        // metadataStore()); none keeps no index.
-        std::optional<std::filesystem::path> indexCacheDirectory;
     };
 
     class SymbolFontReadingError : public std::runtime_error {
@@ -132,11 +128,17 @@ public:
     // The custom CSV when given, else the "symp" table.
     std::optional<std::string> csvData() const;
     // Built on first use; never throws. Rows are missing when the table
-    // cannot be had. With an index cache folder the store comes from the
-    // index kept there when it was made from the same font tables, side files
-    // and program; otherwise it is made from them and the index written
-    // (silently not, where it cannot be).
+    // cannot be had. The store comes from the bundle's index when this build
+    // made it from the same font tables and side files; else, with an index
+    // cache folder, from the index kept there when it was made from the same
+    // font tables, side files and program; otherwise it is made from them and
+    // the index written to the cache folder (where it can be). An index that
+    // is refused, and a cache folder that cannot be written, are logged once.
     const SymbolMetadataStore &metadataStore() const;
+    // Writes the index the application bundle carries for this font and
+    // these options into the folder: what metadataStore() reads, made from
+    // the sources; false when it cannot be written.
+    bool writeBundledIndex(const std::filesystem::path &folder) const;
     // One symbol's annotation of the "syls" table, decoded alone (from the
     // kept index when there is one); none when the symbol has none. An entry
     // that does not decode is logged and skipped.

@@ -491,6 +491,14 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
     return ranked;
 }
 
+void SymbolMetadataStore::prepareSearch() const
+{
+    // A search of one word runs every step a typed one takes.
+    SymbolMetadataQuery query;
+    query.searchString = "a";
+    run(query);
+}
+
 std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::runLogged(const SymbolMetadataQuery &query) const
 {
     auto started = std::chrono::steady_clock::now();

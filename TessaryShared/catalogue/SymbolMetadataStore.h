@@ -97,6 +97,11 @@ public:
     };
     std::vector<ScoredResult> scoredResults(const SymbolMetadataQuery &query) const;
 
+    // Does on this thread the one-time work of a first search (the search
+    // index and its lemmas, the scratch space), so that the first search a
+    // user types costs what later ones cost. Logs nothing.
+    void prepareSearch() const;
+
 private:
     friend class SymbolMetadata;
     SymbolMetadataStore(std::shared_ptr<const CatalogueData::Catalogue> catalogue,

@@ -22,8 +22,15 @@ std::optional<std::filesystem::path> codeLocation()
     Dl_info info{};
     if (dladdr(reinterpret_cast<void *>(&codeLocation), &info) == 0 || !info.dli_fname)
         return std::nullopt;
+    // A program's own code is named as it was started ("tessary" from the
+    // search path), which says nothing of where it lies: the system knows.
+    std::filesystem::path named = info.dli_fname;
     std::error_code error;
-    std::filesystem::path binary = std::filesystem::weakly_canonical(info.dli_fname, error);
+    if (!named.is_absolute())
+        named = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || named.empty())
+        return std::nullopt;
+    std::filesystem::path binary = std::filesystem::weakly_canonical(named, error);
     if (error)
         return std::nullopt;
     return binary.parent_path();

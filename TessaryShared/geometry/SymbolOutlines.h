@@ -158,20 +158,6 @@ std::optional<SymbolPath> symbolPath(const VexillaLib::SimpleSymbol &symbol, con
 // bounds and the advance, no anchors); none when no glyph can be made.
 std::optional<VexillaLib::Glyph> vxlGlyph(const SymbolPath &path, double pointSize);
 
-// Outlines of a provider's symbol: provider.outlinesVXLSymbol(symbol) (its
-// exception propagates), identified by provider.id() and the symbol.
-template <class Provider, class SymbolID>
-    requires requires(const Provider &p, const SymbolID &s) {
-        { p.outlinesVXLSymbol(s) } -> std::convertible_to<VexillaLib::SimpleSymbol>;
-        p.id();
-    }
-SymbolOutlines outlines(const Provider &provider, const SymbolID &symbol)
-{
-    VexillaLib::SimpleSymbol vxlSymbol = provider.outlinesVXLSymbol(symbol);
-    return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider.id()), SymbolOutlines::ErasedKey(symbol),
-                                        std::move(vxlSymbol));
-}
-
 } // namespace TessaryShared
 
 template <>

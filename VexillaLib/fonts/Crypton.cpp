@@ -98,12 +98,4 @@ std::optional<std::vector<std::uint8_t>> Crypton::openSealedTable(std::uint32_t 
     return inflate(packed);
 }
 
-std::optional<std::vector<std::uint8_t>> Crypton::decryptObfuscatedFontTable(std::uint32_t tableTag, const ZtFont &font)
-{
-    const std::optional<std::vector<std::uint8_t>> sealed = font.copyTable(tableTag);
-    if (!sealed)
-        return std::nullopt;
-    return openSealedTable(tableTag, *sealed);
-}
-
 } // namespace VexillaLib

@@ -1,10 +1,18 @@
-// The catalogue index the tool keeps in the user's cache folder: the same
-// output with it and without it, a damaged or stale one rebuilt, none kept
+// The catalogue indexes the tool reads: the bundle's and the one it keeps in
+// the user's cache folder. The same output with them and without them, the
+// bundle's serving a first run, a damaged or stale one rebuilt, none kept
 // where the folder cannot be written, and runs at once that all succeed.
 #include "ToolRun.h"
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <functional>
 #include <future>
 #include <regex>
 
@@ -153,4 +161,160 @@ TEST_F(CatalogueIndex, RunsAtOnceAllSucceed)
         }
         EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
     }
+}
+
+// The bundle's index serves the first run as the user's serves a later one:
+// the same output, byte for byte, and nothing written to the cache folder.
+TEST_F(CatalogueIndex, TheBundledIndexServesTheFirstRun)
+{
+    installation.makeBundledIndex();
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == baseline);
+    EXPECT_TRUE(indexFiles(cacheHome()).empty());
+    EXPECT_TRUE(runAll(installation, notAFolder().string()) == baseline);
+}
+
+// A font pack replaced after the build is noticed: its catalogue is read
+// from its own tables and kept per user, the bundle's index left as it was.
+TEST_F(CatalogueIndex, AReplacedFontPackIsIndexedPerUser)
+{
+    // An earlier build's index is not carried on.
+    writeFile(installation.resources() / "Fonts/catalogue-0123456789abcdef.index", "an earlier build's");
+    installation.makeBundledIndex();
+    std::map<std::string, std::string> bundled;
+    for (const auto &entry : fs::directory_iterator(installation.resources() / "Fonts"))
+        if (entry.path().extension() == ".index")
+            bundled[entry.path().string()] = readFile(entry.path());
+    ASSERT_EQ(bundled.size(), 2u); // the application's and the tool's
+    // The replacement's annotation of magnifyingglass does not decode: the
+    // symbol's template shows where the catalogue came from.
+    auto magnifyingGlass = [&](const fs::path &cacheHome) {
+        installation.run({"export", "magnifyingglass", "--output", "glass.svg"}, {},
+                         {{"XDG_CACHE_HOME", cacheHome.string()}});
+        return readFile(installation.root() / "glass.svg");
+    };
+    const std::string before = magnifyingGlass(cacheHome());
+    EXPECT_TRUE(indexFiles(cacheHome()).empty());
+
+    fs::copy_file(fixtureResources().parent_path() / "failures/bad-annotation.ttf",
+                  installation.resources() / "Fonts/HaldenFixtureSymbols.ttf", fs::copy_options::overwrite_existing);
+    const Outcome sources = runAll(installation, notAFolder().string());
+    const std::string replaced = magnifyingGlass(notAFolder());
+    EXPECT_NE(replaced, before);
+    EXPECT_EQ(magnifyingGlass(cacheHome()), replaced);
+    EXPECT_EQ(indexFiles(cacheHome()).size(), 1u);
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
+    EXPECT_TRUE(runAll(installation, cacheHome().string()) == sources);
+    for (const auto &[path, bytes] : bundled)
+        EXPECT_EQ(readFile(path), bytes);
+}
+
+// The search links and loads no drawing stack, window toolkit image code or
+// font engine; the export loads them from its part. The search is caught
+// while it writes its results into a pipe that is not read yet: enough
+// custom symbols make them more than the pipe holds (64 KB).
+TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
+{
+    Installation installation("parts");
+    for (int i = 0; i < 3000; ++i) {
+        char uuid[40];
+        std::snprintf(uuid, sizeof uuid, "0E5C2D8F-3A1B-4C6D-9E8F-%012d", i);
+        writeFile(installation.customSymbols() / (std::string(uuid) + ".customsymbol/CustomSymbol.json"),
+                  R"({"displayName": "custom.symbol.with.a.name.long.enough.)" + std::to_string(i) + "\"}");
+    }
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string home = (installation.root() / "home").string();
+    std::vector<std::string> environment = {"HOME=" + home, "XDG_DATA_HOME=" + home,
+                                            "XDG_CACHE_HOME=" + (installation.root() / "cache").string()};
+    std::vector<std::string> arguments = {"tessary", "search", "--limit", "0"};
+    std::vector<char *> argv, envp;
+    for (std::string &a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string &e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, installation.tool().c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+
+    // The first byte comes once the search has done its work.
+    std::string output(1, '\0');
+    ASSERT_EQ(::read(out[0], output.data(), 1), 1);
+    const std::string maps = readFile("/proc/" + std::to_string(pid) + "/maps");
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(output.find("circle\n"), std::string::npos);
+    EXPECT_NE(output.find("custom.symbol.with.a.name.long.enough.2999\n"), std::string::npos);
+
+    ASSERT_NE(maps.find("libQt6Core"), std::string::npos) << maps;
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreetype", "libharfbuzz",
+                                "libfontconfig", "libcairo", "libpng", "libGL", "tessary-export"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library;
+
+    const Result exported = installation.run({"export", "circle", "--format", "png", "--output", "circle.png"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(installation.root() / "circle.png"));
+}
+
+// Export runs only the part beside the tool's own file, and only one of its
+// build: a missing part is not looked for in the working folder or on the
+// library search path, and a foreign one is not run. Search goes on.
+TEST(ToolParts, OnlyThePartOfThisBuildBesideTheToolIsRun)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &part)> place;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path &) {}, "tessary-export.so: cannot open shared object file"},
+        {"not a library", [](const fs::path &part) { writeFile(part, "not a library"); }, "tessary-export.so: "},
+        {"another build", [](const fs::path &part) { fs::copy_file(TESSARY_OTHER_BUILD_PART_PATH, part); },
+         "tessary-export.so is from another build of the tool"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation("part");
+        const fs::path part = installation.tool().parent_path() / "tessary-export.so";
+        // Decoys where a search for the part's bare name could look.
+        const fs::path elsewhere = installation.root() / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::copy_file(part, elsewhere / "tessary-export.so");
+        fs::remove(part);
+        c.place(part);
+        const Result exported = installation.run({"export", "circle", "--output", "circle.svg"}, elsewhere,
+                                                 {{"LD_LIBRARY_PATH", elsewhere.string()}});
+        EXPECT_EQ(exported.status, 1);
+        EXPECT_EQ(exported.err.rfind("tessary: the export part could not be loaded: ", 0), 0u) << exported.err;
+        EXPECT_NE(exported.err.find(c.reason), std::string::npos) << exported.err;
+        EXPECT_FALSE(fs::exists(elsewhere / "circle.svg"));
+        EXPECT_EQ(installation.run({"search", "--limit", "1", "circle"}).out, "circle\n");
+    }
+}
+
+// The tool started through a link in another folder finds its part beside
+// its own file.
+TEST(ToolParts, ThePartIsFoundFromALinkToTheTool)
+{
+    Installation installation("part-link");
+    const fs::path link = installation.root() / "bin" / "tessary";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(installation.tool(), link);
+    const Result exported = run(link, {"export", "circle", "--output", "circle.svg"},
+                                {{"HOME", (installation.root() / "home").string()},
+                                 {"XDG_DATA_HOME", (installation.root() / "home").string()}},
+                                installation.root());
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(fs::exists(installation.root() / "circle.svg"));
 }

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,11 +43,15 @@ void copyTool(const fs::path &to)
 {
     fs::create_directories(to.parent_path());
     // /proc/self/exe names the copy, not the original: a symbolic link would
-    // not do.
-    std::error_code error;
-    fs::create_hard_link(builtTool(), to, error);
-    if (error)
-        fs::copy_file(builtTool(), to, fs::copy_options::overwrite_existing);
+    // not do. The export part goes beside it, where the tool looks for it.
+    const std::pair<fs::path, fs::path> files[] = {{builtTool(), to},
+                                                   {TESSARY_EXPORT_PART_PATH, to.parent_path() / "tessary-export.so"}};
+    for (const auto &[from, copy] : files) {
+        std::error_code error;
+        fs::create_hard_link(from, copy, error);
+        if (error)
+            fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
+    }
 }
 
 Installation::Installation(const std::string &tag) : folder(tag)
@@ -66,14 +70,34 @@ fs::path Installation::customSymbols() const
     return root() / "home/com.orthane.Tessary/Tessary Library.tessarylibrary/Custom Symbols";
 }
 
-Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder,
-                         const std::map<std::string, std::string> &environment, Guard guard) const
+Running Installation::start(const std::vector<std::string> &arguments, const fs::path &workingFolder,
+                            const std::map<std::string, std::string> &environment) const
 {
     std::map<std::string, std::string> merged = {{"HOME", (root() / "home").string()},
                                                  {"XDG_DATA_HOME", (root() / "home").string()}};
     for (const auto &[key, value] : environment)
         merged[key] = value;
-    return ToolRun::run(tool(), arguments, merged, workingFolder.empty() ? root() : workingFolder, guard);
+    return ToolRun::start(tool(), arguments, merged, workingFolder.empty() ? root() : workingFolder);
+}
+
+Result Installation::run(const std::vector<std::string> &arguments, const fs::path &workingFolder,
+                         const std::map<std::string, std::string> &environment, Guard guard) const
+{
+    return start(arguments, workingFolder, environment).wait(guard);
+}
+
+void Installation::makeBundledIndex() const
+{
+    // Beside the tool, the maker finds this bundle's framework resources as
+    // the tool does.
+    const fs::path maker = tool().parent_path() / "tessary-catalogue-index";
+    std::error_code error;
+    fs::create_hard_link(TESSARY_INDEX_MAKER_PATH, maker, error);
+    if (error)
+        fs::copy_file(TESSARY_INDEX_MAKER_PATH, maker, fs::copy_options::overwrite_existing);
+    const Result made = ToolRun::run(maker, {resources().string()}, {}, root());
+    if (made.status != 0)
+        throw std::runtime_error("the index maker failed: " + made.err);
 }
 
 std::string readFile(const fs::path &path)
@@ -91,11 +115,13 @@ void writeFile(const fs::path &path, const std::string &text)
     file << text;
 }
 
-Result run(const fs::path &tool, const std::vector<std::string> &arguments,
-           const std::map<std::string, std::string> &environment, const fs::path &workingFolder, Guard guard)
+Running::Running() : capture(std::make_unique<TempFolder>("capture")) {}
+
+Running start(const fs::path &tool, const std::vector<std::string> &arguments,
+              const std::map<std::string, std::string> &environment, const fs::path &workingFolder)
 {
-    TempFolder capture("capture");
-    const fs::path outPath = capture.path / "out", errPath = capture.path / "err";
+    Running running;
+    const fs::path outPath = running.capture->path / "out", errPath = running.capture->path / "err";
 
     std::vector<std::string> argv{"tessary"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -130,11 +156,16 @@ Result run(const fs::path &tool, const std::vector<std::string> &arguments,
     const std::string folder = workingFolder.string();
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
+    const int spawned =
+        posix_spawn(&running.pid, tool.c_str(), &actions, nullptr, argvPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("could not start " + tool.string());
+    return running;
+}
+
+Result Running::wait(Guard guard)
+{
     Result result;
     if (guard.heapBytes > 0) {
         const struct rlimit heap {guard.heapBytes, guard.heapBytes};
@@ -157,9 +188,15 @@ Result run(const fs::path &tool, const std::vector<std::string> &arguments,
     while (waitpid(pid, &status, 0) < 0) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = readFile(outPath);
-    result.err = readFile(errPath);
+    result.out = readFile(capture->path / "out");
+    result.err = readFile(capture->path / "err");
     return result;
+}
+
+Result run(const fs::path &tool, const std::vector<std::string> &arguments,
+           const std::map<std::string, std::string> &environment, const fs::path &workingFolder, Guard guard)
+{
+    return start(tool, arguments, environment, workingFolder).wait(guard);
 }
 
 } // namespace ToolRun

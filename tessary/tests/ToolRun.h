@@ -1,7 +1,10 @@
 // Runs the built tool in a child process and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +37,15 @@ struct TempFolder {
     std::filesystem::path path;
 };
 
+// A started tool, its output going to files until it is waited for.
+struct Running {
+    Running();
+    pid_t pid = 0;
+    std::unique_ptr<TempFolder> capture;
+    // Waits for the tool to end and collects what it printed.
+    Result wait(Guard guard = {});
+};
+
 // An application bundle around a copy of the tool:
 // <root>/Tessary.app/Contents/Resources (a copy of the fixture resources)
 // and <root>/Tessary.app/Contents/Executables/tessary. HOME and XDG_DATA_HOME point
@@ -48,6 +60,11 @@ struct Installation {
     // with the environment changed as given.
     Result run(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {},
                const std::map<std::string, std::string> &environment = {}, Guard guard = {}) const;
+    Running start(const std::vector<std::string> &arguments, const std::filesystem::path &workingFolder = {},
+                  const std::map<std::string, std::string> &environment = {}) const;
+    // Writes the catalogue indexes into the bundle, as the build writes them
+    // into its own.
+    void makeBundledIndex() const;
 
     TempFolder folder;
 };
@@ -61,6 +78,8 @@ void copyTool(const std::filesystem::path &to);
 Result run(const std::filesystem::path &tool, const std::vector<std::string> &arguments,
            const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder,
            Guard guard = {});
+Running start(const std::filesystem::path &tool, const std::vector<std::string> &arguments,
+              const std::map<std::string, std::string> &environment, const std::filesystem::path &workingFolder);
 
 std::string readFile(const std::filesystem::path &path);
 void writeFile(const std::filesystem::path &path, const std::string &text);

@@ -631,6 +631,7 @@ const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
         return none;
     const GridCellImages::Key key{symbol->symbolKey(), rendererIDForPainting(), currentWeight_,
                                   SystemAppearance::current().mode, pixelRatio};
+    cellImages_.fitScreen(collectionView_->viewport()->size() * pixelRatio);
     return cellImages_.image(key, *symbol, renderer(), cellMetrics(), symbolArea);
 }
 

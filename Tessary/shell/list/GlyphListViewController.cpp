@@ -800,6 +800,7 @@ const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, doubl
     const TessaryShared::AnySymbolRenderer &cellRenderer = renderer();
     const GridCellImages::Key key{symbol.symbolKey(), rendererID_, currentWeight_, SystemAppearance::current().mode,
                                   pixelRatio};
+    glyphImages_.fitScreen(outlineView_->viewport()->size() * pixelRatio);
     return glyphImages_.image(key, symbol, cellRenderer,
                               SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),
                               QSizeF(glyphSize));

@@ -215,3 +215,35 @@ TEST_F(FontPickerTest, AFamilyWithoutWeightsFallsBackToRegular)
 }
 
 } // namespace
+
+// A first launch reads the catalogue from the index the bundle carries: the
+// same symbols, and nothing written to the user's cache folder.
+TEST_F(FontPickerTest, AFirstLaunchReadsTheBundlesIndex)
+{
+    const fs::path resources = home() / "Resources";
+    fs::copy(fixtureResources(), resources, fs::copy_options::recursive);
+    const fs::path cache = home() / "cache";
+    auto symbolNames = [&] {
+        make(resources / "Fonts/manifest.json");
+        const auto &load = picker->fallback()->innerLoad();
+        std::vector<std::string> names;
+        if (load && load->parsedFont)
+            for (const TskSymbolPtr &symbol : load->parsedFont->baseSymbols())
+                names.push_back(symbol->name() + " " + std::to_string(symbol->variants().size()));
+        return names;
+    };
+    const std::vector<std::string> fromSources = symbolNames();
+    ASSERT_EQ(fromSources.size(), 18u);
+    fs::remove_all(cache);
+
+    // As the build writes it for the application's reading options.
+    const TessaryShared::FontPackReader pack(resources / "Fonts/manifest.json");
+    TessaryShared::SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = LoadedFont::fontTableDecryptor;
+    options.metadataDirectory = resources / "Metadata";
+    ASSERT_TRUE(pack.makeBrowsingFontReader(options)->writeBundledIndex(pack.bundledIndexFolder()));
+
+    EXPECT_EQ(symbolNames(), fromSources);
+    std::error_code error;
+    EXPECT_TRUE(fs::is_empty(cache / "com.orthane.Tessary", error) || !fs::exists(cache, error));
+}

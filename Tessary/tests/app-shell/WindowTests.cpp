@@ -5,6 +5,7 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/SmallDisk.h"
@@ -47,6 +48,35 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
     split->setSizes({300, 900, 0});
     EXPECT_FALSE(harness.window->isInspectorVisible());
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Show Inspector");
+}
+
+// The hidden list is not built before the first paint; it follows while
+// idle, and a switch to it before then makes it at once.
+TEST_F(WindowTest, TheHiddenListFollowsTheFirstPaint)
+{
+    // The list's controller, by its table (it has no meta-object of its own).
+    auto listOf = [](WindowHarness &harness) -> GlyphListViewController * {
+        QWidget *table = harness.window->findChild<QWidget *>(QStringLiteral("symbolList"));
+        return table ? dynamic_cast<GlyphListViewController *>(table->parentWidget()) : nullptr;
+    };
+    {
+        WindowHarness harness;
+        EXPECT_EQ(listOf(harness), nullptr);
+        harness.show();
+        pumpEvents();
+        GlyphListViewController *list = listOf(harness);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(list->model()->rowCount(), harness.window->symbolBrowser()->collectionView()->model()->rowCount());
+    }
+    WindowHarness harness;
+    harness.navigation().setSearchString("trash");
+    harness.navigation().setDisplayMode(DisplayMode::list);
+    pumpEvents();
+    GlyphListViewController *list = listOf(harness);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
+    EXPECT_EQ(list->symbol(list->model()->index(0, 0))->name(), "trash");
 }
 
 TEST_F(WindowTest, FrameAndColumnsComeBackFromTheirAutosaveNames)

@@ -252,8 +252,14 @@ TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
     makeGrid();
     const auto &keys = navigation->filteredKeys();
     ASSERT_GE(keys.size(), 6u);
-    const std::size_t oneImage = 100 * 80 * 4;
-    GridCellImages images(3 * oneImage);
+    GridCellImages images;
+    const TskSymbolPtr first = navigation->symbol(0);
+    images.image({first->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1},
+                 *first, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+    // The fixture's first symbols are drawn in one colour each: alike in size.
+    const std::size_t oneImage = images.bytes();
+    images.clear();
+    images.setMaximumBytes(3 * oneImage);
     for (std::size_t i = 0; i < 6; ++i) {
         const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i));
         images.image({symbol->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1},
@@ -264,7 +270,71 @@ TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
     const TskSymbolPtr last = navigation->symbol(5);
     images.image({last->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1}, *last,
                  grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
-    EXPECT_EQ(images.drawnCount(), 6u) << "the last image is kept";
+    EXPECT_EQ(images.drawnCount(), 7u) << "the last image is kept";
+}
+
+// A cell drawn in one colour is kept as its coverage, a quarter of the
+// bytes, and shown in its colour again; a cell of several colours is kept
+// whole.
+TEST_F(GridTest, SingleColourCellsAreKeptAsCoverage)
+{
+    makeGrid();
+    using Mode = TessaryShared::SystemAppearance::Mode;
+    struct Case {
+        const char *symbol;
+        Mode appearance;
+        std::size_t bytesPerPixel;
+    };
+    const Case cases[] = {{"plus", Mode::dark, 1}, {"plus", Mode::light, 1}, {"trash", Mode::light, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.symbol) + (c.appearance == Mode::dark ? " dark" : " light"));
+        const TskSymbolPtr symbol = navigation->symbol(row(c.symbol));
+        ASSERT_TRUE(symbol);
+        GridCellImages images;
+        const GridCellImages::Key key{symbol->symbolKey(), 1, HaldenWeight::regular, c.appearance, 1};
+        const QImage drawn =
+            images.image(key, *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+        EXPECT_EQ(drawn.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(images.bytes(), static_cast<std::size_t>(drawn.width() * drawn.height()) * c.bytesPerPixel);
+        const QImage again =
+            images.image(key, *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+        EXPECT_EQ(images.drawnCount(), 1u);
+        EXPECT_TRUE(again == drawn) << "shown from the cache as drawn";
+        // The most opaque pixel keeps the appearance's colour: light on dark.
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < again.height(); ++y)
+            for (int x = 0; x < again.width(); ++x)
+                if (again.pixelColor(x, y).alpha() > strongest.alpha())
+                    strongest = again.pixelColor(x, y);
+        EXPECT_GT(strongest.alpha(), 128);
+        if (c.appearance == Mode::dark)
+            EXPECT_GT(strongest.lightnessF(), 0.6);
+        else
+            EXPECT_LT(strongest.lightnessF(), 0.5);
+    }
+}
+
+// Scrolling the whole grid keeps no more cells than two screenfuls hold.
+TEST_F(GridTest, TheCellCacheHoldsAScreenfulOrTwo)
+{
+    makeGrid();
+    for (const QSize size : {QSize(260, 180), QSize(700, 500)}) {
+        SCOPED_TRACE(size.width());
+        grid->resize(size);
+        AppTestSupport::pumpEvents();
+        QListView *view = grid->collectionView();
+        QScrollBar *bar = view->verticalScrollBar();
+        for (int value = bar->minimum(); value <= bar->maximum(); value += std::max(1, bar->pageStep() / 2)) {
+            bar->setValue(value);
+            view->viewport()->repaint();
+        }
+        bar->setValue(bar->maximum());
+        view->viewport()->repaint();
+        const QSize pixels = view->viewport()->size() * view->viewport()->devicePixelRatioF();
+        EXPECT_EQ(grid->cellImages().maximumBytes(), std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4 * 2);
+        EXPECT_LE(grid->cellImages().bytes(), grid->cellImages().maximumBytes());
+        EXPECT_GT(grid->cellImages().count(), 0u);
+    }
 }
 
 } // namespace

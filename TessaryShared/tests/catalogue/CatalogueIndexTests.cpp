@@ -2,12 +2,17 @@
 // annotations as read from the sources, rebuilt when stale or damaged, and
 // never in the way when it cannot be kept.
 #include "TessaryShared/catalogue/CatalogueCache.h"
+#include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <QtGlobal>
+#include <QString>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +21,8 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -364,4 +371,217 @@ TEST(CatalogueIndex, BuildersAtOnceAllSucceed)
         EXPECT_EQ(result, expected);
     ASSERT_EQ(indexFiles(cache.path).size(), 1u); // no temporary file left behind
     EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
+}
+
+// --- The index the application bundle carries ---------------------------------
+
+namespace {
+
+// A copy of the fixture resources with the bundle's index written, as the
+// build writes it, for the reading options of reader().
+struct Bundle {
+    Bundle()
+    {
+        SymbolFontReader::MetadataReadingOptions options;
+        options.fontTableDecryptor = cryptonFontTableDecryptor;
+        options.metadataDirectory = resources.path() / "Metadata";
+        options.enhancedKeywordsURL = resources.path() / "symbols_with_enhanced_keywords.plist";
+        const FontPackReader pack(resources.path() / "Fonts/manifest.json");
+        EXPECT_TRUE(pack.makeBrowsingFontReader(options)->writeBundledIndex(pack.bundledIndexFolder()));
+        for (const fs::path &file : indexFiles(folder()))
+            if (file.extension() == ".index")
+                index = file;
+    }
+    fs::path path() const { return resources.path(); }
+    fs::path folder() const { return resources.path() / "Fonts"; }
+
+    Resources resources;
+    fs::path index;
+};
+
+// What the catalogue's log said while `run` ran, counted as from the start
+// of a run.
+std::vector<std::string> loggedWhile(const std::function<void()> &run)
+{
+    static std::vector<std::string> *lines = nullptr;
+    std::vector<std::string> logged;
+    lines = &logged;
+    CatalogueFiles::forgetNotices();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (context.category && std::string_view(context.category) == "com.orthane.Tessary.catalogue")
+                lines->push_back(message.toStdString());
+        });
+    run();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+    return logged;
+}
+
+std::size_t countContaining(const std::vector<std::string> &lines, std::string_view part)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [part](const std::string &line) { return line.find(part) != std::string::npos; }));
+}
+
+} // namespace
+
+// A first run reads the bundle's index as a later run reads its own: the same
+// answers, nothing deciphered, and no index of the user's written.
+TEST(BundledCatalogueIndex, ServesAFirstRun)
+{
+    const Bundle bundle;
+    ASSERT_FALSE(bundle.index.empty());
+    const std::string expected = describe(reader(bundle.path(), std::nullopt));
+    TempFolder cache;
+    EXPECT_EQ(describe(reader(bundle.path(), cache.path)), expected);
+    EXPECT_TRUE(indexFiles(cache.path).empty());
+
+    auto tables = std::make_shared<std::vector<std::uint32_t>>();
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = [tables](const VexillaLib::ZtFont &font, std::uint32_t tag) {
+        tables->push_back(tag);
+        return cryptonFontTableDecryptor(font, tag);
+    };
+    options.metadataDirectory = bundle.path() / "Metadata";
+    options.enhancedKeywordsURL = bundle.path() / "symbols_with_enhanced_keywords.plist";
+    options.indexCacheDirectory = cache.path;
+    const SymbolFontReader first = *FontPackReader(bundle.path() / "Fonts/manifest.json").makeBrowsingFontReader(options);
+    ASSERT_TRUE(first.symbol("trash", false));
+    EXPECT_TRUE(first.symbol("trash", false)->annotation);
+    EXPECT_TRUE(tables->empty());
+
+    // Other reading options have an index of their own, or none.
+    options.enhancedKeywordsURL.reset();
+    const SymbolFontReader other = *FontPackReader(bundle.path() / "Fonts/manifest.json").makeBrowsingFontReader(options);
+    EXPECT_EQ(other.metadataStore().systemSymbolCount(), 20u);
+    EXPECT_EQ(indexFiles(cache.path).size(), 1u);
+}
+
+// Sources changed after the build (a font pack replaced, a side file edited)
+// are noticed: the bundle's index is left alone and the user's own is made.
+TEST(BundledCatalogueIndex, ChangedSourcesAreIndexedPerUser)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &resources)> change;
+    };
+    const Case cases[] = {
+        {"font replaced",
+         [](const fs::path &resources) {
+             fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/failures/bad-annotation.ttf",
+                           resources / "Fonts/HaldenFixtureSymbols.ttf", fs::copy_options::overwrite_existing);
+         }},
+        {"side file edited",
+         [](const fs::path &resources) {
+             const fs::path terms = resources / "Metadata/search_terms.json";
+             std::string text = readBytes(terms);
+             text.insert(text.find('{', text.find("\"symbols\"")) + 1, "\"square\": [\"wastebasket\"],");
+             writeBytes(terms, text);
+         }},
+        {"side file removed", [](const fs::path &resources) { fs::remove(resources / "Metadata/aliases.json"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bundle bundle;
+        const std::string index = readBytes(bundle.index);
+        c.change(bundle.path());
+        TempFolder cache;
+        const std::string expected = describe(reader(bundle.path(), std::nullopt));
+        EXPECT_EQ(describe(reader(bundle.path(), cache.path)), expected);
+        EXPECT_EQ(indexFiles(cache.path).size(), 1u);
+        EXPECT_EQ(describe(reader(bundle.path(), cache.path)), expected);
+        EXPECT_EQ(readBytes(bundle.index), index);
+    }
+}
+
+// A bundle index that cannot serve is noticed and said once; the catalogue
+// is read from its sources (and kept per user), never wrong.
+TEST(BundledCatalogueIndex, UnusableIndexesAreRefused)
+{
+    const Bundle model;
+    const std::string good = readBytes(model.index);
+    CatalogueCache::KeyBuilder otherBuild;
+    otherBuild.add("build", "another build");
+    // A damaged annotation is found only when it is read: the rest of the
+    // index serves, and that annotation comes from the font.
+    struct Case {
+        const char *name;
+        std::function<void(const Bundle &)> spoil;
+        bool keptPerUser = true;
+    };
+    const Case cases[] = {
+        {"truncated", [&](const Bundle &b) { writeBytes(b.index, good.substr(0, good.size() / 3)); }},
+        {"damaged annotation", [&](const Bundle &b) {
+             std::string bytes = good;
+             // The annotation texts end before the digest of the sources (32 bytes).
+             bytes[bytes.size() - 32 - 10] ^= 0x20;
+             writeBytes(b.index, bytes);
+         }, false},
+        {"another build", [&](const Bundle &b) {
+             const SymbolFontReader sources = reader(b.path(), std::nullopt);
+             ASSERT_TRUE(CatalogueCache::write(b.index, otherBuild.digest(), sources.metadataStore().catalogue(),
+                                               AnnotationEntries{}));
+         }},
+        {"another font pack", [&](const Bundle &b) {
+             Bundle other;
+             fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/failures/bad-annotation.ttf",
+                           other.path() / "Fonts/HaldenFixtureSymbols.ttf", fs::copy_options::overwrite_existing);
+             fs::remove(other.index);
+             const FontPackReader pack(other.path() / "Fonts/manifest.json");
+             SymbolFontReader::MetadataReadingOptions options;
+             options.fontTableDecryptor = cryptonFontTableDecryptor;
+             options.metadataDirectory = other.path() / "Metadata";
+             options.enhancedKeywordsURL = other.path() / "symbols_with_enhanced_keywords.plist";
+             ASSERT_TRUE(pack.makeBrowsingFontReader(options)->writeBundledIndex(pack.bundledIndexFolder()));
+             fs::copy_file(other.index, b.index, fs::copy_options::overwrite_existing);
+         }},
+        {"a folder in its place", [&](const Bundle &b) {
+             fs::remove(b.index);
+             fs::create_directory(b.index);
+         }},
+        // Opened without waiting for a writer that never comes.
+        {"a pipe in its place", [&](const Bundle &b) {
+             fs::remove(b.index);
+             ASSERT_EQ(::mkfifo(b.index.c_str(), 0600), 0);
+         }},
+        // A place that cannot be looked at, as an unreadable folder's.
+        {"a place that cannot be looked at", [&](const Bundle &b) {
+             fs::remove(b.index);
+             fs::create_symlink(b.index.filename(), b.index);
+         }},
+    };
+    // The sources are the fixture's: what they answer without any index.
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bundle bundle;
+        c.spoil(bundle);
+        TempFolder cache;
+        const std::vector<std::string> logged = loggedWhile([&] {
+            EXPECT_EQ(describe(reader(bundle.path(), cache.path)), expected);
+            EXPECT_EQ(describe(reader(bundle.path(), cache.path)), expected);
+        });
+        EXPECT_EQ(countContaining(logged, "index in the application bundle"), 1u);
+        EXPECT_EQ(indexFiles(cache.path).size(), c.keptPerUser ? 1u : 0u);
+    }
+}
+
+// A cache folder that is a file keeps no index and is said once; the bundle's
+// index serves all the same.
+TEST(BundledCatalogueIndex, ACacheFolderThatIsAFileIsSaidOnce)
+{
+    TempFolder folder;
+    const fs::path notAFolder = folder.path / "file";
+    writeBytes(notAFolder, "x");
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    const std::vector<std::string> logged = loggedWhile([&] {
+        EXPECT_EQ(describe(reader(fixtureResources, notAFolder)), expected);
+        EXPECT_EQ(describe(reader(fixtureResources, notAFolder)), expected);
+    });
+    EXPECT_EQ(countContaining(logged, "cannot be written"), 1u);
+    EXPECT_EQ(readBytes(notAFolder), "x");
+
+    const Bundle bundle;
+    EXPECT_EQ(describe(reader(bundle.path(), notAFolder)), describe(reader(bundle.path(), std::nullopt)));
 }

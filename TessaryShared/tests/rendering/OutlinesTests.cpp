@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,16 +49,12 @@ SymbolRenderingMetrics at(HaldenWeight weight, double pointSize, HaldenScale sca
     return {weight, pointSize, scale};
 }
 
-struct FakeProvider {
-    int identity;
-    int id() const { return identity; }
-    VexillaLib::SimpleSymbol outlinesVXLSymbol(const std::string &symbol) const
-    {
-        if (symbol == "missing")
-            throw std::runtime_error("no such symbol");
-        return SymbolOutlines(threeMasters()).vxlSymbol();
-    }
-};
+// Outlines of a provider's symbol, identified by the provider and the symbol.
+SymbolOutlines provided(int provider, const std::string &symbol)
+{
+    return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(symbol),
+                                        SymbolOutlines(threeMasters()).vxlSymbol());
+}
 
 } // namespace
 
@@ -227,15 +222,13 @@ TEST(SymbolOutlines, InterpolatableFromWhatASymbolCanDraw)
 
 TEST(SymbolOutlines, IdentityIsTheSourceAlone)
 {
-    FakeProvider first{1}, second{2};
-    SymbolOutlines a = outlines(first, std::string("star"));
-    SymbolOutlines again = outlines(first, std::string("star"));
+    SymbolOutlines a = provided(1, "star");
+    SymbolOutlines again = provided(1, "star");
     EXPECT_EQ(a, again);
     EXPECT_EQ(a.hashValue(), again.hashValue());
-    EXPECT_NE(a, outlines(second, std::string("star")));
-    EXPECT_NE(a, outlines(first, std::string("moon")));
+    EXPECT_NE(a, provided(2, "star"));
+    EXPECT_NE(a, provided(1, "moon"));
     EXPECT_TRUE(a.symbolPath(SymbolRenderingMetrics::defaultValue).has_value());
-    EXPECT_THROW(outlines(first, std::string("missing")), std::runtime_error);
 
     // Type-erased keys compare their types too.
     using Key = SymbolOutlines::ErasedKey;
