@@ -97,11 +97,7 @@ TEST_F(InspectorWindowTest, TheGridsSelectionReachesTheInspector)
 TEST_F(InspectorWindowTest, TheViewMenuShowsAndHidesTheInspectorAndChoosesItsTabByShortcut)
 {
     WindowHarness harness;
-    AppDelegate delegate(*harness.defaults, QApplication::palette());
-    delegate.setWindow(harness.window.get());
-    delegate.awake();
-    harness.show();
-    harness.window->activateWindow();
+    AppDelegate &delegate = harness.showWithMenus();
     pumpEvents();
     const auto item = [&](const QKeySequence &shortcut) -> QAction * {
         for (QAction *each : delegate.viewMenu()->actions())

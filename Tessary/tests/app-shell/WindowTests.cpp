@@ -121,11 +121,7 @@ TEST_F(WindowTest, TheTitleAndTheGridFollowTheNavigationModel)
 TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
 {
     WindowHarness harness;
-    AppDelegate delegate(*harness.defaults, QApplication::palette());
-    delegate.setWindow(harness.window.get());
-    delegate.awake();
-    harness.show();
-    harness.window->activateWindow();
+    harness.showWithMenus();
     harness.window->symbolBrowser()->collectionView()->setFocus();
     pumpEvents();
     QAction *selectAll = nullptr;
@@ -141,12 +137,8 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
 TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView)
 {
     WindowHarness harness;
-    AppDelegate delegate(*harness.defaults, QApplication::palette());
-    delegate.setWindow(harness.window.get());
-    delegate.awake();
     harness.window->resize(900, 500);
-    harness.show();
-    harness.window->activateWindow();
+    harness.showWithMenus();
     QListView *grid = harness.window->symbolBrowser()->collectionView();
     grid->setFocus();
     pumpEvents();

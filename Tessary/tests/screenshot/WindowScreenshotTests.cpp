@@ -97,12 +97,7 @@ void expectListShowsGlyphs(WindowHarness &harness, const std::string &name)
 TEST_F(WindowScreenshot, TheListShowsItsRowsWithTheirGlyphs)
 {
     WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
-    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
-    delegate.setWindow(harness.window.get());
-    delegate.awake();
-    harness.window->awake();
-    harness.show();
-    harness.window->activateWindow();
+    harness.showWithMenus(AppDelegate::lightPalette());
     expectListShowsGlyphs(harness, "window-list");
 }
 
@@ -308,12 +303,7 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
         GTEST_SKIP() << "no sample catalogue in this build";
     WindowHarness harness(resources, AppTestSupport::testMakers(), false);
-    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
-    delegate.setWindow(harness.window.get());
-    delegate.awake();
-    harness.window->awake();
-    harness.show();
-    harness.window->activateWindow();
+    harness.showWithMenus(AppDelegate::lightPalette());
     AppTestSupport::pumpEvents(10);
     AppTestSupport::saveScreenshot(*harness.window, "window-catalogue");
     QListView *grid = harness.window->symbolBrowser()->collectionView();

@@ -7,6 +7,8 @@
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/tests/support/AreaHarness.h"
 
+#include <QApplication>
+
 #include <memory>
 
 namespace AppTestSupport {
@@ -20,8 +22,10 @@ struct WindowHarness {
     {
         window = std::make_unique<Tessary::WindowController>(
             std::make_unique<Tessary::WindowModels>(resources, *defaults, makers), *defaults);
-        if (awake)
+        if (awake) {
             window->awake();
+            awoken = true;
+        }
     }
 
     void show()
@@ -30,11 +34,30 @@ struct WindowHarness {
         pumpEvents();
     }
 
+    // The application's delegate over this window with its menus built, then
+    // the window awake, shown and active: the order the application keeps.
+    Tessary::AppDelegate &showWithMenus(const QPalette &palette = QApplication::palette())
+    {
+        delegate = std::make_unique<Tessary::AppDelegate>(*defaults, palette);
+        delegate->setWindow(window.get());
+        delegate->awake();
+        if (!awoken) {
+            window->awake();
+            awoken = true;
+        }
+        show();
+        window->activateWindow();
+        return *delegate;
+    }
+
     Tessary::WindowModels &models() { return window->windowModels(); }
     Tessary::NavigationModel &navigation() { return *models().navigationModel; }
 
     std::unique_ptr<Platform::UserDefaults> defaults;
     std::unique_ptr<Tessary::WindowController> window;
+    // Declared after the window: it points at it and goes first.
+    std::unique_ptr<Tessary::AppDelegate> delegate;
+    bool awoken = false;
 };
 
 } // namespace AppTestSupport
