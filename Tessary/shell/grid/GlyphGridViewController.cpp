@@ -663,19 +663,12 @@ void GlyphGridViewController::prefetchNeighbouringCells()
 
 const TessaryShared::AnySymbolRenderer &GlyphGridViewController::renderer()
 {
-    if (!cachedRenderer_) {
-        cachedRenderer_ = rightSidebarModel_->renderingModel()
-                              .centered(GkRect{{0, 0}, {symbolArea.width(), symbolArea.height()}})
-                              .eraseToAnySymbolRenderer();
-        ++rendererID_;
-    }
-    return *cachedRenderer_;
+    return cellRenderer_.renderer(rightSidebarModel_->renderingModel());
 }
 
 std::uint64_t GlyphGridViewController::rendererIDForPainting()
 {
-    renderer();
-    return rendererID_;
+    return cellRenderer_.id(rightSidebarModel_->renderingModel());
 }
 
 SymbolRenderingMetrics GlyphGridViewController::cellMetrics() const
@@ -771,8 +764,10 @@ void GlyphGridViewController::storeSelectionInModel()
 
 void GlyphGridViewController::rightSidebarModelDidChange()
 {
-    cachedRenderer_.reset();
-    cellAnimation_.forgetPlaybacks();
+    // Only a change of what cells look like lets their pictures go: a play,
+    // a stop or another tab keeps them.
+    if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
+        cellAnimation_.forgetPlaybacks();
     cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
     updateVisibleItems();
 }
