@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace Tessary {
@@ -103,24 +102,13 @@ bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRect
         return false;
     if (!subscription_.isActive())
         updateSubscription();
-    // Drawn into a picture of the cell's size first: the drawing's layers are
-    // as large as the device they are drawn on.
-    const double ratio = painter.device()->devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(tile.width() * ratio)),
-                       static_cast<int>(std::ceil(tile.height() * ratio)));
-    if (frame_.size() != pixels || frame_.devicePixelRatio() != ratio) {
-        frame_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        frame_.setDevicePixelRatio(ratio);
-    }
-    frame_.fill(Qt::transparent);
-    {
-        QPainter framePainter(&frame_);
-        framePainter.setRenderHint(QPainter::Antialiasing);
-        TessaryShared::drawSymbolFrame(framePainter, QRectF(QPointF(), tile.size()), playing->info,
-                                       &*playing->playback, elapsed, SystemAppearance::current().mode, 0,
-                                       playing->drawCache);
-    }
-    painter.drawImage(tile.topLeft(), frame_);
+    // Straight onto the browser: the drawing's layers cover what the symbol
+    // reaches, within the tile.
+    painter.save();
+    painter.translate(tile.topLeft());
+    TessaryShared::drawSymbolFrame(painter, QRectF(QPointF(), tile.size()), playing->info, &*playing->playback,
+                                   elapsed, SystemAppearance::current().mode, 0, playing->drawCache);
+    painter.restore();
     movedArea_ += painter.transform().mapRect(tile).toAlignedRect();
     return true;
 }

@@ -10,7 +10,6 @@
 #include "TessaryShared/views/SymbolPlayback.h"
 #include "platform/app/Publisher.h"
 
-#include <QImage>
 #include <QRectF>
 #include <QRegion>
 
@@ -78,7 +77,6 @@ private:
     // The next frame is the first since the animation started or came back
     // on screen.
     bool firstFrame_ = false;
-    QImage frame_;
     Platform::Cancellable subscription_;
 };
 

@@ -1,6 +1,7 @@
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
 #include "TessaryShared/annotation/LayerSetMerge.h"
+#include "TessaryShared/drawing/TransparencyLayer.h"
 #include "TessaryShared/drawguides/TieKeyframes.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "VexillaLib/paths/Path.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRectF>
 
 #include <algorithm>
 #include <array>
@@ -115,24 +117,39 @@ GraphicsContextRenderableSymbol::GraphicsContextRenderableSymbol(SymbolRendering
 
 namespace {
 
-// Offscreen images share the target device's pixel grid, so one world
-// transform serves them all.
-struct Grid {
-    QSize pixels;
-    qreal ratio = 1;
-
-    QImage blank() const
-    {
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        return image;
-    }
-};
-
 QPainterPath qPath(GkPathRef path)
 {
     return Platform::toQPainterPath(path); // winding fill
+}
+
+// Where a path may draw on the device (every point's bounds, control points
+// included); none for a path without elements.
+std::optional<QRectF> deviceBounds(const QTransform &transform, GkPathRef path)
+{
+    const GkRect box = GkPathGetPathBoundingBox(path);
+    if (GkRectIsNull(box))
+        return std::nullopt;
+    return transform.mapRect(QRectF(box.origin.x, box.origin.y, box.size.width, box.size.height));
+}
+
+void unite(std::optional<QRectF> &into, const std::optional<QRectF> &more)
+{
+    if (more)
+        into = into ? into->united(*more) : *more;
+}
+
+// What a composite may cover: what its adding steps cover (subtracting ones
+// only take away).
+std::optional<QRectF> shapeBounds(const QTransform &transform, const ConstructedShape &shape,
+                                  const std::vector<GkPathPtr> &subpaths)
+{
+    if (auto path = shape.resolvePath(subpaths))
+        return deviceBounds(transform, path->get());
+    std::optional<QRectF> bounds;
+    for (const ShapeConstructor &step : *shape.stepsIfAny())
+        if (step.action != ShapeConstructor::Action::subtract)
+            unite(bounds, shapeBounds(transform, step.source, subpaths));
+    return bounds;
 }
 
 void fillCoverage(QImage &target, const QTransform &transform, GkPathRef path, QPainter::CompositionMode mode)
@@ -144,6 +161,7 @@ void fillCoverage(QImage &target, const QTransform &transform, GkPathRef path, Q
     painter.fillPath(qPath(path), Qt::black);
 }
 
+// Draws an image of the same layer over another.
 void drawImage(QImage &target, const QImage &source, QPainter::CompositionMode mode, double opacity = 1)
 {
     QPainter painter(&target);
@@ -154,10 +172,10 @@ void drawImage(QImage &target, const QImage &source, QPainter::CompositionMode m
 
 // The coverage of a shape: its subpaths filled, or the steps of a composite
 // applied in order (subtract removes), nested composites in their own layers.
-QImage shapeCoverage(const Grid &grid, const QTransform &transform, const ConstructedShape &shape,
+QImage shapeCoverage(const TransparencyLayer &area, const QTransform &transform, const ConstructedShape &shape,
                      const std::vector<GkPathPtr> &subpaths)
 {
-    QImage image = grid.blank();
+    QImage image = area.blank();
     if (auto path = shape.resolvePath(subpaths)) {
         fillCoverage(image, transform, path->get(), QPainter::CompositionMode_SourceOver);
         return image;
@@ -168,7 +186,7 @@ QImage shapeCoverage(const Grid &grid, const QTransform &transform, const Constr
         if (auto path = step.source.resolvePath(subpaths))
             fillCoverage(image, transform, path->get(), mode);
         else
-            drawImage(image, shapeCoverage(grid, transform, step.source, subpaths), mode);
+            drawImage(image, shapeCoverage(area, transform, step.source, subpaths), mode);
     }
     return image;
 }
@@ -190,26 +208,58 @@ bool isVariableDrawCandidate(const Operation &info, MainWeight weight)
 struct LayerContext {
     const GraphicsContextRenderableSymbol &symbol;
     const SymbolRenderingInfo &info;
-    const Grid &grid;
     const std::vector<GkPathPtr> &subpaths;
     GkRect symbolBox; // tight
     std::shared_ptr<DrawCache> drawCache;
 };
 
-// The layer's coverage: the whole shape, or its drawn part over the whole at
-// 30 % when the layer draws variably.
-QImage layerMask(const LayerContext &context, const DrawnLayer &layer, std::size_t index,
-                 const std::optional<LayerAnimationAdjustments> &adjustments, const QTransform &transform)
+// What a layer covers, known before anything is drawn: the whole (one path,
+// or a composite shape), and when the layer draws variably its drawn part,
+// shown over the whole at 30 %.
+struct LayerCoverage {
+    std::optional<GkPathPtr> path;
+    const ConstructedShape *shape = nullptr; // when there is no path
+    std::optional<GkPathPtr> drawn;
+
+    std::optional<QRectF> bounds(const QTransform &transform, const std::vector<GkPathPtr> &subpaths) const
+    {
+        std::optional<QRectF> result =
+            path ? deviceBounds(transform, path->get()) : shapeBounds(transform, *shape, subpaths);
+        if (drawn)
+            unite(result, deviceBounds(transform, drawn->get())); // round caps reach past the outline
+        return result;
+    }
+
+    QImage mask(const TransparencyLayer &area, const QTransform &transform,
+                const std::vector<GkPathPtr> &subpaths) const
+    {
+        QImage whole;
+        if (path) {
+            whole = area.blank();
+            fillCoverage(whole, transform, path->get(), QPainter::CompositionMode_SourceOver);
+        } else {
+            whole = shapeCoverage(area, transform, *shape, subpaths);
+        }
+        if (!drawn)
+            return whole;
+        QImage mask = area.blank();
+        drawImage(mask, whole, QPainter::CompositionMode_SourceOver, 0.3);
+        fillCoverage(mask, transform, drawn->get(), QPainter::CompositionMode_SourceOver);
+        return mask;
+    }
+};
+
+LayerCoverage layerCoverage(const LayerContext &context, const DrawnLayer &layer, std::size_t index,
+                            const std::optional<LayerAnimationAdjustments> &adjustments)
 {
     const SymbolRenderingInfo &info = context.info;
-    auto fullShape = [&] {
-        if (adjustments && adjustments->path) {
-            QImage image = context.grid.blank();
-            fillCoverage(image, transform, adjustments->path->get(), QPainter::CompositionMode_SourceOver);
-            return image;
-        }
-        return shapeCoverage(context.grid, transform, layer.shape, context.subpaths);
-    };
+    LayerCoverage whole;
+    if (adjustments && adjustments->path)
+        whole.path = *adjustments->path;
+    else if (auto path = layer.shape.resolvePath(context.subpaths))
+        whole.path = std::move(*path);
+    else
+        whole.shape = &layer.shape;
 
     const MainWeight weight = MainWeight::fromMetrics(info.symbolPath.metrics()).value_or(MainWeight::regular);
     const auto &layers = info.constructedLayerSet().layers;
@@ -218,21 +268,21 @@ QImage layerMask(const LayerContext &context, const DrawnLayer &layer, std::size
         if (isVariableDrawCandidate(layers[i].info, weight))
             candidates.push_back(i);
     if (candidates.empty())
-        return fullShape();
+        return whole;
 
     auto found = std::find(candidates.begin(), candidates.end(), index);
     const auto position = found == candidates.end() ? 0 : static_cast<std::int64_t>(found - candidates.begin());
     if (auto answer = ask(context.symbol.animation, info,
                           Request::LayerKey::individualLayer(layer.info.motionGroup, position));
         answer && answer->path)
-        return fullShape();
+        return whole;
 
     std::optional<VariableMode> mode = layer.info.variableMode;
     if (mode == VariableMode::default_ && info.annotation.defaultVariableRendering)
         mode = info.annotation.defaultVariableRendering;
     const SubpathIndexSet *indices = layer.shape.subpathIndicesIfAny();
     if (mode != VariableMode::draw || !layer.info.variableDrawAmount || !indices || !context.symbol.clipStrokeKeyframes)
-        return fullShape();
+        return whole;
 
     GkPathPtr layerPath = *layer.shape.resolvePath(context.subpaths);
     DrawCache *cache = context.drawCache.get();
@@ -254,18 +304,15 @@ QImage layerMask(const LayerContext &context, const DrawnLayer &layer, std::size
     query.drawCache = cache;
     auto keyframes = context.symbol.clipStrokeKeyframes(query);
     if (!keyframes || keyframes->empty())
-        return fullShape();
+        return whole;
 
     const VexillaLib::Path::ClipStrokeKeyframeStore store{*keyframes};
     const VexillaLib::Path core = VexillaLib::Path::from(layerPath.get(), store);
     const float amount = std::clamp(layer.info.variableDrawAmount->floatValue, 0.0f, 1.0f);
     const VexillaLib::Path drawn =
         VexillaLib::clipped(core, amount, 0, Platform::LineCap::round, false, VexillaLib::Path::RawClipStrokeFlags{});
-
-    QImage mask = context.grid.blank();
-    drawImage(mask, fullShape(), QPainter::CompositionMode_SourceOver, 0.3);
-    fillCoverage(mask, transform, drawn.gkPath().get(), QPainter::CompositionMode_SourceOver);
-    return mask;
+    whole.drawn = drawn.gkPath();
+    return whole;
 }
 
 // Keeps (slashMaskTo) or removes (slashMaskFrom) the triangle of the slash.
@@ -335,13 +382,29 @@ QPolygonF gradientBand(QPointF start, QPointF end)
     return QPolygonF({start + across, end + across, end - across, start - across});
 }
 
-void drawLayer(const LayerContext &context, QImage &symbolLayer, const DrawnLayer &layer, std::size_t index,
-               double explodeRatio, const QTransform &base, const std::optional<LayerAnimationAdjustments> &whole)
+// A layer as it will be drawn, in the device's logical coordinates: where it
+// lies, how it is painted and what it covers.
+struct PlacedLayer {
+    const DrawnLayer *layer = nullptr;
+    std::size_t index = 0;
+    std::optional<LayerAnimationAdjustments> adjustments;
+    QTransform transform;
+    QTransform paintTransform;
+    LayerCoverage coverage;
+    std::optional<QRectF> bounds;
+};
+
+PlacedLayer placeLayer(const LayerContext &context, const DrawnLayer &layer, std::size_t index, double explodeRatio,
+                       const QTransform &base, const std::optional<LayerAnimationAdjustments> &whole)
 {
     const GraphicsContextRenderableSymbol &symbol = context.symbol;
     const SymbolRenderingInfo &info = context.info;
-    auto adjustments = ask(symbol.animation, info,
-                           Request::LayerKey::individualLayer(layer.info.motionGroup, static_cast<std::int64_t>(index)));
+    PlacedLayer placed;
+    placed.layer = &layer;
+    placed.index = index;
+    placed.adjustments = ask(symbol.animation, info,
+                             Request::LayerKey::individualLayer(layer.info.motionGroup, static_cast<std::int64_t>(index)));
+    const auto &adjustments = placed.adjustments;
 
     QTransform transform = base;
     if (explodeRatio > 0) {
@@ -357,20 +420,7 @@ void drawLayer(const LayerContext &context, QImage &symbolLayer, const DrawnLaye
     }
     if (adjustments && adjustments->transform)
         transform = SymbolDrawing::qTransform(*adjustments->transform) * transform;
-    const QTransform slashTransform = transform;
-
-    LayerPaint paint = adjustments && adjustments->drawMode
-                           ? SymbolDrawing::resolvePaint(*adjustments->drawMode, symbol.defaultSystemAppearanceMode)
-                           : SymbolDrawing::resolvePaint(layer.info.drawMode, symbol.defaultSystemAppearanceMode);
-
-    QImage mask = layerMask(context, layer, index, adjustments, transform);
-    if (adjustments && adjustments->specialTreatment)
-        applySlashMask(mask, slashTransform, *adjustments->specialTreatment, context.symbolBox);
-
-    const std::optional<double> layered = adjustments ? adjustments->layeredOpacity : std::nullopt;
-    double opacity = 1;
-    if (std::holds_alternative<LayerPaint::Color>(paint.value) && layered)
-        opacity *= *layered;
+    placed.transform = transform;
 
     QTransform paintTransform = transform;
     if (symbol.animation && !symbol.animation->animation.options.transformPaints) {
@@ -379,6 +429,45 @@ void drawLayer(const LayerContext &context, QImage &symbolLayer, const DrawnLaye
         if (whole && whole->transform)
             paintTransform = SymbolDrawing::qTransform(GkAffineTransformInvert(*whole->transform)) * paintTransform;
     }
+    placed.paintTransform = paintTransform;
+    placed.coverage = layerCoverage(context, layer, index, adjustments);
+    placed.bounds = placed.coverage.bounds(transform, context.subpaths);
+    return placed;
+}
+
+// Draws the layer into the symbol's image through images of its own, as
+// large as what it covers: everything a layer paints (its shading, its
+// eraser, its clearing) stays within its coverage.
+void drawLayer(const LayerContext &context, const TransparencyLayer &symbolArea, QImage &symbolLayer,
+               const PlacedLayer &placed, double explodeRatio)
+{
+    if (!placed.bounds)
+        return;
+    const TransparencyLayer area = symbolArea.within(*placed.bounds);
+    if (area.isEmpty())
+        return;
+    const GraphicsContextRenderableSymbol &symbol = context.symbol;
+    const SymbolRenderingInfo &info = context.info;
+    const DrawnLayer &layer = *placed.layer;
+    const auto &adjustments = placed.adjustments;
+    const QTransform transform = placed.transform * area.fromDevice();
+    const QTransform paintTransform = placed.paintTransform * area.fromDevice();
+    auto composite = [&](const QImage &image, QPainter::CompositionMode mode, double opacity) {
+        area.composite(symbolLayer, symbolArea, image, mode, opacity);
+    };
+
+    LayerPaint paint = adjustments && adjustments->drawMode
+                           ? SymbolDrawing::resolvePaint(*adjustments->drawMode, symbol.defaultSystemAppearanceMode)
+                           : SymbolDrawing::resolvePaint(layer.info.drawMode, symbol.defaultSystemAppearanceMode);
+
+    QImage mask = placed.coverage.mask(area, transform, context.subpaths);
+    if (adjustments && adjustments->specialTreatment)
+        applySlashMask(mask, transform, *adjustments->specialTreatment, context.symbolBox);
+
+    const std::optional<double> layered = adjustments ? adjustments->layeredOpacity : std::nullopt;
+    double opacity = 1;
+    if (std::holds_alternative<LayerPaint::Color>(paint.value) && layered)
+        opacity *= *layered;
     const double opacityBeforeBlend = opacity;
 
     QImage painted = mask;
@@ -436,33 +525,39 @@ void drawLayer(const LayerContext &context, QImage &symbolLayer, const DrawnLaye
 
     if (copy) {
         // Copy blending inside the mask: what lies beneath goes, the paint takes its place.
-        drawImage(symbolLayer, mask, QPainter::CompositionMode_DestinationOut);
-        drawImage(symbolLayer, painted, QPainter::CompositionMode_Plus, opacity);
+        composite(mask, QPainter::CompositionMode_DestinationOut, 1);
+        composite(painted, QPainter::CompositionMode_Plus, opacity);
     } else {
-        drawImage(symbolLayer, painted, mode, opacity);
+        composite(painted, mode, opacity);
     }
 
     if (std::holds_alternative<LayerPaint::Erase>(paint.value) && explodeRatio > 0) {
         QImage plate = mask;
         shade(plate, paintTransform, QBrush(PlatformColor::accentColor().resolvedForCurrentAppearance().qColor()));
-        drawImage(symbolLayer, plate, QPainter::CompositionMode_SourceOver, opacityBeforeBlend * explodeRatio / 2);
+        composite(plate, QPainter::CompositionMode_SourceOver, opacityBeforeBlend * explodeRatio / 2);
     }
 }
 
 } // namespace
 
+void OffscreenSymbol::draw(QPainter &onto) const
+{
+    area.composite(onto, image, QPainter::CompositionMode_SourceOver, opacity);
+}
+
 void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio,
                                              std::shared_ptr<DrawCache> drawCache) const
 {
-    QPaintDevice *device = into.device();
-    if (!device)
-        return;
-    Grid grid;
-    grid.ratio = device->devicePixelRatioF();
-    grid.pixels = QSize(static_cast<int>(std::ceil(device->width() * grid.ratio)),
-                        static_cast<int>(std::ceil(device->height() * grid.ratio)));
-    if (grid.pixels.isEmpty())
-        return;
+    if (auto drawn = renderOffscreen(into, explodeRatio, std::move(drawCache)))
+        drawn->draw(into);
+}
+
+std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(const QPainter &into,
+                                                                                double explodeRatio,
+                                                                                std::shared_ptr<DrawCache> drawCache) const
+{
+    if (!into.device())
+        return std::nullopt;
     if (!std::isfinite(explodeRatio))
         explodeRatio = 0;
 
@@ -478,46 +573,32 @@ void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio
             base = SymbolDrawing::qTransform(*whole->transform) * base;
         if (whole->layeredOpacity) {
             if (*whole->layeredOpacity == 0)
-                return;
+                return std::nullopt;
             opacity = *whole->layeredOpacity;
         }
     }
 
-    // A still symbol is worked on over its own area, not the whole device: a
-    // sheet of many symbols would otherwise pay for its whole surface once
-    // per layer of every symbol. Animated and exploded layers may move away
-    // from the symbol's box, so they keep the device's whole grid.
-    QPointF origin(0, 0);
-    if (!animation && explodeRatio == 0) {
-        const QRectF box = base.mapRect(QRectF(symbolBox.origin.x, symbolBox.origin.y, symbolBox.size.width,
-                                               symbolBox.size.height));
-        if (box.isValid()) {
-            // Room for what is drawn past the outline: strokes, enclosures
-            // built around the symbol, soft edges.
-            const double room = std::max(box.width(), box.height()) / 2 + 4;
-            const QRect area = box.adjusted(-room, -room, room, room).toAlignedRect() &
-                               QRect(0, 0, device->width(), device->height());
-            if (area.isEmpty())
-                return;
-            origin = area.topLeft();
-            grid.pixels = QSize(static_cast<int>(std::ceil(area.width() * grid.ratio)),
-                                static_cast<int>(std::ceil(area.height() * grid.ratio)));
-            base *= QTransform::fromTranslate(-origin.x(), -origin.y());
-        }
-    }
-
-    LayerContext context{*this, renderingInfo, grid, subpathList, symbolBox, std::move(drawCache)};
-    QImage symbolLayer = grid.blank();
+    // Every layer placed first: the symbol's own layer covers what its
+    // layers reach, however they move, and each layer is worked on over its
+    // own part of it, not over the whole device.
+    LayerContext context{*this, renderingInfo, subpathList, symbolBox, std::move(drawCache)};
     const auto &layers = renderingInfo.constructedLayerSet().layers;
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        drawLayer(context, symbolLayer, layers[i], i, explodeRatio, base, whole);
-
-    into.save();
-    into.resetTransform();
-    into.setOpacity(opacity);
-    into.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    into.drawImage(origin, symbolLayer);
-    into.restore();
+    std::vector<PlacedLayer> placed;
+    placed.reserve(layers.size());
+    std::optional<QRectF> reach;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        placed.push_back(placeLayer(context, layers[i], i, explodeRatio, base, whole));
+        unite(reach, placed.back().bounds);
+    }
+    if (!reach)
+        return std::nullopt;
+    OffscreenSymbol drawn{TransparencyLayer::onDevice(into, *reach), QImage(), opacity};
+    if (drawn.area.isEmpty())
+        return std::nullopt;
+    drawn.image = drawn.area.blank();
+    for (const PlacedLayer &layer : placed)
+        drawLayer(context, drawn.area, drawn.image, layer, explodeRatio);
+    return drawn;
 }
 
 } // namespace TessaryShared

@@ -11,12 +11,14 @@
 #include "TessaryShared/animation/SymbolAnimation.h"
 #include "TessaryShared/animationvalues/ValueAnimation.h"
 #include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/drawing/TransparencyLayer.h"
 #include "TessaryShared/rendering/SymbolRenderingInfo.h"
 #include "TessaryShared/rendering/SystemColors.h"
 #include "VexillaLib/paths/ClipStrokeKeyframe.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTransform>
 
 #include <cstdint>
@@ -48,6 +50,17 @@ struct ClipStrokeKeyframesQuery {
 using ClipStrokeKeyframesFunction =
     std::function<std::optional<std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>>(const ClipStrokeKeyframesQuery &)>;
 
+// A symbol drawn offscreen for a painter, ready to be composited: its image
+// covers what the symbol's layers reach on the painter's device.
+struct OffscreenSymbol {
+    TransparencyLayer area;
+    QImage image;
+    double opacity = 1;
+
+    // Composites it where it was drawn for (the painter's transform set aside).
+    void draw(QPainter &onto) const;
+};
+
 struct GraphicsContextRenderableSymbol {
     struct Animation {
         SymbolAnimation animation;
@@ -68,6 +81,9 @@ struct GraphicsContextRenderableSymbol {
     // painter's state as it found it. explodeRatio 0 draws the symbol flat.
     // Without a draw cache each layer that needs one makes its own.
     void render(QPainter &into, double explodeRatio = 0, std::shared_ptr<DrawCache> drawCache = nullptr) const;
+    // What render() composites, drawn but kept: none when nothing shows.
+    std::optional<OffscreenSymbol> renderOffscreen(const QPainter &into, double explodeRatio = 0,
+                                                   std::shared_ptr<DrawCache> drawCache = nullptr) const;
 };
 
 // A resolved paint: plain colour, eraser amount, or the glow.

@@ -222,7 +222,7 @@ void SubpathCanvas::rerender(bool force)
     if (!force && info_ && renderedAnnotation_ == annotation)
         return; // only the selection changed
     renderedAnnotation_ = std::move(annotation);
-    symbolImage_ = QImage();
+    symbolImage_.reset();
     const std::shared_ptr<const RenderableSymbol> symbol = model_.annotatedSymbol();
     std::optional<SymbolRenderingInfo> info;
     if (symbol && width() > 0 && height() > 0 && std::isfinite(metrics_.pointSize) && metrics_.pointSize > 0)
@@ -353,16 +353,11 @@ void SubpathCanvas::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // 1. The symbol (drawn through the rendering's own transform).
-    if (symbolImage_.isNull()) {
-        const qreal ratio = devicePixelRatioF();
-        symbolImage_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-        symbolImage_.setDevicePixelRatio(ratio);
-        symbolImage_.fill(Qt::transparent);
-        QPainter into(&symbolImage_);
-        into.setRenderHint(QPainter::Antialiasing);
-        GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme()).render(into);
-    }
-    painter.drawImage(QPointF(0, 0), symbolImage_);
+    if (!symbolImage_ || symbolImage_->area.pixelRatio() != devicePixelRatioF())
+        symbolImage_ = GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme())
+                           .renderOffscreen(painter);
+    if (symbolImage_)
+        symbolImage_->draw(painter);
     // 2. Every subpath while there is no layer.
     const AnnotationSelectionSet selection = bindings_.selection.get();
     if (settings_.showAutoVectorPaths && isLayerSetEmpty(bindings_.layerTree.get())) {

@@ -7,6 +7,7 @@
 // editing model when it draws or acts and writes every edit back at once.
 #pragma once
 
+#include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/editor/LayerOutline.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 
@@ -145,9 +146,9 @@ private:
 
     std::optional<SymbolRenderingInfo> info_;
     std::optional<UnifiedSymbolAnnotation> renderedAnnotation_;
-    // The symbol as last drawn: hovering, selecting and rubber bands repaint
-    // only what lies over it.
-    QImage symbolImage_;
+    // The symbol as last drawn, over what its layers cover: hovering,
+    // selecting and rubber bands repaint only what lies over it.
+    std::optional<OffscreenSymbol> symbolImage_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
     SubpathIndexSet hovered_;

@@ -1,5 +1,6 @@
 #include "TessaryShared/overlays/RailRoadTieView.h"
 
+#include "TessaryShared/drawing/TransparencyLayer.h"
 #include "TessaryShared/overlays/OverlayImages.h"
 
 #include <QImage>
@@ -67,28 +68,12 @@ void paintCutBar(QPainter &painter, const TieViewItem &item, const TieGlyphSizes
                  double width, const QColor &windowBackground)
 {
     const QRectF area = QRectF(item.start, item.end).normalized().adjusted(-width, -width, width, width);
-    const qreal ratio = std::max<qreal>(1, painter.device() ? painter.device()->devicePixelRatioF() : 1);
-    const QTransform toDevice = painter.worldTransform();
-    const QRectF deviceArea = toDevice.mapRect(area).toAlignedRect();
-    if (deviceArea.isEmpty())
-        return;
-    QImage layer((deviceArea.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter inLayer(&layer);
-        inLayer.setRenderHints(painter.renderHints());
-        inLayer.translate(-deviceArea.topLeft());
-        inLayer.setTransform(toDevice, true);
+    drawInTransparencyLayer(painter, area, [&](QPainter &inLayer) {
         paintBar(inLayer, item, color, width);
         inLayer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         paintCenterCircle(inLayer, item.midpoint(), centerCircleDiameter(sizes, false, false), sizes.ringLineWidth,
                           true, windowBackground);
-    }
-    painter.save();
-    painter.resetTransform();
-    painter.drawImage(deviceArea.topLeft(), layer);
-    painter.restore();
+    });
 }
 
 void paintDiamond(QPainter &painter, QPointF centre, double side, const QColor &color)

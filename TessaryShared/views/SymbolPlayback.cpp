@@ -2,8 +2,9 @@
 
 #include "TessaryShared/animation/SymbolAnimator.h"
 
-#include <QImage>
 #include <QPainter>
+#include <QRect>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -51,44 +52,17 @@ void drawSymbolFrame(QPainter &painter, const QRectF &area, const SymbolRenderin
     if (keep && playback->animation_.options.invertZOrder)
         std::reverse(symbols.begin(), symbols.end());
 
-    const bool isolate = !keep || playback->animation_.options.isolateMultipleSymbols;
-    for (const auto &symbol : symbols) {
-        if (isolate)
-            drawInTransparencyLayer(painter, area,
-                                    [&](QPainter &layer) { symbol.render(layer, explodeRatio, drawCache); });
-        else
-            symbol.render(painter, explodeRatio, drawCache);
-    }
-}
-
-void drawInTransparencyLayer(QPainter &painter, const QRectF &area, const std::function<void(QPainter &)> &draw)
-{
-    QPaintDevice *device = painter.device();
-    if (!device)
-        return;
-    // Only the part of the device the drawing may reach: a cell of a grid
-    // needs no layer as large as the grid.
-    const QRect target =
-        painter.transform().mapRect(area).toAlignedRect() & QRect(0, 0, device->width(), device->height());
-    if (target.isEmpty())
-        return;
-    const double ratio = device->devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(target.width() * ratio)),
-                       static_cast<int>(std::ceil(target.height() * ratio)));
-    QImage layer(pixels, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter layerPainter(&layer);
-        layerPainter.setRenderHint(QPainter::Antialiasing);
-        layerPainter.setTransform(painter.transform() * QTransform::fromTranslate(-target.left(), -target.top()));
-        layerPainter.setOpacity(painter.opacity());
-        draw(layerPainter);
-    }
+    // Each symbol composites its layers through a transparency layer of its
+    // own, so the erasers of one never reach the other; nothing reaches past
+    // the whole pixels of the area.
+    const QRect reach = painter.worldTransform().mapRect(area).toAlignedRect();
     painter.save();
+    const QTransform transform = painter.worldTransform();
     painter.resetTransform();
-    painter.setOpacity(1);
-    painter.drawImage(QPointF(target.topLeft()), layer);
+    painter.setClipRect(reach, Qt::IntersectClip);
+    painter.setWorldTransform(transform);
+    for (const auto &symbol : symbols)
+        symbol.render(painter, explodeRatio, drawCache);
     painter.restore();
 }
 

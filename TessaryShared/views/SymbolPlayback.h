@@ -13,7 +13,6 @@
 
 #include <QRectF>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,9 +51,5 @@ private:
 void drawSymbolFrame(QPainter &painter, const QRectF &area, const SymbolRenderingInfo &info,
                      const SymbolPlayback *playback, std::optional<double> elapsed, SystemAppearance::Mode scheme,
                      double explodeRatio, const std::shared_ptr<DrawCache> &drawCache);
-
-// Draws into a transparent layer covering `area`, then composites the layer:
-// erasers inside reach only what the same drawing put down.
-void drawInTransparencyLayer(QPainter &painter, const QRectF &area, const std::function<void(QPainter &)> &draw);
 
 } // namespace TessaryShared

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -32,6 +33,8 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace Tessary {
 
@@ -155,7 +158,6 @@ public:
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const double borderWidth = selected ? selectedBorderWidth : 1.0;
-        const QRectF framed = tile.adjusted(2 + borderWidth / 2, 2 + borderWidth / 2, -2 - borderWidth / 2, -2 - borderWidth / 2);
         QColor tileColor = palette.color(QPalette::AlternateBase);
         QColor border = palette.color(QPalette::Mid);
         border.setAlphaF(0.35f);
@@ -166,25 +168,14 @@ public:
             border = highlight;
         }
         const auto style = symbol ? controller_.variantIndicatorStyle(*symbol) : std::nullopt;
-        if (style == VariantIndicatorStyle::stack) {
-            // A card behind the cell, as if several cells were stacked.
-            QRectF card = framed.translated(0, -4);
-            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
-            QPainterPath cardPath;
-            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
-            QColor cardColor = palette.color(QPalette::AlternateBase);
-            cardColor.setAlphaF(0.6f);
-            painter->fillPath(cardPath, palette.color(QPalette::Base));
-            painter->fillPath(cardPath, cardColor);
-            painter->setPen(QPen(border, 1.0));
-            painter->drawPath(cardPath);
-        }
-        QPainterPath rounded;
-        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
-        painter->fillPath(rounded, palette.color(QPalette::Base));
-        painter->fillPath(rounded, tileColor);
-        painter->setPen(QPen(border, borderWidth));
-        painter->drawPath(rounded);
+        const TileLook look{borderWidth,
+                            tileColor.rgba(),
+                            border.rgba(),
+                            palette.color(QPalette::Base).rgba(),
+                            palette.color(QPalette::AlternateBase).rgba(),
+                            style == VariantIndicatorStyle::stack,
+                            painter->device()->devicePixelRatioF()};
+        painter->drawPixmap(tile.topLeft() - QPointF(tileMargin, tileMargin), tilePicture(look));
 
         if (symbol) {
             const double ratio = painter->device()->devicePixelRatioF();
@@ -315,8 +306,65 @@ private:
         return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
     }
 
+    // What the picture of a cell's tile depends on.
+    struct TileLook {
+        double borderWidth;
+        QRgb fill, border, base, alternateBase;
+        bool stacked;
+        qreal ratio;
+        friend bool operator==(const TileLook &, const TileLook &) = default;
+    };
+    // Room around the tile for the card of a stack.
+    static constexpr int tileMargin = 6;
+
+    // The tile under a cell's symbol (its card, fill and rounded border),
+    // drawn once for each look (plain, selected, stacked: a handful) and
+    // blitted for every cell since: a playing cell repaints little besides
+    // its symbol.
+    const QPixmap &tilePicture(const TileLook &look) const
+    {
+        for (const auto &[kept, picture] : tiles_)
+            if (kept == look)
+                return picture;
+        const QSizeF area = GlyphGridViewController::symbolArea + QSizeF(2 * tileMargin, 2 * tileMargin);
+        QPixmap picture((area * look.ratio).toSize());
+        picture.setDevicePixelRatio(look.ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF tile(QPointF(tileMargin, tileMargin), GlyphGridViewController::symbolArea);
+        const double b = look.borderWidth;
+        const QRectF framed = tile.adjusted(2 + b / 2, 2 + b / 2, -2 - b / 2, -2 - b / 2);
+        const QColor border = QColor::fromRgba(look.border);
+        if (look.stacked) {
+            // A card behind the cell, as if several cells were stacked.
+            QRectF card = framed.translated(0, -4);
+            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
+            QPainterPath cardPath;
+            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
+            QColor cardColor = QColor::fromRgba(look.alternateBase);
+            cardColor.setAlphaF(0.6f);
+            painter.fillPath(cardPath, QColor::fromRgba(look.base));
+            painter.fillPath(cardPath, cardColor);
+            painter.setPen(QPen(border, 1.0));
+            painter.drawPath(cardPath);
+        }
+        QPainterPath rounded;
+        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
+        painter.fillPath(rounded, QColor::fromRgba(look.base));
+        painter.fillPath(rounded, QColor::fromRgba(look.fill));
+        painter.setPen(QPen(border, b));
+        painter.drawPath(rounded);
+        painter.end();
+        if (tiles_.size() >= 8)
+            tiles_.erase(tiles_.begin());
+        tiles_.emplace_back(look, std::move(picture));
+        return tiles_.back().second;
+    }
+
     GlyphGridViewController &controller_;
     mutable QHash<QString, QStringList> lines_;
+    mutable std::vector<std::pair<TileLook, QPixmap>> tiles_;
 };
 
 // --- KeyedCollectionView -----------------------------------------------------
@@ -663,19 +711,12 @@ void GlyphGridViewController::prefetchNeighbouringCells()
 
 const TessaryShared::AnySymbolRenderer &GlyphGridViewController::renderer()
 {
-    if (!cachedRenderer_) {
-        cachedRenderer_ = rightSidebarModel_->renderingModel()
-                              .centered(GkRect{{0, 0}, {symbolArea.width(), symbolArea.height()}})
-                              .eraseToAnySymbolRenderer();
-        ++rendererID_;
-    }
-    return *cachedRenderer_;
+    return cellRenderer_.renderer(rightSidebarModel_->renderingModel());
 }
 
 std::uint64_t GlyphGridViewController::rendererIDForPainting()
 {
-    renderer();
-    return rendererID_;
+    return cellRenderer_.id(rightSidebarModel_->renderingModel());
 }
 
 SymbolRenderingMetrics GlyphGridViewController::cellMetrics() const
@@ -771,8 +812,10 @@ void GlyphGridViewController::storeSelectionInModel()
 
 void GlyphGridViewController::rightSidebarModelDidChange()
 {
-    cachedRenderer_.reset();
-    cellAnimation_.forgetPlaybacks();
+    // Only a change of what cells look like lets their pictures go: a play,
+    // a stop or another tab keeps them.
+    if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
+        cellAnimation_.forgetPlaybacks();
     cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
     updateVisibleItems();
 }

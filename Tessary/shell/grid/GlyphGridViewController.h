@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Tessary/browser/CellAnimation.h"
+#include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
@@ -146,7 +147,8 @@ public:
     // frame of its playback when the animation runs, else its picture.
     void drawCellSymbol(QPainter &painter, int row, const QRectF &tile);
 
-    // The renderer every cell is drawn with, made once per rendering model.
+    // The renderer every cell is drawn with, made anew only when the
+    // rendering model's values change.
     const TessaryShared::AnySymbolRenderer &renderer();
     // Changes whenever renderer() is made anew.
     std::uint64_t rendererIDForPainting();
@@ -209,8 +211,7 @@ private:
     KeyedCollectionView *collectionView_ = nullptr;
     SymbolGridModel *model_ = nullptr;
     std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
-    std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
-    std::uint64_t rendererID_ = 0;
+    CellRenderer cellRenderer_{symbolArea};
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
     std::optional<int> clickedIndex_;
     QMenu *symbolsMenu_ = nullptr;

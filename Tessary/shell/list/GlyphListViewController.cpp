@@ -745,8 +745,9 @@ void GlyphListViewController::navigationModelDidChange()
 
 void GlyphListViewController::rightSidebarModelDidChange()
 {
-    cachedRenderer_.reset();
-    cellAnimation_.forgetPlaybacks();
+    // Only a change of what glyphs look like lets their pictures go.
+    if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
+        cellAnimation_.forgetPlaybacks();
     cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
     outlineView_->viewport()->update();
 }
@@ -771,13 +772,7 @@ void GlyphListViewController::hideEvent(QHideEvent *event)
 
 const TessaryShared::AnySymbolRenderer &GlyphListViewController::renderer()
 {
-    if (!cachedRenderer_) {
-        cachedRenderer_ = rightSidebarModel_->renderingModel()
-                              .centered(GkRect{{0, 0}, {double(glyphSize.width()), double(glyphSize.height())}})
-                              .eraseToAnySymbolRenderer();
-        ++rendererID_;
-    }
-    return *cachedRenderer_;
+    return cellRenderer_.renderer(rightSidebarModel_->renderingModel());
 }
 
 void GlyphListViewController::drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area)
@@ -798,8 +793,8 @@ void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
 const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)
 {
     const TessaryShared::AnySymbolRenderer &cellRenderer = renderer();
-    const GridCellImages::Key key{symbol.symbolKey(), rendererID_, currentWeight_, SystemAppearance::current().mode,
-                                  pixelRatio};
+    const GridCellImages::Key key{symbol.symbolKey(), cellRenderer_.id(rightSidebarModel_->renderingModel()),
+                                  currentWeight_, SystemAppearance::current().mode, pixelRatio};
     glyphImages_.fitScreen(outlineView_->viewport()->size() * pixelRatio);
     return glyphImages_.image(key, symbol, cellRenderer,
                               SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),

@@ -13,6 +13,7 @@
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/CellAnimation.h"
+#include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
@@ -135,6 +136,8 @@ public:
     // The window's frame clock, which the glyphs play on; none plays nothing.
     void setFrameClock(TessaryShared::AnimationClock *clock);
     const CellAnimation &cellAnimation() const { return cellAnimation_; }
+    // The still glyphs drawn so far and kept.
+    const GridCellImages &glyphImages() const { return glyphImages_; }
 
     // The row under the last secondary click, while its menu is open.
     const QPersistentModelIndex &clickedIndex() const { return clickedIndex_; }
@@ -172,8 +175,7 @@ private:
     std::vector<SymbolSortDescriptor> sortDescriptors_;
     std::optional<std::vector<SymbolSortDescriptor>> sortDescriptorsCache_;
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
-    std::optional<TessaryShared::AnySymbolRenderer> cachedRenderer_;
-    std::uint64_t rendererID_ = 0;
+    CellRenderer cellRenderer_{QSizeF(glyphSize)};
     GridCellImages glyphImages_{16u << 20};
     CellAnimation cellAnimation_{[this](const QRegion &area) {
         if (area.isEmpty())

@@ -5,6 +5,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,9 @@
 #include <QSplitter>
 #include <QListView>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -129,6 +133,56 @@ TEST_F(InspectorWindowTest, TheViewMenuShowsAndHidesTheInspectorAndChoosesItsTab
     sidebar->trigger();
     pumpEvents();
     EXPECT_EQ(harness.window->splitView()->sizes()[0], 0);
+}
+
+// Only what changes the look of the cells draws them anew: pressing Play or
+// Stop, choosing a tab or the same mode again keeps the grid's still
+// pictures; another rendering mode or weight does not.
+TEST_F(InspectorWindowTest, OnlyAChangeOfTheirLookDrawsTheGridsCellsAnew)
+{
+    WindowHarness harness;
+    harness.show();
+    WindowController &window = *harness.window;
+    GlyphGridViewController &grid = *window.symbolBrowser();
+    RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
+    auto &picker = sidebar.renderingInspector().modePicker();
+    const auto choose = [&picker](int index) {
+        picker.setCurrentIndex(index);
+        Q_EMIT picker.activated(index);
+    };
+    const int monochrome = picker.indexOfTag(TessaryShared::RenderingModel::Mode::monochrome);
+    ASSERT_GE(monochrome, 0);
+    QAbstractButton *play = sidebar.animatingInspector().playButton();
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        bool drawsAnew;
+    };
+    const Case cases[] = {
+        {"the animation tab", [&] { QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::animation), Qt::LeftButton); },
+         false},
+        {"play", [&] { QTest::mouseClick(play, Qt::LeftButton); }, false},
+        {"stop", [&] { QTest::mouseClick(play, Qt::LeftButton); }, false},
+        {"the rendering tab", [&] { QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::color), Qt::LeftButton); },
+         false},
+        {"the same mode again", [&] { choose(picker.currentIndex()); }, false},
+        {"another rendering mode", [&] { choose(monochrome); }, true},
+        {"another weight", [&] { harness.models().fontPickerModel->setSelectedWeight(TessaryShared::HaldenWeight::bold); },
+         true},
+    };
+    QWidget &cells = *grid.collectionView()->viewport();
+    pumpEvents(5);
+    (void)cells.grab();
+    ASSERT_GT(grid.cellImages().drawnCount(), 0u);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = grid.cellImages().drawnCount();
+        c.change();
+        pumpEvents(5);
+        (void)cells.grab();
+        EXPECT_EQ(grid.cellImages().drawnCount() > before, c.drawsAnew);
+    }
+    EXPECT_EQ(harness.models().rightSidebarModel->renderingModel().mode, TessaryShared::RenderingModel::Mode::monochrome);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using namespace Tessary;
@@ -395,6 +397,50 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
     EXPECT_EQ(glyphAt(1010), rest) << "after the end, the glyph at rest";
     clock.tick();
     EXPECT_FALSE(clock.isRunning()) << "nothing moves, no timer runs";
+}
+
+// The still glyphs outlive a play, a stop and the same rendering model set
+// again; another rendering mode draws them anew.
+TEST_F(ListTest, OnlyAChangeOfTheirLookDrawsTheGlyphsAnew)
+{
+    makeList();
+    TessaryShared::AnimationClock clock([] { return 1000.0; });
+    list->setFrameClock(&clock);
+    QWidget &rows = *list->outlineView()->viewport();
+    (void)rows.grab();
+    ASSERT_GT(list->glyphImages().drawnCount(), 0u);
+    const auto animate = [&](bool play) {
+        TessaryShared::AnimatingModel model = sidebar->animatingModel();
+        if (play)
+            model.commit();
+        else
+            model.stop();
+        sidebar->setAnimatingModel(model);
+    };
+    const auto mode = [&](TessaryShared::RenderingModel::Mode mode) {
+        TessaryShared::RenderingModel model = sidebar->renderingModel();
+        model.mode = mode;
+        sidebar->setRenderingModel(model);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> change;
+        bool drawsAnew;
+    };
+    const Case cases[] = {
+        {"play", [&] { animate(true); }, false},
+        {"stop", [&] { animate(false); }, false},
+        {"the same model", [&] { mode(sidebar->renderingModel().mode); }, false},
+        {"another mode", [&] { mode(TessaryShared::RenderingModel::Mode::monochrome); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = list->glyphImages().drawnCount();
+        c.change();
+        list->rightSidebarModelDidChange();
+        (void)rows.grab();
+        EXPECT_EQ(list->glyphImages().drawnCount() > before, c.drawsAnew);
+    }
 }
 
 } // namespace

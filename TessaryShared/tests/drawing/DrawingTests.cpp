@@ -1,6 +1,7 @@
 // Drawing rendering information into a painter: pixel probes on a 64 px image.
 
 #include "TessaryShared/drawing/SymbolDrawing.h"
+#include "TessaryShared/drawing/TransparencyLayer.h"
 
 #include "TessaryShared/tests/rendering/SymbolRenderingFixtures.h"
 
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace TessaryShared {
 namespace {
@@ -379,6 +383,199 @@ TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
             // The undrawn part shows at 30 %.
             EXPECT_NEAR(image.pixelColor(32, 32).alpha(), 77, 3);
         }
+    }
+}
+
+// --- Layers fitted to what they cover ---------------------------------------------
+
+// Where a layer lies on the device: its bounds padded by a device pixel,
+// rounded out, cut to the device and the clip; bounds that say nothing take
+// everything the painter reaches.
+TEST(TransparencyLayerTest, ALayerCoversItsBoundsOnTheDevicePixelGrid)
+{
+    struct Case {
+        const char *name;
+        qreal ratio;
+        QTransform transform;
+        std::optional<QRectF> clip; // the painter's coordinates
+        QRectF bounds;              // the painter's coordinates
+        QRect pixels;
+    };
+    const Case cases[] = {
+        {"inside", 1, {}, std::nullopt, QRectF(10, 20, 5, 5), QRect(9, 19, 7, 7)},
+        {"fractional", 1, QTransform::fromTranslate(0.25, 0.5), std::nullopt, QRectF(10, 20, 5.5, 5), QRect(9, 19, 8, 8)},
+        {"partly outside", 1, {}, std::nullopt, QRectF(-30, 50, 50, 50), QRect(0, 49, 21, 15)},
+        {"outside", 1, QTransform::fromTranslate(200, 0), std::nullopt, QRectF(0, 0, 10, 10), QRect()},
+        {"clipped", 1, {}, QRectF(0, 0, 12.5, 64), QRectF(10, 20, 5, 5), QRect(9, 19, 4, 7)},
+        {"pixel ratio 2", 2, QTransform::fromTranslate(0.25, 0), std::nullopt, QRectF(10, 20, 5, 5), QRect(19, 39, 13, 12)},
+        {"pixel ratio 2 at the edge", 2, {}, std::nullopt, QRectF(60, 60, 10, 10), QRect(119, 119, 9, 9)},
+        {"no bounds", 2, {}, std::nullopt, QRectF(), QRect(0, 0, 128, 128)},
+        {"not finite", 1, {}, QRectF(0, 0, 30, 30), QRectF(0, 0, qInf(), 5), QRect(0, 0, 30, 30)},
+        {"scaled", 1, QTransform::fromScale(2, 2), std::nullopt, QRectF(1, 1, 4, 4), QRect(1, 1, 10, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage device(QSize(64, 64) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+        device.setDevicePixelRatio(c.ratio);
+        QPainter painter(&device);
+        painter.setTransform(c.transform);
+        if (c.clip)
+            painter.setClipRect(*c.clip);
+        const TransparencyLayer layer = TransparencyLayer::over(painter, c.bounds);
+        EXPECT_EQ(layer.pixels(), c.pixels);
+        EXPECT_EQ(layer.isEmpty(), c.pixels.isEmpty());
+        if (!layer.isEmpty()) {
+            const QImage image = layer.blank();
+            EXPECT_EQ(image.size(), c.pixels.size());
+            EXPECT_EQ(image.devicePixelRatio(), c.ratio);
+            const TransparencyLayer nested = layer.within(QRectF(layer.origin(), QSizeF(1, 1)));
+            EXPECT_TRUE(layer.pixels().contains(nested.pixels()));
+        }
+    }
+}
+
+// Drawing through a layer still erases only what the same drawing put down,
+// and the painter's opacity applies to the layer as a whole.
+TEST(TransparencyLayerTest, DrawingThroughALayerKeepsErasersInsideIt)
+{
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.translate(10.5, 10);
+    painter.setOpacity(0.5);
+    drawInTransparencyLayer(painter, QRectF(0, 0, 20, 20), [](QPainter &layer) {
+        layer.fillRect(QRectF(0, 0, 20, 20), Qt::red);
+        layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        layer.fillRect(QRectF(5, 5, 10, 10), Qt::black);
+    });
+    painter.end();
+    EXPECT_TRUE(pixelIs(image, 13, 13, QColor(128, 0, 127)));  // half red over blue
+    EXPECT_TRUE(pixelIs(image, 20, 20, Qt::blue));             // erased down to the page, not through it
+    EXPECT_TRUE(pixelIs(image, 40, 40, Qt::blue));             // outside
+}
+
+// The same symbol drawn through layers fitted to what each covers and
+// through layers as large as the device, as they were before: no pixel
+// differs by more than rounding.
+TEST(TransparencyLayerTest, FittedLayersDrawWhatWholeDeviceLayersDrew)
+{
+    const GkColor halfGreen = GkColor::sRGB(0, 1, 0, 0.5);
+    const GkColor grey = GkColor::sRGB(0.5, 0.5, 0.5);
+    auto moving = animationAnswering([](const LayerAnimationAdjustments::Request &request) {
+        std::optional<LayerAnimationAdjustments> answer;
+        LayerAnimationAdjustments adjustments;
+        if (request.layer.wholeSymbol) {
+            adjustments.layeredOpacity = 0.8;
+            adjustments.transform = GkAffineTransformMakeScale(1.1, 1.1);
+            return std::optional(adjustments);
+        }
+        const auto z = request.layer.zOrder;
+        if (z == 0)
+            adjustments.transform = GkAffineTransformMakeTranslation(16.3, -5.5);
+        if (z == 1)
+            adjustments.path = subpaths(probePath().path().get())[2];
+        if (z == 2)
+            adjustments.specialTreatment = LayerAnimationAdjustments::SpecialTreatment::slashMaskTo({40, 0});
+        if (z == 3)
+            adjustments.layeredOpacity = 0.4;
+        return std::optional(adjustments);
+    });
+    ConstructedShape::Composite steps{
+        ShapeConstructor(ConstructedShape::subpathIndices(indices({0})), ShapeConstructorAction::add),
+        ShapeConstructor(ConstructedShape::subpathIndices(indices({1})), ShapeConstructorAction::subtract),
+        ShapeConstructor(ConstructedShape::subpathIndices(indices({2})), ShapeConstructorAction::add)};
+    DrawnLayer ring(operation(DrawMode::fill(ColorDescriptor(red))), ConstructedShape::composite(steps));
+    DrawnLayer glow(operation(DrawMode::fill(ColorDescriptor(ColorName::sentira))),
+                    ConstructedShape::subpathIndices(indices({2})));
+    DrawnLayer drawing = fill(green, indices({1}));
+    drawing.info.drawRailRoadTies = RailRoadTieStore();
+    for (int i = 0; i < 2; ++i)
+        drawing.info.drawRailRoadTies->regular.ties.push_back(RailRoadTie(GkPoint{0.5 * i, 0}, GkPoint{0.5 * i, 1}));
+    drawing.info.enableVariableDraw = true;
+    drawing.info.variableMode = VariableMode::draw;
+    drawing.info.variableDrawAmount = Percentage(0.5f);
+
+    const std::vector<DrawnLayer> erasing = {fill(red, indices({0})), erase(1, indices({1})), fill(green, indices({2}))};
+    const std::vector<DrawnLayer> clearing = {fill(red, indices({0})), fill(halfGreen, indices({1}), true),
+                                              erase(0.5, indices({3}))};
+    const std::vector<DrawnLayer> mixed = {fill(red, indices({3})), fill(green, indices({1})),
+                                           fill(GkColor::sRGB(0, 0, 1), indices({0})), fill(grey, indices({2}))};
+    struct Case {
+        const char *name;
+        std::vector<DrawnLayer> layers;
+        std::optional<SymbolAnimation> animation;
+        double opacity = 1;
+        QPointF offset;
+        qreal ratio = 1;
+        bool gradients = false;
+        double explode = 0;
+        std::optional<QRectF> clip;
+    };
+    const std::optional<QRectF> none;
+    const Case cases[] = {
+        {"still with an eraser", erasing, std::nullopt, 1, QPointF(0, 0), 1, false, 0, none},
+        {"still, clear behind, opacity", clearing, std::nullopt, 0.6, QPointF(10.5, 7.25), 1, false, 0, none},
+        {"animated", mixed, moving, 1, QPointF(3.3, 4.6), 1, false, 0, none},
+        {"animated, opacity, partly outside", erasing, moving, 0.7, QPointF(-20.3, 40.6), 1, false, 0, none},
+        {"still, pixel ratio 2", clearing, std::nullopt, 1, QPointF(0.25, 0.75), 2, false, 0, none},
+        {"animated, pixel ratio 2", mixed, moving, 0.9, QPointF(-7.75, 12.5), 2, false, 0, none},
+        {"composite and glow with gradients", {ring, glow, fill(grey, indices({3}))}, std::nullopt, 1,
+         QPointF(5.5, 0), 1, true, 0, none},
+        {"exploded eraser", erasing, std::nullopt, 1, QPointF(0, 0), 1, false, 0.6, none},
+        {"variable draw", {fill(red, indices({3})), drawing}, std::nullopt, 1, QPointF(2.5, 2.5), 1, false, 0, none},
+        {"clipped", erasing, moving, 1, QPointF(1.5, 0), 2, false, 0, QRectF(10, 10, 30.5, 64)},
+    };
+    auto keyframes = [](const ClipStrokeKeyframesQuery &) {
+        VexillaLib::PathTypes::RawClipStrokeKeyframe keyframe;
+        keyframe.progress = 0;
+        keyframe.distance0 = VexillaLib::PathTypes::KeyframeDistance(0, 0.0);
+        keyframe.distance1 = VexillaLib::PathTypes::KeyframeDistance(0, 1.0);
+        return std::optional(std::vector{keyframe});
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SymbolRenderingInfo rendering = info(c.layers);
+        rendering.showGradients = c.gradients;
+        std::optional<GraphicsContextRenderableSymbol::Animation> animation;
+        if (c.animation)
+            animation = GraphicsContextRenderableSymbol::Animation{*c.animation, {}, 0.5};
+        GraphicsContextRenderableSymbol symbol(rendering, SystemAppearance::Mode::light, animation);
+        symbol.clipStrokeKeyframes = keyframes;
+        auto drawn = [&] {
+            QImage image(QSize(64, 64) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            image.fill(QColor(0, 0, 255, 160));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (c.clip)
+                painter.setClipRect(*c.clip);
+            painter.setOpacity(c.opacity);
+            painter.translate(c.offset);
+            symbol.render(painter, c.explode);
+            return image;
+        };
+        const QImage fitted = drawn();
+        QImage whole;
+        {
+            TransparencyLayer::WholeDevice asBefore;
+            whole = drawn();
+        }
+        ASSERT_EQ(fitted.size(), whole.size());
+        // Premultiplied values as stored: unpremultiplying would magnify
+        // the rounding of faint edges.
+        const QRgb page = qPremultiply(QColor(0, 0, 255, 160).rgba());
+        int worst = 0, changed = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(fitted.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x) {
+                worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                  std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+                changed += b[x] != page ? 1 : 0;
+            }
+        }
+        EXPECT_LE(worst, 1);
+        EXPECT_GT(changed, 100) << "the symbol is drawn";
     }
 }
 

@@ -255,6 +255,34 @@ TEST_F(SymbolViewTest, TheIncomingSymbolDrawsBelowUnlessTheAnimationInvertsTheOr
     }
 }
 
+// A frame drawn into a larger picture (as a browser's cells are) stays
+// within the view's area, however far the symbol moves.
+TEST_F(SymbolViewTest, AFrameDrawsNothingOutsideTheViewsArea)
+{
+    auto view = makeView();
+    view->setSymbolAnimationRequest(SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())));
+    ASSERT_TRUE(view->animationStartTime());
+    QImage picture(3 * viewSide, viewSide, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(viewSide + 0.5, 0);
+        view->drawFrame(painter, *view->animationStartTime() + 0.9); // 18 pt to the right
+    }
+    int outside = 0, red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (x < viewSide || x > 2 * viewSide)
+                outside += pixel.alpha() > 0;
+            else
+                red += pixel.red() > 200 && pixel.green() < 60;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(red, 20) << "the symbol is drawn";
+}
+
 TEST_F(SymbolViewTest, WithoutRenderingInformationTheViewIsEmptyAndMakesNoAnimation)
 {
     SymbolViewEnvironment environment = testEnvironment();
