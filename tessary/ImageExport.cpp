@@ -16,6 +16,11 @@ namespace {
 // 96 dots per inch.
 constexpr int pngDotsPerMeter = 3780;
 
+// PNG and PDF are written by the toolkit itself: no plugin is to be looked
+// for (loading every image-format plugin would take longer than drawing the
+// symbol).
+void withoutPlugins() { QCoreApplication::setLibraryPaths({}); }
+
 // Painting needs the window toolkit's application object. The tool never
 // shows a window, so without a choice of its own it needs no display either.
 void ensureGuiApplication()
@@ -28,10 +33,7 @@ void ensureGuiApplication()
     static char name[] = "tessary";
     static char *argv[] = {name, nullptr};
     static QGuiApplication application(argc, argv);
-    // The platform is loaded. PNG and PDF are written by the toolkit itself:
-    // no plugin is to be looked for (loading every image-format plugin would
-    // take longer than drawing the symbol).
-    QCoreApplication::setLibraryPaths({});
+    withoutPlugins();
 }
 
 // What an image is drawn from. A symbol without an annotation is drawn whole,
@@ -68,6 +70,8 @@ std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &s
     // is the one asked.
     if (format != ImageFormat::png || qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         ensureGuiApplication();
+    else
+        withoutPlugins();
 
     RenderingModel model;
     model.mode = request.mode;
