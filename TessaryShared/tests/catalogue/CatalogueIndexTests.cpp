@@ -229,16 +229,40 @@ TEST(CatalogueIndex, KeepsWeakTermsApart)
     EXPECT_EQ(deleted[0].relevance, asBefore[0].relevance);
 }
 
+// The fixture's kept index as a reader writes it, and what the sources answer.
+struct KeptFixtureIndex {
+    KeptFixtureIndex()
+    {
+        describe(reader(fixtureResources, cache.path));
+        const std::vector<fs::path> files = indexFiles(cache.path);
+        if (files.size() == 1) {
+            file = files.front();
+            good = readBytes(file);
+        }
+    }
+    // With `bytes` in the file's place the store is the sources' still, and
+    // the file is written again (byte for byte what it was) by the next reader.
+    void expectRefused(const std::string &bytes) const
+    {
+        writeBytes(file, bytes);
+        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
+        describe(reader(fixtureResources, cache.path));
+        EXPECT_EQ(readBytes(file), good);
+    }
+
+    TempFolder cache;
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    fs::path file;
+    std::string good;
+};
+
 // Any damage to the file means it is not used: the store is made from the
 // sources, and the file is written again (byte for byte what it was).
 TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
 {
-    TempFolder cache;
-    const std::string expected = describe(reader(fixtureResources, std::nullopt));
-    describe(reader(fixtureResources, cache.path));
-    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
-    const fs::path file = indexFiles(cache.path).front();
-    const std::string good = readBytes(file);
+    const KeptFixtureIndex index;
+    ASSERT_FALSE(index.file.empty());
+    const std::string &good = index.good;
     ASSERT_GT(good.size(), 1000u);
 
     struct Case {
@@ -272,11 +296,8 @@ TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes(file, c.bytes);
-        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
-        // A damaged part found late drops the file; the next reader writes it again.
-        describe(reader(fixtureResources, cache.path));
-        EXPECT_EQ(readBytes(file), good);
+        // A damaged part found late drops the file too.
+        index.expectRefused(c.bytes);
     }
 }
 
@@ -285,12 +306,9 @@ TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
 // past its end): the store is made from the sources, never read out of bounds.
 TEST(CatalogueIndex, FilesCutAtSectionEdgesAreRefused)
 {
-    TempFolder cache;
-    const std::string expected = describe(reader(fixtureResources, std::nullopt));
-    describe(reader(fixtureResources, cache.path));
-    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
-    const fs::path file = indexFiles(cache.path).front();
-    const std::string good = readBytes(file);
+    const KeptFixtureIndex index;
+    ASSERT_FALSE(index.file.empty());
+    const std::string &good = index.good;
 
     // The section table: count at 56, then (id, checksum, offset, size) from 64.
     constexpr std::size_t tableAt = 64, entrySize = 24;
@@ -338,10 +356,7 @@ TEST(CatalogueIndex, FilesCutAtSectionEdgesAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         (void)CatalogueCache::readAll(c.bytes);
-        writeBytes(file, c.bytes);
-        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
-        describe(reader(fixtureResources, cache.path));
-        EXPECT_EQ(readBytes(file), good);
+        index.expectRefused(c.bytes);
     }
 }
 
