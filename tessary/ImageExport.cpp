@@ -16,10 +16,21 @@ namespace {
 // 96 dots per inch.
 constexpr int pngDotsPerMeter = 3780;
 
+// Where the toolkit looks for its plugins, as it was before any were turned off.
+const QStringList &toolkitLibraryPaths()
+{
+    static const QStringList paths = QCoreApplication::libraryPaths();
+    return paths;
+}
+
 // PNG and PDF are written by the toolkit itself: no plugin is to be looked
 // for (loading every image-format plugin would take longer than drawing the
 // symbol).
-void withoutPlugins() { QCoreApplication::setLibraryPaths({}); }
+void withoutPlugins()
+{
+    toolkitLibraryPaths();
+    QCoreApplication::setLibraryPaths({});
+}
 
 // Painting needs the window toolkit's application object. The tool never
 // shows a window, so without a choice of its own it needs no display either.
@@ -32,6 +43,8 @@ void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "tessary";
     static char *argv[] = {name, nullptr};
+    // The platform plugin is still found after a PNG turned plugins off.
+    QCoreApplication::setLibraryPaths(toolkitLibraryPaths());
     static QGuiApplication application(argc, argv);
     withoutPlugins();
 }

@@ -387,6 +387,15 @@ TEST_F(Export, PngsAreTheSameWithAndWithoutAPlatform)
         EXPECT_EQ(files["none.png"], files["offscreen.png"]);
         EXPECT_EQ(files["none-again.png"], files["none.png"]);
     }
+
+    // A PNG drawn without the platform, then a PDF that needs it, in one run.
+    const Result both = installation->run({"export", "trash", "--format", "png,pdf", "--output-dir", "both"}, {},
+                                          {{"QT_QPA_PLATFORM", unsetVariable}});
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(readFile(root() / "both/trash.pdf").rfind("%PDF", 0), 0u);
+    const Result alone = installation->run({"export", "trash", "--format", "png", "--output", "alone.png"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(readFile(root() / "both/trash.png"), readFile(root() / "alone.png"));
 }
 
 TEST_F(Export, SymbolWithoutAnnotationIsDrawnWholeInEveryFormat)
