@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 #include "TessaryShared/catalogue/CatalogueBuild.h"
@@ -46,7 +47,7 @@ namespace {
 
 constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
 // Raised whenever what a section holds or means changes.
-constexpr std::uint32_t formatVersion = 4;
+constexpr std::uint32_t formatVersion = 5;
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;
@@ -69,6 +70,10 @@ enum class Section : std::uint32_t {
 constexpr std::uint32_t sectionCount = 8;
 
 using CatalogueFiles::checksum;
+
+// Bytes that bring `at` to a multiple of `alignment` (a power of two).
+std::size_t paddingBefore(std::size_t at, std::size_t alignment) { return (alignment - at % alignment) % alignment; }
+constexpr std::size_t sectionAlignment = 8;
 
 bool isScalar(std::uint32_t value) { return value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
 
@@ -103,13 +108,17 @@ public:
         for (const auto &value : values)
             text(value);
     }
-    // A count, then the numbers as they lie in memory.
-    template<class T>
-    void list(const std::vector<T> &values)
+    // A count, then the numbers as they lie in memory, aligned for their
+    // type within the section (sections start on an 8-byte boundary), so a
+    // reader can use them in place.
+    template<class Range>
+    void list(const Range &values)
     {
+        using T = std::remove_cvref_t<decltype(*std::data(values))>;
         static_assert(std::is_arithmetic_v<T>);
-        count(values.size());
-        bytes.append(reinterpret_cast<const char *>(values.data()), values.size() * sizeof(T));
+        count(std::size(values));
+        bytes.append(paddingBefore(bytes.size(), alignof(T)), '\0');
+        bytes.append(reinterpret_cast<const char *>(std::data(values)), std::size(values) * sizeof(T));
     }
     void version(const Version &value)
     {
@@ -181,16 +190,29 @@ public:
             values.emplace_back(text());
         return values;
     }
+    // A list as it lies in the bytes, used in place: refused when it runs
+    // past the end or does not lie aligned for its type.
+    template<class T>
+    std::span<const T> span()
+    {
+        static_assert(std::is_arithmetic_v<T>);
+        const std::uint32_t n = u32();
+        const std::size_t padding = paddingBefore(at_, alignof(T));
+        if (!ok_ || bytes_.size() - at_ < padding || n > (bytes_.size() - at_ - padding) / sizeof(T)
+            || reinterpret_cast<std::uintptr_t>(bytes_.data() + at_ + padding) % alignof(T) != 0) {
+            ok_ = false;
+            return {};
+        }
+        at_ += padding;
+        const auto *first = reinterpret_cast<const T *>(bytes_.data() + at_);
+        at_ += n * sizeof(T);
+        return {first, n};
+    }
     template<class T>
     void list(std::vector<T> &values)
     {
-        static_assert(std::is_arithmetic_v<T>);
-        const std::uint32_t n = count(sizeof(T));
-        values.resize(n);
-        if (n > 0) {
-            std::memcpy(values.data(), bytes_.data() + at_, n * sizeof(T));
-            at_ += n * sizeof(T);
-        }
+        const std::span<const T> found = span<T>();
+        values.assign(found.begin(), found.end());
     }
     Version version()
     {
@@ -505,7 +527,7 @@ std::optional<RowTags> readTags(std::string_view bytes, std::size_t rowCount, Wa
 
 void writeSearch(Writer &out, const SymbolSearch::Index &index)
 {
-    const SymbolSearch::Index::Parts &p = index.parts();
+    const SymbolSearch::Index::Lists &p = index.lists();
     out.u32(p.symbolCount);
     out.text(p.blob);
     out.list(p.wordStart);
@@ -539,45 +561,48 @@ void writeSearch(Writer &out, const SymbolSearch::Index &index)
     }
 }
 
-std::optional<SymbolSearch::Index> readSearch(std::string_view bytes, std::size_t rowCount)
+// The search index used in place: its lists are views into `bytes`, which
+// `storage` keeps mapped.
+std::optional<SymbolSearch::Index> readSearch(std::string_view bytes, std::size_t rowCount,
+                                              std::shared_ptr<const void> storage)
 {
     Reader in(bytes);
-    SymbolSearch::Index::Parts p;
+    SymbolSearch::Index::Lists p;
     p.symbolCount = in.u32();
     p.blob = in.text();
-    in.list(p.wordStart);
-    in.list(p.trigramKey);
-    in.list(p.trigramWord);
-    in.list(p.postingStart);
-    in.list(p.postingSymbol);
-    in.list(p.postingField);
-    in.list(p.phraseHash);
-    in.list(p.phraseSymbol);
-    in.list(p.nameStart);
-    in.list(p.nameWords);
-    in.list(p.aliasListStart);
-    in.list(p.aliasStart);
-    in.list(p.aliasWords);
-    in.list(p.termListStart);
-    in.list(p.termStart);
+    p.wordStart = in.span<std::uint32_t>();
+    p.trigramKey = in.span<std::uint32_t>();
+    p.trigramWord = in.span<std::uint32_t>();
+    p.postingStart = in.span<std::uint32_t>();
+    p.postingSymbol = in.span<std::uint32_t>();
+    p.postingField = in.span<std::uint8_t>();
+    p.phraseHash = in.span<std::uint64_t>();
+    p.phraseSymbol = in.span<std::uint32_t>();
+    p.nameStart = in.span<std::uint32_t>();
+    p.nameWords = in.span<std::uint32_t>();
+    p.aliasListStart = in.span<std::uint32_t>();
+    p.aliasStart = in.span<std::uint32_t>();
+    p.aliasWords = in.span<std::uint32_t>();
+    p.termListStart = in.span<std::uint32_t>();
+    p.termStart = in.span<std::uint32_t>();
     p.terms = in.text();
-    in.list(p.coreSize);
-    in.list(p.filledForm);
-    in.list(p.headHash);
-    in.list(p.baseStart);
-    in.list(p.baseSymbol);
-    in.list(p.baseFilledForm);
+    p.coreSize = in.span<std::uint32_t>();
+    p.filledForm = in.span<std::uint8_t>();
+    p.headHash = in.span<std::uint32_t>();
+    p.baseStart = in.span<std::uint32_t>();
+    p.baseSymbol = in.span<std::uint32_t>();
+    p.baseFilledForm = in.span<std::uint32_t>();
     if (in.u8() != 0) {
-        SymbolSearch::PreparedLemmas lemmas;
+        SymbolSearch::PreparedLemmaLists lemmas;
         lemmas.words = in.text();
-        in.list(lemmas.wordStart);
+        lemmas.wordStart = in.span<std::uint32_t>();
         lemmas.lemmas = in.text();
-        in.list(lemmas.lemmaStart);
-        p.lemmas = std::move(lemmas);
+        lemmas.lemmaStart = in.span<std::uint32_t>();
+        p.lemmas = lemmas;
     }
     if (!in.finished() || p.symbolCount != rowCount)
         return std::nullopt;
-    return SymbolSearch::Index::fromParts(std::move(p));
+    return SymbolSearch::Index::fromLists(p, std::move(storage));
 }
 
 // The list of entries (scalar, place of the text, its checksum) and the texts.
@@ -684,7 +709,7 @@ struct SectionPlace {
 } // namespace
 
 // An index file's bytes (mapped, or held for a fuzzer) and its sections.
-class File : public CatalogueData::PartSource {
+class File : public CatalogueData::PartSource, public std::enable_shared_from_this<File> {
 public:
     File() = default;
     File(const File &) = delete;
@@ -805,10 +830,15 @@ public:
         return decoded<RowTags>(
             Section::tags, [&](std::string_view bytes) { return readTags(bytes, rows, warnings); });
     }
+    // Read in place: the index keeps the mapping.
     std::optional<SymbolSearch::Index> searchIndex(std::size_t rows) const override
     {
-        return decoded<SymbolSearch::Index>(Section::search,
-                                            [&](std::string_view bytes) { return readSearch(bytes, rows); });
+        std::optional<SymbolSearch::Index> index;
+        if (const std::optional<std::string_view> bytes = section(Section::search))
+            index = readSearch(*bytes, rows, shared_from_this());
+        if (!index)
+            discard();
+        return index;
     }
 
     // The annotation entries, read once; none when their section is refused.
@@ -1069,21 +1099,25 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
     header.u32(formatVersion);
     header.u32(byteOrderMark);
     const std::size_t tableEnd = headerSize + sections.size() * sectionEntrySize;
+    static_assert(headerSize % sectionAlignment == 0 && sectionEntrySize % sectionAlignment == 0);
+    // Each section starts on a boundary; zeros fill the gaps.
+    std::vector<std::size_t> offsets;
     std::size_t size = tableEnd;
-    for (const auto &[id, bytes] : sections)
+    for (const auto &[id, bytes] : sections) {
+        size += paddingBefore(size, sectionAlignment);
+        offsets.push_back(size);
         size += bytes.size();
+    }
     header.u64(size);
     for (std::uint8_t byte : key)
         header.u8(byte);
     header.count(sections.size());
     header.u32(0); // the checksum, filled in below
-    std::size_t offset = tableEnd;
-    for (const auto &[id, bytes] : sections) {
-        header.u32(static_cast<std::uint32_t>(id));
-        header.u32(checksum(bytes));
-        header.u64(offset);
-        header.u64(bytes.size());
-        offset += bytes.size();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        header.u32(static_cast<std::uint32_t>(sections[i].first));
+        header.u32(checksum(sections[i].second));
+        header.u64(offsets[i]);
+        header.u64(sections[i].second.size());
     }
     const std::uint32_t headerChecksum = checksum(header.bytes);
     std::memcpy(header.bytes.data() + checksumAt, &headerChecksum, sizeof headerChecksum);
@@ -1107,8 +1141,12 @@ bool write(const std::filesystem::path &path, const Digest &key, const Catalogue
         }
     };
     put(header.bytes);
-    for (const auto &[id, bytes] : sections)
-        put(bytes);
+    std::size_t at = header.bytes.size();
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        put(std::string(offsets[i] - at, '\0'));
+        put(sections[i].second);
+        at = offsets[i] + sections[i].second.size();
+    }
     ok = ::close(fd) == 0 && ok;
     if (ok)
         ok = ::rename(temporary.c_str(), path.c_str()) == 0;

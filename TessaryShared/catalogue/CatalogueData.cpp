@@ -262,7 +262,7 @@ void Catalogue::buildAllParts() const
 void Catalogue::prepareSearchLemmas() const
 {
     searchIndex();
-    if (!index_.value.parts().lemmas)
+    if (!index_.value.lists().lemmas)
         index_.value.prepareLemmas();
 }
 

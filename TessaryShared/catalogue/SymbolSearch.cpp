@@ -453,7 +453,7 @@ struct IndexedWords {
 };
 
 // Starts that rise from 0 to `end`, one per item and one extra.
-bool validStarts(const std::vector<std::uint32_t> &starts, std::size_t items, std::size_t end)
+bool validStarts(std::span<const std::uint32_t> starts, std::size_t items, std::size_t end)
 {
     if (starts.size() != items + 1 || starts.front() != 0 || starts.back() != end)
         return false;
@@ -462,7 +462,7 @@ bool validStarts(const std::vector<std::uint32_t> &starts, std::size_t items, st
 
 // Words each followed by '\n', sorted and unique, none empty or holding '\n';
 // `starts` gives each word's first byte and, last, the size of the text.
-bool validWordList(std::string_view text, const std::vector<std::uint32_t> &starts, std::uint32_t first)
+bool validWordList(std::string_view text, std::span<const std::uint32_t> starts, std::uint32_t first)
 {
     if (starts.empty() || starts.front() != first || starts.back() != text.size())
         return false;
@@ -479,14 +479,14 @@ bool validWordList(std::string_view text, const std::vector<std::uint32_t> &star
     return true;
 }
 
-std::string_view listedWord(std::string_view text, const std::vector<std::uint32_t> &starts, std::size_t k)
+std::string_view listedWord(std::string_view text, std::span<const std::uint32_t> starts, std::size_t k)
 {
     return text.substr(starts[k], starts[k + 1] - 1 - starts[k]);
 }
 
 // Two lists of equal length whose pairs are sorted.
 template<class A, class B>
-bool sortedPairs(const std::vector<A> &a, const std::vector<B> &b)
+bool sortedPairs(std::span<const A> a, std::span<const B> b)
 {
     if (a.size() != b.size())
         return false;
@@ -495,6 +495,12 @@ bool sortedPairs(const std::vector<A> &a, const std::vector<B> &b)
             return false;
     }
     return true;
+}
+
+template<class T>
+std::vector<T> copied(std::span<const T> list)
+{
+    return std::vector<T>(list.begin(), list.end());
 }
 
 } // namespace
@@ -556,7 +562,8 @@ Index::Index(const std::vector<SymbolText> &symbols)
         entries.push_back({it->second, symbol, field});
         return it->second;
     };
-    Parts &p = parts_;
+    const auto owned = std::make_shared<Parts>();
+    Parts &p = *owned;
     p.symbolCount = static_cast<std::uint32_t>(symbols.size());
     std::vector<std::pair<std::uint64_t, std::uint32_t>> phrases;
     p.nameStart.push_back(0);
@@ -603,7 +610,7 @@ Index::Index(const std::vector<SymbolText> &symbols)
         p.phraseHash.push_back(hash);
         p.phraseSymbol.push_back(symbol);
     }
-    findBases(symbols);
+    findBases(symbols, p);
 
     // Sorted vocabulary; ids renumbered to their sorted place.
     std::vector<std::uint32_t> order(words.size());
@@ -652,6 +659,7 @@ Index::Index(const std::vector<SymbolText> &symbols)
     }
     for (std::size_t t = 0; t < words.size(); ++t)
         p.postingStart[t + 1] += p.postingStart[t];
+    adopt(owned); // the words are read below
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> trigrams;
     for (std::uint32_t t = 0; t < wordCount(); ++t) {
@@ -667,9 +675,44 @@ Index::Index(const std::vector<SymbolText> &symbols)
         p.trigramKey.push_back(key);
         p.trigramWord.push_back(term);
     }
+    adopt(owned);
 }
 
-void Index::findBases(const std::vector<SymbolText> &symbols)
+void Index::adopt(std::shared_ptr<Parts> owned)
+{
+    const Parts &p = *owned;
+    Lists &l = parts_;
+    l.symbolCount = p.symbolCount;
+    l.blob = p.blob;
+    l.wordStart = p.wordStart;
+    l.trigramKey = p.trigramKey;
+    l.trigramWord = p.trigramWord;
+    l.postingStart = p.postingStart;
+    l.postingSymbol = p.postingSymbol;
+    l.postingField = p.postingField;
+    l.phraseHash = p.phraseHash;
+    l.phraseSymbol = p.phraseSymbol;
+    l.nameStart = p.nameStart;
+    l.nameWords = p.nameWords;
+    l.aliasListStart = p.aliasListStart;
+    l.aliasStart = p.aliasStart;
+    l.aliasWords = p.aliasWords;
+    l.termListStart = p.termListStart;
+    l.termStart = p.termStart;
+    l.terms = p.terms;
+    l.coreSize = p.coreSize;
+    l.filledForm = p.filledForm;
+    l.headHash = p.headHash;
+    l.baseStart = p.baseStart;
+    l.baseSymbol = p.baseSymbol;
+    l.baseFilledForm = p.baseFilledForm;
+    l.lemmas.reset();
+    if (p.lemmas)
+        l.lemmas = PreparedLemmaLists{p.lemmas->words, p.lemmas->wordStart, p.lemmas->lemmas, p.lemmas->lemmaStart};
+    storage_ = std::move(owned);
+}
+
+void Index::findBases(const std::vector<SymbolText> &symbols, Parts &p)
 {
     auto phraseOf = [](const std::vector<std::string> &list, std::size_t count) {
         std::string out;
@@ -709,7 +752,6 @@ void Index::findBases(const std::vector<SymbolText> &symbols)
         for (const std::string &term : symbol.termPhrases)
             offer(term);
     }
-    Parts &p = parts_;
     p.baseStart.assign(1, 0);
     for (const SymbolText &symbol : symbols) {
         if (isVariant(symbol)) {
@@ -726,7 +768,7 @@ void Index::findBases(const std::vector<SymbolText> &symbols)
 void Index::rankAfterBases(const Query &query, const std::vector<std::uint32_t> &matched,
                            std::vector<float> &relevance) const
 {
-    const Parts &p = parts_;
+    const Lists &p = parts_;
     // Every query word names a word of the symbol's core (exactly, as its
     // start or through a lemma).
     auto asksForCore = [&](std::uint32_t s) {
@@ -763,59 +805,76 @@ void Index::rankAfterBases(const Query &query, const std::vector<std::uint32_t> 
         relevance[s] = value;
 }
 
-std::optional<Index> Index::fromParts(Parts p)
+std::optional<Index> Index::fromParts(Parts parts)
+{
+    Index index;
+    index.adopt(std::make_shared<Parts>(std::move(parts)));
+    if (!valid(index.parts_))
+        return std::nullopt;
+    return index;
+}
+
+std::optional<Index> Index::fromLists(const Lists &lists, std::shared_ptr<const void> storage)
+{
+    if (!valid(lists))
+        return std::nullopt;
+    Index index;
+    index.parts_ = lists;
+    index.storage_ = std::move(storage);
+    return index;
+}
+
+bool Index::valid(const Lists &p)
 {
     const std::size_t words = p.wordStart.empty() ? 0 : p.wordStart.size() - 1;
     const std::size_t symbols = p.symbolCount;
     if (p.blob.empty() || p.blob.front() != '\n' || !validWordList(p.blob, p.wordStart, 1))
-        return std::nullopt;
+        return false;
     if (!sortedPairs(p.trigramKey, p.trigramWord) || !sortedPairs(p.phraseHash, p.phraseSymbol))
-        return std::nullopt;
+        return false;
     if (!validStarts(p.postingStart, words, p.postingSymbol.size()) || p.postingField.size() != p.postingSymbol.size())
-        return std::nullopt;
+        return false;
     for (std::size_t i = 0; i < p.postingSymbol.size(); ++i) {
         if (p.postingSymbol[i] >= symbols || p.postingField[i] > static_cast<std::uint8_t>(Field::weakTag))
-            return std::nullopt;
+            return false;
     }
     if (!validStarts(p.nameStart, symbols, p.nameWords.size()) || p.aliasStart.empty() || p.termStart.empty()
         || !validStarts(p.aliasListStart, symbols, p.aliasStart.size() - 1)
         || !validStarts(p.aliasStart, p.aliasStart.size() - 1, p.aliasWords.size())
         || !validStarts(p.termListStart, symbols, p.termStart.size() - 1)
         || !validStarts(p.termStart, p.termStart.size() - 1, p.terms.size()))
-        return std::nullopt;
+        return false;
     auto withinVocabulary = [words](std::uint32_t term) { return term < words; };
     auto withinSymbols = [symbols](std::uint32_t symbol) { return symbol < symbols; };
     if (!std::all_of(p.nameWords.begin(), p.nameWords.end(), withinVocabulary)
         || !std::all_of(p.aliasWords.begin(), p.aliasWords.end(), withinVocabulary)
         || !std::all_of(p.trigramWord.begin(), p.trigramWord.end(), withinVocabulary)
         || !std::all_of(p.phraseSymbol.begin(), p.phraseSymbol.end(), withinSymbols))
-        return std::nullopt;
+        return false;
     if (p.coreSize.size() != symbols || p.filledForm.size() != symbols || p.headHash.size() != symbols)
-        return std::nullopt;
+        return false;
     if (!validStarts(p.baseStart, symbols, p.baseSymbol.size()) || p.baseFilledForm.size() != p.baseSymbol.size()
         || !std::all_of(p.baseSymbol.begin(), p.baseSymbol.end(), withinSymbols)
         || !std::all_of(p.baseFilledForm.begin(), p.baseFilledForm.end(),
                         [&](std::uint32_t s) { return s == noSymbol || withinSymbols(s); }))
-        return std::nullopt;
+        return false;
     for (std::size_t s = 0; s < symbols; ++s) {
         // A core shorter than the name, or none; the head word inside the name.
         if (p.coreSize[s] >= p.nameStart[s + 1] - p.nameStart[s] && p.coreSize[s] != 0)
-            return std::nullopt;
+            return false;
         if (p.filledForm[s] > 1)
-            return std::nullopt;
+            return false;
     }
     if (p.lemmas) {
-        const PreparedLemmas &l = *p.lemmas;
+        const PreparedLemmaLists &l = *p.lemmas;
         if (!validWordList(l.words, l.wordStart, 0) || !validStarts(l.lemmaStart, l.wordStart.size() - 1, l.lemmas.size()))
-            return std::nullopt;
+            return false;
         for (std::size_t k = 0; k + 1 < l.lemmaStart.size(); ++k) {
             if (l.lemmaStart[k + 1] > l.lemmaStart[k] && l.lemmas[l.lemmaStart[k + 1] - 1] != '\n')
-                return std::nullopt;
+                return false;
         }
     }
-    Index index;
-    index.parts_ = std::move(p);
-    return index;
+    return true;
 }
 
 std::string_view Index::word(std::uint32_t term) const
@@ -835,7 +894,7 @@ std::vector<std::uint32_t> Index::symbolsWithTerm(std::string_view phrase) const
 
 bool Index::hasTerm(std::uint32_t symbol, std::string_view phrase) const
 {
-    const Parts &p = parts_;
+    const Lists &p = parts_;
     for (std::uint32_t t = p.termListStart[symbol]; t < p.termListStart[symbol + 1]; ++t) {
         if (std::string_view(p.terms).substr(p.termStart[t], p.termStart[t + 1] - p.termStart[t]) == phrase)
             return true;
@@ -845,7 +904,7 @@ bool Index::hasTerm(std::uint32_t symbol, std::string_view phrase) const
 
 float Index::bonus(const Query &query, std::uint32_t symbol, bool wholeTerm) const
 {
-    const Parts &p = parts_;
+    const Lists &p = parts_;
     const IndexedWords name{this, p.nameWords.data() + p.nameStart[symbol], p.nameStart[symbol + 1] - p.nameStart[symbol]};
     auto anyAlias = [&](auto &&same) {
         for (std::uint32_t a = p.aliasListStart[symbol]; a < p.aliasListStart[symbol + 1]; ++a) {
@@ -931,7 +990,7 @@ void Index::scoreWord(const QueryWord &word, std::vector<float> &best, std::vect
     // Inside words: the words that hold the query word's rarest three bytes,
     // checked; a word starting with the query word is a prefix match, handled
     // above.
-    const std::vector<std::uint32_t> &keys = parts_.trigramKey;
+    const List<std::uint32_t> keys = parts_.trigramKey;
     auto holding = [&keys](std::uint32_t key) {
         auto range = std::equal_range(keys.begin(), keys.end(), key);
         return std::pair<std::size_t, std::size_t>(range.first - keys.begin(), range.second - keys.begin());
@@ -978,7 +1037,18 @@ void Index::prepareLemmas()
         prepared.lemmaStart.push_back(static_cast<std::uint32_t>(prepared.lemmas.size()));
     }
     prepared.wordStart.push_back(static_cast<std::uint32_t>(prepared.words.size()));
-    parts_.lemmas = std::move(prepared);
+    // Into parts of its own: others may share (or a file may hold) the present ones.
+    const Lists &l = parts_;
+    auto owned = std::make_shared<Parts>(Parts{l.symbolCount, std::string(l.blob), copied(l.wordStart),
+                                               copied(l.trigramKey), copied(l.trigramWord), copied(l.postingStart),
+                                               copied(l.postingSymbol), copied(l.postingField), copied(l.phraseHash),
+                                               copied(l.phraseSymbol), copied(l.nameStart), copied(l.nameWords),
+                                               copied(l.aliasListStart), copied(l.aliasStart), copied(l.aliasWords),
+                                               copied(l.termListStart), copied(l.termStart), std::string(l.terms),
+                                               copied(l.coreSize), copied(l.filledForm), copied(l.headHash),
+                                               copied(l.baseStart), copied(l.baseSymbol), copied(l.baseFilledForm),
+                                               std::move(prepared)});
+    adopt(std::move(owned));
 }
 
 std::vector<std::string> Index::lemmas(std::string_view word) const
@@ -988,7 +1058,7 @@ std::vector<std::string> Index::lemmas(std::string_view word) const
     if (parts_.lemmas) {
         const auto [first, last] = prefixRange(word);
         if (first < last) {
-            const PreparedLemmas &l = *parts_.lemmas;
+            const PreparedLemmaLists &l = *parts_.lemmas;
             std::size_t low = 0, high = l.wordStart.size() - 1;
             while (low < high) {
                 const std::size_t middle = low + (high - low) / 2;

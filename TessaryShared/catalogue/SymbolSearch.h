@@ -25,7 +25,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +154,15 @@ struct PreparedLemmas {
     std::vector<std::uint32_t> lemmaStart; // start of each word's lemmas; one extra at the end
 };
 
+// The same lists as the index reads them: in its own storage, or in place
+// inside a kept index file.
+struct PreparedLemmaLists {
+    std::string_view words;
+    std::span<const std::uint32_t> wordStart;
+    std::string_view lemmas;
+    std::span<const std::uint32_t> lemmaStart;
+};
+
 // A prebuilt index over many symbols: one sorted vocabulary of words with
 // posting lists, so a query touches only the words it matches, and what the
 // relevance of each symbol needs (its name and older names as vocabulary
@@ -193,13 +204,34 @@ public:
         std::vector<std::uint32_t> baseFilledForm; // the filled form of each base, or noSymbol
         std::optional<PreparedLemmas> lemmas;
     };
+    // The parts as the index reads them, each list a view into storage the
+    // index keeps alive (its own parts, or a mapped file).
+    template<class T>
+    using List = std::span<const T>;
+    struct Lists {
+        std::uint32_t symbolCount = 0;
+        std::string_view blob;
+        List<std::uint32_t> wordStart, trigramKey, trigramWord, postingStart, postingSymbol;
+        List<std::uint8_t> postingField;
+        List<std::uint64_t> phraseHash;
+        List<std::uint32_t> phraseSymbol, nameStart, nameWords, aliasListStart, aliasStart, aliasWords,
+            termListStart, termStart;
+        std::string_view terms;
+        List<std::uint32_t> coreSize;
+        List<std::uint8_t> filledForm;
+        List<std::uint32_t> headHash, baseStart, baseSymbol, baseFilledForm;
+        std::optional<PreparedLemmaLists> lemmas;
+    };
 
     Index() = default;
     explicit Index(const std::vector<SymbolText> &symbols);
     // None unless the parts are consistent (every list within its bounds,
     // the sorted lists sorted), whatever they hold.
     static std::optional<Index> fromParts(Parts parts);
-    const Parts &parts() const { return parts_; }
+    // The same for lists read in place: `storage` holds the bytes they view
+    // and lives as long as any copy of the index.
+    static std::optional<Index> fromLists(const Lists &lists, std::shared_ptr<const void> storage);
+    const Lists &lists() const { return parts_; }
 
     std::size_t symbolCount() const { return parts_.symbolCount; }
     std::size_t wordCount() const { return parts_.wordStart.empty() ? 0 : parts_.wordStart.size() - 1; }
@@ -237,12 +269,19 @@ public:
     std::vector<std::string> lemmas(std::string_view word) const;
 
 private:
-    void findBases(const std::vector<SymbolText> &symbols);
+    void findBases(const std::vector<SymbolText> &symbols, Parts &parts);
+    // Reads from `owned` from now on.
+    void adopt(std::shared_ptr<Parts> owned);
+    static bool valid(const Lists &lists);
     void apply(std::uint32_t term, const QueryWord &word, std::vector<float> &best,
                std::vector<std::uint32_t> &touched) const;
     std::pair<std::uint32_t, std::uint32_t> prefixRange(std::string_view prefix) const;
 
-    Parts parts_;
+    // Views into storage_, which copies of the index share; owned_ when the
+    // index made its own parts (it may still add its lemmas).
+    Lists parts_;
+    std::shared_ptr<const void> storage_;
+    std::shared_ptr<Parts> owned_;
 };
 
 } // namespace TessaryShared::SymbolSearch

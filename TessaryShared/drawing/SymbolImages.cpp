@@ -332,12 +332,15 @@ std::optional<QImage> SymbolImages::makeImage(const RenderableSymbol &symbol, co
 std::optional<QByteArray> SymbolImages::makePNGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                                     const SymbolRenderingMetrics &metrics, double scale)
 {
-    std::optional<QImage> image = makeImage(symbol, renderer, metrics, scale);
-    if (!image)
-        return std::nullopt;
+    const std::optional<QImage> image = makeImage(symbol, renderer, metrics, scale);
+    return image ? pngData(*image) : std::nullopt;
+}
+
+std::optional<QByteArray> SymbolImages::pngData(const QImage &image)
+{
     QByteArray data;
     QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG"))
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         return std::nullopt;
     return data;
 }

@@ -37,6 +37,8 @@ std::optional<SymbolImageMetrics> imageMetrics(const RenderableSymbol &symbol, c
 // that is not a positive finite number or gives an image too large to make.
 std::optional<QImage> makeImage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                 const SymbolRenderingMetrics &metrics, double scale);
+// An image encoded as PNG; none when it cannot be.
+std::optional<QByteArray> pngData(const QImage &image);
 // That bitmap encoded as PNG.
 std::optional<QByteArray> makePNGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                       const SymbolRenderingMetrics &metrics, double scale);

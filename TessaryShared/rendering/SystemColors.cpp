@@ -34,8 +34,10 @@ const Platform::Logger &renderingLog()
     return logger;
 }
 
-// Used when there is no application palette to ask.
-constexpr GkColor fallbackAccent{GkColorSpace::sRGB, {10 / 255.0, 110 / 255.0, 230 / 255.0}, 1};
+// Used when there is no application palette to ask: the highlight of the
+// toolkit's own palette, which a platform without a theme (the offscreen one)
+// gives too, so drawing without a platform looks as drawing with that one.
+constexpr GkColor fallbackAccent{GkColorSpace::sRGB, {48 / 255.0, 140 / 255.0, 198 / 255.0}, 1};
 
 // An unsigned 8-bit decimal number, or 0.
 std::uint8_t byteOrZero(std::string_view text)

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cerrno>
 #include <csignal>
+#include <map>
 #include <set>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -355,6 +356,46 @@ TEST_F(Export, ImagesHaveTheSymbolsSize)
     EXPECT_EQ(image.height(), int(std::ceil(std::ceil(metrics->fullBox.size.height) * 2)));
     EXPECT_GT(qAlpha(image.pixel(image.width() / 2, 4)), 0); // the ring's top edge is drawn
     EXPECT_EQ(readFile(root() / "images/circle.pdf").rfind("%PDF", 0), 0u);
+}
+
+// A PNG is drawn without the window platform unless the user chose one; the
+// file is the same either way and on every run, the platform's accent colour
+// included (palette mode, the tint colour).
+TEST_F(Export, PngsAreTheSameWithAndWithoutAPlatform)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"trash", "--rendering-mode", "palette"},
+        {"circle", "--rendering-mode", "palette", "--weight", "bold"},
+        {"trash", "--rendering-mode", "multicolor", "--color", "tint"},
+        {"circle", "--rendering-mode", "monochrome", "--color", "tint", "--image-scale", "2"},
+        {"trash", "--rendering-mode", "hierarchical", "--color", "#336699"},
+    };
+    for (const std::vector<std::string> &options : cases) {
+        SCOPED_TRACE(label(options));
+        std::map<std::string, std::string> files;
+        for (const auto &[name, platform] : {std::pair{"offscreen.png", "offscreen"},
+                                             std::pair{"none.png", unsetVariable.c_str()},
+                                             std::pair{"none-again.png", unsetVariable.c_str()}}) {
+            std::vector<std::string> arguments = {"export"};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.insert(arguments.end(), {"--format", "png", "--output", name});
+            const Result result = installation->run(arguments, {}, {{"QT_QPA_PLATFORM", platform}});
+            ASSERT_EQ(result.status, 0) << result.err;
+            files[name] = readFile(root() / name);
+        }
+        ASSERT_FALSE(files["offscreen.png"].empty());
+        EXPECT_EQ(files["none.png"], files["offscreen.png"]);
+        EXPECT_EQ(files["none-again.png"], files["none.png"]);
+    }
+
+    // A PNG drawn without the platform, then a PDF that needs it, in one run.
+    const Result both = installation->run({"export", "trash", "--format", "png,pdf", "--output-dir", "both"}, {},
+                                          {{"QT_QPA_PLATFORM", unsetVariable}});
+    ASSERT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(readFile(root() / "both/trash.pdf").rfind("%PDF", 0), 0u);
+    const Result alone = installation->run({"export", "trash", "--format", "png", "--output", "alone.png"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(readFile(root() / "both/trash.png"), readFile(root() / "alone.png"));
 }
 
 TEST_F(Export, SymbolWithoutAnnotationIsDrawnWholeInEveryFormat)

@@ -138,8 +138,12 @@ Running start(const fs::path &tool, const std::vector<std::string> &arguments,
             merged[entry.substr(0, equals)] = entry.substr(equals + 1);
     }
     merged["QT_QPA_PLATFORM"] = "offscreen";
-    for (const auto &[key, value] : environment)
-        merged[key] = value;
+    for (const auto &[key, value] : environment) {
+        if (value == unsetVariable)
+            merged.erase(key);
+        else
+            merged[key] = value;
+    }
     std::vector<std::string> envp;
     for (const auto &[key, value] : merged)
         envp.push_back(key + "=" + value);

@@ -11,6 +11,9 @@
 
 namespace ToolRun {
 
+// An environment value that removes the variable from the tool's environment.
+inline const std::string unsetVariable = "\x01unset";
+
 struct Result {
     int status = -1;
     std::string out;

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -228,16 +229,40 @@ TEST(CatalogueIndex, KeepsWeakTermsApart)
     EXPECT_EQ(deleted[0].relevance, asBefore[0].relevance);
 }
 
+// The fixture's kept index as a reader writes it, and what the sources answer.
+struct KeptFixtureIndex {
+    KeptFixtureIndex()
+    {
+        describe(reader(fixtureResources, cache.path));
+        const std::vector<fs::path> files = indexFiles(cache.path);
+        if (files.size() == 1) {
+            file = files.front();
+            good = readBytes(file);
+        }
+    }
+    // With `bytes` in the file's place the store is the sources' still, and
+    // the file is written again (byte for byte what it was) by the next reader.
+    void expectRefused(const std::string &bytes) const
+    {
+        writeBytes(file, bytes);
+        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
+        describe(reader(fixtureResources, cache.path));
+        EXPECT_EQ(readBytes(file), good);
+    }
+
+    TempFolder cache;
+    const std::string expected = describe(reader(fixtureResources, std::nullopt));
+    fs::path file;
+    std::string good;
+};
+
 // Any damage to the file means it is not used: the store is made from the
 // sources, and the file is written again (byte for byte what it was).
 TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
 {
-    TempFolder cache;
-    const std::string expected = describe(reader(fixtureResources, std::nullopt));
-    describe(reader(fixtureResources, cache.path));
-    ASSERT_EQ(indexFiles(cache.path).size(), 1u);
-    const fs::path file = indexFiles(cache.path).front();
-    const std::string good = readBytes(file);
+    const KeptFixtureIndex index;
+    ASSERT_FALSE(index.file.empty());
+    const std::string &good = index.good;
     ASSERT_GT(good.size(), 1000u);
 
     struct Case {
@@ -271,11 +296,67 @@ TEST(CatalogueIndex, DamagedFilesAreIgnoredAndRebuilt)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes(file, c.bytes);
-        EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
-        // A damaged part found late drops the file; the next reader writes it again.
-        describe(reader(fixtureResources, cache.path));
-        EXPECT_EQ(readBytes(file), good);
+        // A damaged part found late drops the file too.
+        index.expectRefused(c.bytes);
+    }
+}
+
+// A file cut at the edges of each section is refused, and so is each
+// section cut short with every checksum made to match (its lists then run
+// past its end): the store is made from the sources, never read out of bounds.
+TEST(CatalogueIndex, FilesCutAtSectionEdgesAreRefused)
+{
+    const KeptFixtureIndex index;
+    ASSERT_FALSE(index.file.empty());
+    const std::string &good = index.good;
+
+    // The section table: count at 56, then (id, checksum, offset, size) from 64.
+    constexpr std::size_t tableAt = 64, entrySize = 24;
+    std::uint32_t count = 0;
+    std::memcpy(&count, good.data() + 56, sizeof count);
+    ASSERT_GE(count, 7u);
+    struct Section {
+        std::uint32_t id;
+        std::uint64_t offset, size;
+        std::size_t entry; // where its entry lies
+    };
+    std::vector<Section> sections;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Section section{};
+        section.entry = tableAt + i * entrySize;
+        std::memcpy(&section.id, good.data() + section.entry, 4);
+        std::memcpy(&section.offset, good.data() + section.entry + 8, 8);
+        std::memcpy(&section.size, good.data() + section.entry + 16, 8);
+        ASSERT_LE(section.offset + section.size, good.size());
+        sections.push_back(section);
+    }
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {{"inside the section table", good.substr(0, tableAt + entrySize + 5)},
+                               {"after the section table", good.substr(0, tableAt + count * entrySize)}};
+    for (const Section &s : sections) {
+        const std::string name = "section " + std::to_string(s.id);
+        cases.push_back({name + " cut at its start", good.substr(0, s.offset)});
+        cases.push_back({name + " cut in its middle", good.substr(0, s.offset + s.size / 2)});
+        cases.push_back({name + " cut one byte short", good.substr(0, s.offset + s.size - 1)});
+        for (std::uint64_t shorter : {std::uint64_t(1), std::uint64_t(3), s.size / 2}) {
+            if (shorter == 0 || shorter > s.size)
+                continue;
+            std::string bytes = good;
+            const std::uint64_t size = s.size - shorter;
+            std::memcpy(bytes.data() + s.entry + 16, &size, sizeof size);
+            cases.push_back({name + " " + std::to_string(shorter) + " bytes short, resealed",
+                             CatalogueCache::resealed(bytes)});
+        }
+    }
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)CatalogueCache::readAll(c.bytes);
+        index.expectRefused(c.bytes);
     }
 }
 
