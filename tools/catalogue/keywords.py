@@ -196,13 +196,16 @@ def read_depicts(path=DEPICTS):
 def depicted_terms(names, depicts):
     """{name: [terms]} of the table of everyday words for the names present:
     a symbol's own terms and, for a filled form, those of its outline form;
-    terms whose words are all in the name are left out (the name finds it)."""
+    terms whose words are all in the name are left out (the name finds it)
+    but where they say what it shows in fewer words ("play" of play.arrow,
+    which is then the plain play symbol, not a state of it)."""
     present = set(names)
     out = {}
     for n in names:
         outline = n[:-len(".fill")] if n.endswith(".fill") and n[:-len(".fill")] in present else n
         own = set(words(n))
-        terms = [t for t in depicts.get(outline, ()) if not set(t.split()) <= own]
+        terms = [t for t in depicts.get(outline, ())
+                 if not set(t.split()) <= own or len(t.split()) < len(words(outline))]
         if terms:
             out[n] = terms
     return out

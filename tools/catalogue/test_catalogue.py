@@ -600,12 +600,14 @@ class KeywordsTest(unittest.TestCase):
                 self.assertEqual(len(terms), len(set(terms)))
 
     def test_everyday_words_go_to_the_symbol_and_its_filled_form(self):
-        depicts = {"content.cut": ["scissors", "cut"], "mail": ["letter", "envelope"], "pie": ["cake"]}
+        depicts = {"content.cut": ["scissors", "cut", "content cut"], "mail": ["letter", "envelope", "mail"],
+                   "pie": ["cake"]}
         names = ["content.cut", "content.cut.fill", "mail", "mail.lock", "mail.fill", "pie.fill"]
         self.assertEqual(keywords.depicted_terms(names, depicts), {
-            # Words the name already has are left out.
-            "content.cut": ["scissors"],
-            "content.cut.fill": ["scissors"],
+            # Words the name already has are left out, but for what it shows
+            # said in fewer words.
+            "content.cut": ["scissors", "cut"],
+            "content.cut.fill": ["scissors", "cut"],
             "mail": ["letter", "envelope"],
             "mail.fill": ["letter", "envelope"],
             # A badge variant shows more than its base: it keeps what outside data gives it.
