@@ -723,8 +723,11 @@ void Index::findBases(const std::vector<SymbolText> &symbols, Parts &p)
         }
         return out;
     };
-    auto isVariant = [](const SymbolText &symbol) {
-        return symbol.parts.coreSize > 0 && symbol.parts.coreSize < symbol.nameWords.size();
+    // A name adding a state to its core, unless the symbol is searched as
+    // that core: then it is the plain picture (volume.up shows "volume").
+    auto isVariant = [&phraseOf](const SymbolText &symbol) {
+        return symbol.parts.coreSize > 0 && symbol.parts.coreSize < symbol.nameWords.size()
+            && !SymbolSearch::hasTerm(symbol, phraseOf(symbol.nameWords, symbol.parts.coreSize));
     };
     // The cores of the variants, each with the symbols that show it.
     std::unordered_map<std::string, std::vector<std::uint32_t>> shown;

@@ -198,7 +198,8 @@ public:
         // The bases of each symbol whose name adds only badges or states to
         // its core: the symbols (other than such variants and filled forms)
         // whose name, an older name or a search term is that core ("call",
-        // searched as "phone", of phone.locked; "mail" of mail.lock.fill).
+        // searched as "phone", of phone.locked; "mail" of mail.lock.fill). A
+        // variant searched as its own core is the plain picture (volume.up).
         std::vector<std::uint32_t> baseStart;      // each symbol's bases in baseSymbol; one extra
         std::vector<std::uint32_t> baseSymbol;
         std::vector<std::uint32_t> baseFilledForm; // the filled form of each base, or noSymbol

@@ -14,17 +14,21 @@ An outside entry matches a symbol by whole names and name components only:
 - one of its first tags is the symbol's name, and the family of entries that
   mostly carries that tag is a single thing ("visibility" tags the eye
   icons); a tag further down the list only relates the entry to it;
-- its name ends the symbol's name, which shows that thing (bike of
-  pedal.bike), or starts it while its tags hold the rest (music of
-  music.note); the badges and states that the catalogue adds to names
-  ("lock" of mail.lock, "off", numbers) are left out first;
+- its name ends the symbol's name, which may show that thing (bike of
+  pedal.bike, but loader of front.loader), or starts it while its tags hold
+  the rest (music of music.note); the badges and states that the catalogue
+  adds to names ("lock" of mail.lock, "off", numbers) are left out first;
 - failing all of these, an icon whose name starts the symbol's name relates
   to it (phone for phone.forwarded).
-A term is strong when it names the symbol's picture: the name of an entry
-that the symbol is (an exact, tag, covering or head match) and its first
+A symbol in the table of pictures shows what the table names: other entries
+matching its name only relate to it ("seal" names a rosette, not the
+animal). A term is strong when it names the symbol's picture: the name of an
+entry that the symbol is (an exact, tag or covering match) and its first
 three tags (lists start with the words naming the icon itself). Everything
 else an entry offers is a weak association: the later tags ("dog" of the
-bone icon), and all that a merely related entry offers. Our own table of
+bone icon), all that a merely related entry offers, and the tags of an entry
+whose name only ends the symbol's name (a front loader is no loading
+spinner). Our own table of
 everyday words for what symbols show (depicts.csv) gives strong terms too.
 Search ranks a weak match below every strong one. A symbol takes the terms
 that weigh most, strong ones first. A term goes, at each strength, only to
@@ -56,8 +60,9 @@ DEPICTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "depicts.csv"
 PICTURE, EXACT, ALIAS, COVER, HEAD, TAGGED, BASE = 9, 8, 6, 5, 4, 3, 2
 IS_A = (PICTURE, EXACT, ALIAS, COVER, HEAD, TAGGED)
 # Matches whose entry names the symbol's picture, and how many of the entry's
-# first tags name it along with the entry's name: these give strong terms.
-NAMES_PICTURE = (PICTURE, EXACT, ALIAS, COVER, HEAD)
+# first tags name it along with the entry's name: these give strong terms. A
+# head match is left out: the last word of a name is as often a homonym.
+NAMES_PICTURE = (PICTURE, EXACT, ALIAS, COVER)
 STRONG_TAGS = 3
 # What a term is to a symbol: an association, a name of its picture, or the
 # name the table of pictures gives it (ours, so never left out for going to
@@ -191,13 +196,16 @@ def read_depicts(path=DEPICTS):
 def depicted_terms(names, depicts):
     """{name: [terms]} of the table of everyday words for the names present:
     a symbol's own terms and, for a filled form, those of its outline form;
-    terms whose words are all in the name are left out (the name finds it)."""
+    terms whose words are all in the name are left out (the name finds it)
+    but where they say what it shows in fewer words ("play" of play.arrow,
+    which is then the plain play symbol, not a state of it)."""
     present = set(names)
     out = {}
     for n in names:
         outline = n[:-len(".fill")] if n.endswith(".fill") and n[:-len(".fill")] in present else n
         own = set(words(n))
-        terms = [t for t in depicts.get(outline, ()) if not set(t.split()) <= own]
+        terms = [t for t in depicts.get(outline, ())
+                 if not set(t.split()) <= own or len(t.split()) < len(words(outline))]
         if terms:
             out[n] = terms
     return out
@@ -280,9 +288,11 @@ class Matcher:
             for i in self._aliases(phrase_text):
                 add([i], ALIAS if phrase_text in self.entries[i].tags[:STRONG_TAGS] else BASE)
 
+        pictured = []
         for ws in (tuple(name_words), core):
             if ".".join(ws) in self.pictures:
-                add(self.by_name.get(self.pictures[".".join(ws)], []), PICTURE)
+                pictured += self.by_name.get(self.pictures[".".join(ws)], [])
+        add(pictured, PICTURE)
         forms = {tuple(name_words), core}
         if singular(core) != core:
             forms.add(singular(core))
@@ -320,6 +330,10 @@ class Matcher:
                 if icons:
                     add(icons, BASE)
                     break
+        # The table of pictures says what the symbol shows; what its name
+        # matched besides only relates to it.
+        if pictured:
+            found = {i: s if s == PICTURE else min(s, BASE) for i, s in found.items()}
         return found
 
     def scored_terms(self, name_words, known=(), other_names=()):

@@ -225,7 +225,7 @@ def _add_search_terms(symbols, sources, other_names):
                                          other_names)
     for s in searchable:
         s.search_terms = sorted(set(s.search_terms) | set(strong[s.name]))
-        s.weak_terms = sorted(set(weak[s.name]) - set(s.search_terms))
+        s.weak_terms = sorted((set(weak[s.name]) | set(s.weak_terms)) - set(s.search_terms))
 
 
 def _year(name, earliest=2019):
@@ -301,7 +301,12 @@ def generate(sources, profile):
         kw["availability"] = availability
         kw["aliases"] = [(o, {"name": str(int(year) - 1)}) for o in olds]
         # The name's own words match anyway; terms add what it does not say.
-        kw["search_terms"] = [titles[c].lower() for c in cats] + olds
+        # A category only relates a symbol to a word: a state in Text
+        # ("text.up") is not searched as the plain text symbol.
+        own = set(keywords.words(name))
+        kw["search_terms"] = olds
+        kw["weak_terms"] = [t for t in (titles[c].lower() for c in cats)
+                            if not set(keywords.words(t)) <= own]
         other_names[name] = sorted({_name(glyph)} - {name}) + olds
         if name in composite:
             kw["composite_scalar"] = composite[name]

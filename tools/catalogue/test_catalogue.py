@@ -491,9 +491,10 @@ class KeywordsTest(unittest.TestCase):
 
     def test_names_of_the_picture_are_strong_and_later_tags_weak(self):
         cases = [
-            ("pedal.bike", "bicycle", True),        # the first tags of the entry it shows
-            ("pedal.bike", "cycle", True),
-            ("pedal.bike", "cycling", False),       # later tags are associations
+            ("check.box", "tick", True),            # the first tags of the entry it is
+            ("music.note", "song", True),           # of an entry whose tags hold the rest of the name
+            ("pedal.bike", "bicycle", False),       # an entry merely ending the name may be another
+            ("pedal.bike", "cycling", False),       # thing (a front loader is no spinner): associations
             ("redeem", "gift", True),               # the entry the table of pictures names
             ("redeem", "present", True),
             ("redeem", "birthday", False),
@@ -516,6 +517,14 @@ class KeywordsTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual({t: level != keywords.WEAK_TERM
                                   for t, _, level in matcher.scored_terms(keywords.words(name))}, expected)
+
+    def test_the_table_of_pictures_outweighs_a_name_of_another_thing(self):
+        # The seal symbol is a rosette: the animal of the same name only relates to it.
+        matcher = keywords.Matcher([keywords.Entry("emojilib", "seal", ["animal", "sea"]),
+                                    keywords.Entry("tabler", "rosette", ["badge", "award", "seal"])],
+                                   ["seal"], {"seal": ("rosette",)})
+        self.assertEqual({t: level != keywords.WEAK_TERM for t, _, level in matcher.scored_terms(["seal"])},
+                         {"rosette": True, "badge": True, "award": True, "animal": False, "sea": False})
 
     def test_a_term_goes_to_the_few_pictures_it_names_or_to_none(self):
         entries = [keywords.Entry("tabler", "mail", ["envelope", "post", "inbox", "letter"])]
@@ -591,12 +600,14 @@ class KeywordsTest(unittest.TestCase):
                 self.assertEqual(len(terms), len(set(terms)))
 
     def test_everyday_words_go_to_the_symbol_and_its_filled_form(self):
-        depicts = {"content.cut": ["scissors", "cut"], "mail": ["letter", "envelope"], "pie": ["cake"]}
+        depicts = {"content.cut": ["scissors", "cut", "content cut"], "mail": ["letter", "envelope", "mail"],
+                   "pie": ["cake"]}
         names = ["content.cut", "content.cut.fill", "mail", "mail.lock", "mail.fill", "pie.fill"]
         self.assertEqual(keywords.depicted_terms(names, depicts), {
-            # Words the name already has are left out.
-            "content.cut": ["scissors"],
-            "content.cut.fill": ["scissors"],
+            # Words the name already has are left out, but for what it shows
+            # said in fewer words.
+            "content.cut": ["scissors", "cut"],
+            "content.cut.fill": ["scissors", "cut"],
             "mail": ["letter", "envelope"],
             "mail.fill": ["letter", "envelope"],
             # A badge variant shows more than its base: it keeps what outside data gives it.

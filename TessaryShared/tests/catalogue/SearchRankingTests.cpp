@@ -166,7 +166,8 @@ const SymbolMetadataStore &everydayStore()
             "face": ["smile"], "flight": ["plane", "airplane"], "pedal.bike": ["bicycle"],
             "directions.bike": ["bicycle"], "hotdog": ["sausage"], "movie": ["video", "film"],
             "movie.fill": ["video", "film"], "snooze": ["tired", "sleep"], "apartment": ["building"],
-            "eco": ["leaf", "green"], "local.florist": ["flower", "bouquet"]},
+            "eco": ["leaf", "green"], "local.florist": ["flower", "bouquet"], "speaker": ["volume", "loudspeaker"],
+            "volume.up": ["volume", "loud"]},
           "weak": {
             "skeleton": ["dog", "skull"], "orthopedics": ["dog"], "footprint": ["dog"],
             "sticker": ["smile"], "sticker.add": ["smile"], "file.open": ["smile"], "chair": ["airplane", "seat"],
@@ -180,11 +181,12 @@ const SymbolMetadataStore &everydayStore()
             "transition.push", "walk.bike", "bike.lane", "pedal.bike", "directions.bike", "hotdog", "video.locked",
             "video.library", "video.cancel", "movie", "movie.fill", "category", "cookie", "cooking", "tire.repair",
             "snooze", "build", "apartment", "monochrome.photos", "motion.photos.on", "photo", "eco", "local.florist",
-            "flower.pot",
+            "flower.pot", "speaker", "volume.down", "volume.mute", "volume.up",
             // Words that three symbols add to another's name are badges and states.
             "mail", "mail.locked", "mail.cancel", "mail.disabled", "mail.clock", "mail.lock", "mail.check",
             "key", "key.locked", "key.cancel", "key.disabled", "key.clock", "key.lock", "key.check",
-            "cloud", "cloud.locked", "cloud.cancel", "cloud.disabled", "cloud.clock", "cloud.lock", "cloud.check"},
+            "cloud", "cloud.locked", "cloud.cancel", "cloud.disabled", "cloud.clock", "cloud.lock", "cloud.check",
+            "mail.up", "key.up", "cloud.up", "mail.down", "key.down", "cloud.down"},
                        folder.path);
     }();
     return store;
@@ -205,6 +207,9 @@ TEST(SearchRanking, EverydayWordsFindThePlainSymbolFirst)
         // The plain phone and its filled form, then its states in their own order.
         {"phone", {"phone.enabled", "phone.enabled.fill", "phone.locked", "phone.cancel", "phone.disabled"}},
         {"calendar", {"calendar.month", "calendar.today", "calendar.month.fill", "calendar.clock", "calendar.lock"}},
+        // A state variant searched as its core is the plain picture: the other
+        // states go under it, not under a symbol merely associated with the word.
+        {"volume", {"volume.up", "volume.down", "speaker"}},
         // Associations (a bone is a dog's) after the symbols that show the word,
         // parts of words after whole words.
         {"dog", {"pets", "sound.detection.dog.barking", "skeleton", "orthopedics", "footprint", "hotdog"}},
