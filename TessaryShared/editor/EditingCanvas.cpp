@@ -83,27 +83,29 @@ void EditingCanvas::reread()
     layoutSlots();
 }
 
-void EditingCanvas::place(QPointer<QWidget> &into, QWidget *widget)
+void EditingCanvas::place(QPointer<QWidget> &into, QWidget *widget, QWidget *parent)
 {
     if (into && into != widget)
         delete into.data();
     into = widget;
     if (widget) {
-        widget->setParent(this);
+        widget->setParent(parent);
         widget->show();
     }
     reread();
 }
 
-void EditingCanvas::setOverlay(QWidget *overlay) { place(overlay_, overlay); }
-void EditingCanvas::setOverlayMenu(QWidget *menu) { place(menu_, menu); }
-void EditingCanvas::setWeightPreviews(QWidget *previews) { place(previews_, previews); }
+// The overlay lies inside the subpath canvas: the clicks it leaves go on to
+// the canvas (its parent), which picks subpaths with them.
+void EditingCanvas::setOverlay(QWidget *overlay) { place(overlay_, overlay, canvas_); }
+void EditingCanvas::setOverlayMenu(QWidget *menu) { place(menu_, menu, this); }
+void EditingCanvas::setWeightPreviews(QWidget *previews) { place(previews_, previews, this); }
 
 void EditingCanvas::layoutSlots()
 {
     canvas_->setGeometry(rect());
     if (overlay_) {
-        overlay_->setGeometry(rect());
+        overlay_->setGeometry(canvas_->rect());
         overlay_->raise();
     }
     if (previews_) {
