@@ -109,7 +109,10 @@ void EditingCanvas::layoutSlots()
         overlay_->raise();
     }
     if (previews_) {
-        previews_->setGeometry(0, std::max(0, height() - previewsHeight), width(), std::min(height(), previewsHeight));
+        // Centred along the bottom, as wide as they ask for.
+        const int previewsWidth = std::clamp(previews_->sizeHint().width(), 0, width());
+        previews_->setGeometry((width() - previewsWidth) / 2, std::max(0, height() - previewsHeight), previewsWidth,
+                               std::min(height(), previewsHeight));
         previews_->raise();
     }
     if (menu_) {

@@ -484,7 +484,7 @@ TEST_F(WindowScreenshot, TheGalleryEditsADrawnSymbolUnderItsOverlayAboveItsPrevi
     EXPECT_GT(huePixels(image, true), 400) << "the ring drawn red";
     EXPECT_GT(huePixels(image, false), 30) << "the dot drawn blue";
     // The overlay draws the tie over the ring: pixels around it change.
-    const QPointF tie = editor->mapFrom(&ties, ties.tieItems().front().midpoint());
+    const QPointF tie = ties.mapTo(editor, ties.tieItems().front().midpoint());
     int changed = 0;
     for (int dy = -12; dy <= 12; ++dy)
         for (int dx = -12; dx <= 12; ++dx) {
