@@ -372,6 +372,23 @@ TessaryShared::UnifiedLayerInfo coloured(const TessaryShared::ColorName &name)
     return info;
 }
 
+// A ring and a dot in the window's library, annotated as a red and a blue layer.
+std::shared_ptr<DrawnSymbol> colouredRingAndDot(WindowHarness &harness)
+{
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    if (!symbol)
+        return nullptr;
+    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
+    TessaryShared::UnifiedSymbolAnnotation annotation;
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
+    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
+    symbol->setUnifiedAnnotation(annotation);
+    return symbol;
+}
+
 // A ring and a dot annotated as two coloured layers, in the layer list below
 // the rendering tab in multicolor: saved as inspector-layers.png, and probed
 // where the rows' thumbnails and swatches must draw their layers' colours.
@@ -380,16 +397,8 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
     AppearanceWindow opened("light");
     WindowHarness &harness = opened.harness;
 
-    CustomSymbolManager &library = *harness.models().customSymbolManager;
-    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
-        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    const auto symbol = colouredRingAndDot(harness);
     ASSERT_TRUE(symbol);
-    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
-    TessaryShared::UnifiedSymbolAnnotation annotation;
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
-    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
-    symbol->setUnifiedAnnotation(annotation);
 
     TessaryShared::RenderingModel rendering = harness.models().rightSidebarModel->renderingModel();
     rendering.mode = TessaryShared::RenderingModel::Mode::multicolor;
@@ -433,16 +442,8 @@ TEST_F(WindowScreenshot, TheGalleryEditsADrawnSymbolUnderItsOverlayAboveItsPrevi
     AppearanceWindow opened("light");
     WindowHarness &harness = opened.harness;
 
-    CustomSymbolManager &library = *harness.models().customSymbolManager;
-    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
-        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    const auto symbol = colouredRingAndDot(harness);
     ASSERT_TRUE(symbol);
-    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
-    TessaryShared::UnifiedSymbolAnnotation annotation;
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
-    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
-    symbol->setUnifiedAnnotation(annotation);
 
     RightSidebarModel &inspector = *harness.models().rightSidebarModel;
     TessaryShared::RenderingModel rendering = inspector.renderingModel();
