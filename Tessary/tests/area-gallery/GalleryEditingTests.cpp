@@ -12,7 +12,9 @@
 #include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
 #include "TessaryShared/overlays/SymbolOverlayMenuView.h"
 #include "TessaryShared/overlays/SymbolOverlayView.h"
+#include "TessaryShared/overlays/SymbolOverlayViewModel.h"
 #include "TessaryShared/views/SymbolPreviews.h"
+#include "TessaryShared/views/SymbolView.h"
 
 #include <QMouseEvent>
 #include <QTest>
@@ -274,6 +276,33 @@ TEST_F(GalleryEditing, ADragOfATieIsOneUndoStep)
     undo.redo();
     pumpEvents();
     EXPECT_GT(regularTies().front().start.x, added.start.x + 0.05);
+}
+
+TEST_F(GalleryEditing, ThePlayingAnimationCoversTheStillSymbolWhileItRuns)
+{
+    select({makeDrawn("ring")});
+    ASSERT_TRUE(editor());
+    TessaryShared::SymbolView &playback = editor()->playback();
+    EXPECT_FALSE(playback.isVisible());
+
+    TessaryShared::AnimatingModel model = harness->context->inspectorModel().animatingModel();
+    model.setPreset(TessaryShared::AnimatingModel::Preset::bounce);
+    model.commit();
+    harness->context->inspectorModel().setAnimatingModel(model);
+    pumpEvents();
+    ASSERT_EQ(editor()->overlayModel()->isAnimating.get(), true);
+    EXPECT_TRUE(playback.isVisible());
+    EXPECT_EQ(playback.environment().symbolAnimationRequest.id, model.request().id);
+    EXPECT_TRUE(playback.holdsFrameSubscription()) << "it plays on the window's clock";
+    EXPECT_TRUE(subpaths().settings().hideWireframePaths);
+    EXPECT_TRUE(editor()->overlay().isVisible()) << "the overlays stay over the playing symbol";
+
+    // Once the overlays report the end, the still symbol and its wireframes are back.
+    editor()->overlayModel()->stopAnimationTimer();
+    pumpEvents();
+    EXPECT_FALSE(playback.isVisible());
+    EXPECT_FALSE(playback.holdsFrameSubscription());
+    EXPECT_FALSE(subpaths().settings().hideWireframePaths);
 }
 
 } // namespace
