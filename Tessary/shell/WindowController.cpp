@@ -1,6 +1,8 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -95,6 +97,7 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     browser_->setImporter(context_->importer());
     browser_->setDragAndDropHandler(&context_->dragAndDrop());
     browser_->setFrameClock(&context_->animationClock());
+    browser_->galleryViewController()->setSelectAllNotices(&context_->selectAllSubpathsNotices());
     const int sidebarWidth = 220;
     const int inspectorWidth = minimumColumnWidths[2];
     splitView_->setSizes({sidebarWidth, contentWidth - sidebarWidth - inspectorWidth, inspectorWidth});
@@ -140,11 +143,16 @@ void WindowController::registerCommands()
     redo.action = [this](const CommandSender &) { context_->undoManager().redo(); };
     commands.add(std::move(redo));
 
-    // The focused view selects everything it shows itself; otherwise every
+    // The gallery's editing canvas selects every subpath of its symbol; else
+    // the focused view selects everything it shows itself; otherwise every
     // shown symbol is selected.
     Command selectAll{.name = "selectAll:", .title = localized("Select All", "menu item"),
                       .shortcut = QKeySequence::SelectAll};
     selectAll.action = [this](const CommandSender &) {
+        if (const DrawnSymbolEditingCanvas *editing = shownEditingCanvas()) {
+            context_->selectAllSubpathsNotices().send(editing->sessionID());
+            return;
+        }
         NavigationModel &navigation = context_->navigationModel();
         const std::vector<SymbolKey> &shown = navigation.filteredKeys();
         navigation.setSelectedKeys(SymbolKeySet(shown.begin(), shown.end()));
@@ -352,8 +360,22 @@ bool WindowController::tryToPerform(std::string_view action)
     return context_->commands().perform(action);
 }
 
+DrawnSymbolEditingCanvas *WindowController::shownEditingCanvas() const
+{
+    GalleryViewController *gallery = browser_ ? browser_->galleryViewController() : nullptr;
+    if (!gallery || browser_->currentWidget() != gallery)
+        return nullptr;
+    return gallery->editingCanvas();
+}
+
 void WindowController::send(std::string_view name, const CommandSender &sender)
 {
+    // Select All belongs to the editing canvas while it is shown, whichever
+    // view of the gallery has the focus.
+    if (name == "selectAll:" && shownEditingCanvas()) {
+        context_->commands().perform(name, sender);
+        return;
+    }
     // A focused view that carries the command itself goes first.
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *responder = dynamic_cast<Responder *>(widget); responder && responder != this)

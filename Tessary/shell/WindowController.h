@@ -25,6 +25,7 @@ class QSplitter;
 
 namespace Tessary {
 
+class DrawnSymbolEditingCanvas;
 class GlyphCategoriesViewController;
 class GlyphGridViewController;
 class MainToolbar;
@@ -82,6 +83,9 @@ public:
     // Title and subtitle from the navigation model.
     void updateWindowTitle();
     const std::string &windowSubtitle() const { return subtitle_; }
+
+    // The gallery's editing canvas while the gallery shows one; null otherwise.
+    DrawnSymbolEditingCanvas *shownEditingCanvas() const;
 
     // The symbols the commands act on: the visible browser's selection.
     std::vector<TskSymbolPtr> visibleBrowserSelection() const { return context_->selection(); }

@@ -83,31 +83,36 @@ void EditingCanvas::reread()
     layoutSlots();
 }
 
-void EditingCanvas::place(QPointer<QWidget> &into, QWidget *widget)
+void EditingCanvas::place(QPointer<QWidget> &into, QWidget *widget, QWidget *parent)
 {
     if (into && into != widget)
         delete into.data();
     into = widget;
     if (widget) {
-        widget->setParent(this);
+        widget->setParent(parent);
         widget->show();
     }
     reread();
 }
 
-void EditingCanvas::setOverlay(QWidget *overlay) { place(overlay_, overlay); }
-void EditingCanvas::setOverlayMenu(QWidget *menu) { place(menu_, menu); }
-void EditingCanvas::setWeightPreviews(QWidget *previews) { place(previews_, previews); }
+// The overlay lies inside the subpath canvas: the clicks it leaves go on to
+// the canvas (its parent), which picks subpaths with them.
+void EditingCanvas::setOverlay(QWidget *overlay) { place(overlay_, overlay, canvas_); }
+void EditingCanvas::setOverlayMenu(QWidget *menu) { place(menu_, menu, this); }
+void EditingCanvas::setWeightPreviews(QWidget *previews) { place(previews_, previews, this); }
 
 void EditingCanvas::layoutSlots()
 {
     canvas_->setGeometry(rect());
     if (overlay_) {
-        overlay_->setGeometry(rect());
+        overlay_->setGeometry(canvas_->rect());
         overlay_->raise();
     }
     if (previews_) {
-        previews_->setGeometry(0, std::max(0, height() - previewsHeight), width(), std::min(height(), previewsHeight));
+        // Centred along the bottom, as wide as they ask for.
+        const int previewsWidth = std::clamp(previews_->sizeHint().width(), 0, width());
+        previews_->setGeometry((width() - previewsWidth) / 2, std::max(0, height() - previewsHeight), previewsWidth,
+                               std::min(height(), previewsHeight));
         previews_->raise();
     }
     if (menu_) {

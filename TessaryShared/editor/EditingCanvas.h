@@ -83,7 +83,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void place(QPointer<QWidget> &into, QWidget *widget);
+    void place(QPointer<QWidget> &into, QWidget *widget, QWidget *parent);
     void layoutSlots();
 
     AnnotationEditingModel &model_;

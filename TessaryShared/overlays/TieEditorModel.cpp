@@ -80,7 +80,12 @@ void DrawModelTieEditorModel::addArtificialEndTieIfNeeded(std::optional<Platform
 void DrawModelTieEditorModel::moveTie(const Platform::Uuid &id, GkPoint start, GkPoint end, const std::string &layerID,
                                       bool mapEndsIndependently)
 {
-    drawModel_->moveTie(id, start, end, layerID, metrics_, rendering(), mapEndsIndependently);
+    // The tie and its counterparts at the other masters land in one write:
+    // a drag writes the symbol once per event, not once per master.
+    GatheredAnnotationAccess gathered(document_.annotationAccess());
+    drawModel_->moveTie(id, start, end, layerID, metrics_,
+                        DrawRenderingData(document_.renderable(), gathered, renderingModel_), mapEndsIndependently);
+    gathered.commit();
 }
 
 void DrawModelTieEditorModel::deleteTie(const Platform::Uuid &id, const std::string &layerID)

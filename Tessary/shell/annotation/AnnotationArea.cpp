@@ -19,6 +19,13 @@ std::optional<TessaryShared::EditorError> editorError(const AnnotationModel &mod
     return TessaryShared::EditorError{error->errorDescription().value_or(std::string()), error->recoverySuggestion()};
 }
 
+// Where the list's commands act: the font picker's weight, small scale.
+SymbolRenderingMetrics listMetrics(const NavigationModel &navigation)
+{
+    return SymbolRenderingMetrics(navigation.fontPickerModel().selectedWeight(),
+                                  SymbolRenderingMetrics::defaultValue.pointSize, TessaryShared::HaldenScale::small);
+}
+
 } // namespace
 
 AnnotationPane::AnnotationPane(NavigationModel &navigation, RightSidebarModel &inspector,
@@ -37,6 +44,7 @@ AnnotationPane::AnnotationPane(NavigationModel &navigation, RightSidebarModel &i
     makeList();
     update_.follow(navigation_.objectWillChange());
     update_.follow(inspector_.objectWillChange());
+    update_.follow(navigation_.fontPickerModel().objectWillChange());
 }
 
 AnnotationPane::~AnnotationPane() = default;
@@ -45,6 +53,8 @@ void AnnotationPane::makeList()
 {
     delete list_;
     list_ = nullptr;
+    shownMetrics_.reset();
+    shownPreset_.reset();
     model_ = navigation_.annotationModel();
     if (!model_)
         return;
@@ -55,6 +65,20 @@ void AnnotationPane::makeList()
     list_ = new TessaryShared::AnnotationList(*model_, inspector_.renderingModel().unifiedAnnotationHandler(), options,
                                               editorError(*model_), this);
     layout_->addWidget(list_, 1);
+    updateAnimationContext();
+}
+
+void AnnotationPane::updateAnimationContext()
+{
+    // The outline's menu offers the draw-guide and rotation-anchor commands
+    // of the animation the inspector plays, at the weight shown.
+    const SymbolRenderingMetrics metrics = listMetrics(navigation_);
+    const TessaryShared::AnimatingModel::Preset preset = inspector_.animatingModel().preset();
+    if (shownMetrics_ == metrics && shownPreset_ == preset)
+        return;
+    shownMetrics_ = metrics;
+    shownPreset_ = preset;
+    list_->setAnimationContext(metrics, preset);
 }
 
 void AnnotationPane::reread()
@@ -67,6 +91,8 @@ void AnnotationPane::reread()
     if (list_ && rendering.mode != mode_)
         list_->setHandler(rendering.unifiedAnnotationHandler());
     mode_ = rendering.mode;
+    if (list_)
+        updateAnimationContext();
 }
 
 AnnotationArea::AnnotationArea(WindowContext &context)

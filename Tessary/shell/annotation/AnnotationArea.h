@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -45,6 +46,7 @@ public:
 
 private:
     void makeList();
+    void updateAnimationContext();
 
     NavigationModel &navigation_;
     RightSidebarModel &inspector_;
@@ -54,6 +56,9 @@ private:
     QVBoxLayout *layout_;
     QLabel *title_;
     TessaryShared::AnnotationList *list_ = nullptr;
+    // What the list was last given for its commands.
+    std::optional<SymbolRenderingMetrics> shownMetrics_;
+    std::optional<TessaryShared::AnimatingModel::Preset> shownPreset_;
     Platform::LaterUpdate update_{[this] { reread(); }};
 };
 

@@ -1,5 +1,6 @@
 #include "Tessary/shell/gallery/GalleryViewController.h"
 
+#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "TessaryShared/views/Binding.h"
 
@@ -51,12 +52,52 @@ GalleryViewController::~GalleryViewController() = default;
 
 void GalleryViewController::setFrameClock(TessaryShared::AnimationClock *clock)
 {
+    clock_ = clock;
+    if (editor_)
+        editor_->setFrameClock(clock);
     canvas_->setFrameClock(clock);
+}
+
+void GalleryViewController::setSelectAllNotices(const Platform::Subject<std::string> *notices)
+{
+    selectAllNotices_ = notices;
+    if (editor_ && notices)
+        editor_->listenForSelectAll(*notices);
+}
+
+void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationModel> &model)
+{
+    if (editor_ && editor_->model() == model && editedSymbol_ == model->customSymbol())
+        return;
+    // Nothing of the last symbol's editing carries over to the next.
+    delete editor_;
+    editedSymbol_ = model->customSymbol();
+    editor_ = new DrawnSymbolEditingCanvas(
+        model, *rightSidebarModel_,
+        Binding<HaldenWeight>::property(*fontPickerModel_, &FontPickerModel::selectedWeight,
+                                        &FontPickerModel::setSelectedWeight));
+    editor_->setMinimumSize(canvas_->minimumSize());
+    editor_->setFrameClock(clock_);
+    if (selectAllNotices_)
+        editor_->listenForSelectAll(*selectAllNotices_);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, editor_, 1);
 }
 
 void GalleryViewController::reload()
 {
-    const TskSymbolPtr symbol = navigationModel_->firstSelectedSymbol();
+    // A drawn symbol that can be annotated is edited in place of being shown.
+    const std::shared_ptr<AnnotationModel> model = navigationModel_->annotationModel();
+    const bool editing = model && model->customSymbol() && !model->annotationError();
+    if (editing) {
+        showEditingCanvas(model);
+        editor_->show();
+    } else if (editor_) {
+        delete editor_;
+        editor_ = nullptr;
+        editedSymbol_.reset();
+    }
+    canvas_->setVisible(!editing);
+    const TskSymbolPtr symbol = editing ? nullptr : navigationModel_->firstSelectedSymbol();
     if (symbol != canvas_->symbol())
         canvas_->setSymbol(symbol);
     canvas_->setRenderingModel(rightSidebarModel_->renderingModel());

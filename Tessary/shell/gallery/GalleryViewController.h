@@ -1,5 +1,6 @@
 // The gallery, the browsers' third display mode: a one-row strip of the shown
-// symbols below the one-up canvas of the first selected one. The strip is a browser
+// symbols below the one-up canvas of the first selected one, or, for the one
+// drawn symbol the window annotates, its editing canvas. The strip is a browser
 // of its own (the grid in its one-row mode, handed in by the window); the
 // gallery answers for it as the window's browser. The canvas follows the
 // navigation model's selection, the inspector's rendering and animation, and
@@ -23,6 +24,7 @@ class AnimationClock;
 
 namespace Tessary {
 
+class DrawnSymbolEditingCanvas;
 class OneUpSymbolCanvas;
 
 class GalleryViewController final : public QWidget, public GlyphCollectionController {
@@ -37,6 +39,11 @@ public:
     ~GalleryViewController() override;
 
     OneUpSymbolCanvas &canvas() const { return *canvas_; }
+    // The editing canvas, in place of the one-up canvas while the one selected
+    // symbol is a drawn symbol that can be annotated; null otherwise.
+    DrawnSymbolEditingCanvas *editingCanvas() const { return editor_; }
+    // The window's Select All notices, which the editing canvas answers.
+    void setSelectAllNotices(const Platform::Subject<std::string> *notices);
     QWidget &stripView() const { return *stripView_; }
     // The window's frame clock for the canvas.
     void setFrameClock(TessaryShared::AnimationClock *clock);
@@ -59,12 +66,20 @@ public:
     void rightSidebarModelDidChange() override;
 
 private:
+    void showEditingCanvas(const std::shared_ptr<AnnotationModel> &model);
+
     GlyphCollectionController &strip_;
     QWidget *stripView_;
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     OneUpSymbolCanvas *canvas_ = nullptr;
+    DrawnSymbolEditingCanvas *editor_ = nullptr;
+    // The symbol the editing canvas was made for: a model that follows
+    // another symbol gets a new canvas.
+    std::shared_ptr<DrawnSymbol> editedSymbol_;
+    const Platform::Subject<std::string> *selectAllNotices_ = nullptr;
+    TessaryShared::AnimationClock *clock_ = nullptr;
     std::string shownRequestID_;
     Platform::LaterUpdate update_{[this] { reload(); }};
 };

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace CustomSymbolFixture {
@@ -49,6 +50,24 @@ inline std::string ringAndDotTemplate()
     return templateOfShapes("<path d=\"M100 626 H170 V696 H100 Z M115 641 V681 H155 V641 Z\"/>"
                             "<rect x=\"129\" y=\"655\" width=\"12\" height=\"12\"/>",
                             90, 180);
+}
+
+// One long bar on each master, thinner at ultralight; Regular-M too, since
+// the draw-on measures strokes at the medium scale.
+inline std::string barTemplate()
+{
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
+                      "<text id=\"template-version\">Template v.3.0</text>\n"
+                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
+                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
+    for (const auto &[master, thickness] :
+         {std::pair{"Ultralight-S", 6}, {"Regular-S", 12}, {"Black-S", 18}, {"Regular-M", 12}}) {
+        svg += "<g id=\"" + std::string(master) + "\"><rect x=\"100\" y=\"" + std::to_string(666 - thickness / 2) +
+               "\" width=\"200\" height=\"" + std::to_string(thickness) + "\"/></g>\n";
+        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
+        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"310\" y1=\"616\" x2=\"310\" y2=\"696\"/>\n";
+    }
+    return svg + "</svg>\n";
 }
 
 class RecordingManager final : public Tessary::CustomSymbolManager {

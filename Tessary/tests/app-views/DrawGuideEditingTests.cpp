@@ -2,6 +2,7 @@
 // they reach the symbol through its own setter (undoable), are saved with
 // it, come back when the library is opened again, and steer the draw-on.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/DrawnSymbolDrawGuides.h"
 #include "TessaryShared/animation/DrawAnimator.h"
@@ -35,24 +36,6 @@ using Tessary::LibraryCustomSymbolManager;
 [[maybe_unused]] const bool widgetApplication = WidgetTesting::installWidgetApplication();
 
 const SymbolRenderingMetrics regular = SymbolRenderingMetrics::drawConfig(MainWeight::regular);
-
-// A template whose three masters are one long bar, thinner at ultralight.
-std::string barTemplate()
-{
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
-                      "<text id=\"template-version\">Template v.3.0</text>\n"
-                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
-                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
-    // Regular-M too: the draw-on measures strokes at the medium scale.
-    for (const auto &[master, thickness] :
-         {std::pair{"Ultralight-S", 6}, {"Regular-S", 12}, {"Black-S", 18}, {"Regular-M", 12}}) {
-        svg += "<g id=\"" + std::string(master) + "\"><rect x=\"100\" y=\"" + std::to_string(666 - thickness / 2) +
-               "\" width=\"200\" height=\"" + std::to_string(thickness) + "\"/></g>\n";
-        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
-        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"310\" y1=\"616\" x2=\"310\" y2=\"696\"/>\n";
-    }
-    return svg + "</svg>\n";
-}
 
 void turnMainLoop()
 {
@@ -146,7 +129,7 @@ protected:
         auto layer = annotation.layerTree.layer("bar");
         layer->info.monochrome = UnifiedLayerInfo::MonochromeMode::draw;
         annotation.layerTree.setLayer("bar", std::move(layer));
-        return manager.makeNewDrawnSymbol("Bar", annotation, barTemplate(), false, std::nullopt);
+        return manager.makeNewDrawnSymbol("Bar", annotation, CustomSymbolFixture::barTemplate(), false, std::nullopt);
     }
 
     void SetUp() override { undo.setGroupsByEvent(false); }

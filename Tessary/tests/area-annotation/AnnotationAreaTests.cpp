@@ -8,10 +8,14 @@
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/LayerModePickers.h"
+#include "TessaryShared/views/OverlayMenuSupport.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -102,6 +106,52 @@ TEST_F(AnnotationAreaTest, ASymbolWhoseVariantsDifferShowsTheErrorInPlaceOfTheLa
     ASSERT_NE(annotation.list(), nullptr);
     ASSERT_NE(annotation.list()->errorPanel(), nullptr);
     EXPECT_EQ(annotation.list()->errorDescription()->text(), "Incompatible Variants");
+}
+
+// The outline's menu offers the draw-guide and rotation-anchor commands of the
+// animation the inspector plays, at the weight the font picker shows.
+TEST_F(AnnotationAreaTest, TheLayerMenuFollowsTheInspectorsAnimationAndTheWeight)
+{
+    using Preset = TessaryShared::AnimatingModel::Preset;
+    using TessaryShared::HaldenWeight;
+    const auto symbol = makeDrawn("ring", CustomSymbolFixture::ringAndDotTemplate());
+    select(symbol, SidebarSelection::allCustomSymbols());
+    const std::unique_ptr<QWidget> pane = paneForSelection();
+    auto *annotation = dynamic_cast<AnnotationPane *>(pane.get());
+    ASSERT_TRUE(annotation && annotation->list());
+    const std::string layerID =
+        TessaryShared::layerIDContainingSubpath(symbol->unifiedAnnotation().layerTree, TessaryShared::SubpathIndex(0)).value_or("");
+    annotation->model()->setUnifiedSelection({TessaryShared::AnnotationSelection::layer(layerID)});
+    pumpEvents();
+
+    const QString guides = QString::fromStdString(TessaryShared::OverlayMenuTitles::deleteGuidePoints());
+    const QString anchor = QString::fromStdString(TessaryShared::OverlayMenuTitles::centerRotationAnchorOnLayer());
+    struct Case {
+        Preset preset;
+        HaldenWeight weight;
+        bool offersGuides;
+        bool offersAnchor;
+    };
+    for (const Case &c : {Case{Preset::appear, HaldenWeight::regular, false, false},
+                          Case{Preset::drawOn, HaldenWeight::regular, true, false},
+                          Case{Preset::drawOff, HaldenWeight::medium, false, false},
+                          Case{Preset::rotate, HaldenWeight::black, false, true},
+                          Case{Preset::rotate, HaldenWeight::medium, false, false}}) {
+        TessaryShared::AnimatingModel animating = harness->context->inspectorModel().animatingModel();
+        animating.setPreset(c.preset);
+        harness->context->inspectorModel().setAnimatingModel(animating);
+        harness->context->fontPickerModel().setSelectedWeight(c.weight);
+        pumpEvents();
+        TessaryShared::LayerOutline &outline = *annotation->list()->outline();
+        QMenu *menu = outline.contextMenuFor(outline.itemFor(layerID)); // the outline keeps it
+        ASSERT_TRUE(menu);
+        QStringList titles;
+        for (const QAction *action : menu->actions())
+            titles << action->text();
+        const std::string name = std::to_string(int(c.preset)) + " at " + c.weight.displayName();
+        EXPECT_EQ(titles.contains(guides), c.offersGuides) << name;
+        EXPECT_EQ(titles.contains(anchor), c.offersAnchor) << name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
@@ -17,6 +18,10 @@
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "TessaryShared/editor/AnnotationList.h"
+#include "TessaryShared/editor/EditingCanvas.h"
+#include "TessaryShared/overlays/RailRoadTieEditor.h"
+#include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
+#include "TessaryShared/views/SymbolPreviews.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/ColorNamePicker.h"
@@ -357,6 +362,23 @@ TessaryShared::UnifiedLayerInfo coloured(const TessaryShared::ColorName &name)
     return info;
 }
 
+// A ring and a dot in the window's library, annotated as a red and a blue layer.
+std::shared_ptr<DrawnSymbol> colouredRingAndDot(WindowHarness &harness)
+{
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    if (!symbol)
+        return nullptr;
+    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
+    TessaryShared::UnifiedSymbolAnnotation annotation;
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
+    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
+    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
+    symbol->setUnifiedAnnotation(annotation);
+    return symbol;
+}
+
 // A ring and a dot annotated as two coloured layers, in the layer list below
 // the rendering tab in multicolor: saved as inspector-layers.png, and probed
 // where the rows' thumbnails and swatches must draw their layers' colours.
@@ -365,16 +387,8 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
     AppearanceWindow opened("light");
     WindowHarness &harness = opened.harness;
 
-    CustomSymbolManager &library = *harness.models().customSymbolManager;
-    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
-        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    const auto symbol = colouredRingAndDot(harness);
     ASSERT_TRUE(symbol);
-    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
-    TessaryShared::UnifiedSymbolAnnotation annotation;
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemRedColor), {0, 1}), "ring");
-    annotation.layerTree.tree.setContent(Layer(coloured(TessaryShared::ColorName::systemBlueColor), {2}), "dot");
-    annotation.layerTree.tree.setChildren({"ring", "dot"}, annotation.layerTree.rootID());
-    symbol->setUnifiedAnnotation(annotation);
 
     TessaryShared::RenderingModel rendering = harness.models().rightSidebarModel->renderingModel();
     rendering.mode = TessaryShared::RenderingModel::Mode::multicolor;
@@ -405,6 +419,81 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
         EXPECT_TRUE(row->isVisible());
         const QImage image = row->grab().toImage();
         EXPECT_GT(huePixels(image, red), 20) << "the thumbnail and the swatch draw the layer's colour";
+    }
+}
+
+// A drawn ring and dot edited in the gallery while Draw On is chosen: the
+// ring picked, a tie added across its stroke, the draw-guide editor with its
+// toolbar over the symbol, the previews per weight along the bottom. Saved
+// as window-editing-canvas.png; probed for the symbol's colours, the
+// overlay's own pixels and the previews' glyphs.
+TEST_F(WindowScreenshot, TheGalleryEditsADrawnSymbolUnderItsOverlayAboveItsPreviews)
+{
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+
+    const auto symbol = colouredRingAndDot(harness);
+    ASSERT_TRUE(symbol);
+
+    RightSidebarModel &inspector = *harness.models().rightSidebarModel;
+    TessaryShared::RenderingModel rendering = inspector.renderingModel();
+    rendering.mode = TessaryShared::RenderingModel::Mode::multicolor;
+    inspector.setRenderingModel(rendering);
+    TessaryShared::AnimatingModel animating = inspector.animatingModel();
+    animating.setPreset(TessaryShared::AnimatingModel::Preset::drawOn);
+    inspector.setAnimatingModel(animating);
+    inspector.setSidebarTabMode(RightSidebarTabMode::animation);
+    harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));
+    harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+    AppTestSupport::pumpEvents(10);
+    harness.navigation().setSelectedSymbols({symbol});
+    AppTestSupport::pumpEvents(10);
+
+    DrawnSymbolEditingCanvas *editor = harness.window->shownEditingCanvas();
+    ASSERT_NE(editor, nullptr);
+    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    ASSERT_EQ(canvas.subpaths().size(), 3u);
+    const QRectF ring = canvas.subpaths().front().bounds;
+    // The ring's left side, a quarter down: picked, then a tie across it.
+    const QPoint onRing = canvas.mapTo(editor, QPointF(ring.left() + 0.05 * ring.width(), ring.top() + 0.3 * ring.height()).toPoint());
+    AppTestSupport::clickThrough(*editor, onRing);
+    AppTestSupport::pumpEvents(10);
+    TessaryShared::RailRoadTieEditor &ties = editor->tieEditor();
+    ASSERT_TRUE(ties.isVisible());
+    const QImage withoutTie = editor->grab().toImage();
+    QTest::mouseClick(ties.toolbar()->addTiesToggle(), Qt::LeftButton);
+    AppTestSupport::moveThrough(*editor, onRing);
+    AppTestSupport::pumpEvents(2);
+    AppTestSupport::clickThrough(*editor, onRing);
+    AppTestSupport::pumpEvents(10);
+    ASSERT_EQ(ties.tieItems().size(), 1u);
+    const auto file = AppTestSupport::saveScreenshot(*harness.window, "window-editing-canvas");
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+
+    const QImage image = editor->grab().toImage();
+    const double ratio = image.devicePixelRatio();
+    EXPECT_GT(huePixels(image, true), 400) << "the ring drawn red";
+    EXPECT_GT(huePixels(image, false), 30) << "the dot drawn blue";
+    // The overlay draws the tie over the ring: pixels around it change.
+    const QPointF tie = ties.mapTo(editor, ties.tieItems().front().midpoint());
+    int changed = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            const QPoint p(int((tie.x() + dx) * ratio), int((tie.y() + dy) * ratio));
+            if (image.rect().contains(p) && withoutTie.rect().contains(p))
+                changed += image.pixelColor(p) != withoutTie.pixelColor(p);
+        }
+    EXPECT_GT(changed, 20) << "the tie is drawn over the symbol";
+    EXPECT_TRUE(ties.toolbar()->isVisible());
+    // The previews along the bottom, each with its glyph.
+    TessaryShared::SymbolPreviews &previews = editor->previews();
+    ASSERT_TRUE(previews.isVisible());
+    EXPECT_GE(previews.geometry().top(), editor->height() / 2);
+    for (const auto weight : TessaryShared::SymbolPreviews::weights) {
+        QWidget *preview = previews.preview(weight);
+        ASSERT_NE(preview, nullptr);
+        const QImage box = preview->grab().toImage();
+        EXPECT_GT(huePixels(box, true), 10) << "the preview draws the ring";
     }
 }
 

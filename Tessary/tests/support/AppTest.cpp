@@ -2,8 +2,10 @@
 
 #include "platform/app/MainLoop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -35,6 +37,24 @@ std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name)
     const std::filesystem::path file = folder / (name + ".png");
     widget.grab().save(QString::fromStdString(file.string()), "PNG");
     return file;
+}
+
+void clickThrough(QWidget &root, QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = root.childAt(at);
+    if (!target)
+        target = &root;
+    QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(&root, at));
+}
+
+void moveThrough(QWidget &root, QPoint at)
+{
+    QWidget *target = root.childAt(at);
+    if (!target)
+        target = &root;
+    const QPointF local = target->mapFrom(&root, QPointF(at));
+    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(target, &move);
 }
 
 } // namespace AppTestSupport

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPoint>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -36,6 +37,12 @@ void pumpEvents(int rounds = 5);
 // Runs the main loop until the condition holds, however long that takes on a
 // loaded machine (the bound only ends a test that would hang); whether it held.
 bool waitUntil(const std::function<bool()> &condition);
+
+// A click, or a move without a button held, where a person sees the point of
+// `root`: delivered to the topmost widget there that takes mouse events, and
+// passed on to its parents as far as they leave it.
+void clickThrough(QWidget &root, QPoint at, Qt::KeyboardModifiers modifiers = {});
+void moveThrough(QWidget &root, QPoint at);
 
 // Saves the widget's grab() as "<name>.png" in the screenshot folder; the path.
 std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name);

@@ -131,6 +131,7 @@ TEST(EditingCanvas, SlotsShowAsTheFlagsSay)
     EXPECT_EQ(menu->geometry().topRight(), canvas.rect().topRight()) << "the top trailing corner";
     EXPECT_TRUE(previews->isVisible());
     EXPECT_EQ(previews->geometry().bottom(), canvas.rect().bottom());
+    EXPECT_NEAR(previews->geometry().center().x(), canvas.rect().center().x(), 1) << "centred along the bottom";
 
     state.preset = Preset::drawOn;
     canvas.setState(state);

@@ -87,6 +87,27 @@ TEST(TieEditorOnTheDrawModel, ABarTieIsAddedDraggedAndDeleted)
     EXPECT_TRUE(d.w.editor->activeTieIDs().empty());
 }
 
+TEST(TieEditorOnTheDrawModel, ADragWritesTheSymbolOncePerEventForAllThreeMasters)
+{
+    Drawn d("bar");
+    d.addTie("bar", acrossBar(300));
+    const auto startOf = [&](MainWeight master) {
+        return d.symbol->inSymbolSpace(d.symbol->ties("bar", master).front().start, master).x;
+    };
+    const double blackBefore = startOf(MainWeight::black);
+    const double ultralightBefore = startOf(MainWeight::ultralight);
+
+    // Each symbol write is a save and an undo registration of its own.
+    const int before = d.symbol->writes;
+    const std::vector<QPointF> moves{view({400, -140}), view({450, -140}), view({500, -140})};
+    d.w.drag(view({300, -140}), moves);
+    EXPECT_NEAR(startOf(MainWeight::regular), 500, 2);
+    EXPECT_GT(startOf(MainWeight::black), blackBefore + 100) << "the counterparts moved in the same writes";
+    EXPECT_GT(startOf(MainWeight::ultralight), ultralightBefore + 100);
+    EXPECT_GE(d.symbol->writes - before, 1);
+    EXPECT_LE(d.symbol->writes - before, static_cast<int>(moves.size()) + 1) << "one write per event, not per master";
+}
+
 TEST(TieEditorOnTheDrawModel, ATieAcrossTheTwoSubpathsOfTheRingGetsItsArtificialEnd)
 {
     Drawn d("ring");

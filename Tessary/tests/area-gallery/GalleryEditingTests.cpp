@@ -1,0 +1,308 @@
+// The gallery's editing canvas as a person meets it: a drawn symbol of the
+// library is edited in place of the one-up canvas, clicks on it pick
+// subpaths in the window's annotation model, Select All notices act for
+// their own session only, another symbol gets a fresh editor, and a drag of a
+// tie is one undo step.
+#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/OneUpCanvas.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/tests/area-gallery/GalleryHarness.h"
+#include "TessaryShared/editor/EditingCanvas.h"
+#include "TessaryShared/overlays/RailRoadTieEditor.h"
+#include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
+#include "TessaryShared/overlays/SymbolOverlayMenuView.h"
+#include "TessaryShared/overlays/SymbolOverlayView.h"
+#include "TessaryShared/overlays/SymbolOverlayViewModel.h"
+#include "TessaryShared/views/SymbolPreviews.h"
+#include "TessaryShared/views/SymbolView.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+using namespace Tessary;
+using namespace GalleryTesting;
+using TessaryShared::AnnotationSelection;
+using TessaryShared::AnnotationSelectionSet;
+using TessaryShared::SubpathIndex;
+
+class GalleryEditing : public GalleryTest {
+protected:
+    std::shared_ptr<DrawnSymbol> makeDrawn(const std::string &name,
+                                           const std::string &templateData = CustomSymbolFixture::ringAndDotTemplate())
+    {
+        CustomSymbolManager &library = harness->context->customSymbols();
+        const Platform::Uuid uuid = library.makeNewDrawnSymbol(name, std::nullopt, templateData, true, std::nullopt);
+        pumpEvents();
+        return std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(uuid));
+    }
+    void select(const std::vector<TskSymbolPtr> &symbols)
+    {
+        NavigationModel &navigation = harness->navigation();
+        navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
+        pumpEvents();
+        navigation.setSelectedSymbols(symbols);
+        pumpEvents();
+    }
+    DrawnSymbolEditingCanvas *editor() const { return gallery->editingCanvas(); }
+    TessaryShared::SubpathCanvas &subpaths() const { return *editor()->editingCanvas().subpathCanvas(); }
+    AnnotationSelectionSet annotationSelection()
+    {
+        const auto model = harness->navigation().annotationModel();
+        return model ? model->unifiedSelection() : AnnotationSelectionSet{};
+    }
+    // The middle of a subpath's bounds, in the editor's coordinates.
+    QPoint middleOf(const TessaryShared::CanvasSubpath &subpath) const
+    {
+        return subpaths().mapTo(editor(), subpath.bounds.center().toPoint());
+    }
+    // A click where the person sees the point: the window routes it to
+    // the topmost widget there.
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = {})
+    {
+        AppTestSupport::clickThrough(*editor(), at, modifiers);
+        pumpEvents();
+    }
+    void setPreset(TessaryShared::AnimatingModel::Preset preset)
+    {
+        TessaryShared::AnimatingModel model = harness->context->inspectorModel().animatingModel();
+        model.setPreset(preset);
+        harness->context->inspectorModel().setAnimatingModel(model);
+        pumpEvents();
+    }
+};
+
+TEST_F(GalleryEditing, AnAnnotatableDrawnSymbolIsEditedOtherSymbolsAreShown)
+{
+    const std::shared_ptr<DrawnSymbol> ring = makeDrawn("ring");
+    const std::shared_ptr<DrawnSymbol> other = makeDrawn("other");
+    ASSERT_TRUE(ring && other);
+    const TskSymbolPtr trash = harness->named("trash");
+    const auto showSystem = [&] {
+        harness->navigation().setSidebarSelection(SidebarSelection::allSystemSymbols());
+        pumpEvents();
+        harness->navigation().setSelectedSymbols({trash});
+        pumpEvents();
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        bool edited;
+    };
+    for (const Case &c : {Case{"a drawn symbol", [&] { select({ring}); }, true}, Case{"a system symbol", showSystem, false},
+                          Case{"two drawn symbols", [&] { select({ring, other}); }, false},
+                          Case{"the drawn symbol again", [&] { select({ring}); }, true}}) {
+        c.show();
+        ASSERT_EQ(editor() != nullptr, c.edited) << c.name;
+        EXPECT_EQ(gallery->canvas().isVisible(), !c.edited) << c.name;
+        if (!c.edited) {
+            EXPECT_EQ(gallery->canvas().symbol(), harness->navigation().firstSelectedSymbol()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(editor()->isVisible()) << c.name;
+        EXPECT_FALSE(gallery->canvas().symbol()) << c.name << ": the hidden canvas plays nothing";
+        EXPECT_LT(editor()->geometry().bottom(), gallery->stripView().geometry().top()) << c.name;
+        // Bound to the window's annotation model and the inspector's handler.
+        EXPECT_EQ(editor()->model(), harness->navigation().annotationModel()) << c.name;
+        EXPECT_EQ(editor()->sessionID(), ring->uuid().uuidString() + "-unified") << c.name;
+        // The slots filled: the overlay with the tie editor, its menu, the previews.
+        TessaryShared::EditingCanvas &canvas = editor()->editingCanvas();
+        EXPECT_EQ(canvas.overlay(), &editor()->overlay()) << c.name;
+        EXPECT_EQ(editor()->overlay().tieEditor(), &editor()->tieEditor()) << c.name;
+        EXPECT_EQ(canvas.overlayMenu(), &editor()->overlayMenu()) << c.name;
+        EXPECT_EQ(canvas.weightPreviews(), &editor()->previews()) << c.name;
+        EXPECT_EQ(editor()->tieEditor().keyTarget(), &canvas) << c.name;
+        // The overlays lie where the canvas draws the symbol.
+        ASSERT_TRUE(subpaths().renderingInfo()) << c.name;
+        EXPECT_TRUE(GkAffineTransformEqualToTransform(editor()->symbolToCanvas(), subpaths().renderingInfo()->transform))
+            << c.name;
+        EXPECT_TRUE(GkAffineTransformEqualToTransform(editor()->overlay().context().transform,
+                                                      editor()->symbolToCanvas()))
+            << c.name;
+    }
+}
+
+TEST_F(GalleryEditing, ClicksOnTheCanvasPickSubpathsInTheWindowsAnnotationModel)
+{
+    const std::shared_ptr<DrawnSymbol> ring = makeDrawn("ring");
+    select({ring});
+    ASSERT_TRUE(editor());
+    ASSERT_EQ(subpaths().subpaths().size(), 3u) << "the ring's outline, its hole and the dot";
+    const TessaryShared::CanvasSubpath &outer = subpaths().subpaths().front(); // the largest
+    const TessaryShared::CanvasSubpath &dot = subpaths().subpaths().back();    // the smallest
+    const auto layerOf = [&](SubpathIndex index) {
+        return TessaryShared::layerIDContainingSubpath(ring->unifiedAnnotation().layerTree, index).value_or("");
+    };
+
+    click(middleOf(dot));
+    EXPECT_EQ(annotationSelection(), (AnnotationSelectionSet{AnnotationSelection::subpath(layerOf(dot.index), dot.index)}));
+    // On the ring's left side, away from the hole: shift adds it.
+    const QPoint onRing = subpaths().mapTo(editor(), QPointF(outer.bounds.left() + 3, outer.bounds.center().y()).toPoint());
+    ASSERT_EQ(subpaths().subpathAt(QPointF(subpaths().mapFrom(editor(), onRing))), outer.index);
+    click(onRing, Qt::ShiftModifier);
+    EXPECT_EQ(annotationSelection(),
+              (AnnotationSelectionSet{AnnotationSelection::subpath(layerOf(dot.index), dot.index),
+                                      AnnotationSelection::subpath(layerOf(outer.index), outer.index)}));
+    // Outside the symbol: nothing.
+    click(QPoint(5, 5));
+    EXPECT_TRUE(annotationSelection().empty());
+}
+
+TEST_F(GalleryEditing, SelectAllNoticesActOnlyForTheCanvasSession)
+{
+    gallery->setSelectAllNotices(&harness->context->selectAllSubpathsNotices());
+    const std::shared_ptr<DrawnSymbol> ring = makeDrawn("ring");
+    select({ring});
+    ASSERT_TRUE(editor());
+    const Platform::Subject<std::string> &notices = harness->context->selectAllSubpathsNotices();
+    for (const std::string &other : {std::string(), Platform::Uuid::random().uuidString() + "-unified",
+                                     editor()->sessionID() + "x"}) {
+        notices.send(other);
+        pumpEvents();
+        EXPECT_TRUE(annotationSelection().empty()) << "a notice for '" << other << "'";
+    }
+    notices.send(editor()->sessionID());
+    pumpEvents();
+    AnnotationSelectionSet every;
+    for (const TessaryShared::CanvasSubpath &subpath : subpaths().subpaths())
+        every.insert(AnnotationSelection::subpath(
+            TessaryShared::layerIDContainingSubpath(ring->unifiedAnnotation().layerTree, subpath.index).value(),
+            subpath.index));
+    EXPECT_EQ(every.size(), 3u);
+    EXPECT_EQ(annotationSelection(), every);
+}
+
+TEST_F(GalleryEditing, AnotherSymbolGetsAFreshEditor)
+{
+    gallery->setSelectAllNotices(&harness->context->selectAllSubpathsNotices());
+    const std::shared_ptr<DrawnSymbol> first = makeDrawn("first");
+    const std::shared_ptr<DrawnSymbol> second = makeDrawn("second");
+    setPreset(TessaryShared::AnimatingModel::Preset::drawOn);
+    select({first});
+    ASSERT_TRUE(editor());
+    click(middleOf(subpaths().subpaths().back()));
+    ASSERT_FALSE(annotationSelection().empty());
+    ASSERT_TRUE(editor()->tieEditor().isVisible()) << "draw on with a selection edits the draw guides";
+    QTest::mouseClick(editor()->tieEditor().toolbar()->addTiesToggle(), Qt::LeftButton);
+    pumpEvents();
+    ASSERT_TRUE(editor()->tieEditor().isAddingTies());
+    const std::string firstSession = editor()->sessionID();
+
+    select({second});
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->model()->customSymbol(), second);
+    EXPECT_NE(editor()->sessionID(), firstSession);
+    EXPECT_FALSE(editor()->tieEditor().isAddingTies());
+    EXPECT_TRUE(editor()->tieEditor().activeTieIDs().empty());
+    EXPECT_TRUE(annotationSelection().empty());
+    EXPECT_FALSE(editor()->tieEditor().isVisible()) << "nothing selected, no draw guides to edit";
+    // The Select All notices reach the new canvas, and the old session's no longer acts.
+    harness->context->selectAllSubpathsNotices().send(firstSession);
+    pumpEvents();
+    EXPECT_TRUE(annotationSelection().empty());
+    harness->context->selectAllSubpathsNotices().send(editor()->sessionID());
+    pumpEvents();
+    EXPECT_EQ(annotationSelection().size(), 3u);
+
+    harness->navigation().setSidebarSelection(SidebarSelection::allSystemSymbols());
+    harness->navigation().setSelectedSymbols({harness->named("trash")});
+    pumpEvents();
+    EXPECT_FALSE(editor());
+    select({first});
+    ASSERT_TRUE(editor());
+    EXPECT_FALSE(editor()->tieEditor().isAddingTies()) << "the first symbol's editor starts afresh";
+    EXPECT_TRUE(annotationSelection().empty());
+}
+
+TEST_F(GalleryEditing, ADragOfATieIsOneUndoStep)
+{
+    const std::shared_ptr<DrawnSymbol> bar = makeDrawn("bar", CustomSymbolFixture::barTemplate());
+    ASSERT_TRUE(bar);
+    setPreset(TessaryShared::AnimatingModel::Preset::drawOn);
+    select({bar});
+    ASSERT_TRUE(editor());
+    ASSERT_EQ(subpaths().subpaths().size(), 1u);
+    const QRectF box = subpaths().subpaths().front().bounds;
+    click(subpaths().mapTo(editor(), box.center().toPoint()));
+    TessaryShared::RailRoadTieEditor &ties = editor()->tieEditor();
+    ASSERT_TRUE(ties.isVisible());
+    ties.setAddingTies(true);
+    const QPointF near(box.left() + 0.2 * box.width(), box.top() + 0.2 * box.height());
+    QMouseEvent hover(QEvent::MouseMove, near, ties.mapToGlobal(near), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&ties, &hover);
+    QTest::mouseClick(&ties, Qt::LeftButton, {}, near.toPoint());
+    pumpEvents();
+    ties.setAddingTies(false);
+    const auto regularTies = [&] {
+        std::vector<TessaryShared::RailRoadTie> found;
+        const auto regular = TessaryShared::SymbolRenderingMetrics::drawConfig(TessaryShared::MainWeight::regular);
+        for (const auto &[id, section] : bar->unifiedAnnotation().drawRailRoadTiesPerLayer(regular))
+            found.insert(found.end(), section.ties.begin(), section.ties.end());
+        return found;
+    };
+    ASSERT_EQ(regularTies().size(), 1u);
+    const TessaryShared::RailRoadTie added = regularTies().front();
+    const UnifiedSymbolAnnotation beforeDrag = bar->unifiedAnnotation();
+    Platform::UndoManager &undo = harness->context->undoManager();
+    pumpEvents();
+    undo.removeAllActions();
+
+    // Along the bar by its middle, through several events.
+    ASSERT_FALSE(ties.tieItems().empty());
+    const QPointF grip = ties.tieItems().front().midpoint();
+    QTest::mousePress(&ties, Qt::LeftButton, {}, grip.toPoint());
+    for (const double dx : {20.0, 40.0, 60.0, 80.0}) {
+        const QPointF at = grip + QPointF(dx, 0);
+        QMouseEvent move(QEvent::MouseMove, at, ties.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&ties, &move);
+        pumpEvents(); // each move its own turn of the main loop
+    }
+    QTest::mouseRelease(&ties, Qt::LeftButton, {}, (grip + QPointF(80, 0)).toPoint());
+    pumpEvents();
+    ASSERT_EQ(regularTies().size(), 1u);
+    EXPECT_GT(regularTies().front().start.x, added.start.x + 0.05) << "the tie moved along the bar";
+    EXPECT_FALSE(harness->context->inspectorModel().animatingModel().disableAnimationCreation)
+        << "animations are made again after the drag";
+
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    pumpEvents();
+    EXPECT_EQ(bar->unifiedAnnotation(), beforeDrag) << "one undo puts the tie back where the drag found it";
+    EXPECT_FALSE(undo.canUndo());
+    undo.redo();
+    pumpEvents();
+    EXPECT_GT(regularTies().front().start.x, added.start.x + 0.05);
+}
+
+TEST_F(GalleryEditing, ThePlayingAnimationCoversTheStillSymbolWhileItRuns)
+{
+    select({makeDrawn("ring")});
+    ASSERT_TRUE(editor());
+    TessaryShared::SymbolView &playback = editor()->playback();
+    EXPECT_FALSE(playback.isVisible());
+
+    TessaryShared::AnimatingModel model = harness->context->inspectorModel().animatingModel();
+    model.setPreset(TessaryShared::AnimatingModel::Preset::bounce);
+    model.commit();
+    harness->context->inspectorModel().setAnimatingModel(model);
+    pumpEvents();
+    ASSERT_EQ(editor()->overlayModel()->isAnimating.get(), true);
+    EXPECT_TRUE(playback.isVisible());
+    EXPECT_EQ(playback.environment().symbolAnimationRequest.id, model.request().id);
+    EXPECT_TRUE(playback.holdsFrameSubscription()) << "it plays on the window's clock";
+    EXPECT_TRUE(subpaths().settings().hideWireframePaths);
+    EXPECT_TRUE(editor()->overlay().isVisible()) << "the overlays stay over the playing symbol";
+
+    // Once the overlays report the end, the still symbol and its wireframes are back.
+    editor()->overlayModel()->stopAnimationTimer();
+    pumpEvents();
+    EXPECT_FALSE(playback.isVisible());
+    EXPECT_FALSE(playback.holdsFrameSubscription());
+    EXPECT_FALSE(subpaths().settings().hideWireframePaths);
+}
+
+} // namespace
