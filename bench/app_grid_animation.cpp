@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     context.animationClock().setTimeSource([seconds] { return *seconds; });
     Tessary::GlyphGridViewController &grid = *window.symbolBrowser();
     // Wide and tall enough for about forty cells on screen.
-    window.resize(1500, 900);
+    window.resize(1800, 1080);
     QApplication::processEvents();
     grid.collectionView()->viewport()->repaint();
 
