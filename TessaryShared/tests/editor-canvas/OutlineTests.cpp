@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace TessaryShared {
 namespace {
 
@@ -72,6 +74,39 @@ TEST(Outline, GroupsOpenOnFirstLoadAndExpansionSurvivesEdits)
     EXPECT_TRUE(listing.item("E")->isExpanded());
     EXPECT_FALSE(listing.item("H")->isExpanded());
     EXPECT_TRUE(listing.item("B")->isSelected());
+}
+
+// A check box redraws the thumbnail of its own layer and no other picture.
+TEST(Outline, ACheckBoxRedrawsOnlyItsLayersThumbnail)
+{
+    Listing listing;
+    auto *clicked = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", 0)));
+    ASSERT_NE(clicked, nullptr);
+    settle();
+    (void)listing.list->grab();
+    std::map<std::string, qint64> layerPictures;
+    for (const std::string id : {"A", "B", "C", "D"}) {
+        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->thumbnail()->image().isNull()) << id;
+        layerPictures[id] = row->thumbnail()->image().cacheKey();
+    }
+    std::vector<std::pair<SubpathRow *, qint64>> subpathPictures;
+    for (int i = 0; i < 5; ++i) {
+        auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", i)));
+        subpathPictures.emplace_back(row, row->thumbnail()->image().cacheKey());
+    }
+
+    clicked->inclusion()->click();
+    settle();
+    (void)listing.list->grab();
+    ASSERT_EQ(listing.model->tree().layer("D")->subpathIndices, (SubpathIndexSet{0, 3, 4}));
+    for (const auto &[id, key] : layerPictures) {
+        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        EXPECT_EQ(row->thumbnail()->image().cacheKey() != key, id == "D") << id;
+    }
+    for (const auto &[row, key] : subpathPictures)
+        EXPECT_EQ(row->thumbnail()->image().cacheKey(), key) << row->title()->text().toStdString();
 }
 
 TEST(Outline, ContextMenuTitlesFollowTheClickAndTheSelection)
