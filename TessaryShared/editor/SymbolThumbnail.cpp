@@ -226,6 +226,7 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
         painter.drawImage(QPointF(0, 0), strokedSubpaths(subpaths, pixels, pixelRatio, *fit, unhighlighted, strokeWith));
     } else {
         QPainterPath others;
+        others.reserve(subpaths.all.elementCount());
         for (const auto &[index, path] : subpaths.painterPaths)
             if (!stressed.contains(index))
                 others.addPath(path);
