@@ -109,6 +109,36 @@ TEST(Outline, ACheckBoxRedrawsOnlyItsLayersThumbnail)
         EXPECT_EQ(row->thumbnail()->image().cacheKey(), key) << row->title()->text().toStdString();
 }
 
+// Rows are made as they come into view: by expanding, collapsing or scrolling.
+TEST(Outline, EveryRowInViewHasItsControls)
+{
+    Listing listing;
+    listing.list->resize(420, 400); // some rows lie out of view
+    settle();
+    LayerOutline *outline = listing.outline();
+    const auto everyRowInViewMade = [&] {
+        for (QTreeWidgetItemIterator it(outline); *it; ++it) {
+            const QRect rect = outline->visualItemRect(*it);
+            if (rect.isValid() && rect.intersects(outline->viewport()->rect()) && !outline->itemWidget(*it, 0))
+                return false;
+        }
+        return true;
+    };
+    for (const std::string id : {"D", "C", "B", "A"})
+        listing.item(id)->setExpanded(true);
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after expanding";
+    listing.item("D")->setExpanded(false);
+    listing.item("C")->setExpanded(false);
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after collapsing";
+    outline->verticalScrollBar()->setValue(outline->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after scrolling";
+    listing.select({Sel::subpath("A", 2)});
+    EXPECT_TRUE(everyRowInViewMade()) << "after an in-place refresh";
+}
+
 TEST(Outline, ContextMenuTitlesFollowTheClickAndTheSelection)
 {
     struct Case {
