@@ -104,32 +104,52 @@ BENCHMARK(BM_FormEditOnThirtySelectedLayers)->Unit(benchmark::kMillisecond);
 // 200 squares of 4 points in a 20 x 10 grid.
 Platform::GkPathPtr twoHundredSquares() { return squareGrid(20, 10, 4, 4.8, 6); }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // A check box of the last layer's first subpath clicked, until the outline
-// (argument 0) or the outline and the canvas (argument 1) have repainted.
+// (argument 0) or the outline and the canvas (argument 1) have repainted on
+// screen: the windows are shown and repaint what the change made dirty, as a
+// user sees it (the changed layer's row and the canvas), never every row and
+// the whole window background as a grab would.
 void BM_CheckBoxRoundTrip(benchmark::State &state)
 {
     application();
+    const bool withCanvas = state.range(0) == 1;
     auto model = FixtureModel::make(thirtyLayers(), squares());
     AnnotationList list(*model, handler(), {});
     list.resize(420, 800);
     SubpathCanvas canvas(*model, handler());
     canvas.resize(600, 600);
     canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 450, HaldenScale::small));
+    list.show();
+    if (withCanvas)
+        canvas.show();
     settle();
     list.outline()->itemFor("L29")->setExpanded(true);
     settle();
     auto *row = dynamic_cast<SubpathRow *>(list.outline()->rowFor(list.outline()->itemFor("L29", SubpathIndex(0))));
-    (void)list.grab();
-    (void)canvas.grab();
+    auto *layerRow = dynamic_cast<LayerRow *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
+    settle();
+    // The changed layer's thumbnail repaints once the outline has re-read the tree.
+    PaintCounter outlinePaints(layerRow->thumbnail()), canvasPaints(&canvas);
     for (auto _ : state) {
+        const int outlineBefore = outlinePaints.paints, canvasBefore = canvasPaints.paints;
         row->inclusion()->click();
-        settle(); // the outline and the canvas re-read
-        const QPixmap outline = list.grab();
-        benchmark::DoNotOptimize(outline.cacheKey());
-        if (state.range(0) == 1) {
-            const QPixmap drawn = canvas.grab();
-            benchmark::DoNotOptimize(drawn.cacheKey());
-        }
+        while (outlinePaints.paints == outlineBefore || (withCanvas && canvasPaints.paints == canvasBefore))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 BENCHMARK(BM_CheckBoxRoundTrip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

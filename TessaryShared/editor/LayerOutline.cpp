@@ -247,6 +247,7 @@ LayerOutline::LayerOutline(QWidget *parent) : QTreeWidget(parent)
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         expanded_.erase(item->data(0, idRole).toString().toStdString());
+        materializeVisibleRows(); // the rows below move up into view
     });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!updatingSelection_)
@@ -325,6 +326,7 @@ void LayerOutline::rebuild(const UnifiedLayerTree &tree)
     const int scroll = verticalScrollBar()->value();
     // Clearing the rows deselects them; that is no choice of the user's.
     updatingSelection_ = true;
+    rowItems_.clear();
     clear();
     addChildren(invisibleRootItem(), tree, tree.rootID(), 0);
     updatingSelection_ = false;
@@ -424,6 +426,7 @@ QWidget *LayerOutline::rowFor(QTreeWidgetItem *item)
         break;
     }
     setItemWidget(item, 0, row);
+    rowItems_.push_back(item);
     return row;
 }
 
@@ -451,18 +454,16 @@ void LayerOutline::refreshRows()
 {
     if (!contents_)
         return;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) {
-        QWidget *row = itemWidget(*it, 0);
-        if (!row)
-            continue;
+    // The structure is unchanged, so the rows in view were made already.
+    for (QTreeWidgetItem *item : rowItems_) {
+        QWidget *row = itemWidget(item, 0);
         if (auto *layer = dynamic_cast<LayerRow *>(row))
-            layer->refresh(*contents_, (*it)->isSelected());
+            layer->refresh(*contents_, item->isSelected());
         else if (auto *subpath = dynamic_cast<SubpathRow *>(row))
-            subpath->refresh(*contents_, (*it)->isSelected());
+            subpath->refresh(*contents_, item->isSelected());
         else if (auto *group = dynamic_cast<GroupRow *>(row))
             group->updateFromModel();
     }
-    materializeVisibleRows();
 }
 
 AnnotationSelection LayerOutline::selectionEntry(const QTreeWidgetItem *item) const

@@ -189,6 +189,8 @@ private:
     QMenu *layersMenu_ = nullptr;
     QRect dropIndicator_;
     std::set<std::string> expanded_;
+    // The items whose rows were made (until the next rebuild): a refresh visits these only.
+    std::vector<QTreeWidgetItem *> rowItems_;
     std::optional<std::string> expandedGroupID_;
     bool updatingSelection_ = false;
     int rebuilds_ = 0;

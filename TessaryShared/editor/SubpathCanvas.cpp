@@ -237,6 +237,8 @@ void SubpathCanvas::rerender(bool force)
     if (sameGeometry)
         return; // the annotation changed, the outline did not
     hovered_.clear();
+    subpathsInOrder_.clear();
+    ++geometryBuilds_;
     if (!info_) {
         subpathsByIndex_.clear();
         subpaths_.clear();
@@ -244,6 +246,8 @@ void SubpathCanvas::rerender(bool force)
     }
     subpathsByIndex_ = subpathsByIndex(info_->symbolPath.path().get());
     subpaths_ = canvasSubpaths(subpathsByIndex_, info_->transform);
+    for (const CanvasSubpath &subpath : subpaths_)
+        subpathsInOrder_.emplace(subpath.index, &subpath);
 }
 
 std::optional<SubpathIndex> SubpathCanvas::subpathAt(QPointF point) const
@@ -316,32 +320,50 @@ void SubpathCanvas::startDrag(SubpathIndex index)
 
 // --- Painting ---------------------------------------------------------------------------
 
-void SubpathCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection) const
+const QImage &SubpathCanvas::wireframes(const QColor &color)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    Wireframes &cached = wireframes_;
+    if (cached.geometry == geometryBuilds_ && cached.color == color.rgba() && cached.image.size() == pixels
+        && cached.image.devicePixelRatio() == ratio)
+        return cached.image;
+    cached = Wireframes{geometryBuilds_, color.rgba(), QImage(pixels, QImage::Format_ARGB32_Premultiplied)};
+    cached.image.setDevicePixelRatio(ratio);
+    cached.image.fill(Qt::transparent);
+    QPainter painter(&cached.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(roundPen(color, 1));
+    for (const auto &[index, subpath] : subpathsInOrder_)
+        painter.drawPath(subpath->painterPath);
+    return cached.image;
+}
+
+void SubpathCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection)
 {
     if (settings_.hideWireframePaths)
         return;
+    if (handler_.showAdvancedOptions())
+        painter.drawImage(QPointF(0, 0), wireframes(tertiaryLabelColor(palette())));
+    // Highlights over every wireframe, in index order.
+    SubpathIndexSet marked = hovered_;
     SubpathIndexSet selected;
     for (const AnnotationSelection &entry : selection)
         if (entry.subpathIndex())
             selected.insert(*entry.subpathIndex()); // whatever the layer
-    std::vector<const CanvasSubpath *> ordered;
-    ordered.reserve(subpaths_.size());
-    for (const CanvasSubpath &subpath : subpaths_)
-        ordered.push_back(&subpath);
-    std::sort(ordered.begin(), ordered.end(), [](auto *a, auto *b) { return a->index < b->index; });
-    const QColor wire = tertiaryLabelColor(palette());
+    marked.insert(selected.begin(), selected.end());
     const QColor highlight = highlightColor(palette());
     painter.setBrush(Qt::NoBrush);
-    for (const CanvasSubpath *subpath : ordered) {
-        if (handler_.showAdvancedOptions()) {
-            painter.setPen(roundPen(wire, 1));
-            painter.drawPath(subpath->painterPath);
-        }
-        const std::optional<double> width = subpathHighlightWidth(
-            settings_.forceFocusSelectedSubpath, selected.contains(subpath->index), hovered_.contains(subpath->index));
+    for (SubpathIndex index : marked) {
+        const auto found = subpathsInOrder_.find(index);
+        if (found == subpathsInOrder_.end())
+            continue;
+        const std::optional<double> width = subpathHighlightWidth(settings_.forceFocusSelectedSubpath,
+                                                                  selected.contains(index), hovered_.contains(index));
         if (width) {
             painter.setPen(roundPen(highlight, *width));
-            painter.drawPath(subpath->painterPath);
+            painter.drawPath(found->second->painterPath);
         }
     }
 }

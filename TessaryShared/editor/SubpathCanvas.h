@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,9 @@ public:
     const SubpathIndexSet &marqueeSubpaths() const { return marqueePicked_; }
     // Symbol-path coordinates to the canvas; none while nothing is drawn.
     const std::optional<SymbolRenderingInfo> &renderingInfo() const { return info_; }
+    // How often the subpaths' hit regions and wireframes were made anew: only
+    // another outline, size or transform makes them, never an annotation edit.
+    int geometryBuilds() const { return geometryBuilds_; }
 
     // What dragging the subpath takes: the whole selection when it holds the
     // subpath, else the subpath alone (nothing when it is in no layer).
@@ -132,7 +136,9 @@ private:
     void updateHover(QPointF point);
     void setMarquee(std::optional<QRectF> rect);
     void startDrag(SubpathIndex index);
-    void paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection) const;
+    void paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection);
+    // Every subpath's thin outline, drawn once per geometry, colour and pixel ratio.
+    const QImage &wireframes(const QColor &color);
 
     AnnotationEditingModel &model_;
     EditorBindings bindings_;
@@ -151,6 +157,14 @@ private:
     std::optional<OffscreenSymbol> symbolImage_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
+    // The subpaths in index order (the order wireframes and highlights are drawn in).
+    std::map<SubpathIndex, const CanvasSubpath *> subpathsInOrder_;
+    int geometryBuilds_ = 0;
+    struct Wireframes {
+        int geometry = -1;
+        QRgb color = 0;
+        QImage image;
+    } wireframes_;
     SubpathIndexSet hovered_;
     std::optional<QRectF> marquee_;
     SubpathIndexSet marqueePicked_;

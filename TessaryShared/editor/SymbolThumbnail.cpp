@@ -56,6 +56,30 @@ const PreparedSubpaths &prepared(const SymbolPath &symbolPath)
     return cache;
 }
 
+// The outline the thumbnails draw, made once for the symbol's outlines: an
+// annotation edit redraws a thumbnail without making its outline anew. Main
+// thread only.
+struct ThumbnailOutline {
+    SymbolOutlines outlines;
+    std::optional<SymbolPath> path;
+};
+std::optional<ThumbnailOutline> &lastThumbnailOutline()
+{
+    static std::optional<ThumbnailOutline> last;
+    return last;
+}
+
+std::optional<SymbolPath> thumbnailOutline(const RenderableSymbol &symbol)
+{
+    std::optional<ThumbnailOutline> &last = lastThumbnailOutline();
+    SymbolOutlines outlines = symbol.outlines();
+    if (!last || !(last->outlines == outlines)) {
+        std::optional<SymbolPath> path = outlines.symbolPath(thumbnailMetrics);
+        last = ThumbnailOutline{std::move(outlines), std::move(path)};
+    }
+    return last->path;
+}
+
 QImage transparentImage(QSize pixels, qreal ratio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -202,6 +226,7 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
         painter.drawImage(QPointF(0, 0), strokedSubpaths(subpaths, pixels, pixelRatio, *fit, unhighlighted, strokeWith));
     } else {
         QPainterPath others;
+        others.reserve(subpaths.all.elementCount());
         for (const auto &[index, path] : subpaths.painterPaths)
             if (!stressed.contains(index))
                 others.addPath(path);
@@ -255,19 +280,22 @@ void SymbolThumbnailView::configure(std::shared_ptr<const RenderableSymbol> symb
     symbol_ = std::move(symbol);
     highlight_ = std::move(highlight);
     isSelected_ = isSelected;
-    invalidate();
+    stale_ = true;
+    update();
 }
 
 void SymbolThumbnailView::invalidate()
 {
     stale_ = true;
+    lastThumbnailOutline().reset();
     update();
 }
 
 void SymbolThumbnailView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    invalidate();
+    stale_ = true;
+    update();
 }
 
 void SymbolThumbnailView::redraw()
@@ -276,7 +304,7 @@ void SymbolThumbnailView::redraw()
     image_ = QImage();
     if (!symbol_ || !highlight_)
         return;
-    const std::optional<SymbolPath> path = symbol_->symbolPath(thumbnailMetrics);
+    const std::optional<SymbolPath> path = thumbnailOutline(*symbol_);
     if (!path)
         return;
     image_ = drawThumbnail(*path, *highlight_, size(), devicePixelRatioF(), thumbnailHighlightColor(isSelected_, palette()),

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace TessaryShared {
 namespace {
 
@@ -72,6 +74,69 @@ TEST(Outline, GroupsOpenOnFirstLoadAndExpansionSurvivesEdits)
     EXPECT_TRUE(listing.item("E")->isExpanded());
     EXPECT_FALSE(listing.item("H")->isExpanded());
     EXPECT_TRUE(listing.item("B")->isSelected());
+}
+
+// A check box redraws the thumbnail of its own layer and no other picture.
+TEST(Outline, ACheckBoxRedrawsOnlyItsLayersThumbnail)
+{
+    Listing listing;
+    auto *clicked = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", 0)));
+    ASSERT_NE(clicked, nullptr);
+    settle();
+    (void)listing.list->grab();
+    std::map<std::string, qint64> layerPictures;
+    for (const std::string id : {"A", "B", "C", "D"}) {
+        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        ASSERT_NE(row, nullptr);
+        ASSERT_FALSE(row->thumbnail()->image().isNull()) << id;
+        layerPictures[id] = row->thumbnail()->image().cacheKey();
+    }
+    std::vector<std::pair<SubpathRow *, qint64>> subpathPictures;
+    for (int i = 0; i < 5; ++i) {
+        auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", i)));
+        subpathPictures.emplace_back(row, row->thumbnail()->image().cacheKey());
+    }
+
+    clicked->inclusion()->click();
+    settle();
+    (void)listing.list->grab();
+    ASSERT_EQ(listing.model->tree().layer("D")->subpathIndices, (SubpathIndexSet{0, 3, 4}));
+    for (const auto &[id, key] : layerPictures) {
+        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        EXPECT_EQ(row->thumbnail()->image().cacheKey() != key, id == "D") << id;
+    }
+    for (const auto &[row, key] : subpathPictures)
+        EXPECT_EQ(row->thumbnail()->image().cacheKey(), key) << row->title()->text().toStdString();
+}
+
+// Rows are made as they come into view: by expanding, collapsing or scrolling.
+TEST(Outline, EveryRowInViewHasItsControls)
+{
+    Listing listing;
+    listing.list->resize(420, 400); // some rows lie out of view
+    settle();
+    LayerOutline *outline = listing.outline();
+    const auto everyRowInViewMade = [&] {
+        for (QTreeWidgetItemIterator it(outline); *it; ++it) {
+            const QRect rect = outline->visualItemRect(*it);
+            if (rect.isValid() && rect.intersects(outline->viewport()->rect()) && !outline->itemWidget(*it, 0))
+                return false;
+        }
+        return true;
+    };
+    for (const std::string id : {"D", "C", "B", "A"})
+        listing.item(id)->setExpanded(true);
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after expanding";
+    listing.item("D")->setExpanded(false);
+    listing.item("C")->setExpanded(false);
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after collapsing";
+    outline->verticalScrollBar()->setValue(outline->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_TRUE(everyRowInViewMade()) << "after scrolling";
+    listing.select({Sel::subpath("A", 2)});
+    EXPECT_TRUE(everyRowInViewMade()) << "after an in-place refresh";
 }
 
 TEST(Outline, ContextMenuTitlesFollowTheClickAndTheSelection)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace TessaryShared {
 namespace {
@@ -243,6 +244,51 @@ TEST(SubpathCanvas, HoverFollowsTheSubpathInFront)
     EXPECT_EQ(c.canvas->hoveredSubpaths(), SubpathIndexSet{0});
     c.mouse(QEvent::MouseMove, Canvas::offSymbol(), Qt::NoButton);
     EXPECT_TRUE(c.canvas->hoveredSubpaths().empty());
+}
+
+// After each change the canvas shows exactly what a canvas made fresh for the
+// new state shows; only another size or metrics make its subpaths anew.
+TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Canvas &)> change;
+        bool newGeometry;
+    };
+    const auto withTree = [](UnifiedLayerTree tree) {
+        return [tree](Canvas &c) {
+            UnifiedSymbolAnnotation annotation = c.model->editedAnnotation();
+            annotation.layerTree = tree;
+            c.model->setEditedAnnotation(std::move(annotation));
+        };
+    };
+    const std::vector<Case> cases{
+        {"the dot joins the ring's layer", withTree(layersTree({{"R", {0, 1, 2}}, {"D", {2}}})), false},
+        {"the dot's layer removed", withTree(layersTree({{"R", {0, 1}}})), false},
+        {"the dot selected", [](Canvas &c) { c.select({Sel::subpath("D", SubpathIndex(2))}); }, false},
+        {"the ring and the dot selected",
+         [](Canvas &c) { c.select({Sel::subpath("R", SubpathIndex(0)), Sel::subpath("D", SubpathIndex(2))}); }, false},
+        {"another size", [](Canvas &c) { c.canvas->resize(260, 320); }, true},
+        {"other metrics",
+         [](Canvas &c) { c.canvas->setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 150, HaldenScale::small)); },
+         true},
+    };
+    for (const Case &k : cases) {
+        Canvas c;
+        (void)c.canvas->grab(); // wireframes drawn once before the change
+        const int builds = c.canvas->geometryBuilds();
+        k.change(c);
+        settle();
+        EXPECT_EQ(c.canvas->geometryBuilds() != builds, k.newGeometry) << k.name;
+
+        // Made straight at the final state: nothing drawn before it.
+        auto model = FixtureModel::make(c.model->editedAnnotation(), ringAndDot());
+        model->setEditedSelection(c.model->editedSelection());
+        SubpathCanvas fresh(*model, handler());
+        fresh.resize(c.canvas->size());
+        fresh.setMetrics(c.canvas->metrics());
+        EXPECT_EQ(c.canvas->grab().toImage(), fresh.grab().toImage()) << k.name;
+    }
 }
 
 TEST(SubpathCanvas, HighlightWidthsFollowTheTable)
