@@ -111,8 +111,12 @@ std::shared_ptr<const VexillaLib::FontGroup> SystemSymbol::templateFontGroup() c
 const std::optional<UnifiedSymbolAnnotation> &SystemSymbol::baseAnnotation() const
 {
     // This symbol's entry alone: the font's whole table is never decoded.
-    std::call_once(annotationOnce_, [this] { baseAnnotation_ = symbolFontReader_->annotation(drawnPUA()); });
-    return baseAnnotation_;
+    std::call_once(annotationOnce_, [this] {
+        baseAnnotation_ = std::make_unique<const std::optional<UnifiedSymbolAnnotation>>(
+            symbolFontReader_->annotation(drawnPUA()));
+        annotationRead_.store(true, std::memory_order_release);
+    });
+    return *baseAnnotation_;
 }
 
 std::optional<UnifiedSymbolAnnotation> SystemSymbol::renderingAnnotation() const
@@ -139,11 +143,12 @@ SymbolOutlines SystemSymbol::outlines() const
 {
     std::call_once(outlinesOnce_, [this] {
         try {
-            outlinesResult_ = TessaryShared::outlines(*symbolFontReader_, drawnPUA());
+            outlinesResult_ = std::make_unique<const SymbolOutlines>(TessaryShared::outlines(*symbolFontReader_, drawnPUA()));
         } catch (const std::exception &error) {
             symbolsLog().error("No outlines for the symbol U+%06X: %s", static_cast<unsigned>(drawnPUA()), error.what());
-            outlinesResult_ = SymbolOutlines(std::span<const SymbolPath>());
+            outlinesResult_ = std::make_unique<const SymbolOutlines>(std::span<const SymbolPath>());
         }
+        outlinesRead_.store(true, std::memory_order_release);
     });
     return *outlinesResult_;
 }
