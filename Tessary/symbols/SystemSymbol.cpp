@@ -19,7 +19,7 @@ std::optional<std::string> SystemSymbol::RestrictedUseError::recoverySuggestion(
                      "symbol with use restrictions");
 }
 
-SystemSymbol::SystemSymbol(std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
+SystemSymbol::SystemSymbol(MakeToken, std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
                            SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                            std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                            std::optional<char32_t> compositePUA)
@@ -35,9 +35,9 @@ std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFon
                                                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                                                  std::optional<char32_t> compositePUA)
 {
-    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
-                                                          std::move(metadata), std::move(variants),
-                                                          std::move(templateFontGroup), compositePUA));
+    return std::make_shared<SystemSymbol>(MakeToken(), std::move(symbolFontReader), nonCompositePUA,
+                                          std::move(metadata), std::move(variants), std::move(templateFontGroup),
+                                          compositePUA);
 }
 
 std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFontReader> symbolFontReader,
@@ -45,9 +45,9 @@ std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFon
                                                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                                                  std::optional<char32_t> compositePUA)
 {
-    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
-                                                          std::move(metadata), std::nullopt,
-                                                          std::move(templateFontGroup), compositePUA));
+    return std::make_shared<SystemSymbol>(MakeToken(), std::move(symbolFontReader), nonCompositePUA,
+                                          std::move(metadata), std::nullopt, std::move(templateFontGroup),
+                                          compositePUA);
 }
 
 void SystemSymbol::linkTwins(SystemSymbol &nonComposite, const std::shared_ptr<SystemSymbol> &composite)

@@ -90,9 +90,17 @@ public:
     bool hasReadAnnotation() const { return annotationRead_.load(std::memory_order_acquire); }
 
 private:
-    SystemSymbol(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
-                 SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
+    // Only make() has one, so that the object and its count share one allocation.
+    struct MakeToken {
+        explicit MakeToken() = default;
+    };
+
+public:
+    SystemSymbol(MakeToken, std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader,
+                 char32_t nonCompositePUA, SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup, std::optional<char32_t> compositePUA);
+
+private:
 
     void checkExport(AppAccessLevel level) const;
     const std::optional<UnifiedSymbolAnnotation> &baseAnnotation() const;
