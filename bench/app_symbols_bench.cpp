@@ -1,6 +1,7 @@
 // The application's symbol model: making the parsed font of a symbol font
 // (font reading excluded: the reader's metadata store and the template font
-// group are made before timing), and sorting its symbol identifiers.
+// group are made before timing) with the heap its objects hold, and sorting
+// its symbol identifiers.
 //
 // Catalogues:
 // - the sample catalogue, when a resources folder is found: the folder named by
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,6 +123,10 @@ void runParsedFont(benchmark::State &state, const Catalogue &catalogue)
         benchmark::DoNotOptimize(symbols);
     }
     state.counters["symbols"] = static_cast<double>(symbols);
+    // What the objects of one font hold on the heap, untimed.
+    const std::size_t before = mallinfo2().uordblks;
+    const ParsedFont font(catalogue.reader, ParsedFont::isNonLocalizedFontSymbol, catalogue.templateFonts);
+    state.counters["heap_kb"] = static_cast<double>(mallinfo2().uordblks - before) / 1024;
 }
 
 void runSort(benchmark::State &state, const Catalogue &catalogue)

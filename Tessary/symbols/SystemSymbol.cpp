@@ -19,7 +19,7 @@ std::optional<std::string> SystemSymbol::RestrictedUseError::recoverySuggestion(
                      "symbol with use restrictions");
 }
 
-SystemSymbol::SystemSymbol(std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
+SystemSymbol::SystemSymbol(MakeToken, std::shared_ptr<const SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
                            SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                            std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                            std::optional<char32_t> compositePUA)
@@ -35,9 +35,9 @@ std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFon
                                                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                                                  std::optional<char32_t> compositePUA)
 {
-    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
-                                                          std::move(metadata), std::move(variants),
-                                                          std::move(templateFontGroup), compositePUA));
+    return std::make_shared<SystemSymbol>(MakeToken(), std::move(symbolFontReader), nonCompositePUA,
+                                          std::move(metadata), std::move(variants), std::move(templateFontGroup),
+                                          compositePUA);
 }
 
 std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFontReader> symbolFontReader,
@@ -45,9 +45,9 @@ std::shared_ptr<SystemSymbol> SystemSymbol::make(std::shared_ptr<const SymbolFon
                                                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup,
                                                  std::optional<char32_t> compositePUA)
 {
-    return std::shared_ptr<SystemSymbol>(new SystemSymbol(std::move(symbolFontReader), nonCompositePUA,
-                                                          std::move(metadata), std::nullopt,
-                                                          std::move(templateFontGroup), compositePUA));
+    return std::make_shared<SystemSymbol>(MakeToken(), std::move(symbolFontReader), nonCompositePUA,
+                                          std::move(metadata), std::nullopt, std::move(templateFontGroup),
+                                          compositePUA);
 }
 
 void SystemSymbol::linkTwins(SystemSymbol &nonComposite, const std::shared_ptr<SystemSymbol> &composite)
@@ -111,8 +111,12 @@ std::shared_ptr<const VexillaLib::FontGroup> SystemSymbol::templateFontGroup() c
 const std::optional<UnifiedSymbolAnnotation> &SystemSymbol::baseAnnotation() const
 {
     // This symbol's entry alone: the font's whole table is never decoded.
-    std::call_once(annotationOnce_, [this] { baseAnnotation_ = symbolFontReader_->annotation(drawnPUA()); });
-    return baseAnnotation_;
+    std::call_once(annotationOnce_, [this] {
+        baseAnnotation_ = std::make_unique<const std::optional<UnifiedSymbolAnnotation>>(
+            symbolFontReader_->annotation(drawnPUA()));
+        annotationRead_.store(true, std::memory_order_release);
+    });
+    return *baseAnnotation_;
 }
 
 std::optional<UnifiedSymbolAnnotation> SystemSymbol::renderingAnnotation() const
@@ -139,11 +143,12 @@ SymbolOutlines SystemSymbol::outlines() const
 {
     std::call_once(outlinesOnce_, [this] {
         try {
-            outlinesResult_ = TessaryShared::outlines(*symbolFontReader_, drawnPUA());
+            outlinesResult_ = std::make_unique<const SymbolOutlines>(TessaryShared::outlines(*symbolFontReader_, drawnPUA()));
         } catch (const std::exception &error) {
             symbolsLog().error("No outlines for the symbol U+%06X: %s", static_cast<unsigned>(drawnPUA()), error.what());
-            outlinesResult_ = SymbolOutlines(std::span<const SymbolPath>());
+            outlinesResult_ = std::make_unique<const SymbolOutlines>(std::span<const SymbolPath>());
         }
+        outlinesRead_.store(true, std::memory_order_release);
     });
     return *outlinesResult_;
 }

@@ -9,6 +9,7 @@
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -84,11 +85,22 @@ public:
     // compositePUA when present, else nonCompositePUA.
     char32_t drawnPUA() const { return compositePUA_.value_or(nonCompositePUA_); }
     const TessaryShared::SymbolFontReader &symbolFontReader() const { return *symbolFontReader_; }
+    // Whether the outlines and the annotation have been read from the font yet.
+    bool hasReadOutlines() const { return outlinesRead_.load(std::memory_order_acquire); }
+    bool hasReadAnnotation() const { return annotationRead_.load(std::memory_order_acquire); }
 
 private:
-    SystemSymbol(std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader, char32_t nonCompositePUA,
-                 SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
+    // Only make() has one, so that the object and its count share one allocation.
+    struct MakeToken {
+        explicit MakeToken() = default;
+    };
+
+public:
+    SystemSymbol(MakeToken, std::shared_ptr<const TessaryShared::SymbolFontReader> symbolFontReader,
+                 char32_t nonCompositePUA, SymbolMetadata metadata, std::optional<std::vector<SymbolVariant>> variants,
                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup, std::optional<char32_t> compositePUA);
+
+private:
 
     void checkExport(AppAccessLevel level) const;
     const std::optional<UnifiedSymbolAnnotation> &baseAnnotation() const;
@@ -102,11 +114,14 @@ private:
     std::optional<char32_t> compositePUA_;
     std::shared_ptr<const VexillaLib::FontGroup> myTemplateFontGroup_;
 
-    // Computed once, on first use, safely from any thread.
+    // Computed once, on first use, safely from any thread. Held apart from
+    // the object, which stays small for the many symbols never drawn.
     mutable std::once_flag outlinesOnce_;
-    mutable std::optional<SymbolOutlines> outlinesResult_;
+    mutable std::unique_ptr<const SymbolOutlines> outlinesResult_;
+    mutable std::atomic<bool> outlinesRead_{false};
     mutable std::once_flag annotationOnce_;
-    mutable std::optional<UnifiedSymbolAnnotation> baseAnnotation_;
+    mutable std::unique_ptr<const std::optional<UnifiedSymbolAnnotation>> baseAnnotation_;
+    mutable std::atomic<bool> annotationRead_{false};
 
     TskSymbolPtr compositeSymbol_;
     std::weak_ptr<TskSymbol> nonCompositeSymbol_;

@@ -16,7 +16,7 @@ constexpr std::int64_t noOrder = std::numeric_limits<std::int64_t>::max();
 
 } // namespace
 
-TskSymbol::TskSymbol() : drawCache_(std::make_shared<DrawCache>()) {}
+TskSymbol::TskSymbol() = default;
 
 TskSymbol::~TskSymbol() = default;
 
@@ -24,6 +24,21 @@ const TskSymbolPtr &TskSymbol::placeholder()
 {
     static const TskSymbolPtr symbol(new TskSymbol());
     return symbol;
+}
+
+std::shared_ptr<DrawCache> TskSymbol::drawCache() const
+{
+    std::call_once(drawCacheOnce_, [this] {
+        drawCache_ = std::make_shared<DrawCache>();
+        drawCacheMade_.store(true, std::memory_order_release);
+    });
+    return drawCache_;
+}
+
+Platform::Subject<> &TskSymbol::objectWillChange() const
+{
+    std::call_once(objectWillChangeOnce_, [this] { objectWillChange_ = std::make_unique<Platform::Subject<>>(); });
+    return *objectWillChange_;
 }
 
 TskSymbolPtr TskSymbol::self() const { return std::const_pointer_cast<TskSymbol>(shared_from_this()); }

@@ -27,10 +27,12 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -221,16 +223,20 @@ public:
 
     // --- Rendering and template writing ------------------------------------
 
-    // Created with the symbol, never replaced.
-    std::shared_ptr<DrawCache> drawCache() const final { return drawCache_; }
+    // Made on the first call, safely from any thread, and never replaced: a
+    // font makes thousands of symbols and draws few of them.
+    std::shared_ptr<DrawCache> drawCache() const final;
+    // Whether drawCache() has been called yet.
+    bool hasDrawCache() const { return drawCacheMade_.load(std::memory_order_acquire); }
     bool isRightToLeft() const final { return isRTL(); }
 
     // Announces changes before they happen. The base itself sends nothing;
-    // the published properties of subclasses send through it.
-    Platform::Subject<> &objectWillChange() const { return objectWillChange_; }
+    // the published properties of subclasses send through it. Made on the
+    // first call, safely from any thread.
+    Platform::Subject<> &objectWillChange() const;
 
 protected:
-    // Creates the draw cache. Subclasses are made through their own factories,
+    // Subclasses are made through their own factories,
     // which hold them by shared pointer.
     TskSymbol();
 
@@ -238,8 +244,11 @@ protected:
     TskSymbolPtr self() const;
 
 private:
-    std::shared_ptr<DrawCache> drawCache_;
-    mutable Platform::Subject<> objectWillChange_;
+    mutable std::once_flag drawCacheOnce_;
+    mutable std::shared_ptr<DrawCache> drawCache_;
+    mutable std::atomic<bool> drawCacheMade_{false};
+    mutable std::once_flag objectWillChangeOnce_;
+    mutable std::unique_ptr<Platform::Subject<>> objectWillChange_;
 };
 
 // --- Pasteboard ---------------------------------------------------------------

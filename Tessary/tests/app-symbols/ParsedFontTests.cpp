@@ -2,7 +2,9 @@
 #include "SymbolFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -151,6 +153,57 @@ TEST(ParsedFont, CreationReadsNoAnnotations)
     EXPECT_EQ(*fetches, 0);
     EXPECT_TRUE(font.allSymbolsByName().at("circle")->renderingAnnotation());
     EXPECT_EQ(*fetches, 1);
+}
+
+// A font makes thousands of symbols and draws a screenful: a symbol makes its
+// draw cache, outlines and annotation only when first asked, once, from
+// whichever thread asks first.
+TEST(ParsedFont, SymbolsMakeTheirPartsOnFirstUse)
+{
+    const ParsedFont font = SymbolFixture::parse(SymbolFixture::reader());
+    std::vector<std::shared_ptr<const SystemSymbol>> symbols;
+    for (const TskSymbolPtr &symbol : font.allSymbols())
+        symbols.push_back(std::dynamic_pointer_cast<const SystemSymbol>(symbol));
+    for (const auto &[scalar, twin] : font.compositeSymbolsByPrivateScalar())
+        symbols.push_back(std::dynamic_pointer_cast<const SystemSymbol>(twin));
+    auto made = [](const SystemSymbol &symbol) {
+        return std::array<bool, 3>{symbol.hasDrawCache(), symbol.hasReadOutlines(), symbol.hasReadAnnotation()};
+    };
+    for (const auto &symbol : symbols) {
+        ASSERT_TRUE(symbol);
+        // Catalogue facts and variants need none of them.
+        symbol->variants();
+        symbol->tags();
+        symbol->defaultRenderingMode();
+        EXPECT_EQ(made(*symbol), (std::array<bool, 3>{false, false, false})) << symbol->name();
+    }
+
+    const auto circle = std::dynamic_pointer_cast<const SystemSymbol>(font.allSymbolsByName().at("circle"));
+    std::vector<std::shared_ptr<DrawCache>> caches(8);
+    std::vector<std::optional<SymbolOutlines>> outlines(caches.size());
+    std::vector<bool> annotated(caches.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < caches.size(); ++i)
+            threads.emplace_back([&, i] {
+                caches[i] = circle->drawCache();
+                outlines[i] = circle->outlines();
+                annotated[i] = circle->renderingAnnotation().has_value();
+            });
+    }
+    for (std::size_t i = 0; i < caches.size(); ++i) {
+        EXPECT_TRUE(caches[i]);
+        EXPECT_EQ(caches[i], caches.front());
+        EXPECT_EQ(outlines[i], outlines.front());
+        EXPECT_TRUE(annotated[i]);
+    }
+    EXPECT_TRUE(outlines.front()->symbolPath(
+        SymbolRenderingMetrics(TessaryShared::HaldenWeight::regular, 20, TessaryShared::HaldenScale::medium)));
+    EXPECT_EQ(circle->drawCache(), caches.front());
+    EXPECT_EQ(made(*circle), (std::array<bool, 3>{true, true, true}));
+    for (const auto &symbol : symbols)
+        if (symbol != circle)
+            EXPECT_EQ(made(*symbol), (std::array<bool, 3>{false, false, false})) << symbol->name();
 }
 
 TEST(ParsedFont, TemplateFontGroupProviders)
