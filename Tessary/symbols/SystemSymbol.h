@@ -101,7 +101,6 @@ public:
                  std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup, std::optional<char32_t> compositePUA);
 
 private:
-
     void checkExport(AppAccessLevel level) const;
     const std::optional<UnifiedSymbolAnnotation> &baseAnnotation() const;
 
