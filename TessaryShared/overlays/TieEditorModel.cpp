@@ -68,7 +68,9 @@ std::optional<TieEnds> DrawModelTieEditorModel::proposedTie(GkPoint near, const 
 std::optional<Platform::Uuid> DrawModelTieEditorModel::addTie(GkPoint start, GkPoint end, const std::string &layerID,
                                                              std::optional<std::int64_t> favoredSubpathIndex)
 {
-    return drawModel_->addTie(start, end, layerID, metrics_, rendering(), false, std::nullopt, favoredSubpathIndex);
+    return gathered([&](const DrawRenderingData &data) {
+        return drawModel_->addTie(start, end, layerID, metrics_, data, false, std::nullopt, favoredSubpathIndex);
+    });
 }
 
 void DrawModelTieEditorModel::addArtificialEndTieIfNeeded(std::optional<Platform::Uuid> tieID,
@@ -80,22 +82,19 @@ void DrawModelTieEditorModel::addArtificialEndTieIfNeeded(std::optional<Platform
 void DrawModelTieEditorModel::moveTie(const Platform::Uuid &id, GkPoint start, GkPoint end, const std::string &layerID,
                                       bool mapEndsIndependently)
 {
-    // The tie and its counterparts at the other masters land in one write:
-    // a drag writes the symbol once per event, not once per master.
-    GatheredAnnotationAccess gathered(document_.annotationAccess());
-    drawModel_->moveTie(id, start, end, layerID, metrics_,
-                        DrawRenderingData(document_.renderable(), gathered, renderingModel_), mapEndsIndependently);
-    gathered.commit();
+    gathered([&](const DrawRenderingData &data) {
+        drawModel_->moveTie(id, start, end, layerID, metrics_, data, mapEndsIndependently);
+    });
 }
 
 void DrawModelTieEditorModel::deleteTie(const Platform::Uuid &id, const std::string &layerID)
 {
-    drawModel_->deleteTie(id, layerID, metrics_, rendering());
+    gathered([&](const DrawRenderingData &data) { drawModel_->deleteTie(id, layerID, metrics_, data); });
 }
 
 void DrawModelTieEditorModel::resetOverriddenTie(const Platform::Uuid &id, const std::string &layerID)
 {
-    drawModel_->resetOverriddenTie(id, layerID, metrics_, rendering());
+    gathered([&](const DrawRenderingData &data) { drawModel_->resetOverriddenTie(id, layerID, metrics_, data); });
 }
 
 // --- A tie's menu -------------------------------------------------------------

@@ -10,6 +10,7 @@
 // called local.
 #pragma once
 
+#include "TessaryShared/drawmodel/AnnotationAccess.h"
 #include "TessaryShared/overlays/OverlayDocument.h"
 #include "TessaryShared/overlays/TieEditorContext.h"
 
@@ -22,6 +23,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,22 @@ public:
 
 private:
     DrawRenderingData rendering() const { return document_.drawRenderingData(renderingModel_); }
+    // Runs an edit of the ties whose changes at every master reach the
+    // symbol as one write, so it saves and publishes once per user action.
+    template<class Edit>
+    auto gathered(Edit &&edit)
+    {
+        GatheredAnnotationAccess access(document_.annotationAccess());
+        const DrawRenderingData data(document_.renderable(), access, renderingModel_);
+        if constexpr (std::is_void_v<std::invoke_result_t<Edit, const DrawRenderingData &>>) {
+            edit(data);
+            access.commit();
+        } else {
+            auto result = edit(data);
+            access.commit();
+            return result;
+        }
+    }
     // The tie of that id among the shown master's ties of every layer, with
     // its layer's position in the tree's list of layers and the layer's id.
     struct FoundTie {
