@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -183,13 +184,23 @@ public:
     }
     std::vector<std::string> texts()
     {
-        const std::uint32_t n = count(sizeof(std::uint32_t));
         std::vector<std::string> values;
-        values.reserve(n);
-        for (std::uint32_t i = 0; i < n && ok_; ++i)
-            values.emplace_back(text());
+        texts(&values);
         return values;
     }
+    // Texts into `values`, or only checked when there is none.
+    void texts(std::vector<std::string> *values)
+    {
+        const std::uint32_t n = count(sizeof(std::uint32_t));
+        if (values)
+            values->reserve(n);
+        for (std::uint32_t i = 0; i < n && ok_; ++i) {
+            const std::string_view value = text();
+            if (values)
+                values->emplace_back(value);
+        }
+    }
+    std::size_t position() const { return at_; }
     // A list as it lies in the bytes, used in place: refused when it runs
     // past the end or does not lie aligned for its type.
     template<class T>
@@ -302,70 +313,119 @@ void writeRows(Writer &out, const Catalogue &catalogue)
     out.list(catalogue.rowsByScalar());
 }
 
-bool readRows(std::string_view bytes, Catalogue &catalogue)
+// One row, made into `row`, or only checked without one. Both walk the
+// bytes alike, so a row checked when the index was opened is made later
+// exactly as it was checked.
+void readRow(Reader &in, Row *row, std::size_t rowCount)
+{
+    SystemSymbolCSVRow scratch;
+    SystemSymbolCSVRow &csv = row ? row->csv : scratch;
+    const std::string_view name = in.text();
+    const std::uint32_t privateScalar = in.u32();
+    const std::uint8_t flags = in.u8();
+    const std::uint8_t level = in.u8();
+    if (!isScalar(privateScalar) || level > static_cast<std::uint8_t>(AccessLevel::placeholder))
+        in.fail();
+    if (row) {
+        csv.name = name;
+        csv.privateScalar = privateScalar;
+        csv.accessLevel = static_cast<AccessLevel>(level);
+        csv.isReadyForAPI = flags & readyForAPI;
+        csv.mirrorForRTL = flags & mirrorsForRTL;
+    }
+    if (flags & hasComposite) {
+        const std::uint32_t composite = in.u32();
+        if (!isScalar(composite))
+            in.fail();
+        if (row)
+            csv.compositePrivateScalar = composite;
+    }
+    if (flags & hasMode) {
+        const std::uint8_t mode = in.u8();
+        if (mode > static_cast<std::uint8_t>(RenderingMode::palette))
+            in.fail();
+        if (row)
+            csv.defaultRenderingMode = static_cast<RenderingMode>(mode);
+    }
+    if (flags & hasLocale) {
+        const std::string_view locale = in.text();
+        if (row)
+            csv.localeSuffix = std::string(locale);
+    }
+    if (flags & hasRestriction) {
+        const std::string_view restriction = in.text();
+        if (row)
+            csv.useRestrictionsDescription = std::string(restriction);
+    }
+    if (flags & hasGlyphOrder) {
+        const std::int64_t order = in.i64();
+        if (row)
+            row->glyphOrder = order;
+    }
+    const std::uint32_t publicCount = in.count(4);
+    if (row)
+        csv.publicScalars.reserve(publicCount);
+    for (std::uint32_t i = 0; i < publicCount; ++i) {
+        const std::uint32_t scalar = in.u32();
+        if (!isScalar(scalar))
+            in.fail();
+        if (row)
+            csv.publicScalars.push_back(scalar);
+    }
+    in.texts(row ? &csv.functions : nullptr);
+    const std::uint32_t columns = in.count(8);
+    for (std::uint32_t i = 0; i < columns && in.ok(); ++i) {
+        const std::string_view title = in.text();
+        const std::string_view cell = in.text();
+        if (row)
+            csv.additionalColumns[std::string(title)] = std::string(cell);
+    }
+    in.texts(row ? &row->aliases : nullptr);
+    const std::int32_t base = in.i32();
+    if (base < -1 || base >= static_cast<std::int64_t>(rowCount))
+        in.fail();
+    if (row)
+        row->base = base;
+    const std::uint32_t variantCount = in.count(4);
+    if (row)
+        row->variants.reserve(variantCount);
+    for (std::uint32_t i = 0; i < variantCount; ++i) {
+        const std::int32_t variant = in.i32();
+        if (variant < 0 || variant >= static_cast<std::int64_t>(rowCount))
+            in.fail();
+        if (row)
+            row->variants.push_back(variant);
+    }
+}
+
+Row madeRow(std::string_view bytes, std::size_t rowCount)
+{
+    Reader in(bytes);
+    Row row;
+    readRow(in, &row, rowCount);
+    return row;
+}
+
+// Checks every row and keeps the bytes they are made from later: `keeper`
+// keeps `bytes` alive as long as the catalogue lives.
+bool readRows(std::string_view bytes, Catalogue &catalogue, std::shared_ptr<const void> keeper)
 {
     Reader in(bytes);
     // A row takes at least a name length, a scalar, flags, a level and five counts.
     const std::uint32_t rowCount = in.count(4 + 4 + 1 + 1 + 4 * 5);
-    catalogue.rows.resize(rowCount);
-    for (Row &row : catalogue.rows) {
-        SystemSymbolCSVRow &csv = row.csv;
-        csv.name = in.text();
-        csv.privateScalar = in.u32();
-        const std::uint8_t flags = in.u8();
-        const std::uint8_t level = in.u8();
-        if (!isScalar(csv.privateScalar) || level > static_cast<std::uint8_t>(AccessLevel::placeholder))
-            in.fail();
-        csv.accessLevel = static_cast<AccessLevel>(level);
-        csv.isReadyForAPI = flags & readyForAPI;
-        csv.mirrorForRTL = flags & mirrorsForRTL;
-        if (flags & hasComposite) {
-            const std::uint32_t composite = in.u32();
-            if (!isScalar(composite))
-                in.fail();
-            csv.compositePrivateScalar = composite;
-        }
-        if (flags & hasMode) {
-            const std::uint8_t mode = in.u8();
-            if (mode > static_cast<std::uint8_t>(RenderingMode::palette))
-                in.fail();
-            csv.defaultRenderingMode = static_cast<RenderingMode>(mode);
-        }
-        if (flags & hasLocale)
-            csv.localeSuffix = std::string(in.text());
-        if (flags & hasRestriction)
-            csv.useRestrictionsDescription = std::string(in.text());
-        if (flags & hasGlyphOrder)
-            row.glyphOrder = in.i64();
-        const std::uint32_t publicCount = in.count(4);
-        csv.publicScalars.reserve(publicCount);
-        for (std::uint32_t i = 0; i < publicCount; ++i) {
-            const std::uint32_t scalar = in.u32();
-            if (!isScalar(scalar))
-                in.fail();
-            csv.publicScalars.push_back(scalar);
-        }
-        csv.functions = in.texts();
-        const std::uint32_t columns = in.count(8);
-        for (std::uint32_t i = 0; i < columns && in.ok(); ++i) {
-            std::string title(in.text());
-            csv.additionalColumns[std::move(title)] = std::string(in.text());
-        }
-        row.aliases = in.texts();
-        row.base = in.i32();
-        if (row.base < -1 || row.base >= static_cast<std::int64_t>(rowCount))
-            in.fail();
-        const std::uint32_t variantCount = in.count(4);
-        row.variants.reserve(variantCount);
-        for (std::uint32_t i = 0; i < variantCount; ++i) {
-            const std::int32_t variant = in.i32();
-            if (variant < 0 || variant >= static_cast<std::int64_t>(rowCount))
-                in.fail();
-            row.variants.push_back(variant);
-        }
-        if (!in.ok())
-            return false;
+    std::vector<std::uint32_t> starts(rowCount);
+    std::vector<std::string_view> names(rowCount);
+    std::vector<char32_t> scalars(rowCount);
+    for (std::uint32_t r = 0; r < rowCount && in.ok(); ++r) {
+        starts[r] = static_cast<std::uint32_t>(in.position());
+        Reader first(bytes.substr(in.position()));
+        names[r] = first.text();
+        scalars[r] = first.u32();
+        readRow(in, nullptr, rowCount);
     }
+    if (!in.ok() || bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    catalogue.rows.keep(std::move(keeper), bytes, std::move(starts), std::move(names), std::move(scalars), madeRow);
     const std::uint32_t targets = in.count(8);
     catalogue.aliasTargets.reserve(targets);
     for (std::uint32_t i = 0; i < targets && in.ok(); ++i) {
@@ -1028,9 +1088,8 @@ std::shared_ptr<CatalogueData::Catalogue> Opened::catalogue(const CatalogueData:
     if (!bytes)
         return nullptr;
     auto catalogue = std::make_shared<Catalogue>();
-    const bool read = readRows(*bytes, *catalogue);
-    file->release(*bytes);
-    if (!read) {
+    // The rows are made from the mapped bytes as they are asked for.
+    if (!readRows(*bytes, *catalogue, file)) {
         file->discard();
         return nullptr;
     }

@@ -13,6 +13,45 @@ namespace {
 constexpr int longestAliasChain = 64;
 } // namespace
 
+RowTable::~RowTable()
+{
+    if (kept_) {
+        for (std::size_t r = 0; r < kept_->names.size(); ++r)
+            delete kept_->made[r].load(std::memory_order_acquire);
+    }
+}
+
+const Row &RowTable::operator[](std::size_t row) const
+{
+    if (!kept_)
+        return owned_[row];
+    std::atomic<const Row *> &slot = kept_->made[row];
+    if (const Row *made = slot.load(std::memory_order_acquire))
+        return *made;
+    auto *made = new Row(kept_->decoder(kept_->bytes.substr(kept_->starts[row]), kept_->names.size()));
+    const Row *expected = nullptr;
+    if (!slot.compare_exchange_strong(expected, made, std::memory_order_acq_rel)) {
+        delete made;
+        return *expected;
+    }
+    return *made;
+}
+
+void RowTable::keep(std::shared_ptr<const void> keeper, std::string_view bytes, std::vector<std::uint32_t> starts,
+                    std::vector<std::string_view> names, std::vector<char32_t> scalars, Decoder decoder)
+{
+    owned_.clear();
+    auto kept = std::make_unique<Kept>();
+    kept->keeper = std::move(keeper);
+    kept->bytes = bytes;
+    kept->starts = std::move(starts);
+    kept->names = std::move(names);
+    kept->scalars = std::move(scalars);
+    kept->decoder = decoder;
+    kept->made = std::make_unique<std::atomic<const Row *>[]>(kept->names.size());
+    kept_ = std::move(kept);
+}
+
 void Warnings::add(std::string line)
 {
     if (lines.size() < limit)
@@ -47,10 +86,10 @@ void Catalogue::indexRows()
         byName_[i] = static_cast<std::int32_t>(i);
     byScalar_ = byName_;
     std::stable_sort(byName_.begin(), byName_.end(), [this](std::int32_t a, std::int32_t b) {
-        return rows[static_cast<std::size_t>(a)].csv.name < rows[static_cast<std::size_t>(b)].csv.name;
+        return rows.name(static_cast<std::size_t>(a)) < rows.name(static_cast<std::size_t>(b));
     });
     std::stable_sort(byScalar_.begin(), byScalar_.end(), [this](std::int32_t a, std::int32_t b) {
-        return rows[static_cast<std::size_t>(a)].csv.privateScalar < rows[static_cast<std::size_t>(b)].csv.privateScalar;
+        return rows.scalar(static_cast<std::size_t>(a)) < rows.scalar(static_cast<std::size_t>(b));
     });
 }
 
@@ -68,12 +107,11 @@ bool Catalogue::indexRows(std::vector<std::int32_t> byName, std::vector<std::int
         seenName[std::size_t(a)] = seenScalar[std::size_t(b)] = true;
         if (i > 0) {
             // Sorted, and stable: equal keys keep the rows' order.
-            const Row &pa = rows[std::size_t(byName[i - 1])], &ra = rows[std::size_t(a)];
-            const Row &pb = rows[std::size_t(byScalar[i - 1])], &rb = rows[std::size_t(b)];
-            if (ra.csv.name < pa.csv.name || (ra.csv.name == pa.csv.name && a < byName[i - 1]))
+            const std::string_view pa = rows.name(std::size_t(byName[i - 1])), ra = rows.name(std::size_t(a));
+            const char32_t pb = rows.scalar(std::size_t(byScalar[i - 1])), rb = rows.scalar(std::size_t(b));
+            if (ra < pa || (ra == pa && a < byName[i - 1]))
                 return false;
-            if (rb.csv.privateScalar < pb.csv.privateScalar
-                || (rb.csv.privateScalar == pb.csv.privateScalar && b < byScalar[i - 1]))
+            if (rb < pb || (rb == pb && b < byScalar[i - 1]))
                 return false;
         }
     }
@@ -85,9 +123,9 @@ bool Catalogue::indexRows(std::vector<std::int32_t> byName, std::vector<std::int
 std::optional<std::int32_t> Catalogue::rowOf(std::string_view name) const
 {
     const auto found = std::lower_bound(byName_.begin(), byName_.end(), name, [this](std::int32_t row, std::string_view n) {
-        return std::string_view(rows[static_cast<std::size_t>(row)].csv.name) < n;
+        return rows.name(static_cast<std::size_t>(row)) < n;
     });
-    if (found == byName_.end() || rows[static_cast<std::size_t>(*found)].csv.name != name)
+    if (found == byName_.end() || rows.name(static_cast<std::size_t>(*found)) != name)
         return std::nullopt;
     return *found;
 }
@@ -95,9 +133,9 @@ std::optional<std::int32_t> Catalogue::rowOf(std::string_view name) const
 std::optional<std::int32_t> Catalogue::rowOfScalar(char32_t scalar) const
 {
     const auto found = std::lower_bound(byScalar_.begin(), byScalar_.end(), scalar, [this](std::int32_t row, char32_t s) {
-        return rows[static_cast<std::size_t>(row)].csv.privateScalar < s;
+        return rows.scalar(static_cast<std::size_t>(row)) < s;
     });
-    if (found == byScalar_.end() || rows[static_cast<std::size_t>(*found)].csv.privateScalar != scalar)
+    if (found == byScalar_.end() || rows.scalar(static_cast<std::size_t>(*found)) != scalar)
         return std::nullopt;
     return *found;
 }
@@ -295,13 +333,13 @@ void Catalogue::foldNames() const
 {
     std::call_once(namesOnce_, [this] {
         std::size_t size = 0;
-        for (const Row &row : rows)
-            size += row.csv.name.size() + 1;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            size += rows.name(r).size() + 1;
         nameBlob_.reserve(size);
         nameStarts_.reserve(rows.size() + 1);
-        for (const Row &row : rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
             nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));
-            nameBlob_ += SymbolSearch::fold(row.csv.name);
+            nameBlob_ += SymbolSearch::fold(rows.name(r));
             nameBlob_.push_back('\n');
         }
         nameStarts_.push_back(static_cast<std::uint32_t>(nameBlob_.size()));

@@ -13,6 +13,7 @@
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "TessaryShared/catalogue/SymbolSearch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,85 @@ struct Row {
     std::int32_t base = -1;            // row of the base symbol when this is a variant
     std::vector<std::int32_t> variants; // rows of the variants, in catalogue order
     bool isLocalizedVariant() const { return base >= 0 || csv.localeSuffix.has_value(); }
+};
+
+// The catalogue's rows. A catalogue made from its sources holds every row;
+// one read from a kept index makes each row from the index's bytes the first
+// time it is asked for (the bytes were checked whole when the index was
+// opened), so a command that looks at a few rows makes only those. Names and
+// scalars are answered without making the row.
+class RowTable {
+public:
+    // Makes the row that starts its bytes; they were checked before.
+    using Decoder = Row (*)(std::string_view bytes, std::size_t rowCount);
+
+    RowTable() = default;
+    RowTable(const RowTable &) = delete;
+    RowTable &operator=(const RowTable &) = delete;
+    ~RowTable();
+
+    std::size_t size() const { return kept_ ? kept_->names.size() : owned_.size(); }
+    bool empty() const { return size() == 0; }
+    const Row &operator[](std::size_t row) const;
+    std::string_view name(std::size_t row) const
+    {
+        return kept_ ? kept_->names[row] : std::string_view(owned_[row].csv.name);
+    }
+    char32_t scalar(std::size_t row) const { return kept_ ? kept_->scalars[row] : owned_[row].csv.privateScalar; }
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Row;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Row *;
+        using reference = const Row &;
+        Iterator() = default;
+        Iterator(const RowTable *table, std::size_t at) : table_(table), at_(at) {}
+        const Row &operator*() const { return (*table_)[at_]; }
+        const Row *operator->() const { return &(*table_)[at_]; }
+        Iterator &operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        friend bool operator==(const Iterator &, const Iterator &) = default;
+
+    private:
+        const RowTable *table_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+
+    // The rows of a catalogue being made from its sources.
+    std::vector<Row> &owned() { return owned_; }
+
+    // Rows made on demand from `bytes` (kept alive by `keeper`): row r
+    // starts at starts[r]; names and scalars as the bytes hold them.
+    void keep(std::shared_ptr<const void> keeper, std::string_view bytes, std::vector<std::uint32_t> starts,
+              std::vector<std::string_view> names, std::vector<char32_t> scalars, Decoder decoder);
+
+private:
+    struct Kept {
+        std::shared_ptr<const void> keeper;
+        std::string_view bytes;
+        std::vector<std::uint32_t> starts;
+        std::vector<std::string_view> names;
+        std::vector<char32_t> scalars;
+        Decoder decoder = nullptr;
+        // Each row once made; readers on several threads may race to make
+        // one, and the first to publish it wins.
+        std::unique_ptr<std::atomic<const Row *>[]> made;
+    };
+    std::vector<Row> owned_;
+    std::unique_ptr<Kept> kept_;
 };
 
 // What was skipped while reading one part, in order; at most `limit` lines
@@ -112,7 +192,7 @@ public:
 
 struct Catalogue {
 public:
-    std::vector<Row> rows; // catalogue order
+    RowTable rows; // catalogue order
     std::unordered_map<std::string, std::string> aliasTargets; // old name -> newer name, as listed
 
     // Warnings of reading the rows, in three groups that keep the order in

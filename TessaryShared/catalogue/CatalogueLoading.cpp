@@ -511,9 +511,10 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
                          [&placeOf](std::uint32_t a, std::uint32_t b) { return placeOf[a] < placeOf[b]; });
     }
 
-    catalogue->rows.reserve(order.size());
+    std::vector<Row> &rows = catalogue->rows.owned();
+    rows.reserve(order.size());
     for (std::uint32_t i : order)
-        catalogue->rows.push_back(std::move(table[i]));
+        rows.push_back(std::move(table[i]));
     table.clear();
     catalogue->indexRows();
 
@@ -538,16 +539,16 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
                     aliasWarn.add("aliases.json: \"" + oldName + "\" leads to no symbol");
                     continue;
                 }
-                catalogue->rows[static_cast<std::size_t>(*row)].aliases.push_back(oldName);
+                rows[static_cast<std::size_t>(*row)].aliases.push_back(oldName);
             }
         }
     }
 
     // Variants: the base map, then rows whose locale suffix ends their name
     // after a base name ("character.ar" of "character").
-    auto link = [&catalogue](std::int32_t variant, std::int32_t base) {
-        Row &v = catalogue->rows[static_cast<std::size_t>(variant)];
-        Row &b = catalogue->rows[static_cast<std::size_t>(base)];
+    auto link = [&rows](std::int32_t variant, std::int32_t base) {
+        Row &v = rows[static_cast<std::size_t>(variant)];
+        Row &b = rows[static_cast<std::size_t>(base)];
         if (variant == base || v.base >= 0 || b.base >= 0 || !v.variants.empty())
             return false;
         v.base = base;
@@ -567,8 +568,8 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
             }
         }
     }
-    for (std::size_t i = 0; i < catalogue->rows.size(); ++i) {
-        const Row &row = catalogue->rows[i];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
         if (row.base >= 0 || !row.csv.localeSuffix)
             continue;
         const std::string suffix = "." + *row.csv.localeSuffix;
@@ -577,7 +578,7 @@ std::shared_ptr<Catalogue> makeCatalogue(const SymbolMetadataStore::Sources &sou
                 link(static_cast<std::int32_t>(i), *base);
         }
     }
-    for (Row &row : catalogue->rows)
+    for (Row &row : rows)
         std::sort(row.variants.begin(), row.variants.end());
 
     // The parts read later, from the files as they are now.

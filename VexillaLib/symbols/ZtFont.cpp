@@ -281,7 +281,8 @@ private:
     std::array<std::uint64_t, slots> page_{}; // page number + 1 held in each slot; 0: none
     std::array<std::size_t, slots> length_{};
     std::size_t lastSlot_ = 0;
-    std::unique_ptr<unsigned char[]> data_ = std::make_unique<unsigned char[]>(slots * pageSize);
+    // Left unset: a slot is written before it is read, and untouched slots cost no memory.
+    std::unique_ptr<unsigned char[]> data_ = std::make_unique_for_overwrite<unsigned char[]>(slots * pageSize);
 };
 
 std::shared_ptr<SharedFace> openFace(const std::string &path, FT_Long index, SharedFace::Kind kind)

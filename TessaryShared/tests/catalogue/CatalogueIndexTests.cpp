@@ -454,6 +454,44 @@ TEST(CatalogueIndex, BuildersAtOnceAllSucceed)
     EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
 }
 
+// A kept index makes each row when it is first asked for: threads asking
+// for the same rows at once all get the one row, as the sources hold it.
+TEST(CatalogueIndex, RowsMadeOnDemandAreSharedAcrossThreads)
+{
+    TempFolder cache;
+    (void)reader(fixtureResources, cache.path); // writes the index
+    const SymbolFontReader kept = reader(fixtureResources, cache.path);
+    const SymbolFontReader sources = reader(fixtureResources, std::nullopt);
+    SymbolMetadataQuery all;
+    all.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    const std::vector<SymbolMetadata> symbols = kept.metadataStore().symbolMetadata(all);
+    ASSERT_FALSE(symbols.empty());
+
+    std::vector<std::vector<const SystemSymbolCSVRow *>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        readers.emplace_back([&symbols, &seen, t] {
+            // Each thread walks the rows from another place, so that first asks meet.
+            std::vector<const SystemSymbolCSVRow *> &rows = seen[t];
+            rows.resize(symbols.size());
+            for (std::size_t k = 0; k < symbols.size(); ++k) {
+                const std::size_t i = (k + t * symbols.size() / 4) % symbols.size();
+                rows[i] = symbols[i].csvRow();
+            }
+        });
+    for (std::thread &thread : readers)
+        thread.join();
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        for (const auto &rows : seen)
+            ASSERT_EQ(rows[i], seen[0][i]) << symbols[i].name();
+        const std::optional<SymbolKey> key = sources.metadataStore().symbolKey(symbols[i].name());
+        ASSERT_TRUE(key) << symbols[i].name();
+        const std::optional<SymbolMetadata> original = sources.metadataStore().symbolMetadata(*key);
+        ASSERT_TRUE(original) << symbols[i].name();
+        EXPECT_EQ(*seen[0][i], *original->csvRow()) << symbols[i].name();
+    }
+}
+
 // --- The index the application bundle carries ---------------------------------
 
 namespace {
