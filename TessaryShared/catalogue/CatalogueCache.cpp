@@ -48,7 +48,7 @@ namespace {
 
 constexpr char fileMagic[8] = {'T', 'S', 'Y', 'I', 'N', 'D', 'E', 'X'};
 // Raised whenever what a section holds or means changes.
-constexpr std::uint32_t formatVersion = 6;
+constexpr std::uint32_t formatVersion = 7;
 constexpr std::uint32_t byteOrderMark = 0x01020304;
 constexpr std::size_t headerSize = 64;
 constexpr std::size_t sectionEntrySize = 24;

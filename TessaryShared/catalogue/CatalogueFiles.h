@@ -27,8 +27,11 @@ void noteOnce(Notice notice, const char *format, const std::string &argument);
 // Forgets which notices were said, as at the start of a run (for tests).
 void forgetNotices();
 
-// The CRC-32 of bytes: the checksum of the catalogue's kept index.
-std::uint32_t checksum(std::string_view bytes);
+// The CRC-32C of bytes: the checksum of the catalogue's kept index. The
+// processor's instruction computes it where there is one; `portable` asks
+// for the table-driven sum every machine computes (the same value).
+enum class ChecksumRoute { fastest, portable };
+std::uint32_t checksum(std::string_view bytes, ChecksumRoute route = ChecksumRoute::fastest);
 
 // Resource files are small; anything above this is refused as unreadable.
 inline constexpr std::uintmax_t maximumFileSize = 256u * 1024u * 1024u;

@@ -454,6 +454,27 @@ TEST(CatalogueIndex, BuildersAtOnceAllSucceed)
     EXPECT_EQ(describe(reader(fixtureResources, cache.path)), expected);
 }
 
+// The index's checksum is the same sum on every machine, whichever way it
+// is computed: the known check value, and the instruction against the table
+// at every length and alignment around the 8-byte steps.
+TEST(CatalogueIndex, ChecksumsAreCRC32CEveryWay)
+{
+    using CatalogueFiles::ChecksumRoute;
+    EXPECT_EQ(CatalogueFiles::checksum("123456789", ChecksumRoute::portable), 0xE3069283u);
+    EXPECT_EQ(CatalogueFiles::checksum("123456789"), 0xE3069283u);
+    EXPECT_EQ(CatalogueFiles::checksum(""), 0u);
+    std::string bytes(100, '\0');
+    std::mt19937 random(7);
+    for (char &byte : bytes)
+        byte = static_cast<char>(random());
+    for (std::size_t start = 0; start < 9; ++start)
+        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
+            const std::string_view piece = std::string_view(bytes).substr(start, length);
+            ASSERT_EQ(CatalogueFiles::checksum(piece), CatalogueFiles::checksum(piece, ChecksumRoute::portable))
+                << start << " " << length;
+        }
+}
+
 // A kept index makes each row when it is first asked for: threads asking
 // for the same rows at once all get the one row, as the sources hold it.
 TEST(CatalogueIndex, RowsMadeOnDemandAreSharedAcrossThreads)
