@@ -318,8 +318,7 @@ void writeRows(Writer &out, const Catalogue &catalogue)
 // exactly as it was checked.
 void readRow(Reader &in, Row *row, std::size_t rowCount)
 {
-    SystemSymbolCSVRow scratch;
-    SystemSymbolCSVRow &csv = row ? row->csv : scratch;
+    SystemSymbolCSVRow *csv = row ? &row->csv : nullptr;
     const std::string_view name = in.text();
     const std::uint32_t privateScalar = in.u32();
     const std::uint8_t flags = in.u8();
@@ -327,35 +326,35 @@ void readRow(Reader &in, Row *row, std::size_t rowCount)
     if (!isScalar(privateScalar) || level > static_cast<std::uint8_t>(AccessLevel::placeholder))
         in.fail();
     if (row) {
-        csv.name = name;
-        csv.privateScalar = privateScalar;
-        csv.accessLevel = static_cast<AccessLevel>(level);
-        csv.isReadyForAPI = flags & readyForAPI;
-        csv.mirrorForRTL = flags & mirrorsForRTL;
+        csv->name = name;
+        csv->privateScalar = privateScalar;
+        csv->accessLevel = static_cast<AccessLevel>(level);
+        csv->isReadyForAPI = flags & readyForAPI;
+        csv->mirrorForRTL = flags & mirrorsForRTL;
     }
     if (flags & hasComposite) {
         const std::uint32_t composite = in.u32();
         if (!isScalar(composite))
             in.fail();
         if (row)
-            csv.compositePrivateScalar = composite;
+            csv->compositePrivateScalar = composite;
     }
     if (flags & hasMode) {
         const std::uint8_t mode = in.u8();
         if (mode > static_cast<std::uint8_t>(RenderingMode::palette))
             in.fail();
         if (row)
-            csv.defaultRenderingMode = static_cast<RenderingMode>(mode);
+            csv->defaultRenderingMode = static_cast<RenderingMode>(mode);
     }
     if (flags & hasLocale) {
         const std::string_view locale = in.text();
         if (row)
-            csv.localeSuffix = std::string(locale);
+            csv->localeSuffix = std::string(locale);
     }
     if (flags & hasRestriction) {
         const std::string_view restriction = in.text();
         if (row)
-            csv.useRestrictionsDescription = std::string(restriction);
+            csv->useRestrictionsDescription = std::string(restriction);
     }
     if (flags & hasGlyphOrder) {
         const std::int64_t order = in.i64();
@@ -364,21 +363,21 @@ void readRow(Reader &in, Row *row, std::size_t rowCount)
     }
     const std::uint32_t publicCount = in.count(4);
     if (row)
-        csv.publicScalars.reserve(publicCount);
+        csv->publicScalars.reserve(publicCount);
     for (std::uint32_t i = 0; i < publicCount; ++i) {
         const std::uint32_t scalar = in.u32();
         if (!isScalar(scalar))
             in.fail();
         if (row)
-            csv.publicScalars.push_back(scalar);
+            csv->publicScalars.push_back(scalar);
     }
-    in.texts(row ? &csv.functions : nullptr);
+    in.texts(row ? &csv->functions : nullptr);
     const std::uint32_t columns = in.count(8);
     for (std::uint32_t i = 0; i < columns && in.ok(); ++i) {
         const std::string_view title = in.text();
         const std::string_view cell = in.text();
         if (row)
-            csv.additionalColumns[std::string(title)] = std::string(cell);
+            csv->additionalColumns[std::string(title)] = std::string(cell);
     }
     in.texts(row ? &row->aliases : nullptr);
     const std::int32_t base = in.i32();
