@@ -245,11 +245,12 @@ void NavigationModel::reloadSymbols()
         for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
             keys.push_back(symbol->symbolKey());
     }
+    listedCustomSymbols_.clear();
     if (customSymbolManager_) {
-        const std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
-        for (const TskSymbolPtr &symbol : custom)
+        listedCustomSymbols_ = customSymbolManager_->allSymbols();
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-        for (const TskSymbolPtr &symbol : custom)
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             keys.push_back(symbol->symbolKey());
     }
     allKeys_.set(std::move(keys));
@@ -371,7 +372,11 @@ void NavigationModel::setCustomSymbolManager(std::shared_ptr<CustomSymbolManager
     reloadSymbols();
     if (customSymbolManager_)
         customSymbolManagerKnownUUIDsDidChangeSink_ =
-            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) { model->reloadSymbols(); });
+            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) {
+                // The same symbol objects as listed: nothing to reload.
+                if (model->customSymbolManager_->allSymbols() != model->listedCustomSymbols_)
+                    model->reloadSymbols();
+            });
     else
         customSymbolManagerKnownUUIDsDidChangeSink_.cancel();
 }

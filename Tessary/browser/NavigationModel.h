@@ -202,6 +202,8 @@ private:
     std::function<void()> onSelectedKeysDidChange_ = [] {};
     Platform::Cancellable customSymbolManagerKnownUUIDsDidChangeSink_;
     std::shared_ptr<CustomSymbolManager> customSymbolManager_;
+    // The custom symbols the last reload listed, to skip announcements that change none.
+    std::vector<TskSymbolPtr> listedCustomSymbols_;
     Platform::Published<std::vector<SymbolKey>> allKeys_{*this};
     std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};

@@ -268,6 +268,42 @@ TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
     EXPECT_EQ(navigation->windowSubtitle(), "1 Symbol Shown");
 }
 
+TEST_F(BrowserTest, TheCustomSymbolsAreReloadedOnlyWhenTheKnownSetChanged)
+{
+    const auto kept = FakeCustomSymbol::make("Kept");
+    customSymbols->add(kept);
+    build();
+    const std::size_t systemKeys = navigation->allKeys().size() - 1;
+    const auto added = FakeCustomSymbol::make("Added");
+    struct Case {
+        const char *what;
+        std::function<void()> announce;
+        bool reloads;
+        std::vector<std::shared_ptr<FakeCustomSymbol>> listed;
+    };
+    const std::vector<Case> cases = {
+        {"an announcement that changes nothing", [&] { customSymbols->add(std::vector<std::shared_ptr<FakeCustomSymbol>>{}); },
+         false, {kept}},
+        {"a symbol added", [&] { customSymbols->add(added); }, true, {added, kept}},
+        {"nothing again", [&] { customSymbols->add(std::vector<std::shared_ptr<FakeCustomSymbol>>{}); }, false,
+         {added, kept}},
+        {"a symbol deleted", [&] { customSymbols->deleteSymbolAndDependents(added->uuid()); }, true, {kept}},
+    };
+    for (const Case &c : cases) {
+        int changes = 0;
+        auto watching = navigation->objectWillChange().sink([&] { ++changes; });
+        c.announce();
+        EXPECT_EQ(changes > 0, c.reloads) << c.what;
+        // The custom symbols come after the system ones, by name.
+        const std::vector<SymbolKey> custom(navigation->allKeys().begin() + static_cast<std::ptrdiff_t>(systemKeys),
+                                            navigation->allKeys().end());
+        std::vector<SymbolKey> expected;
+        for (const auto &symbol : c.listed)
+            expected.push_back(symbol->symbolKey());
+        EXPECT_EQ(custom, expected) << c.what;
+    }
+}
+
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
 {
     customSymbols->add(FakeCustomSymbol::make("Solo"));
