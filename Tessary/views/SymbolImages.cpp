@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,57 +69,65 @@ struct IconColours {
     QColor disabled;
 };
 
-// An icon of every size, pixel ratio and mode a symbol icon holds, each
-// image made by `image(size, colour, ratio)`.
-template <typename MakeImage>
-QIcon iconOfImages(const IconColours &colours, MakeImage image)
+// The modes a symbol icon holds images of, with their colours; the active
+// mode is answered from the normal images, as by an icon holding them all.
+constexpr QIcon::Mode iconModes[] = {QIcon::Normal, QIcon::Selected, QIcon::Disabled};
+
+const QColor &colourOf(const IconColours &colours, QIcon::Mode mode)
 {
-    QIcon icon;
-    for (const int side : {16, 24, 32}) {
-        const QSize size(side, side);
-        for (const double ratio : {1.0, 2.0}) {
-            icon.addPixmap(image(size, colours.normal, ratio), QIcon::Normal);
-            icon.addPixmap(image(size, colours.selected, ratio), QIcon::Selected);
-            icon.addPixmap(image(size, colours.disabled, ratio), QIcon::Disabled);
-        }
-    }
-    return icon;
+    return mode == QIcon::Selected ? colours.selected : mode == QIcon::Disabled ? colours.disabled : colours.normal;
+}
+
+// Adds the images of one mode at every size and pixel ratio a symbol icon
+// holds, each made by `image(size, ratio)`.
+template <typename MakeImage>
+void addImages(QIcon &icon, QIcon::Mode mode, MakeImage image)
+{
+    for (const int side : {16, 24, 32})
+        for (const double ratio : {1.0, 2.0})
+            icon.addPixmap(image(QSize(side, side), ratio), mode);
 }
 
 // The sizes of a symbol icon's images without their drawing: what layout
 // asks of an icon, answered the same way.
 const QIcon &iconLayout()
 {
-    static const QIcon layout = iconOfImages({}, [](QSize size, const QColor &, double ratio) {
-        QPixmap blank((QSizeF(size) * ratio).toSize());
-        blank.fill(Qt::transparent);
-        blank.setDevicePixelRatio(ratio);
-        return blank;
-    });
+    static const QIcon layout = [] {
+        QIcon icon;
+        for (const QIcon::Mode mode : iconModes)
+            addImages(icon, mode, [](QSize size, double ratio) {
+                QPixmap blank((QSizeF(size) * ratio).toSize());
+                blank.fill(Qt::transparent);
+                blank.setDevicePixelRatio(ratio);
+                return blank;
+            });
+        return icon;
+    }();
     return layout;
 }
 
-// Draws a symbol icon's images only when it is first painted: windows make
-// many icons (menus, hidden panels) that are not shown at start.
+// Draws a symbol icon's images only when they are first painted, a mode at a
+// time: windows make many icons (menus, hidden panels) that are not shown at
+// start, and most icons only ever show their normal images.
 class SymbolIconEngine final : public QIconEngine {
 public:
     SymbolIconEngine(QString path, IconColours colours)
-        : path_(std::move(path)), colours_(std::move(colours)), drawn_(std::make_shared<std::optional<QIcon>>())
+        : path_(std::move(path)), colours_(std::move(colours)), drawing_(std::make_shared<Drawing>())
     {
     }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+        drawn(mode).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return drawn().pixmap(size, 1.0, mode, state);
+        return drawn(mode).pixmap(size, 1.0, mode, state);
     }
     // Asked in device pixels: the drawn icon is asked in points at the same scale.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        return drawn().pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
+        return drawn(mode).pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -132,22 +142,33 @@ public:
     bool isNull() override { return false; }
 
 private:
-    const QIcon &drawn() const
+    struct Drawing {
+        // Read once, at the first drawing.
+        std::unique_ptr<QSvgRenderer> renderer;
+        std::optional<QIcon> byMode[std::size(iconModes)];
+    };
+
+    const QIcon &drawn(QIcon::Mode asked) const
     {
-        if (!*drawn_) {
-            // One reading of the drawing for all the images.
-            QSvgRenderer renderer(path_);
-            *drawn_ = iconOfImages(colours_, [&](QSize size, const QColor &color, double ratio) {
-                return drawImage(renderer, size, color, ratio);
+        const QIcon::Mode mode = asked == QIcon::Active ? QIcon::Normal : asked;
+        std::optional<QIcon> &icon =
+            drawing_->byMode[static_cast<std::size_t>(std::find(std::begin(iconModes), std::end(iconModes), mode) -
+                                                      std::begin(iconModes))];
+        if (!icon) {
+            if (!drawing_->renderer)
+                drawing_->renderer = std::make_unique<QSvgRenderer>(path_);
+            icon.emplace();
+            addImages(*icon, mode, [&](QSize size, double ratio) {
+                return drawImage(*drawing_->renderer, size, colourOf(colours_, mode), ratio);
             });
         }
-        return **drawn_;
+        return *icon;
     }
 
     QString path_;
     IconColours colours_;
     // Shared with clones: the images are drawn once.
-    std::shared_ptr<std::optional<QIcon>> drawn_;
+    std::shared_ptr<Drawing> drawing_;
 };
 
 } // namespace
