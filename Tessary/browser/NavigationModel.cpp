@@ -232,6 +232,14 @@ void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)
 
 void NavigationModel::reloadSymbols()
 {
+    std::vector<TskSymbolPtr> custom = customSymbolManager_ ? customSymbolManager_->allSymbols() : std::vector<TskSymbolPtr>();
+    // The same font and custom symbols as listed (the font handed over again):
+    // the lists would come out the same, only the filter is applied anew.
+    if (listedProvider_ == systemSymbolProvider_ && custom == listedCustomSymbols_) {
+        updateFilteredKeys();
+        return;
+    }
+    listedProvider_ = systemSymbolProvider_;
     std::vector<SymbolKey> keys;
     symbolsByKey_.clear();
     if (systemSymbolProvider_) {
@@ -245,9 +253,8 @@ void NavigationModel::reloadSymbols()
         for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
             keys.push_back(symbol->symbolKey());
     }
-    listedCustomSymbols_.clear();
+    listedCustomSymbols_ = std::move(custom);
     if (customSymbolManager_) {
-        listedCustomSymbols_ = customSymbolManager_->allSymbols();
         for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
         for (const TskSymbolPtr &symbol : listedCustomSymbols_)

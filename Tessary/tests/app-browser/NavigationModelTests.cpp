@@ -304,6 +304,31 @@ TEST_F(BrowserTest, TheCustomSymbolsAreReloadedOnlyWhenTheKnownSetChanged)
     }
 }
 
+TEST_F(BrowserTest, TheSameFontHandedOverAgainKeepsTheListsAndAppliesTheFilterAnew)
+{
+    customSymbols->add(FakeCustomSymbol::make("trash of mine"));
+    build();
+    const std::vector<SymbolKey> all = navigation->allKeys();
+    const auto objects = navigation->symbolsByKey();
+    navigation->setSearchString("trash");
+    const std::vector<SymbolKey> found = navigation->filteredKeys();
+    ASSERT_FALSE(found.empty());
+    const Platform::Uuid id = navigation->filteredSymbolsID();
+
+    fonts->reloadSymbolProvider();
+    EXPECT_EQ(navigation->allKeys(), all);
+    EXPECT_EQ(navigation->symbolsByKey(), objects) << "the same symbol objects";
+    EXPECT_EQ(navigation->filteredKeys(), found) << "the search still applies";
+    EXPECT_NE(navigation->filteredSymbolsID(), id) << "the hand-over still renews the identity";
+
+    // A custom symbol that came without an announcement is listed at the next hand-over.
+    const auto quiet = FakeCustomSymbol::make("trash too");
+    customSymbols->addQuietly(quiet);
+    fonts->reloadSymbolProvider();
+    EXPECT_EQ(navigation->allKeys().size(), all.size() + 1);
+    EXPECT_EQ(navigation->filteredKeys().size(), found.size() + 1);
+}
+
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
 {
     customSymbols->add(FakeCustomSymbol::make("Solo"));
