@@ -582,6 +582,8 @@ struct KeptLayerDrawings::State {
     SystemAppearance::Mode appearance = SystemAppearance::Mode::light;
     std::vector<Layer> layers; // as last drawn
     std::vector<Layer> next;   // as being drawn
+    static constexpr std::size_t budgetBytes = std::size_t(64) << 20;
+    std::size_t nextBytes = 0;
     int redrawn = 0;
     int lastRedrawn = 0;
 
@@ -595,6 +597,7 @@ struct KeptLayerDrawings::State {
         showGradients = gradients;
         appearance = mode;
         next.clear();
+        nextBytes = 0;
         redrawn = 0;
     }
 
@@ -613,15 +616,23 @@ struct KeptLayerDrawings::State {
     void keep(const PlacedLayer &placed, const LayerPaint &paint, const TransparencyLayer &area,
               const std::vector<LayerComposite> &composites)
     {
+        // Symbols of many large layers on a dense display keep only what fits.
+        std::size_t bytes = 0;
+        for (const LayerComposite &each : composites)
+            bytes += std::size_t(each.image.sizeInBytes());
+        if (nextBytes + bytes > budgetBytes)
+            return;
+        nextBytes += bytes;
         const Operation &operation = placed.layer->info;
-        next.push_back({placed.layer->shape, operation.clearBehind, operation.gradientInfo, paint, placed.transform, placed.paintTransform, area.pixels(),
-                        area.pixelRatio(), composites});
+        next.push_back({placed.layer->shape, operation.clearBehind, operation.gradientInfo, paint, placed.transform,
+                        placed.paintTransform, area.pixels(), area.pixelRatio(), composites});
     }
 
     void endRendering()
     {
         layers = std::move(next);
         next.clear();
+        nextBytes = 0;
         lastRedrawn = redrawn;
     }
 };

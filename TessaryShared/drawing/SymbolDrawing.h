@@ -65,8 +65,9 @@ struct OffscreenSymbol {
 // each with the images it composited: a layer whose drawing, paint and place
 // on the device are unchanged is composited again from those images instead
 // of being drawn anew, so an edit of one layer redraws that layer only. The
-// result is the same, pixel for pixel. Animated or exploded renderings, and
-// layers drawn variably, are drawn anew every time.
+// result is the same, pixel for pixel. Animated or exploded renderings,
+// layers drawn variably, and layers past a budget of memory are drawn anew
+// every time.
 class KeptLayerDrawings {
 public:
     KeptLayerDrawings();

@@ -23,8 +23,9 @@ using Operation = SymbolRenderingInfo::Operation;
 using DrawnLayer = ConstructedLayer<Operation>;
 
 // Symbol coordinates equal pixels: subpath 0 covers the image, 1 its middle
-// half (16…48), 2 the middle quarter (24…40), 3 a strip 0…10.5 wide.
-SymbolPath probePath(double dy = 0)
+// half (16…48; a diamond in that box if asked), 2 the middle quarter
+// (24…40), 3 a strip 0…10.5 wide.
+SymbolPath probePath(double dy = 0, bool diamond = false)
 {
     Platform::GkMutablePathPtr path;
     auto rect = [&](double x0, double y0, double x1, double y1) {
@@ -37,7 +38,15 @@ SymbolPath probePath(double dy = 0)
         path.close();
     };
     rect(0, 0, 64, 64);
-    rect(16, 16, 48, 48);
+    if (diamond) {
+        path.moveTo(32, 16 + dy);
+        path.lineTo(48, 32 + dy);
+        path.lineTo(32, 48 + dy);
+        path.lineTo(16, 32 + dy);
+        path.close();
+    } else {
+        rect(16, 16, 48, 48);
+    }
     rect(24, 24, 40, 40);
     rect(0, 0, 10.5, 64);
     return SymbolPath(SymbolRenderingMetrics(), path, 64, 64);
@@ -388,28 +397,6 @@ TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
 
 // --- Layers kept between renderings --------------------------------------------------
 
-// The probe path with its middle square turned into a diamond in the same box.
-SymbolPath probePathWithDiamond()
-{
-    Platform::GkMutablePathPtr path;
-    auto rect = [&](double x0, double y0, double x1, double y1) {
-        path.moveTo(x0, y0);
-        path.lineTo(x1, y0);
-        path.lineTo(x1, y1);
-        path.lineTo(x0, y1);
-        path.close();
-    };
-    rect(0, 0, 64, 64);
-    path.moveTo(32, 16);
-    path.lineTo(48, 32);
-    path.lineTo(32, 48);
-    path.lineTo(16, 32);
-    path.close();
-    rect(24, 24, 40, 40);
-    rect(0, 0, 10.5, 64);
-    return SymbolPath(SymbolRenderingMetrics(), path, 64, 64);
-}
-
 // Each rendering through kept layers is, pixel for pixel, a rendering made
 // fresh, as the symbol changes step by step; only the layers a step changed
 // are drawn again.
@@ -468,7 +455,7 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
         auto draw = [&](KeptLayerDrawings *through) {
             SymbolRenderingInfo rendering(
                 Fixtures::annotationFromJSON(R"({"layerTree": [], "variableColorOrder": "frontToBack"})"),
-                symbol.diamond ? probePathWithDiamond() : probePath(), std::nullopt,
+                probePath(0, symbol.diamond), std::nullopt,
                 SymbolRenderingInfo::LayerSet(symbol.layers), std::nullopt);
             rendering.showGradients = symbol.gradients;
             GraphicsContextRenderableSymbol drawn(rendering, symbol.appearance);

@@ -81,25 +81,10 @@ TEST(Thumbnail, OutlinesSubpathsInTheirColours)
     EXPECT_LT(stressed.pixelColor(4, 44).red(), 50);
 }
 
-// Squares of one point, a column apart, in a grid whose outer ones fix the
-// fit: at a thumbnail's scale neighbouring strokes overlap.
-Platform::GkPathPtr squares(int columns, int rows, double pitch)
-{
-    Platform::GkMutablePathPtr path;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const double x = 2 + column * pitch, y = -80 + row * pitch;
-            path.moveTo(x, y);
-            path.lineTo(x + 1, y);
-            path.lineTo(x + 1, y + 1);
-            path.lineTo(x, y + 1);
-            path.close();
-        }
-    return path.snapshot();
-}
-
-// The same squares without some (the outer ones stay, and with them the fit).
-Platform::GkPathPtr squaresWithout(int columns, int rows, double pitch, const SubpathIndexSet &left)
+// Squares of one point in a grid (those left out skipped, their indices
+// kept), whose outer ones fix the fit: at a thumbnail's scale neighbouring
+// strokes overlap.
+Platform::GkPathPtr squares(int columns, int rows, double pitch, const SubpathIndexSet &left = {})
 {
     Platform::GkMutablePathPtr path;
     std::int64_t index = 0;
@@ -151,7 +136,7 @@ TEST(Thumbnail, OutlinesOfTheOthersAreThoseOfTheSymbolWithoutTheLeftOut)
             const QImage others = drawSubpathOutlines(whole, k.left, size, ratio, outline);
             const QImage again = drawSubpathOutlines(whole, k.left, size, ratio, outline);
             const SymbolPath without(SymbolRenderingMetrics{},
-                                     squaresWithout(columns, rows, pitch, k.left).get(), 100, 100);
+                                     squares(columns, rows, pitch, k.left).get(), 100, 100);
             const QImage expected = drawSubpathOutlines(without, {}, size, ratio, outline);
             EXPECT_EQ(others, expected) << k.name << " at " << ratio;
             EXPECT_EQ(again, expected) << k.name << " at " << ratio;
