@@ -211,6 +211,14 @@ struct LayerContext {
     const std::vector<GkPathPtr> &subpaths;
     GkRect symbolBox; // tight
     std::shared_ptr<DrawCache> drawCache;
+    // The path of the layer's shape at the index (none for a composite); by
+    // default resolved from the subpaths.
+    std::function<std::optional<GkPathPtr>(const ConstructedShape &, std::size_t)> resolveShape;
+
+    std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index) const
+    {
+        return resolveShape ? resolveShape(shape, index) : shape.resolvePath(subpaths);
+    }
 };
 
 // What a layer covers, known before anything is drawn: the whole (one path,
@@ -256,7 +264,7 @@ LayerCoverage layerCoverage(const LayerContext &context, const DrawnLayer &layer
     LayerCoverage whole;
     if (adjustments && adjustments->path)
         whole.path = *adjustments->path;
-    else if (auto path = layer.shape.resolvePath(context.subpaths))
+    else if (auto path = context.resolve(layer.shape, index))
         whole.path = std::move(*path);
     else
         whole.shape = &layer.shape;
@@ -578,10 +586,16 @@ struct KeptLayerDrawings::State {
     // (its subpaths, its box for gradients and the glow), whether gradients
     // show, and the appearance.
     GkPathPtr symbolPath;
+    std::vector<GkPathPtr> subpaths;
     bool showGradients = false;
     SystemAppearance::Mode appearance = SystemAppearance::Mode::light;
     std::vector<Layer> layers; // as last drawn
     std::vector<Layer> next;   // as being drawn
+    // The layers' shapes resolved against the subpaths, as last drawn and as
+    // being drawn.
+    using ResolvedShape = std::pair<ConstructedShape, std::optional<GkPathPtr>>;
+    std::vector<ResolvedShape> shapes;
+    std::vector<ResolvedShape> nextShapes;
     static constexpr std::size_t budgetBytes = std::size_t(64) << 20;
     std::size_t nextBytes = 0;
     int redrawn = 0;
@@ -591,14 +605,31 @@ struct KeptLayerDrawings::State {
     {
         const bool sameOutline = path && symbolPath
                                  && (path.get() == symbolPath.get() || GkPathEqualToPath(path.get(), symbolPath.get()));
+        if (!sameOutline) {
+            subpaths = path ? TessaryShared::subpaths(path.get()) : std::vector<GkPathPtr>();
+            shapes.clear();
+        }
         if (!sameOutline || gradients != showGradients || mode != appearance)
             layers.clear();
         symbolPath = path;
         showGradients = gradients;
         appearance = mode;
         next.clear();
+        nextShapes.clear();
         nextBytes = 0;
         redrawn = 0;
+    }
+
+    std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index)
+    {
+        const ResolvedShape *found = nullptr;
+        if (index < shapes.size() && shapes[index].first == shape)
+            found = &shapes[index];
+        for (auto it = shapes.begin(); !found && it != shapes.end(); ++it)
+            if (it->first == shape)
+                found = &*it;
+        nextShapes.emplace_back(shape, found ? found->second : shape.resolvePath(subpaths));
+        return nextShapes.back().second;
     }
 
     const std::vector<LayerComposite> *find(const PlacedLayer &placed, const LayerPaint &paint,
@@ -632,6 +663,8 @@ struct KeptLayerDrawings::State {
     {
         layers = std::move(next);
         next.clear();
+        shapes = std::move(nextShapes);
+        nextShapes.clear();
         nextBytes = 0;
         lastRedrawn = redrawn;
     }
@@ -675,7 +708,17 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     QTransform base = SymbolDrawing::qTransform(renderingInfo.transform) * into.worldTransform();
     const GkPathPtr &symbolPath = renderingInfo.symbolPath.path();
     const GkRect symbolBox = GkPathGetBoundingBox(symbolPath.get());
-    const std::vector<GkPathPtr> subpathList = subpaths(symbolPath.get());
+    // Kept images serve still renderings only: an animation moves and paints
+    // layers by the time, the exploded view by the ratio.
+    KeptLayerDrawings::State *keptState = kept && !animation && explodeRatio == 0 ? &kept->state() : nullptr;
+    if (kept && !keptState)
+        kept->clear();
+    if (keptState)
+        keptState->beginRendering(symbolPath, renderingInfo.showGradients, defaultSystemAppearanceMode);
+    std::vector<GkPathPtr> ownSubpaths;
+    if (!keptState)
+        ownSubpaths = subpaths(symbolPath.get());
+    const std::vector<GkPathPtr> &subpathList = keptState ? keptState->subpaths : ownSubpaths;
 
     auto whole = ask(animation, renderingInfo, Request::LayerKey::whole());
     double opacity = into.opacity();
@@ -692,7 +735,11 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     // Every layer placed first: the symbol's own layer covers what its
     // layers reach, however they move, and each layer is worked on over its
     // own part of it, not over the whole device.
-    LayerContext context{*this, renderingInfo, subpathList, symbolBox, std::move(drawCache)};
+    LayerContext context{*this, renderingInfo, subpathList, symbolBox, std::move(drawCache), nullptr};
+    if (keptState)
+        context.resolveShape = [keptState](const ConstructedShape &shape, std::size_t index) {
+            return keptState->resolve(shape, index);
+        };
     const auto &layers = renderingInfo.constructedLayerSet().layers;
     std::vector<PlacedLayer> placed;
     placed.reserve(layers.size());
@@ -707,14 +754,6 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     if (drawn.area.isEmpty())
         return std::nullopt;
     drawn.image = drawn.area.blank();
-    // Kept images serve still renderings only: an animation moves and paints
-    // layers by the time, the exploded view by the ratio.
-    KeptLayerDrawings::State *keptState = kept && !animation && explodeRatio == 0 ? &kept->state() : nullptr;
-    if (kept && !keptState)
-        kept->clear();
-    if (keptState)
-        keptState->beginRendering(renderingInfo.symbolPath.path(), renderingInfo.showGradients,
-                                  defaultSystemAppearanceMode);
     for (const PlacedLayer &layer : placed) {
         if (!layer.bounds)
             continue;
