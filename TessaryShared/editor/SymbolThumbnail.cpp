@@ -186,10 +186,15 @@ QImage strokedOthers(const PreparedSubpaths &subpaths, const SubpathIndexSet &ex
         redrawn += reach(index);
     if (redrawn.isEmpty())
         return image;
+    const QRect around = redrawn.boundingRect();
     QPainterPath near;
-    for (const auto &[index, path] : subpaths.painterPaths)
-        if (!excepted.contains(index) && redrawn.intersects(reach(index)))
+    for (const auto &[index, path] : subpaths.painterPaths) {
+        if (excepted.contains(index))
+            continue;
+        const QRect touched = reach(index);
+        if (touched.intersects(around) && redrawn.intersects(touched))
             near.addPath(path);
+    }
     QImage part = transparentImage(pixels, ratio);
     {
         QPainter painter(&part);
