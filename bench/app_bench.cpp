@@ -3,7 +3,8 @@
 // character at a time into the search field, from the keystroke to the
 // repainted grid and to the repainted list; sorting every row of the list by
 // each column; switching between grid and list. Prints the median and 95th
-// percentile of each in milliseconds, one line per figure. Runs under any
+// percentile of each in milliseconds, one line per figure, and the first
+// keystroke of the launch on its own (the first search). Runs under any
 // display (QT_QPA_PLATFORM=offscreen will do).
 //
 //   tessary_app_bench [resources] [rounds]
@@ -94,6 +95,8 @@ int main(int argc, char **argv)
             field.clear();
             settleAndPaint(*view);
         }
+        if (mode == 0)
+            std::printf("%-34s %7.2f ms\n", "first search of the launch", keystrokes.front());
         report(label, keystrokes);
     }
 

@@ -232,6 +232,14 @@ void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)
 
 void NavigationModel::reloadSymbols()
 {
+    std::vector<TskSymbolPtr> custom = customSymbolManager_ ? customSymbolManager_->allSymbols() : std::vector<TskSymbolPtr>();
+    // The same font and custom symbols as listed (the font handed over again):
+    // the lists would come out the same, only the filter is applied anew.
+    if (listedProvider_ == systemSymbolProvider_ && custom == listedCustomSymbols_) {
+        updateFilteredKeys();
+        return;
+    }
+    listedProvider_ = systemSymbolProvider_;
     std::vector<SymbolKey> keys;
     symbolsByKey_.clear();
     if (systemSymbolProvider_) {
@@ -245,11 +253,11 @@ void NavigationModel::reloadSymbols()
         for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
             keys.push_back(symbol->symbolKey());
     }
+    listedCustomSymbols_ = std::move(custom);
     if (customSymbolManager_) {
-        const std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
-        for (const TskSymbolPtr &symbol : custom)
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-        for (const TskSymbolPtr &symbol : custom)
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             keys.push_back(symbol->symbolKey());
     }
     allKeys_.set(std::move(keys));
@@ -371,7 +379,11 @@ void NavigationModel::setCustomSymbolManager(std::shared_ptr<CustomSymbolManager
     reloadSymbols();
     if (customSymbolManager_)
         customSymbolManagerKnownUUIDsDidChangeSink_ =
-            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) { model->reloadSymbols(); });
+            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) {
+                // The same symbol objects as listed: nothing to reload.
+                if (model->customSymbolManager_->allSymbols() != model->listedCustomSymbols_)
+                    model->reloadSymbols();
+            });
     else
         customSymbolManagerKnownUUIDsDidChangeSink_.cancel();
 }

@@ -202,6 +202,9 @@ private:
     std::function<void()> onSelectedKeysDidChange_ = [] {};
     Platform::Cancellable customSymbolManagerKnownUUIDsDidChangeSink_;
     std::shared_ptr<CustomSymbolManager> customSymbolManager_;
+    // What the last reload listed, to skip a rebuild of the same lists.
+    std::vector<TskSymbolPtr> listedCustomSymbols_;
+    std::optional<std::shared_ptr<const SymbolProvider>> listedProvider_;
     Platform::Published<std::vector<SymbolKey>> allKeys_{*this};
     std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};

@@ -4,6 +4,7 @@
 #include "platform/app/MainLoop.h"
 
 #include <unordered_set>
+#include <utility>
 
 namespace Tessary {
 
@@ -106,6 +107,21 @@ std::shared_ptr<SymbolDeletion> CustomSymbolManager::deleteSymbolsAndDependents(
     // Told on a later turn, as a library that does work tells it.
     Platform::MainLoop::post([deletion, outcome = std::move(outcome)]() mutable { deletion->finish(std::move(outcome)); });
     return deletion;
+}
+
+void CustomSymbolManager::setDerivedSymbolTreatmentsMaker(std::function<DerivedSymbolTreatments()> maker)
+{
+    const std::lock_guard lock(treatmentsMutex_);
+    treatments_.clear();
+    treatmentsMaker_ = std::move(maker);
+}
+
+DerivedSymbolTreatments &CustomSymbolManager::madeTreatments() const
+{
+    const std::lock_guard lock(treatmentsMutex_);
+    if (treatmentsMaker_)
+        treatments_ = std::exchange(treatmentsMaker_, nullptr)();
+    return treatments_;
 }
 
 } // namespace Tessary

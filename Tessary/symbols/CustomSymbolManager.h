@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -167,9 +168,12 @@ public:
     const std::shared_ptr<const VexillaLib::FontGroup> &templateFontGroup() const { return templateFontGroup_; }
     void setTemplateFontGroup(std::shared_ptr<const VexillaLib::FontGroup> group) { templateFontGroup_ = std::move(group); }
 
-    // Empty until the window's model graph fills it.
-    const DerivedSymbolTreatments &derivedSymbolTreatments() const { return treatments_; }
-    DerivedSymbolTreatments &derivedSymbolTreatments() { return treatments_; }
+    // Empty until the window's model graph fills it. A table given as a
+    // maker is made on its first use: reading the badge drawings is work
+    // the window's first paint does not need.
+    const DerivedSymbolTreatments &derivedSymbolTreatments() const { return madeTreatments(); }
+    DerivedSymbolTreatments &derivedSymbolTreatments() { return madeTreatments(); }
+    void setDerivedSymbolTreatmentsMaker(std::function<DerivedSymbolTreatments()> maker);
 
     const CompatibilityDidChange &onDrawnSymbolCompatibilityDidChange() const { return compatibilityDidChange_; }
     void setOnDrawnSymbolCompatibilityDidChange(CompatibilityDidChange handler);
@@ -183,11 +187,16 @@ protected:
     void checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const;
 
 private:
+    DerivedSymbolTreatments &madeTreatments() const;
+
     Platform::Subject<> knownUUIDsDidChange_;
     Platform::Subject<Platform::Uuid> uuidWillChange_;
     Platform::UndoManager *undoManager_ = nullptr;
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;
-    DerivedSymbolTreatments treatments_;
+    // Symbols may be built off the main thread: the first use makes the table once.
+    mutable std::mutex treatmentsMutex_;
+    mutable std::function<DerivedSymbolTreatments()> treatmentsMaker_;
+    mutable DerivedSymbolTreatments treatments_;
     DamagedItems damagedItems_;
     CompatibilityDidChange compatibilityDidChange_ = [](const TskSymbolPtr &, std::optional<std::int64_t>,
                                                         std::optional<std::int64_t>) {};

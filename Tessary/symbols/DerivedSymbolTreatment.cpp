@@ -243,9 +243,10 @@ std::optional<std::string> badgeTemplateData(const std::string &badgeName)
 
 namespace {
 
-std::shared_ptr<const RenderableSymbol> readBadge(const std::string &badgeName)
+std::shared_ptr<const RenderableSymbol> readBadge(const std::string &badgeName,
+                                                  const BadgeTemplateReader &readTemplate = badgeTemplateData)
 {
-    const auto data = badgeTemplateData(badgeName);
+    const auto data = readTemplate(badgeName);
     if (!data)
         throw BadgeTreatment::ReadingError(badgeName);
     return TessaryShared::SVGSymbol::fromSVGData(*data);
@@ -299,7 +300,7 @@ DerivedSymbolTreatment::ControlLabels BadgeTreatment::localizedControlLabels() c
 // --- The built-in table ---------------------------------------------------------
 
 std::map<DerivedSymbolTreatmentKey, std::shared_ptr<const DerivedSymbolTreatment>>
-makeBuiltInTreatments(const SymbolProvider &font)
+makeBuiltInTreatments(const SymbolProvider &font, const BadgeTemplateReader &readTemplate)
 {
     using Case = SymbolComponentDescriptor::Treatment::Case;
     std::map<DerivedSymbolTreatmentKey, std::shared_ptr<const DerivedSymbolTreatment>> table;
@@ -324,7 +325,8 @@ makeBuiltInTreatments(const SymbolProvider &font)
         }
         case Case::badge:
             try {
-                auto badge = std::make_shared<const BadgeTreatment>(descriptor.key);
+                auto badge =
+                    std::make_shared<const BadgeTreatment>(descriptor.key, readBadge(descriptor.key, readTemplate));
                 if (descriptor.key == "badge.gearshape")
                     table["badge.gearshape.fill"] = badge;
                 table[descriptor.key] = std::move(badge);

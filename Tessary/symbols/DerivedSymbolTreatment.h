@@ -15,8 +15,10 @@
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "platform/geometry/GkPath.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -142,11 +144,14 @@ private:
 // there is none.
 std::optional<std::string> badgeTemplateData(const std::string &badgeName);
 
+// Reads a badge's template data by badge name; none when there is none.
+using BadgeTemplateReader = std::function<std::optional<std::string>(const std::string &badgeName)>;
+
 // The built-in treatments of the symbol components, in the manager's table
 // form: the enclosures whose symbol the font holds (its composite twin when
-// it has one), the badges whose template exists (the one of
+// it has one), the badges whose template exists and reads (the one of
 // "badge.gearshape" also under "badge.gearshape.fill"), and the slash.
 std::map<DerivedSymbolTreatmentKey, std::shared_ptr<const DerivedSymbolTreatment>>
-makeBuiltInTreatments(const SymbolProvider &font);
+makeBuiltInTreatments(const SymbolProvider &font, const BadgeTemplateReader &readTemplate = badgeTemplateData);
 
 } // namespace Tessary

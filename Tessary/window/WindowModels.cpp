@@ -30,8 +30,8 @@ WindowModels::Makers WindowModels::defaultMakers()
         return std::make_shared<NavigationModel>(std::move(fonts), std::move(collections), defaults);
     };
     makers.rightSidebarModel = [] { return std::make_shared<RightSidebarModel>(); };
-    makers.registerTreatments = [](CustomSymbolManager &manager, const ParsedFont &font) {
-        manager.derivedSymbolTreatments() = makeBuiltInTreatments(font);
+    makers.registerTreatments = [](CustomSymbolManager &manager, const std::shared_ptr<const ParsedFont> &font) {
+        manager.setDerivedSymbolTreatmentsMaker([font] { return makeBuiltInTreatments(*font); });
     };
     return makers;
 }
@@ -72,7 +72,7 @@ WindowModels::WindowModels(const fs::path &resources, Platform::UserDefaults &us
     if (const auto &load = fontPickerModel->fallback()->innerLoad(); load && load->parsedFont)
         catalogue = load->parsedFont;
     if (catalogue)
-        makers.registerTreatments(*customSymbolManager, *catalogue);
+        makers.registerTreatments(*customSymbolManager, catalogue);
     navigationModel = makers.navigationModel(fontPickerModel, userSymbolCollectionsManager, userDefaults);
     navigationModel->setCustomSymbolManager(customSymbolManager);
     symbolHandOver_ = handSymbolsTo(*fontPickerModel, *navigationModel);

@@ -47,7 +47,7 @@ public:
             navigationModel;
         std::function<std::shared_ptr<RightSidebarModel>()> rightSidebarModel;
         // Registers the built-in derived-symbol treatments of a parsed font.
-        std::function<void(CustomSymbolManager &, const ParsedFont &)> registerTreatments;
+        std::function<void(CustomSymbolManager &, const std::shared_ptr<const ParsedFont> &)> registerTreatments;
     };
     static Makers defaultMakers();
 

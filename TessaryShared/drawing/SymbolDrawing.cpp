@@ -211,6 +211,14 @@ struct LayerContext {
     const std::vector<GkPathPtr> &subpaths;
     GkRect symbolBox; // tight
     std::shared_ptr<DrawCache> drawCache;
+    // The path of the layer's shape at the index (none for a composite); by
+    // default resolved from the subpaths.
+    std::function<std::optional<GkPathPtr>(const ConstructedShape &, std::size_t)> resolveShape;
+
+    std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index) const
+    {
+        return resolveShape ? resolveShape(shape, index) : shape.resolvePath(subpaths);
+    }
 };
 
 // What a layer covers, known before anything is drawn: the whole (one path,
@@ -256,7 +264,7 @@ LayerCoverage layerCoverage(const LayerContext &context, const DrawnLayer &layer
     LayerCoverage whole;
     if (adjustments && adjustments->path)
         whole.path = *adjustments->path;
-    else if (auto path = layer.shape.resolvePath(context.subpaths))
+    else if (auto path = context.resolve(layer.shape, index))
         whole.path = std::move(*path);
     else
         whole.shape = &layer.shape;
@@ -435,30 +443,37 @@ PlacedLayer placeLayer(const LayerContext &context, const DrawnLayer &layer, std
     return placed;
 }
 
-// Draws the layer into the symbol's image through images of its own, as
-// large as what it covers: everything a layer paints (its shading, its
-// eraser, its clearing) stays within its coverage.
-void drawLayer(const LayerContext &context, const TransparencyLayer &symbolArea, QImage &symbolLayer,
-               const PlacedLayer &placed, double explodeRatio)
+// One image of a layer composited into the symbol's image.
+struct LayerComposite {
+    QImage image;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    double opacity = 1;
+};
+
+LayerPaint layerPaint(const GraphicsContextRenderableSymbol &symbol, const PlacedLayer &placed)
 {
-    if (!placed.bounds)
-        return;
-    const TransparencyLayer area = symbolArea.within(*placed.bounds);
-    if (area.isEmpty())
-        return;
-    const GraphicsContextRenderableSymbol &symbol = context.symbol;
+    const auto &adjustments = placed.adjustments;
+    return adjustments && adjustments->drawMode
+               ? SymbolDrawing::resolvePaint(*adjustments->drawMode, symbol.defaultSystemAppearanceMode)
+               : SymbolDrawing::resolvePaint(placed.layer->info.drawMode, symbol.defaultSystemAppearanceMode);
+}
+
+// Draws the layer through images of its own over its area (as large as what
+// it covers: everything a layer paints, its shading, its eraser, its
+// clearing, stays within its coverage), in the order they are composited
+// into the symbol's image.
+std::vector<LayerComposite> drawLayer(const LayerContext &context, const TransparencyLayer &area,
+                                      const PlacedLayer &placed, const LayerPaint &paint, double explodeRatio)
+{
+    std::vector<LayerComposite> composites;
     const SymbolRenderingInfo &info = context.info;
     const DrawnLayer &layer = *placed.layer;
     const auto &adjustments = placed.adjustments;
     const QTransform transform = placed.transform * area.fromDevice();
     const QTransform paintTransform = placed.paintTransform * area.fromDevice();
     auto composite = [&](const QImage &image, QPainter::CompositionMode mode, double opacity) {
-        area.composite(symbolLayer, symbolArea, image, mode, opacity);
+        composites.push_back({image, mode, opacity});
     };
-
-    LayerPaint paint = adjustments && adjustments->drawMode
-                           ? SymbolDrawing::resolvePaint(*adjustments->drawMode, symbol.defaultSystemAppearanceMode)
-                           : SymbolDrawing::resolvePaint(layer.info.drawMode, symbol.defaultSystemAppearanceMode);
 
     QImage mask = placed.coverage.mask(area, transform, context.subpaths);
     if (adjustments && adjustments->specialTreatment)
@@ -536,9 +551,137 @@ void drawLayer(const LayerContext &context, const TransparencyLayer &symbolArea,
         shade(plate, paintTransform, QBrush(PlatformColor::accentColor().resolvedForCurrentAppearance().qColor()));
         composite(plate, QPainter::CompositionMode_SourceOver, opacityBeforeBlend * explodeRatio / 2);
     }
+    return composites;
 }
 
 } // namespace
+
+// --- KeptLayerDrawings -------------------------------------------------------------
+
+struct KeptLayerDrawings::State {
+    // What a still drawing of a layer reads of it (its motion group, tags and
+    // variable thresholds matter to animations only).
+    struct Layer {
+        ConstructedShape shape;
+        bool clearBehind = false;
+        GradientInfo gradientInfo;
+        LayerPaint paint;
+        QTransform transform;
+        QTransform paintTransform;
+        QRect pixels;
+        qreal pixelRatio = 1;
+        std::vector<LayerComposite> composites;
+
+        bool matches(const PlacedLayer &placed, const LayerPaint &otherPaint, const TransparencyLayer &area) const
+        {
+            // Cheapest first.
+            return pixels == area.pixels() && pixelRatio == area.pixelRatio() && transform == placed.transform
+                   && paintTransform == placed.paintTransform && paint == otherPaint
+                   && clearBehind == placed.layer->info.clearBehind && gradientInfo == placed.layer->info.gradientInfo
+                   && shape == placed.layer->shape;
+        }
+    };
+
+    // What every layer's drawing depends on besides the layer: the outline
+    // (its subpaths, its box for gradients and the glow), whether gradients
+    // show, and the appearance.
+    GkPathPtr symbolPath;
+    std::vector<GkPathPtr> subpaths;
+    bool showGradients = false;
+    SystemAppearance::Mode appearance = SystemAppearance::Mode::light;
+    std::vector<Layer> layers; // as last drawn
+    std::vector<Layer> next;   // as being drawn
+    // The layers' shapes resolved against the subpaths, as last drawn and as
+    // being drawn.
+    using ResolvedShape = std::pair<ConstructedShape, std::optional<GkPathPtr>>;
+    std::vector<ResolvedShape> shapes;
+    std::vector<ResolvedShape> nextShapes;
+    static constexpr std::size_t budgetBytes = std::size_t(64) << 20;
+    std::size_t nextBytes = 0;
+    int redrawn = 0;
+    int lastRedrawn = 0;
+
+    void beginRendering(const GkPathPtr &path, bool gradients, SystemAppearance::Mode mode)
+    {
+        const bool sameOutline = path && symbolPath
+                                 && (path.get() == symbolPath.get() || GkPathEqualToPath(path.get(), symbolPath.get()));
+        if (!sameOutline) {
+            subpaths = path ? TessaryShared::subpaths(path.get()) : std::vector<GkPathPtr>();
+            shapes.clear();
+        }
+        if (!sameOutline || gradients != showGradients || mode != appearance)
+            layers.clear();
+        symbolPath = path;
+        showGradients = gradients;
+        appearance = mode;
+        next.clear();
+        nextShapes.clear();
+        nextBytes = 0;
+        redrawn = 0;
+    }
+
+    std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index)
+    {
+        const ResolvedShape *found = nullptr;
+        if (index < shapes.size() && shapes[index].first == shape)
+            found = &shapes[index];
+        for (auto it = shapes.begin(); !found && it != shapes.end(); ++it)
+            if (it->first == shape)
+                found = &*it;
+        nextShapes.emplace_back(shape, found ? found->second : shape.resolvePath(subpaths));
+        return nextShapes.back().second;
+    }
+
+    const std::vector<LayerComposite> *find(const PlacedLayer &placed, const LayerPaint &paint,
+                                            const TransparencyLayer &area) const
+    {
+        // Layers mostly keep their places: look at the same place first.
+        if (placed.index < layers.size() && layers[placed.index].matches(placed, paint, area))
+            return &layers[placed.index].composites;
+        for (const Layer &each : layers)
+            if (each.matches(placed, paint, area))
+                return &each.composites;
+        return nullptr;
+    }
+
+    void keep(const PlacedLayer &placed, const LayerPaint &paint, const TransparencyLayer &area,
+              const std::vector<LayerComposite> &composites)
+    {
+        // Symbols of many large layers on a dense display keep only what fits.
+        std::size_t bytes = 0;
+        for (const LayerComposite &each : composites)
+            bytes += std::size_t(each.image.sizeInBytes());
+        if (nextBytes + bytes > budgetBytes)
+            return;
+        nextBytes += bytes;
+        const Operation &operation = placed.layer->info;
+        next.push_back({placed.layer->shape, operation.clearBehind, operation.gradientInfo, paint, placed.transform,
+                        placed.paintTransform, area.pixels(), area.pixelRatio(), composites});
+    }
+
+    void endRendering()
+    {
+        layers = std::move(next);
+        next.clear();
+        shapes = std::move(nextShapes);
+        nextShapes.clear();
+        nextBytes = 0;
+        lastRedrawn = redrawn;
+    }
+};
+
+KeptLayerDrawings::KeptLayerDrawings() : state_(std::make_unique<State>()) {}
+
+KeptLayerDrawings::~KeptLayerDrawings() = default;
+
+int KeptLayerDrawings::lastRedrawnLayers() const { return state_->lastRedrawn; }
+
+void KeptLayerDrawings::clear()
+{
+    const int lastRedrawn = state_->lastRedrawn;
+    *state_ = State();
+    state_->lastRedrawn = lastRedrawn;
+}
 
 void OffscreenSymbol::draw(QPainter &onto) const
 {
@@ -554,7 +697,8 @@ void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio
 
 std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(const QPainter &into,
                                                                                 double explodeRatio,
-                                                                                std::shared_ptr<DrawCache> drawCache) const
+                                                                                std::shared_ptr<DrawCache> drawCache,
+                                                                                KeptLayerDrawings *kept) const
 {
     if (!into.device())
         return std::nullopt;
@@ -564,7 +708,17 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     QTransform base = SymbolDrawing::qTransform(renderingInfo.transform) * into.worldTransform();
     const GkPathPtr &symbolPath = renderingInfo.symbolPath.path();
     const GkRect symbolBox = GkPathGetBoundingBox(symbolPath.get());
-    const std::vector<GkPathPtr> subpathList = subpaths(symbolPath.get());
+    // Kept images serve still renderings only: an animation moves and paints
+    // layers by the time, the exploded view by the ratio.
+    KeptLayerDrawings::State *keptState = kept && !animation && explodeRatio == 0 ? &kept->state() : nullptr;
+    if (kept && !keptState)
+        kept->clear();
+    if (keptState)
+        keptState->beginRendering(symbolPath, renderingInfo.showGradients, defaultSystemAppearanceMode);
+    std::vector<GkPathPtr> ownSubpaths;
+    if (!keptState)
+        ownSubpaths = subpaths(symbolPath.get());
+    const std::vector<GkPathPtr> &subpathList = keptState ? keptState->subpaths : ownSubpaths;
 
     auto whole = ask(animation, renderingInfo, Request::LayerKey::whole());
     double opacity = into.opacity();
@@ -581,7 +735,11 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     // Every layer placed first: the symbol's own layer covers what its
     // layers reach, however they move, and each layer is worked on over its
     // own part of it, not over the whole device.
-    LayerContext context{*this, renderingInfo, subpathList, symbolBox, std::move(drawCache)};
+    LayerContext context{*this, renderingInfo, subpathList, symbolBox, std::move(drawCache), nullptr};
+    if (keptState)
+        context.resolveShape = [keptState](const ConstructedShape &shape, std::size_t index) {
+            return keptState->resolve(shape, index);
+        };
     const auto &layers = renderingInfo.constructedLayerSet().layers;
     std::vector<PlacedLayer> placed;
     placed.reserve(layers.size());
@@ -596,8 +754,31 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     if (drawn.area.isEmpty())
         return std::nullopt;
     drawn.image = drawn.area.blank();
-    for (const PlacedLayer &layer : placed)
-        drawLayer(context, drawn.area, drawn.image, layer, explodeRatio);
+    for (const PlacedLayer &layer : placed) {
+        if (!layer.bounds)
+            continue;
+        const TransparencyLayer area = drawn.area.within(*layer.bounds);
+        if (area.isEmpty())
+            continue;
+        const LayerPaint paint = layerPaint(*this, layer);
+        // A layer drawn variably depends on more than itself (the ties, the
+        // other variable layers).
+        const bool keepable = keptState && !layer.coverage.drawn;
+        const std::vector<LayerComposite> *composites = keepable ? keptState->find(layer, paint, area) : nullptr;
+        std::vector<LayerComposite> made;
+        if (!composites) {
+            made = drawLayer(context, area, layer, paint, explodeRatio);
+            composites = &made;
+            if (keptState)
+                ++keptState->redrawn;
+        }
+        for (const LayerComposite &each : *composites)
+            area.composite(drawn.image, drawn.area, each.image, each.mode, each.opacity);
+        if (keepable)
+            keptState->keep(layer, paint, area, *composites);
+    }
+    if (keptState)
+        keptState->endRendering();
     return drawn;
 }
 

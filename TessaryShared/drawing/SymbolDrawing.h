@@ -61,6 +61,32 @@ struct OffscreenSymbol {
     void draw(QPainter &onto) const;
 };
 
+// The layers of a symbol as the last still rendering through it drew them,
+// each with the images it composited: a layer whose drawing, paint and place
+// on the device are unchanged is composited again from those images instead
+// of being drawn anew, so an edit of one layer redraws that layer only. The
+// result is the same, pixel for pixel. Animated or exploded renderings,
+// layers drawn variably, and layers past a budget of memory are drawn anew
+// every time.
+class KeptLayerDrawings {
+public:
+    KeptLayerDrawings();
+    ~KeptLayerDrawings();
+    KeptLayerDrawings(const KeptLayerDrawings &) = delete;
+    KeptLayerDrawings &operator=(const KeptLayerDrawings &) = delete;
+
+    // How many layers the last rendering through it drew anew.
+    int lastRedrawnLayers() const;
+    // Lets the images go (they are made again when next drawn).
+    void clear();
+
+    struct State;
+    State &state() { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+};
+
 struct GraphicsContextRenderableSymbol {
     struct Animation {
         SymbolAnimation animation;
@@ -82,20 +108,28 @@ struct GraphicsContextRenderableSymbol {
     // Without a draw cache each layer that needs one makes its own.
     void render(QPainter &into, double explodeRatio = 0, std::shared_ptr<DrawCache> drawCache = nullptr) const;
     // What render() composites, drawn but kept: none when nothing shows.
+    // With kept drawings, unchanged layers are taken from them and every
+    // layer drawn is kept in them for the next rendering.
     std::optional<OffscreenSymbol> renderOffscreen(const QPainter &into, double explodeRatio = 0,
-                                                   std::shared_ptr<DrawCache> drawCache = nullptr) const;
+                                                   std::shared_ptr<DrawCache> drawCache = nullptr,
+                                                   KeptLayerDrawings *kept = nullptr) const;
 };
 
 // A resolved paint: plain colour, eraser amount, or the glow.
 struct LayerPaint {
     struct Color {
         GkColor color;
+        friend bool operator==(const Color &, const Color &) = default;
     };
     struct Erase {
         double amount = 1;
+        friend bool operator==(const Erase &, const Erase &) = default;
     };
-    struct Glow {};
+    struct Glow {
+        friend bool operator==(const Glow &, const Glow &) = default;
+    };
     std::variant<Color, Erase, Glow> value;
+    friend bool operator==(const LayerPaint &, const LayerPaint &) = default;
 };
 
 namespace SymbolDrawing {

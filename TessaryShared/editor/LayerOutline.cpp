@@ -487,6 +487,10 @@ void LayerOutline::selectFromModel()
     if (!contents_)
         return;
     const AnnotationSelectionSet selection = contents_->selection();
+    // Nothing to select and nothing selected: no row to visit (a layer's
+    // subpath rows alone may be thousands).
+    if (selection.empty() && selectedItems().isEmpty())
+        return;
     updatingSelection_ = true;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         const bool selected = selection.contains(selectionEntry(*it));

@@ -377,7 +377,7 @@ void SubpathCanvas::paintEvent(QPaintEvent *)
     // 1. The symbol (drawn through the rendering's own transform).
     if (!symbolImage_ || symbolImage_->area.pixelRatio() != devicePixelRatioF())
         symbolImage_ = GraphicsContextRenderableSymbol(*info_, SymbolViewEnvironment{}.effectiveColorScheme())
-                           .renderOffscreen(painter);
+                           .renderOffscreen(painter, 0, nullptr, &keptLayers_);
     if (symbolImage_)
         symbolImage_->draw(painter);
     // 2. Every subpath while there is no layer.

@@ -106,6 +106,9 @@ public:
     // How often the subpaths' hit regions and wireframes were made anew: only
     // another outline, size or transform makes them, never an annotation edit.
     int geometryBuilds() const { return geometryBuilds_; }
+    // How many of the symbol's layers its last drawing drew anew (the others
+    // were composited from their images as drawn before).
+    int lastRedrawnLayers() const { return keptLayers_.lastRedrawnLayers(); }
 
     // What dragging the subpath takes: the whole selection when it holds the
     // subpath, else the subpath alone (nothing when it is in no layer).
@@ -155,6 +158,8 @@ private:
     // The symbol as last drawn, over what its layers cover: hovering,
     // selecting and rubber bands repaint only what lies over it.
     std::optional<OffscreenSymbol> symbolImage_;
+    // Each layer as last drawn: an edit draws again only the layers it changed.
+    KeptLayerDrawings keptLayers_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
     // The subpaths in index order (the order wireframes and highlights are drawn in).

@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QRegion>
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,6 +40,7 @@ void collectIndices(const ConstructedShape &shape, SubpathIndexSet &out)
 struct PreparedSubpaths {
     std::optional<SymbolPath> symbolPath;
     std::map<SubpathIndex, QPainterPath> painterPaths;
+    std::map<SubpathIndex, QRectF> bounds; // every point's, control points included
     QPainterPath all;
     std::uint64_t generation = 0; // renewed with the path
 };
@@ -47,10 +50,11 @@ const PreparedSubpaths &prepared(const SymbolPath &symbolPath)
     static PreparedSubpaths cache;
     if (cache.symbolPath && *cache.symbolPath == symbolPath)
         return cache;
-    cache = PreparedSubpaths{symbolPath, {}, {}, cache.generation + 1};
+    cache = PreparedSubpaths{symbolPath, {}, {}, {}, cache.generation + 1};
     for (const auto &[index, subpath] : subpathsByIndex(symbolPath.path().get())) {
         QPainterPath converted = Platform::toQPainterPath(subpath.get());
         cache.all.addPath(converted);
+        cache.bounds.emplace(index, converted.controlPointRect());
         cache.painterPaths.emplace(index, std::move(converted));
     }
     return cache;
@@ -151,6 +155,89 @@ QImage strokedSubpaths(const PreparedSubpaths &subpaths, QSize pixels, qreal rat
     return image;
 }
 
+// Every subpath but the excepted ones stroked as strokedSubpaths strokes them
+// all. Each pixel is blended by the strokes that reach it, in index order, so
+// pixels that no excepted subpath's stroke reaches are the same in both
+// pictures: only the part the excepted ones reach is drawn again, from the
+// subpaths that reach it (a layer's thumbnail is redrawn on every edit of
+// it, and the symbol may have thousands of subpaths).
+QImage strokedOthers(const PreparedSubpaths &subpaths, const SubpathIndexSet &excepted, QSize pixels, qreal ratio,
+                     const QTransform &fit, const QColor &color,
+                     const std::function<void(QPainter &, const QPainterPath &, const QColor &)> &stroke)
+{
+    QImage image = strokedSubpaths(subpaths, pixels, ratio, fit, color, stroke);
+    const QRect everywhere(QPoint(0, 0), pixels);
+    // The device pixels a one-point stroke with round ends and antialiasing
+    // may touch, with a pixel to spare.
+    const QTransform toPixels = fit * QTransform::fromScale(ratio, ratio);
+    const int pad = int(std::ceil(ratio)) + 2;
+    const auto reach = [&](SubpathIndex index) {
+        const auto found = subpaths.bounds.find(index);
+        if (found == subpaths.bounds.end())
+            return QRect();
+        const QRectF mapped = toPixels.mapRect(found->second);
+        if (!std::isfinite(mapped.left()) || !std::isfinite(mapped.top()) || !std::isfinite(mapped.right())
+            || !std::isfinite(mapped.bottom()))
+            return everywhere;
+        return mapped.toAlignedRect().adjusted(-pad, -pad, pad, pad) & everywhere;
+    };
+    QRegion redrawn;
+    for (SubpathIndex index : excepted)
+        redrawn += reach(index);
+    if (redrawn.isEmpty())
+        return image;
+    const QRect around = redrawn.boundingRect();
+    QPainterPath near;
+    for (const auto &[index, path] : subpaths.painterPaths) {
+        if (excepted.contains(index))
+            continue;
+        const QRect touched = reach(index);
+        if (touched.intersects(around) && redrawn.intersects(touched))
+            near.addPath(path);
+    }
+    QImage part = transparentImage(pixels, ratio);
+    {
+        QPainter painter(&part);
+        painter.setRenderHint(QPainter::Antialiasing);
+        stroke(painter, near, color);
+    }
+    const int bytesPerPixel = image.depth() / 8;
+    for (const QRect &rect : redrawn)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(image.scanLine(y) + rect.left() * bytesPerPixel, part.constScanLine(y) + rect.left() * bytesPerPixel,
+                        std::size_t(rect.width() * bytesPerPixel));
+    return image;
+}
+
+// The fit of a symbol path into a picture of the size.
+std::optional<QTransform> pathFit(const SymbolPath &symbolPath, QSizeF size)
+{
+    return thumbnailFit(GkPathGetBoundingBox(symbolPath.path().get()), QRectF(QPointF(0, 0), size));
+}
+
+QSize picturePixels(QSizeF size, qreal pixelRatio)
+{
+    return QSize(std::max(0, int(std::ceil(size.width() * pixelRatio))),
+                 std::max(0, int(std::ceil(size.height() * pixelRatio))));
+}
+
+// Strokes in symbol units under the fit, one point wide whatever the scale: a
+// cosmetic pen, which the raster engine draws without making an outline of
+// the stroke first (thousands of subpaths stay cheap).
+std::function<void(QPainter &, const QPainterPath &, const QColor &)> strokeUnder(const QTransform &fit)
+{
+    return [fit](QPainter &onto, const QPainterPath &path, const QColor &color) {
+        onto.save();
+        onto.setWorldTransform(fit);
+        QPen pen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(true);
+        onto.setPen(pen);
+        onto.setBrush(Qt::NoBrush);
+        onto.drawPath(path);
+        onto.restore();
+    };
+}
+
 } // namespace
 
 std::optional<QTransform> thumbnailFit(const GkRect &bounds, const QRectF &destination)
@@ -185,15 +272,26 @@ SubpathIndexSet subpathIndicesOf(const ConstructedShape &shape)
     return result;
 }
 
+QImage drawSubpathOutlines(const SymbolPath &symbolPath, const SubpathIndexSet &excepted, QSizeF size, qreal pixelRatio,
+                           const QColor &color)
+{
+    const QSize pixels = picturePixels(size, pixelRatio);
+    if (pixels.isEmpty() || !symbolPath.path())
+        return transparentImage(pixels, pixelRatio);
+    const auto fit = pathFit(symbolPath, size);
+    if (!fit)
+        return transparentImage(pixels, pixelRatio);
+    return strokedOthers(prepared(symbolPath), excepted, pixels, pixelRatio, *fit, color, strokeUnder(*fit));
+}
+
 QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &highlight, QSizeF size,
                      qreal pixelRatio, const QColor &highlighted, const QColor &unhighlighted)
 {
-    const QSize pixels(std::max(0, int(std::ceil(size.width() * pixelRatio))),
-                       std::max(0, int(std::ceil(size.height() * pixelRatio))));
+    const QSize pixels = picturePixels(size, pixelRatio);
     QImage image = transparentImage(pixels, pixelRatio);
     if (pixels.isEmpty() || !symbolPath.path())
         return image;
-    const auto fit = thumbnailFit(GkPathGetBoundingBox(symbolPath.path().get()), QRectF(QPointF(0, 0), size));
+    const auto fit = pathFit(symbolPath, size);
     if (!fit)
         return image;
     const PreparedSubpaths &subpaths = prepared(symbolPath);
@@ -205,33 +303,10 @@ QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &hig
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Strokes in symbol units under the fit, one point wide whatever the
-    // scale: a cosmetic pen, which the raster engine draws without making an
-    // outline of the stroke first (thousands of subpaths stay cheap).
-    const auto strokeWith = [&fit](QPainter &onto, const QPainterPath &path, const QColor &color) {
-        onto.save();
-        onto.setWorldTransform(*fit);
-        QPen pen(color, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        pen.setCosmetic(true);
-        onto.setPen(pen);
-        onto.setBrush(Qt::NoBrush);
-        onto.drawPath(path);
-        onto.restore();
-    };
+    const auto strokeWith = strokeUnder(*fit);
     const auto stroke = [&](const QPainterPath &path, const QColor &color) { strokeWith(painter, path, color); };
-    bool anyStressed = false;
-    for (SubpathIndex index : stressed)
-        anyStressed = anyStressed || subpaths.painterPaths.contains(index);
-    if (!anyStressed) {
-        painter.drawImage(QPointF(0, 0), strokedSubpaths(subpaths, pixels, pixelRatio, *fit, unhighlighted, strokeWith));
-    } else {
-        QPainterPath others;
-        others.reserve(subpaths.all.elementCount());
-        for (const auto &[index, path] : subpaths.painterPaths)
-            if (!stressed.contains(index))
-                others.addPath(path);
-        stroke(others, unhighlighted);
-    }
+    // The others faintly, the stressed part over them.
+    painter.drawImage(QPointF(0, 0), strokedOthers(subpaths, stressed, pixels, pixelRatio, *fit, unhighlighted, strokeWith));
 
     if (const auto *index = std::get_if<SubpathIndex>(&highlight)) {
         if (auto found = subpaths.painterPaths.find(*index); found != subpaths.painterPaths.end())

@@ -32,6 +32,11 @@ std::optional<QTransform> thumbnailFit(const GkRect &bounds, const QRectF &desti
 // Every subpath index a shape uses, subtracted ones included.
 SubpathIndexSet subpathIndicesOf(const ConstructedShape &shape);
 
+// Every subpath but the excepted ones outlined thinly in the colour, fitted as
+// in a thumbnail: its faint part. Transparent where there is nothing to draw.
+QImage drawSubpathOutlines(const SymbolPath &symbolPath, const SubpathIndexSet &excepted, QSizeF size, qreal pixelRatio,
+                           const QColor &color);
+
 // The picture at the size (points) and pixel ratio; transparent where there is
 // nothing to draw.
 QImage drawThumbnail(const SymbolPath &symbolPath, const ThumbnailHighlight &highlight, QSizeF size,

@@ -2,6 +2,7 @@
 
 #include "VexillaLib/symbols/GlyphMutator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -97,7 +98,32 @@ SymbolOutlines SymbolOutlines::interpolatable(
 
 std::optional<SymbolPath> SymbolOutlines::symbolPath(const SymbolRenderingMetrics &metrics) const
 {
-    return TessaryShared::symbolPath(vxlSymbol_, metrics);
+    // The last few outlines made on this thread, remembered by the outlines'
+    // own source object (not by equal sources: two symbols may share an
+    // identity and differ in geometry): a view redrawn after an annotation
+    // edit asks for the same outline again, and interpolating thousands of
+    // subpaths costs more than the rest of the drawing. Copies share the
+    // source object and the same core symbol; holding the source keeps its
+    // address from being reused.
+    struct Made {
+        std::shared_ptr<const Source> source;
+        SymbolRenderingMetrics metrics;
+        std::optional<SymbolPath> path;
+    };
+    constexpr std::size_t remembered = 4;
+    thread_local std::vector<Made> made;
+    if (!source_)
+        return TessaryShared::symbolPath(vxlSymbol_, metrics);
+    for (auto it = made.begin(); it != made.end(); ++it)
+        if (it->source == source_ && it->metrics == metrics) {
+            std::rotate(made.begin(), it, it + 1); // the most recent first
+            return made.front().path;
+        }
+    std::optional<SymbolPath> path = TessaryShared::symbolPath(vxlSymbol_, metrics);
+    if (made.size() == remembered)
+        made.pop_back();
+    made.insert(made.begin(), Made{source_, metrics, path});
+    return path;
 }
 
 std::optional<SymbolPathStore> SymbolOutlines::interpolatablePathStore(double pointSize) const

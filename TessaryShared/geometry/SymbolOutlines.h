@@ -132,7 +132,9 @@ public:
     const Source &source() const { return *source_; }
     const VexillaLib::SimpleSymbol &vxlSymbol() const { return vxlSymbol_; }
 
-    // None when the core symbol can neither give nor interpolate the configuration.
+    // None when the core symbol can neither give nor interpolate the
+    // configuration. The last few made on a thread are remembered for these
+    // outlines and their copies, so asking again hands out the same path.
     std::optional<SymbolPath> symbolPath(const SymbolRenderingMetrics &metrics) const;
     // The three small masters at pointSize; none when one is missing, a glyph
     // cannot be made or the masters cannot be interpolated.

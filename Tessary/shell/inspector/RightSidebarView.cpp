@@ -193,18 +193,11 @@ RightSidebarView::RightSidebarView(FontPickerModel &fontPicker, NavigationModel 
     auto *informationColumn = new QVBoxLayout(informationTab_);
     informationColumn->setContentsMargins(0, 0, 0, 0);
     tabContent_->addWidget(informationTab_);
-    renderingInspector_ = new TessaryShared::RenderingInspector(TessaryShared::Binding<RenderingModel>::property(
-        model_, &RightSidebarModel::renderingModel, &RightSidebarModel::setRenderingModel));
-    tabContent_->addWidget(renderingInspector_);
+    // The rendering inspector goes between the two when it is made.
     animationTab_ = new QWidget;
     animationTab_->setObjectName(QStringLiteral("animationTab"));
     auto *animationColumn = new QVBoxLayout(animationTab_);
     animationColumn->setContentsMargins(0, 0, 0, 0);
-    animatingInspector_ = new TessaryShared::AnimatingInspector(
-        TessaryShared::Binding<TessaryShared::AnimatingModel>::property(model_, &RightSidebarModel::animatingModel,
-                                                                        &RightSidebarModel::setAnimatingModel),
-        false);
-    animationColumn->addWidget(animatingInspector_);
     tabContent_->addWidget(animationTab_);
     column->addWidget(tabContent_);
     column->addStretch(1);
@@ -216,6 +209,30 @@ RightSidebarView::RightSidebarView(FontPickerModel &fontPicker, NavigationModel 
 }
 
 RightSidebarView::~RightSidebarView() = default;
+
+TessaryShared::RenderingInspector &RightSidebarView::renderingInspector() const
+{
+    if (!renderingInspector_) {
+        renderingInspector_ = new TessaryShared::RenderingInspector(TessaryShared::Binding<RenderingModel>::property(
+            model_, &RightSidebarModel::renderingModel, &RightSidebarModel::setRenderingModel));
+        // Hidden pages do not size the stack.
+        renderingInspector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        tabContent_->insertWidget(tabContent_->indexOf(informationTab_) + 1, renderingInspector_);
+    }
+    return *renderingInspector_;
+}
+
+TessaryShared::AnimatingInspector &RightSidebarView::animatingInspector() const
+{
+    if (!animatingInspector_) {
+        animatingInspector_ = new TessaryShared::AnimatingInspector(
+            TessaryShared::Binding<TessaryShared::AnimatingModel>::property(model_, &RightSidebarModel::animatingModel,
+                                                                            &RightSidebarModel::setAnimatingModel),
+            false);
+        animationTab_->layout()->addWidget(animatingInspector_);
+    }
+    return *animatingInspector_;
+}
 
 QAbstractButton &RightSidebarView::tabButton(RightSidebarTabMode mode) const
 {
@@ -339,8 +356,10 @@ void RightSidebarView::updateTabContent(const TskSymbolPtr &symbol)
             informationTab_->layout()->addWidget(information_);
         }
     }
+    if (mode == RightSidebarTabMode::animation)
+        animatingInspector();
     QWidget *page = mode == RightSidebarTabMode::info    ? informationTab_
-                    : mode == RightSidebarTabMode::color ? static_cast<QWidget *>(renderingInspector_)
+                    : mode == RightSidebarTabMode::color ? static_cast<QWidget *>(&renderingInspector())
                                                          : animationTab_;
     // The stack is as tall as the page shown, not as the tallest page.
     for (int index = 0; index < tabContent_->count(); ++index) {

@@ -79,11 +79,12 @@ public:
     QWidget *previewBox() const { return previewBox_; }
     // The other tabs' preview of every mode; null unless shown.
     TessaryShared::AllRenderingModePreview *allModesPreview() const { return allModes_; }
-    TessaryShared::RenderingInspector &renderingInspector() const { return *renderingInspector_; }
+    // The other tabs' inspectors, made when their tab first shows or when asked for.
+    TessaryShared::RenderingInspector &renderingInspector() const;
     // Null unless the information tab shows a symbol.
     InspectorInformationView *informationView() const { return information_; }
     QWidget &animationTab() const { return *animationTab_; }
-    TessaryShared::AnimatingInspector &animatingInspector() const { return *animatingInspector_; }
+    TessaryShared::AnimatingInspector &animatingInspector() const;
     QStackedWidget &tabContent() const { return *tabContent_; }
     QSplitter &split() const { return *split_; }
 
@@ -112,9 +113,9 @@ private:
     QStackedWidget *tabContent_ = nullptr;
     QWidget *informationTab_ = nullptr;
     InspectorInformationView *information_ = nullptr;
-    TessaryShared::RenderingInspector *renderingInspector_ = nullptr;
+    mutable TessaryShared::RenderingInspector *renderingInspector_ = nullptr;
     QWidget *animationTab_ = nullptr;
-    TessaryShared::AnimatingInspector *animatingInspector_ = nullptr;
+    mutable TessaryShared::AnimatingInspector *animatingInspector_ = nullptr;
     TessaryShared::AnimationClock *frameClock_ = nullptr;
     // What the single preview is drawn with; its box reads them at every resize.
     TessaryShared::SymbolViewEnvironment previewEnvironment_;

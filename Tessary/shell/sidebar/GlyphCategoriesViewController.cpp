@@ -227,6 +227,20 @@ int SidebarOutlineModel::rowCount(const QModelIndex &parent) const
 
 int SidebarOutlineModel::columnCount(const QModelIndex &) const { return 1; }
 
+QIcon SidebarOutlineModel::standardIcon(QStyle::StandardPixmap which) const
+{
+    // The style makes the icon anew at every call, and the rows ask at every layout.
+    QStyle *style = QApplication::style();
+    if (style != iconStyle_) {
+        standardIcons_.clear();
+        iconStyle_ = style;
+    }
+    const auto [at, added] = standardIcons_.try_emplace(which);
+    if (added)
+        at->second = style->standardIcon(which);
+    return at->second;
+}
+
 QVariant SidebarOutlineModel::data(const QModelIndex &index, int role) const
 {
     const auto shown = item(index);
@@ -248,12 +262,11 @@ QVariant SidebarOutlineModel::data(const QModelIndex &index, int role) const
         const SidebarSelection *selection = shown->selection();
         if (!selection)
             return {};
-        QStyle *style = QApplication::style();
         switch (selection->kind()) {
         case SidebarSelection::Case::collectionUUID:
-            return style->standardIcon(QStyle::SP_DirIcon);
+            return standardIcon(QStyle::SP_DirIcon);
         case SidebarSelection::Case::customCategoryKey:
-            return style->standardIcon(QStyle::SP_FileDialogListView);
+            return standardIcon(QStyle::SP_FileDialogListView);
         case SidebarSelection::Case::systemCategoryKey:
             break;
         }
@@ -272,7 +285,7 @@ QVariant SidebarOutlineModel::data(const QModelIndex &index, int role) const
                 icon.addFile(QString::fromStdString(inverse->string()), {}, QIcon::Selected);
             return icon;
         }
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return standardIcon(QStyle::SP_FileDialogDetailedView);
     }
     default:
         return {};

@@ -20,10 +20,14 @@
 #include "platform/app/Publisher.h"
 
 #include <QAbstractItemModel>
+#include <QIcon>
+#include <QPointer>
+#include <QStyle>
 #include <QTreeView>
 #include <QWidget>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,11 +85,14 @@ private:
     const Node *node(const QModelIndex &index) const;
     QModelIndex indexOf(const Node &node) const;
     std::vector<TessaryShared::SymbolCategory> categories() const;
+    QIcon standardIcon(QStyle::StandardPixmap which) const;
 
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<UserSymbolCollectionsManager> collections_;
     std::unique_ptr<Node> root_;
     Platform::Cancellable nameSink_;
+    mutable QPointer<QStyle> iconStyle_;
+    mutable std::map<QStyle::StandardPixmap, QIcon> standardIcons_;
 };
 
 class GlyphCategoriesViewController;

@@ -268,6 +268,67 @@ TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
     EXPECT_EQ(navigation->windowSubtitle(), "1 Symbol Shown");
 }
 
+TEST_F(BrowserTest, TheCustomSymbolsAreReloadedOnlyWhenTheKnownSetChanged)
+{
+    const auto kept = FakeCustomSymbol::make("Kept");
+    customSymbols->add(kept);
+    build();
+    const std::size_t systemKeys = navigation->allKeys().size() - 1;
+    const auto added = FakeCustomSymbol::make("Added");
+    struct Case {
+        const char *what;
+        std::function<void()> announce;
+        bool reloads;
+        std::vector<std::shared_ptr<FakeCustomSymbol>> listed;
+    };
+    const std::vector<Case> cases = {
+        {"an announcement that changes nothing", [&] { customSymbols->add(std::vector<std::shared_ptr<FakeCustomSymbol>>{}); },
+         false, {kept}},
+        {"a symbol added", [&] { customSymbols->add(added); }, true, {added, kept}},
+        {"nothing again", [&] { customSymbols->add(std::vector<std::shared_ptr<FakeCustomSymbol>>{}); }, false,
+         {added, kept}},
+        {"a symbol deleted", [&] { customSymbols->deleteSymbolAndDependents(added->uuid()); }, true, {kept}},
+    };
+    for (const Case &c : cases) {
+        int changes = 0;
+        auto watching = navigation->objectWillChange().sink([&] { ++changes; });
+        c.announce();
+        EXPECT_EQ(changes > 0, c.reloads) << c.what;
+        // The custom symbols come after the system ones, by name.
+        const std::vector<SymbolKey> custom(navigation->allKeys().begin() + static_cast<std::ptrdiff_t>(systemKeys),
+                                            navigation->allKeys().end());
+        std::vector<SymbolKey> expected;
+        for (const auto &symbol : c.listed)
+            expected.push_back(symbol->symbolKey());
+        EXPECT_EQ(custom, expected) << c.what;
+    }
+}
+
+TEST_F(BrowserTest, TheSameFontHandedOverAgainKeepsTheListsAndAppliesTheFilterAnew)
+{
+    customSymbols->add(FakeCustomSymbol::make("trash of mine"));
+    build();
+    const std::vector<SymbolKey> all = navigation->allKeys();
+    const auto objects = navigation->symbolsByKey();
+    navigation->setSearchString("trash");
+    const std::vector<SymbolKey> found = navigation->filteredKeys();
+    ASSERT_FALSE(found.empty());
+    const Platform::Uuid id = navigation->filteredSymbolsID();
+
+    fonts->reloadSymbolProvider();
+    EXPECT_EQ(navigation->allKeys(), all);
+    EXPECT_EQ(navigation->symbolsByKey(), objects) << "the same symbol objects";
+    EXPECT_EQ(navigation->filteredKeys(), found) << "the search still applies";
+    EXPECT_NE(navigation->filteredSymbolsID(), id) << "the hand-over still renews the identity";
+
+    // A custom symbol that came without an announcement is listed at the next hand-over.
+    const auto quiet = FakeCustomSymbol::make("trash too");
+    customSymbols->addQuietly(quiet);
+    fonts->reloadSymbolProvider();
+    EXPECT_EQ(navigation->allKeys().size(), all.size() + 1);
+    EXPECT_EQ(navigation->filteredKeys().size(), found.size() + 1);
+}
+
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
 {
     customSymbols->add(FakeCustomSymbol::make("Solo"));

@@ -50,10 +50,10 @@ TEST_F(WindowModelsTest, TheGraphIsBuiltInOrder)
         order.push_back("custom symbols");
         return real.customSymbolManager(url);
     };
-    makers.registerTreatments = [&](CustomSymbolManager &manager, const ParsedFont &font) {
+    makers.registerTreatments = [&](CustomSymbolManager &manager, const std::shared_ptr<const ParsedFont> &font) {
         order.push_back("treatments");
         EXPECT_NE(manager.templateFontGroup(), nullptr) << "the font group comes first";
-        registeredFrom = &font;
+        registeredFrom = font.get();
     };
     makers.navigationModel = [&](auto fonts, auto collections, Platform::UserDefaults &d) {
         order.push_back("navigation");

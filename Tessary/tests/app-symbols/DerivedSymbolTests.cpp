@@ -217,6 +217,48 @@ TEST(DerivedSymbolTreatment, BuiltInTable)
     EXPECT_THROW(BadgeTreatment("badge.unknown"), BadgeTreatment::ReadingError);
 }
 
+TEST(DerivedSymbolTreatment, TheWindowsTableIsMadeOnFirstUseAndLeavesOutBadgesThatDoNotRead)
+{
+    const struct {
+        const char *what;
+        std::optional<std::string> drawing;
+    } cases[] = {
+        {"no drawing", std::nullopt},
+        {"not a drawing", "this is no drawing"},
+        {"a drawing without a symbol", R"(<svg xmlns="http://www.w3.org/2000/svg"><g id="Notes"/></svg>)"},
+    };
+    for (const auto &c : cases) {
+        ManagedUndo session;
+        const auto base = session.manager->drawn("star.fill");
+        int made = 0;
+        session.manager->setDerivedSymbolTreatmentsMaker([&] {
+            ++made;
+            return makeBuiltInTreatments(SymbolFixture::font(), [&](const std::string &name) {
+                return name == "badge.plus" ? c.drawing : badgeTemplateData(name);
+            });
+        });
+        EXPECT_EQ(made, 0) << c.what << ": no badge is read before a treatment is used";
+
+        const auto derive = [&](const std::string &key) {
+            DerivedSymbolInfo info;
+            info.baseSymbol = base->uuid();
+            info.treatment = key;
+            return DerivedSymbol::make(Platform::Uuid::random(), base, info, session.manager);
+        };
+        EXPECT_FALSE(derive("badge.plus")) << c.what << ": a badge that does not read is not offered";
+        EXPECT_TRUE(derive("badge.gearshape")) << c.what;
+        const CustomSymbolManager &reader = *session.manager;
+        EXPECT_FALSE(reader.derivedSymbolTreatments().contains("badge.plus")) << c.what;
+        EXPECT_TRUE(reader.derivedSymbolTreatments().contains("slash")) << c.what;
+        EXPECT_EQ(made, 1) << c.what << ": the table is made once";
+
+        // A table set directly replaces the one to be made.
+        session.manager->setDerivedSymbolTreatmentsMaker([] { return DerivedSymbolTreatments{}; });
+        session.manager->derivedSymbolTreatments()["slash"] = std::make_shared<SlashTreatment>();
+        EXPECT_EQ(session.manager->derivedSymbolTreatments().size(), 1u) << c.what;
+    }
+}
+
 // --- Derived symbols --------------------------------------------------------------
 
 struct DerivedSession : ManagedUndo {

@@ -6,6 +6,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/support/AreaHarness.h"
+#include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 #include "TessaryShared/views/SymbolView.h"
@@ -120,6 +121,27 @@ TEST_F(InspectorAreaTest, TheRenderingTabAndTheModeStripEditTheWindowsRenderingM
     EXPECT_EQ(model.renderingModel().mode, *picker.tag(picker.currentIndex()));
     EXPECT_NE(model.renderingModel().mode, TessaryShared::RenderingModel::Mode::hierarchical);
     EXPECT_EQ(sidebar().allModesPreview()->renderingModel().mode, model.renderingModel().mode);
+}
+
+TEST_F(InspectorAreaTest, AHiddenTabShowsTheModelAsItIsWhenItFirstShows)
+{
+    select({"trash"});
+    RightSidebarModel &model = harness->context->inspectorModel();
+    TessaryShared::RenderingModel rendering = model.renderingModel();
+    rendering.mode = TessaryShared::RenderingModel::Mode::hierarchical;
+    model.setRenderingModel(rendering);
+    pumpEvents();
+    for (const auto &[mode, page] : {std::pair{RightSidebarTabMode::color, 1}, std::pair{RightSidebarTabMode::animation, 2}}) {
+        QTest::mouseClick(&sidebar().tabButton(mode), Qt::LeftButton);
+        pumpEvents();
+        EXPECT_EQ(sidebar().tabContent().currentIndex(), page);
+        EXPECT_TRUE(sidebar().tabContent().currentWidget()->isVisibleTo(&sidebar()));
+    }
+    EXPECT_EQ(sidebar().tabContent().widget(1), &sidebar().renderingInspector()) << "the tabs keep their order";
+    EXPECT_EQ(sidebar().renderingInspector().modePicker().currentText(), "Hierarchical");
+    EXPECT_EQ(sidebar().animatingInspector().parentWidget(), &sidebar().animationTab());
+    EXPECT_EQ(model.renderingModel().mode, TessaryShared::RenderingModel::Mode::hierarchical)
+        << "making the inspector changes nothing";
 }
 
 TEST_F(InspectorAreaTest, TheLowerPaneIsWhatAnotherAreaMakesForTheSelection)

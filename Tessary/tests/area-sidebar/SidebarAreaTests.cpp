@@ -6,7 +6,10 @@
 #include "Tessary/tests/support/AreaHarness.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPixmap>
+#include <QProxyStyle>
 
 namespace {
 
@@ -39,6 +42,43 @@ protected:
     std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> library =
         std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
 };
+
+// A style whose folder icon is a plain square of its colour.
+class TintedFolderStyle final : public QProxyStyle {
+public:
+    explicit TintedFolderStyle(QColor color) : QProxyStyle(QStringLiteral("Fusion")), color_(color) {}
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (which != SP_DirIcon)
+            return QProxyStyle::standardIcon(which, option, widget);
+        QPixmap square(16, 16);
+        square.fill(color_);
+        return QIcon(square);
+    }
+
+private:
+    QColor color_;
+};
+
+TEST_F(SidebarAreaTest, ACollectionRowShowsTheFolderIconOfTheApplicationsStyleAsItIsNow)
+{
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    const Platform::Uuid uuid = *collections.insertCollection(UserSymbolCollection("Folder"), {0});
+    pumpEvents();
+    SidebarOutlineModel &model = area->sidebar().outlineModel();
+    const QModelIndex row = model.indexOf(SidebarItem::selectable(SidebarSelection::collection(uuid)));
+    ASSERT_TRUE(row.isValid());
+    const QString before = QApplication::style()->name();
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QApplication::setStyle(new TintedFolderStyle(color));
+        for (int ask = 0; ask < 2; ++ask) {
+            const QImage shown = model.data(row, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.pixelColor(8, 8), color) << ask;
+        }
+    }
+    QApplication::setStyle(before);
+}
 
 TEST_F(SidebarAreaTest, PickingACollectionBringsItsOldNamesUpToDateWithoutAnUndoStep)
 {

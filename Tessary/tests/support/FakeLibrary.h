@@ -63,6 +63,12 @@ public:
         symbols_.push_back(std::move(symbol));
         sendKnownUUIDsDidChange();
     }
+    // Known without an announcement (as by a reading the manager did not tell).
+    void addQuietly(std::shared_ptr<FakeCustomSymbol> symbol)
+    {
+        known_.insert(symbol->uuid());
+        symbols_.push_back(std::move(symbol));
+    }
     // Many at once, announced once.
     void add(const std::vector<std::shared_ptr<FakeCustomSymbol>> &symbols)
     {

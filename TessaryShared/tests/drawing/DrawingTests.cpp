@@ -23,8 +23,9 @@ using Operation = SymbolRenderingInfo::Operation;
 using DrawnLayer = ConstructedLayer<Operation>;
 
 // Symbol coordinates equal pixels: subpath 0 covers the image, 1 its middle
-// half (16…48), 2 the middle quarter (24…40), 3 a strip 0…10.5 wide.
-SymbolPath probePath(double dy = 0)
+// half (16…48; a diamond in that box if asked), 2 the middle quarter
+// (24…40), 3 a strip 0…10.5 wide.
+SymbolPath probePath(double dy = 0, bool diamond = false)
 {
     Platform::GkMutablePathPtr path;
     auto rect = [&](double x0, double y0, double x1, double y1) {
@@ -37,7 +38,15 @@ SymbolPath probePath(double dy = 0)
         path.close();
     };
     rect(0, 0, 64, 64);
-    rect(16, 16, 48, 48);
+    if (diamond) {
+        path.moveTo(32, 16 + dy);
+        path.lineTo(48, 32 + dy);
+        path.lineTo(32, 48 + dy);
+        path.lineTo(16, 32 + dy);
+        path.close();
+    } else {
+        rect(16, 16, 48, 48);
+    }
     rect(24, 24, 40, 40);
     rect(0, 0, 10.5, 64);
     return SymbolPath(SymbolRenderingMetrics(), path, 64, 64);
@@ -382,6 +391,92 @@ TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
             EXPECT_EQ(groups, std::vector<std::int64_t>{7});
             // The undrawn part shows at 30 %.
             EXPECT_NEAR(image.pixelColor(32, 32).alpha(), 77, 3);
+        }
+    }
+}
+
+// --- Layers kept between renderings --------------------------------------------------
+
+// Each rendering through kept layers is, pixel for pixel, a rendering made
+// fresh, as the symbol changes step by step; only the layers a step changed
+// are drawn again.
+TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
+{
+    struct Symbol {
+        std::vector<DrawnLayer> layers{fill(red, indices({0})), erase(0.5, indices({1})), fill(green, indices({2}))};
+        bool diamond = false;
+        bool gradients = false;
+        SystemAppearance::Mode appearance = SystemAppearance::Mode::light;
+        double explode = 0;
+        double drawnDistance = 0.5; // of a variably drawn layer
+    };
+    const auto labelLayer = [](SubpathIndexSet subpaths) {
+        return DrawnLayer(operation(DrawMode::fill(ColorDescriptor(ColorName::labelColor))),
+                          ConstructedShape::subpathIndices(std::move(subpaths)));
+    };
+    const auto variableLayer = [] {
+        DrawnLayer layer = fill(red, indices({3}));
+        RailRoadTieStore store;
+        for (int i = 0; i < 2; ++i)
+            store.regular.ties.push_back(RailRoadTie(GkPoint{0.1 * i, 0}, GkPoint{0.1 * i, 1}));
+        layer.info.drawRailRoadTies = store;
+        layer.info.enableVariableDraw = true;
+        layer.info.variableMode = VariableMode::draw;
+        layer.info.variableDrawAmount = Percentage(0.0f);
+        return layer;
+    };
+    struct Step {
+        const char *name;
+        std::function<void(Symbol &)> change;
+        std::optional<int> redrawn; // none: not asked
+    };
+    const std::vector<Step> steps{
+        {"first drawn", [](Symbol &) {}, 3},
+        {"drawn again unchanged", [](Symbol &) {}, 0},
+        {"the top layer takes other subpaths", [](Symbol &s) { s.layers[2] = fill(green, indices({2, 3})); }, 1},
+        {"the eraser erases more", [](Symbol &s) { s.layers[1] = erase(0.8, indices({1})); }, 1},
+        {"the bottom layer recoloured", [](Symbol &s) { s.layers[0] = fill(green, indices({0})); }, 1},
+        {"the top layer clears behind it",
+         [](Symbol &s) { s.layers[2] = fill(GkColor::sRGB(0, 0, 1, 0.5), indices({2, 3}), true); }, 1},
+        {"two layers swap places", [](Symbol &s) { std::swap(s.layers[1], s.layers[2]); }, 0},
+        {"a layer in the label colour added", [&](Symbol &s) { s.layers.push_back(labelLayer(indices({2}))); }, 1},
+        {"the dark appearance", [](Symbol &s) { s.appearance = SystemAppearance::Mode::dark; }, 4},
+        {"gradients shown", [](Symbol &s) { s.gradients = true; }, 4},
+        {"the middle square becomes a diamond", [](Symbol &s) { s.diamond = true; }, 4},
+        {"a layer drawn variably added", [&](Symbol &s) { s.layers.push_back(variableLayer()); }, 1},
+        {"the variable layer drawn further", [](Symbol &s) { s.drawnDistance = 0.25; }, 1},
+        {"exploded", [](Symbol &s) { s.explode = 0.5; }, std::nullopt},
+        {"flat again", [](Symbol &s) { s.explode = 0; }, 5},
+    };
+    KeptLayerDrawings kept;
+    Symbol symbol;
+    for (const Step &step : steps) {
+        step.change(symbol);
+        auto draw = [&](KeptLayerDrawings *through) {
+            SymbolRenderingInfo rendering(
+                Fixtures::annotationFromJSON(R"({"layerTree": [], "variableColorOrder": "frontToBack"})"),
+                probePath(0, symbol.diamond), std::nullopt,
+                SymbolRenderingInfo::LayerSet(symbol.layers), std::nullopt);
+            rendering.showGradients = symbol.gradients;
+            GraphicsContextRenderableSymbol drawn(rendering, symbol.appearance);
+            drawn.clipStrokeKeyframes = [&](const ClipStrokeKeyframesQuery &) {
+                VexillaLib::PathTypes::RawClipStrokeKeyframe keyframe;
+                keyframe.progress = 0;
+                keyframe.distance0 = VexillaLib::PathTypes::KeyframeDistance(0, 0.0);
+                keyframe.distance1 = VexillaLib::PathTypes::KeyframeDistance(0, symbol.drawnDistance);
+                return std::optional(std::vector{keyframe});
+            };
+            QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            if (auto offscreen = drawn.renderOffscreen(painter, symbol.explode, nullptr, through))
+                offscreen->draw(painter);
+            return image;
+        };
+        const QImage throughKept = draw(&kept);
+        EXPECT_EQ(throughKept, draw(nullptr)) << step.name;
+        if (step.redrawn) {
+            EXPECT_EQ(kept.lastRedrawnLayers(), *step.redrawn) << step.name;
         }
     }
 }

@@ -246,14 +246,27 @@ TEST(SubpathCanvas, HoverFollowsTheSubpathInFront)
     EXPECT_TRUE(c.canvas->hoveredSubpaths().empty());
 }
 
+// The ring-and-dot layers with one layer's info edited.
+UnifiedLayerTree withLayerInfo(UnifiedLayerTree tree, const std::string &id, SubpathIndexSet subpaths,
+                               const std::function<void(UnifiedLayerInfo &)> &edit)
+{
+    UnifiedLayerInfo info = UnifiedLayerInfo::defaultValue();
+    edit(info);
+    tree.tree.setContent(Layer<UnifiedLayerInfo>(info, std::move(subpaths)), id);
+    return tree;
+}
+
 // After each change the canvas shows exactly what a canvas made fresh for the
-// new state shows; only another size or metrics make its subpaths anew.
+// new state shows; only another size or metrics make its subpaths anew, and an
+// edit draws again only the layers it changed (the others are composited as
+// drawn before).
 TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
 {
     struct Case {
         const char *name;
         std::function<void(Canvas &)> change;
         bool newGeometry;
+        std::optional<int> redrawnLayers; // none: the symbol is not drawn again
     };
     const auto withTree = [](UnifiedLayerTree tree) {
         return [tree](Canvas &c) {
@@ -262,24 +275,43 @@ TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
             c.model->setEditedAnnotation(std::move(annotation));
         };
     };
+    const UnifiedLayerTree twoLayers = ringAndDotLayers().layerTree;
+    UnifiedLayerTree swapped = twoLayers;
+    swapped.tree.setChildren({"D", "R"}, swapped.rootID());
     const std::vector<Case> cases{
-        {"the dot joins the ring's layer", withTree(layersTree({{"R", {0, 1, 2}}, {"D", {2}}})), false},
-        {"the dot's layer removed", withTree(layersTree({{"R", {0, 1}}})), false},
-        {"the dot selected", [](Canvas &c) { c.select({Sel::subpath("D", SubpathIndex(2))}); }, false},
+        {"the dot joins the ring's layer", withTree(layersTree({{"R", {0, 1, 2}}, {"D", {2}}})), false, 1},
+        {"the hole leaves the ring's layer", withTree(layersTree({{"R", {0}}, {"D", {2}}})), false, 1},
+        {"the dot's layer removed", withTree(layersTree({{"R", {0, 1}}})), false, 0},
+        {"the layers swap places", withTree(swapped), false, 0},
+        {"an eraser over everything added", withTree(withLayerInfo(layersTree({{"R", {0, 1}}, {"D", {2}}, {"E", {0}}}),
+                                                                   "E", {0}, [](UnifiedLayerInfo &info) {
+                                                                       info.monochrome = UnifiedLayerInfo::MonochromeMode::erase;
+                                                                   })),
+         false, 1},
+        {"the dot's layer erases", withTree(withLayerInfo(twoLayers, "D", {2}, [](UnifiedLayerInfo &info) {
+             info.monochrome = UnifiedLayerInfo::MonochromeMode::erase;
+         })),
+         false, 1},
+        {"the dot selected", [](Canvas &c) { c.select({Sel::subpath("D", SubpathIndex(2))}); }, false, std::nullopt},
         {"the ring and the dot selected",
-         [](Canvas &c) { c.select({Sel::subpath("R", SubpathIndex(0)), Sel::subpath("D", SubpathIndex(2))}); }, false},
-        {"another size", [](Canvas &c) { c.canvas->resize(260, 320); }, true},
+         [](Canvas &c) { c.select({Sel::subpath("R", SubpathIndex(0)), Sel::subpath("D", SubpathIndex(2))}); }, false,
+         std::nullopt},
+        {"another size", [](Canvas &c) { c.canvas->resize(260, 320); }, true, 2},
         {"other metrics",
          [](Canvas &c) { c.canvas->setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 150, HaldenScale::small)); },
-         true},
+         true, 2},
     };
     for (const Case &k : cases) {
         Canvas c;
-        (void)c.canvas->grab(); // wireframes drawn once before the change
+        (void)c.canvas->grab(); // wireframes and layers drawn once before the change
         const int builds = c.canvas->geometryBuilds();
         k.change(c);
         settle();
         EXPECT_EQ(c.canvas->geometryBuilds() != builds, k.newGeometry) << k.name;
+        const QImage edited = c.canvas->grab().toImage();
+        if (k.redrawnLayers) {
+            EXPECT_EQ(c.canvas->lastRedrawnLayers(), *k.redrawnLayers) << k.name;
+        }
 
         // Made straight at the final state: nothing drawn before it.
         auto model = FixtureModel::make(c.model->editedAnnotation(), ringAndDot());
@@ -287,7 +319,7 @@ TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
         SubpathCanvas fresh(*model, handler());
         fresh.resize(c.canvas->size());
         fresh.setMetrics(c.canvas->metrics());
-        EXPECT_EQ(c.canvas->grab().toImage(), fresh.grab().toImage()) << k.name;
+        EXPECT_EQ(edited, fresh.grab().toImage()) << k.name;
     }
 }
 

@@ -81,6 +81,68 @@ TEST(Thumbnail, OutlinesSubpathsInTheirColours)
     EXPECT_LT(stressed.pixelColor(4, 44).red(), 50);
 }
 
+// Squares of one point in a grid (those left out skipped, their indices
+// kept), whose outer ones fix the fit: at a thumbnail's scale neighbouring
+// strokes overlap.
+Platform::GkPathPtr squares(int columns, int rows, double pitch, const SubpathIndexSet &left = {})
+{
+    Platform::GkMutablePathPtr path;
+    std::int64_t index = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column, ++index) {
+            if (left.contains(SubpathIndex(index)))
+                continue;
+            const double x = 2 + column * pitch, y = -80 + row * pitch;
+            path.moveTo(x, y);
+            path.lineTo(x + 1, y);
+            path.lineTo(x + 1, y + 1);
+            path.lineTo(x, y + 1);
+            path.close();
+        }
+    return path.snapshot();
+}
+
+// The faint outlines of every subpath but some are, pixel for pixel, those of
+// the symbol without them: whichever subpaths are left out, wherever they lie,
+// at any pixel ratio, and again when asked a second time.
+TEST(Thumbnail, OutlinesOfTheOthersAreThoseOfTheSymbolWithoutTheLeftOut)
+{
+    constexpr int columns = 30, rows = 20;
+    constexpr double pitch = 1.6;
+    auto range = [](std::int64_t from, std::int64_t to) {
+        SubpathIndexSet set;
+        for (std::int64_t i = from; i < to; ++i)
+            set.insert(SubpathIndex(i));
+        return set;
+    };
+    SubpathIndexSet everyThird;
+    for (std::int64_t i = 31; i < 569; i += 3)
+        everyThird.insert(SubpathIndex(i));
+    struct Case {
+        const char *name;
+        SubpathIndexSet left;
+    };
+    const std::vector<Case> cases{
+        {"one subpath inside", {SubpathIndex(95)}},
+        {"a band of rows", range(301, 359)},
+        {"the last rows but their corner", range(540, 599)},
+        {"every third inside", everyThird},
+        {"neighbours of the corner", {SubpathIndex(1), SubpathIndex(30), SubpathIndex(31)}},
+        {"nothing", {}},
+    };
+    const SymbolPath whole(SymbolRenderingMetrics{}, squares(columns, rows, pitch).get(), 100, 100);
+    for (const Case &k : cases)
+        for (const auto &[size, ratio] : std::vector<std::pair<QSizeF, qreal>>{{{60, 40}, 1}, {{60, 40}, 2}, {{88, 88}, 1.5}}) {
+            const QImage others = drawSubpathOutlines(whole, k.left, size, ratio, outline);
+            const QImage again = drawSubpathOutlines(whole, k.left, size, ratio, outline);
+            const SymbolPath without(SymbolRenderingMetrics{},
+                                     squares(columns, rows, pitch, k.left).get(), 100, 100);
+            const QImage expected = drawSubpathOutlines(without, {}, size, ratio, outline);
+            EXPECT_EQ(others, expected) << k.name << " at " << ratio;
+            EXPECT_EQ(again, expected) << k.name << " at " << ratio;
+        }
+}
+
 TEST(ThumbnailFit, GuardsDegenerateBounds)
 {
     const QRectF destination(0, 0, 60, 40);

@@ -254,6 +254,38 @@ TEST(SymbolOutlines, IdentityIsTheSourceAlone)
     EXPECT_NE(flattened, SymbolOutlines(wider));
 }
 
+// An outline asked for again is the one made before, for the same outlines
+// and their copies only: outlines of the same identity with other geometry,
+// and outlines asked for in between, never get another's path.
+TEST(SymbolOutlines, OutlinesAskedForAgainAreMadeOnceForTheirOwnGeometry)
+{
+    const auto uuid = *Platform::Uuid::fromString("E621E1F8-C36C-495A-93FC-0C247A3E6E5F");
+    std::vector<SymbolPath> wider = threeMasters();
+    wider[1] = master(HaldenWeight::regular, 30);
+    const SymbolOutlines narrow = SymbolOutlines::fromSVGSymbol(uuid, SymbolOutlines(threeMasters()).vxlSymbol());
+    const SymbolOutlines broad = SymbolOutlines::fromSVGSymbol(uuid, SymbolOutlines(wider).vxlSymbol());
+    ASSERT_EQ(narrow, broad); // one identity, two geometries
+    const SymbolRenderingMetrics regular = at(HaldenWeight::regular, 100);
+
+    const auto first = narrow.symbolPath(regular);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->advance(), 30);
+    const auto fromCopy = SymbolOutlines(narrow).symbolPath(regular);
+    ASSERT_TRUE(fromCopy.has_value());
+    EXPECT_EQ(fromCopy->path().get(), first->path().get()); // made once
+    const auto other = broad.symbolPath(regular);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->advance(), 40);
+    EXPECT_FALSE(GkPathEqualToPath(other->path().get(), first->path().get()));
+    EXPECT_EQ(narrow.symbolPath(at(HaldenWeight::regular, 200)), first->scaledToPointSize(200));
+
+    // Many other outlines in between: the path is made again, the same.
+    for (int provider = 0; provider < 10; ++provider)
+        (void)provided(provider, "star").symbolPath(regular);
+    EXPECT_EQ(narrow.symbolPath(regular), first);
+    EXPECT_EQ(broad.symbolPath(regular), other);
+}
+
 // The project's fixture symbol font, read through the symbol font reader.
 TEST(SymbolOutlines, FromTheSymbolFontReader)
 {
