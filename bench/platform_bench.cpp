@@ -1,6 +1,12 @@
 #include "platform/geometry/CurveBooleanEngine.h"
 #include "platform/geometry/GkPathPtr.h"
 #include "platform/geometry/PathOps.h"
+#include "platform/geometry/QtPath.h"
+#include "platform/raster/Raster.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -142,3 +148,83 @@ static void BM_StrokeAndNormalizeGlyph(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StrokeAndNormalizeGlyph)->Unit(benchmark::kMicrosecond);
+
+// Filling a symbol-like outline (the "O" above, 24 + 16 cubics) fitted into a
+// square of state.range(0) pixels: a grid cell's size and the editor canvas's,
+// with our rasteriser and with the toolkit's painter on a premultiplied image
+// (its painter made once and the outline converted once, outside the loop).
+namespace {
+
+GkAffineTransform fitGlyph(int size) { return GkAffineTransformMake(size / 100.0, 0, 0, size / 100.0, 0, 0); }
+
+} // namespace
+
+static void BM_RasterFillSymbol(benchmark::State &state)
+{
+    int size = int(state.range(0));
+    GkPathPtr glyph = glyphLike(50, 50);
+    GkAffineTransform t = fitGlyph(size);
+    RasterImage image(size, size);
+    for (auto _ : state) {
+        Raster::fillPath(image, glyph.get(), &t, FillRule::nonZero, 0xcc1a3366u);
+        benchmark::DoNotOptimize(image.pixels());
+    }
+}
+BENCHMARK(BM_RasterFillSymbol)->Arg(40)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+static void BM_QPainterFillSymbol(benchmark::State &state)
+{
+    int size = int(state.range(0));
+    GkPathPtr glyph = glyphLike(50, 50);
+    GkAffineTransform t = fitGlyph(size);
+    QPainterPath path = toQPainterPath(glyph.get(), &t);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QBrush brush(QColor::fromRgba(qUnpremultiply(0xcc1a3366u)));
+    for (auto _ : state) {
+        painter.fillPath(path, brush);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_QPainterFillSymbol)->Arg(40)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// Shading a drawn layer with a three-stop gradient (source-in), both ways.
+static void BM_RasterShadeGradient(benchmark::State &state)
+{
+    int size = int(state.range(0));
+    RasterImage image(size, size);
+    image.fill(0xff000000u);
+    Raster::LinearGradient g{
+        {0, 0},
+        {double(size), double(size) / 2},
+        {{0, RasterColor{1, 0, 0, 1}}, {0.5, RasterColor{0, 1, 0, 0.5}}, {1, RasterColor{0, 0, 1, 1}}}};
+    for (auto _ : state) {
+        RasterImage layer = image; // shading writes into a copy of the layer each time
+        Raster::shade(layer, g, GkAffineTransformIdentity);
+        benchmark::DoNotOptimize(layer.pixels());
+    }
+}
+BENCHMARK(BM_RasterShadeGradient)->Arg(40)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+static void BM_QPainterShadeGradient(benchmark::State &state)
+{
+    int size = int(state.range(0));
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QLinearGradient g(0, 0, size, size / 2.0);
+    g.setColorAt(0, QColor(255, 0, 0));
+    g.setColorAt(0.5, QColor(0, 255, 0, 128));
+    g.setColorAt(1, QColor(0, 0, 255));
+    const QBrush brush(g);
+    for (auto _ : state) {
+        QImage layer = image;
+        QPainter painter(&layer);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRect(0, 0, size, size), brush);
+        painter.end();
+        benchmark::DoNotOptimize(layer.constBits());
+    }
+}
+BENCHMARK(BM_QPainterShadeGradient)->Arg(40)->Arg(600)->Unit(benchmark::kMicrosecond);
