@@ -2,6 +2,7 @@
 // that renders it.
 #pragma once
 
+#include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/rendering/RenderingModel.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
@@ -46,8 +47,14 @@ public:
 std::optional<double> drawingExtent(const TessaryShared::FontSymbol &symbol, const ImageRequest &request);
 
 // The encoded PNG or PDF of the symbol, drawn by a rendering model with the
-// mode and primary colour of the request. Makes the window toolkit's
-// application object when there is none. Throws ImageExportError.
+// mode and primary colour of the request. A PNG is drawn and written by our
+// own code, without the window toolkit's GUI library; a PDF page is written
+// by writePDF(). Throws ImageExportError.
 std::string makeImageData(ImageFormat format, const TessaryShared::FontSymbol &symbol, const ImageRequest &request);
+
+// A PDF page written by the window toolkit's PDF writer. Makes the toolkit's
+// application object when there is none: the platform the user chose, else
+// the offscreen one. The export part has it written in its vector part.
+std::optional<QByteArray> writePDF(const TessaryShared::SymbolImages::PDFPage &page);
 
 } // namespace tessary

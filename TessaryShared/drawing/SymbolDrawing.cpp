@@ -7,16 +7,6 @@
 #include "VexillaLib/paths/Path.h"
 #include "VexillaLib/paths/PathClipping.h"
 #include "platform/geometry/PathOps.h"
-#include "platform/geometry/QtPath.h"
-
-#include <QBrush>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPaintDevice>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPolygonF>
-#include <QRectF>
 
 #include <algorithm>
 #include <array>
@@ -30,11 +20,8 @@ using Operation = SymbolRenderingInfo::Operation;
 using DrawMode = Operation::DrawMode;
 using DrawnLayer = ConstructedLayer<Operation>;
 using Request = LayerAnimationAdjustments::Request;
-
-QTransform SymbolDrawing::qTransform(const GkAffineTransform &t)
-{
-    return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty);
-}
+using Platform::RasterImage;
+using Platform::Raster::Blend;
 
 LayerPaint SymbolDrawing::resolvePaint(const DrawMode &mode, SystemAppearance::Mode defaultSystemAppearanceMode)
 {
@@ -117,19 +104,41 @@ GraphicsContextRenderableSymbol::GraphicsContextRenderableSymbol(SymbolRendering
 
 namespace {
 
-QPainterPath qPath(GkPathRef path)
+// t1 then t2.
+GkAffineTransform operator*(const GkAffineTransform &t1, const GkAffineTransform &t2)
 {
-    return Platform::toQPainterPath(path); // winding fill
+    return GkAffineTransformConcat(t1, t2);
+}
+
+bool operator==(const GkAffineTransform &t1, const GkAffineTransform &t2)
+{
+    return GkAffineTransformEqualToTransform(t1, t2);
+}
+
+// The bounds of a rectangle's corners mapped by t.
+QRectF mapRect(const GkAffineTransform &t, const QRectF &rect)
+{
+    const GkPoint corners[4] = {{rect.left(), rect.top()}, {rect.right(), rect.top()},
+                                {rect.left(), rect.bottom()}, {rect.right(), rect.bottom()}};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        const GkPoint p = GkPointApplyAffineTransform(corners[i], t);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    return QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
 }
 
 // Where a path may draw on the device (every point's bounds, control points
 // included); none for a path without elements.
-std::optional<QRectF> deviceBounds(const QTransform &transform, GkPathRef path)
+std::optional<QRectF> deviceBounds(const GkAffineTransform &transform, GkPathRef path)
 {
     const GkRect box = GkPathGetPathBoundingBox(path);
     if (GkRectIsNull(box))
         return std::nullopt;
-    return transform.mapRect(QRectF(box.origin.x, box.origin.y, box.size.width, box.size.height));
+    return mapRect(transform, QRectF(box.origin.x, box.origin.y, box.size.width, box.size.height));
 }
 
 void unite(std::optional<QRectF> &into, const std::optional<QRectF> &more)
@@ -140,7 +149,7 @@ void unite(std::optional<QRectF> &into, const std::optional<QRectF> &more)
 
 // What a composite may cover: what its adding steps cover (subtracting ones
 // only take away).
-std::optional<QRectF> shapeBounds(const QTransform &transform, const ConstructedShape &shape,
+std::optional<QRectF> shapeBounds(const GkAffineTransform &transform, const ConstructedShape &shape,
                                   const std::vector<GkPathPtr> &subpaths)
 {
     if (auto path = shape.resolvePath(subpaths))
@@ -152,37 +161,30 @@ std::optional<QRectF> shapeBounds(const QTransform &transform, const Constructed
     return bounds;
 }
 
-void fillCoverage(QImage &target, const QTransform &transform, GkPathRef path, QPainter::CompositionMode mode)
+// Coverage as alpha: the path filled in opaque black (non-zero winding).
+void fillCoverage(RasterImage &target, const GkAffineTransform &transform, GkPathRef path, Blend blend)
 {
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(mode);
-    painter.setTransform(transform);
-    painter.fillPath(qPath(path), Qt::black);
+    Platform::Raster::fillPath(target, path, &transform, Platform::FillRule::nonZero, Platform::opaqueBlack, blend);
 }
 
 // Draws an image of the same layer over another.
-void drawImage(QImage &target, const QImage &source, QPainter::CompositionMode mode, double opacity = 1)
+void drawImage(RasterImage &target, const RasterImage &source, Blend blend, double opacity = 1)
 {
-    QPainter painter(&target);
-    painter.setCompositionMode(mode);
-    painter.setOpacity(opacity);
-    painter.drawImage(QPointF(0, 0), source);
+    Platform::Raster::drawImage(target, source, 0, 0, blend, opacity);
 }
 
 // The coverage of a shape: its subpaths filled, or the steps of a composite
 // applied in order (subtract removes), nested composites in their own layers.
-QImage shapeCoverage(const TransparencyLayer &area, const QTransform &transform, const ConstructedShape &shape,
-                     const std::vector<GkPathPtr> &subpaths)
+RasterImage shapeCoverage(const TransparencyLayer &area, const GkAffineTransform &transform,
+                          const ConstructedShape &shape, const std::vector<GkPathPtr> &subpaths)
 {
-    QImage image = area.blank();
+    RasterImage image = area.blank();
     if (auto path = shape.resolvePath(subpaths)) {
-        fillCoverage(image, transform, path->get(), QPainter::CompositionMode_SourceOver);
+        fillCoverage(image, transform, path->get(), Blend::sourceOver);
         return image;
     }
     for (const ShapeConstructor &step : *shape.stepsIfAny()) {
-        const auto mode = step.action == ShapeConstructor::Action::subtract ? QPainter::CompositionMode_DestinationOut
-                                                                            : QPainter::CompositionMode_SourceOver;
+        const auto mode = step.action == ShapeConstructor::Action::subtract ? Blend::destinationOut : Blend::sourceOver;
         if (auto path = step.source.resolvePath(subpaths))
             fillCoverage(image, transform, path->get(), mode);
         else
@@ -229,7 +231,7 @@ struct LayerCoverage {
     const ConstructedShape *shape = nullptr; // when there is no path
     std::optional<GkPathPtr> drawn;
 
-    std::optional<QRectF> bounds(const QTransform &transform, const std::vector<GkPathPtr> &subpaths) const
+    std::optional<QRectF> bounds(const GkAffineTransform &transform, const std::vector<GkPathPtr> &subpaths) const
     {
         std::optional<QRectF> result =
             path ? deviceBounds(transform, path->get()) : shapeBounds(transform, *shape, subpaths);
@@ -238,21 +240,21 @@ struct LayerCoverage {
         return result;
     }
 
-    QImage mask(const TransparencyLayer &area, const QTransform &transform,
-                const std::vector<GkPathPtr> &subpaths) const
+    RasterImage mask(const TransparencyLayer &area, const GkAffineTransform &transform,
+                     const std::vector<GkPathPtr> &subpaths) const
     {
-        QImage whole;
+        RasterImage whole;
         if (path) {
             whole = area.blank();
-            fillCoverage(whole, transform, path->get(), QPainter::CompositionMode_SourceOver);
+            fillCoverage(whole, transform, path->get(), Blend::sourceOver);
         } else {
             whole = shapeCoverage(area, transform, *shape, subpaths);
         }
         if (!drawn)
             return whole;
-        QImage mask = area.blank();
-        drawImage(mask, whole, QPainter::CompositionMode_SourceOver, 0.3);
-        fillCoverage(mask, transform, drawn->get(), QPainter::CompositionMode_SourceOver);
+        RasterImage mask = area.blank();
+        drawImage(mask, whole, Blend::sourceOver, 0.3);
+        fillCoverage(mask, transform, drawn->get(), Blend::sourceOver);
         return mask;
     }
 };
@@ -324,70 +326,58 @@ LayerCoverage layerCoverage(const LayerContext &context, const DrawnLayer &layer
 }
 
 // Keeps (slashMaskTo) or removes (slashMaskFrom) the triangle of the slash.
-void applySlashMask(QImage &mask, const QTransform &transform, const LayerAnimationAdjustments::SpecialTreatment &slash,
-                    GkRect box)
+void applySlashMask(RasterImage &mask, const GkAffineTransform &transform,
+                    const LayerAnimationAdjustments::SpecialTreatment &slash, GkRect box)
 {
     GkPathPtr triangle = SymbolDrawing::slashMaskTriangle(box, slash.point);
-    QPainterPath cut = transform.map(qPath(triangle.get()));
-    if (slash.kind == LayerAnimationAdjustments::SpecialTreatment::Kind::slashMaskTo) {
-        QPainterPath outside;
-        outside.addRect(QRectF(QPointF(0, 0), QSizeF(mask.size()) / mask.devicePixelRatio()).adjusted(-1, -1, 1, 1));
-        cut = outside.subtracted(cut);
-    }
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-    painter.fillPath(cut, Qt::black);
+    if (slash.kind == LayerAnimationAdjustments::SpecialTreatment::Kind::slashMaskTo)
+        Platform::Raster::maskWithPath(mask, triangle.get(), &transform);
+    else
+        fillCoverage(mask, transform, triangle.get(), Blend::destinationOut);
 }
 
 // The glow tile: the framework's glow image scaled into the symbol's box,
 // centred on a square of the box's diagonal.
-std::optional<QImage> glowTile(double w, double h, double d)
+std::optional<RasterImage> glowTile(double w, double h, double d)
 {
     const int side = static_cast<int>(std::ceil(d));
     if (side <= 0 || side > 16384)
         return std::nullopt;
-    QImage tile(side, side, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    if (auto resource = FrameworkResources::image("sentira-gradient"); resource && !resource->isNull()) {
-        QPainter painter(&tile);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(std::abs(d - w) / 2, std::abs(d - h) / 2, w, h), *resource);
-    }
+    RasterImage tile(side, side);
+    if (tile.isNull())
+        return std::nullopt;
+    if (const auto &resource = FrameworkResources::rasterImage("sentira-gradient"); resource && !resource->isNull())
+        Platform::Raster::drawImageScaled(tile, *resource, GkRect{{std::abs(d - w) / 2, std::abs(d - h) / 2}, {w, h}});
     return tile;
 }
 
-// Fills the mask's coverage with the shading (SourceIn keeps coverage as alpha).
-void shade(QImage &coverage, const QTransform &transform, const QBrush &brush,
-           const std::optional<QPolygonF> &band = std::nullopt)
+// Fills the mask's coverage with the paint (source-in keeps coverage as
+// alpha); a gradient's band, when given, first cuts away what lies beyond
+// its ends.
+void shade(RasterImage &coverage, const GkAffineTransform &transform, const Platform::Raster::Paint &paint,
+           GkPathRef band = nullptr)
 {
-    QPainter painter(&coverage);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (band) {
-        // A gradient without extension paints nothing beyond its ends.
-        QPainterPath outside;
-        outside.addRect(QRectF(QPointF(0, 0), QSizeF(coverage.size()) / coverage.devicePixelRatio()).adjusted(-1, -1, 1, 1));
-        QPainterPath inside;
-        inside.addPolygon(transform.map(*band));
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        painter.fillPath(outside.subtracted(inside), Qt::black);
-    }
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.setTransform(transform);
-    painter.setBrushOrigin(0, 0);
-    const QRectF everywhere = transform.inverted().mapRect(
-        QRectF(QPointF(0, 0), QSizeF(coverage.size()) / coverage.devicePixelRatio()).adjusted(-2, -2, 2, 2));
-    painter.fillRect(everywhere, brush);
+    if (band)
+        Platform::Raster::maskWithPath(coverage, band, &transform);
+    Platform::Raster::shade(coverage, paint, transform);
 }
 
-QPolygonF gradientBand(QPointF start, QPointF end)
+// What a gradient without extension paints: the band between the lines
+// through its ends, across it.
+GkPathPtr gradientBand(GkPoint start, GkPoint end)
 {
-    const QPointF along = end - start;
-    const double length = std::hypot(along.x(), along.y());
+    const double alongX = end.x - start.x, alongY = end.y - start.y;
+    const double length = std::hypot(alongX, alongY);
     if (length <= 0 || !std::isfinite(length))
         return {};
-    const QPointF across = QPointF(-along.y(), along.x()) / length * 1e6;
-    return QPolygonF({start + across, end + across, end - across, start - across});
+    const double acrossX = -alongY / length * 1e6, acrossY = alongX / length * 1e6;
+    Platform::GkMutablePathPtr band;
+    band.moveTo(start.x + acrossX, start.y + acrossY);
+    band.lineTo(end.x + acrossX, end.y + acrossY);
+    band.lineTo(end.x - acrossX, end.y - acrossY);
+    band.lineTo(start.x - acrossX, start.y - acrossY);
+    band.close();
+    return band.snapshot();
 }
 
 // A layer as it will be drawn, in the device's logical coordinates: where it
@@ -396,14 +386,14 @@ struct PlacedLayer {
     const DrawnLayer *layer = nullptr;
     std::size_t index = 0;
     std::optional<LayerAnimationAdjustments> adjustments;
-    QTransform transform;
-    QTransform paintTransform;
+    GkAffineTransform transform = GkAffineTransformIdentity;
+    GkAffineTransform paintTransform = GkAffineTransformIdentity;
     LayerCoverage coverage;
     std::optional<QRectF> bounds;
 };
 
 PlacedLayer placeLayer(const LayerContext &context, const DrawnLayer &layer, std::size_t index, double explodeRatio,
-                       const QTransform &base, const std::optional<LayerAnimationAdjustments> &whole)
+                       const GkAffineTransform &base, const std::optional<LayerAnimationAdjustments> &whole)
 {
     const GraphicsContextRenderableSymbol &symbol = context.symbol;
     const SymbolRenderingInfo &info = context.info;
@@ -414,28 +404,29 @@ PlacedLayer placeLayer(const LayerContext &context, const DrawnLayer &layer, std
                              Request::LayerKey::individualLayer(layer.info.motionGroup, static_cast<std::int64_t>(index)));
     const auto &adjustments = placed.adjustments;
 
-    QTransform transform = base;
+    GkAffineTransform transform = base;
     if (explodeRatio > 0) {
+        // Each step applies before what came so far, in the layer's own coordinates.
         const double e = explodeRatio;
         const double c = 1.0 - static_cast<double>(index);
         const SymbolPath &path = info.symbolPath;
         const double advance = path.advance(), capHeight = path.capHeight();
-        transform.translate(0, c * path.metrics().pointSize / 10 * e);
-        transform.translate(advance / 2, -capHeight / 2);
-        transform.scale(1, 1 - e / 2);
-        transform.rotate(45 * e);
-        transform.translate(-advance / 2, capHeight / 2);
+        transform = GkAffineTransformMakeTranslation(0, c * path.metrics().pointSize / 10 * e) * transform;
+        transform = GkAffineTransformMakeTranslation(advance / 2, -capHeight / 2) * transform;
+        transform = GkAffineTransformMakeScale(1, 1 - e / 2) * transform;
+        transform = GkAffineTransformMakeRotation(45 * e * std::numbers::pi / 180) * transform;
+        transform = GkAffineTransformMakeTranslation(-advance / 2, capHeight / 2) * transform;
     }
     if (adjustments && adjustments->transform)
-        transform = SymbolDrawing::qTransform(*adjustments->transform) * transform;
+        transform = *adjustments->transform * transform;
     placed.transform = transform;
 
-    QTransform paintTransform = transform;
+    GkAffineTransform paintTransform = transform;
     if (symbol.animation && !symbol.animation->animation.options.transformPaints) {
         if (adjustments && adjustments->transform)
-            paintTransform = SymbolDrawing::qTransform(GkAffineTransformInvert(*adjustments->transform)) * paintTransform;
+            paintTransform = GkAffineTransformInvert(*adjustments->transform) * paintTransform;
         if (whole && whole->transform)
-            paintTransform = SymbolDrawing::qTransform(GkAffineTransformInvert(*whole->transform)) * paintTransform;
+            paintTransform = GkAffineTransformInvert(*whole->transform) * paintTransform;
     }
     placed.paintTransform = paintTransform;
     placed.coverage = layerCoverage(context, layer, index, adjustments);
@@ -445,8 +436,8 @@ PlacedLayer placeLayer(const LayerContext &context, const DrawnLayer &layer, std
 
 // One image of a layer composited into the symbol's image.
 struct LayerComposite {
-    QImage image;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    RasterImage image;
+    Blend mode = Blend::sourceOver;
     double opacity = 1;
 };
 
@@ -469,13 +460,13 @@ std::vector<LayerComposite> drawLayer(const LayerContext &context, const Transpa
     const SymbolRenderingInfo &info = context.info;
     const DrawnLayer &layer = *placed.layer;
     const auto &adjustments = placed.adjustments;
-    const QTransform transform = placed.transform * area.fromDevice();
-    const QTransform paintTransform = placed.paintTransform * area.fromDevice();
-    auto composite = [&](const QImage &image, QPainter::CompositionMode mode, double opacity) {
+    const GkAffineTransform transform = placed.transform * area.fromDevice();
+    const GkAffineTransform paintTransform = placed.paintTransform * area.fromDevice();
+    auto composite = [&](const RasterImage &image, Blend mode, double opacity) {
         composites.push_back({image, mode, opacity});
     };
 
-    QImage mask = placed.coverage.mask(area, transform, context.subpaths);
+    RasterImage mask = placed.coverage.mask(area, transform, context.subpaths);
     if (adjustments && adjustments->specialTreatment)
         applySlashMask(mask, transform, *adjustments->specialTreatment, context.symbolBox);
 
@@ -485,9 +476,9 @@ std::vector<LayerComposite> drawLayer(const LayerContext &context, const Transpa
         opacity *= *layered;
     const double opacityBeforeBlend = opacity;
 
-    QImage painted = mask;
+    RasterImage painted = mask;
     bool copy = layer.info.clearBehind;
-    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    Blend mode = Blend::sourceOver;
     double eraseAmount = 0;
     if (auto *color = std::get_if<LayerPaint::Color>(&paint.value)) {
         if (info.showGradients && !layer.info.gradientInfo.optOut) {
@@ -496,29 +487,29 @@ std::vector<LayerComposite> drawLayer(const LayerContext &context, const Transpa
                 indices && layer.info.gradientInfo.alignToLayer)
                 rect = GkPathGetBoundingBox(layer.shape.resolvePath(context.subpaths)->get());
             auto [start, end] = SymbolDrawing::gradientEndPoints(rect, layer.info.gradientInfo.angle);
-            const QPointF qStart(start.x, start.y), qEnd(end.x, end.y);
             std::vector<GkColor> colors = AutomaticGradient::gradientColorForColor(color->color);
-            QLinearGradient gradient(qStart, qEnd);
+            Platform::Raster::LinearGradient gradient{start, end, {}};
             const double alphaFactor = layered.value_or(1);
             for (std::size_t i = 0; i < colors.size(); ++i) {
                 const double offset = colors.size() == 1 ? 0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
-                gradient.setColorAt(offset, colors[i].withAlpha(colors[i].alpha * alphaFactor).qColor());
+                gradient.stops.emplace_back(offset, colors[i].withAlpha(colors[i].alpha * alphaFactor).rasterColor());
             }
             if (colors.size() == 1)
-                gradient.setColorAt(1, colors[0].withAlpha(colors[0].alpha * alphaFactor).qColor());
-            QPolygonF band = gradientBand(qStart, qEnd);
-            if (colors.empty() || band.isEmpty())
-                painted.fill(Qt::transparent);
+                gradient.stops.emplace_back(1, colors[0].withAlpha(colors[0].alpha * alphaFactor).rasterColor());
+            const GkPathPtr band = gradientBand(start, end);
+            if (colors.empty() || !band)
+                painted.fill(0);
             else
-                shade(painted, paintTransform, QBrush(gradient), band);
+                shade(painted, paintTransform, gradient, band.get());
         } else {
-            shade(painted, paintTransform, QBrush(color->color.qColor()));
+            shade(painted, paintTransform, color->color.rasterColor().premultiplied());
         }
     } else if (auto *erase = std::get_if<LayerPaint::Erase>(&paint.value)) {
         copy = false;
-        mode = QPainter::CompositionMode_DestinationOut;
+        mode = Blend::destinationOut;
         eraseAmount = erase->amount;
-        shade(painted, paintTransform, QBrush(QColor::fromRgbF(0, 0, 0, static_cast<float>(std::clamp(eraseAmount, 0.0, 1.0)))));
+        const Platform::RasterColor eraser{0, 0, 0, std::clamp(eraseAmount, 0.0, 1.0)};
+        shade(painted, paintTransform, eraser.premultiplied());
         if (explodeRatio > 0)
             opacity *= 1 - explodeRatio / 2;
     } else {
@@ -527,29 +518,29 @@ std::vector<LayerComposite> drawLayer(const LayerContext &context, const Transpa
         const double x = box.origin.x, y = box.origin.y, w = box.size.width, h = box.size.height;
         const double d = std::hypot(w, h);
         auto tile = GkRectIsNull(box) || !std::isfinite(d) ? std::nullopt : glowTile(w, h, d);
-        if (tile) {
-            QBrush brush(*tile);
-            brush.setTransform(QTransform::fromTranslate(x - (d - w) / 2, y - (d - h) / 2));
-            shade(painted, paintTransform, brush);
-        } else {
-            painted.fill(Qt::transparent);
-        }
+        if (tile)
+            shade(painted, paintTransform,
+                  Platform::Raster::ImagePattern{
+                      std::move(*tile), GkAffineTransformMakeTranslation(x - (d - w) / 2, y - (d - h) / 2)});
+        else
+            painted.fill(0);
         if (layered)
             opacity = *layered;
     }
 
     if (copy) {
         // Copy blending inside the mask: what lies beneath goes, the paint takes its place.
-        composite(mask, QPainter::CompositionMode_DestinationOut, 1);
-        composite(painted, QPainter::CompositionMode_Plus, opacity);
+        composite(mask, Blend::destinationOut, 1);
+        composite(painted, Blend::plus, opacity);
     } else {
         composite(painted, mode, opacity);
     }
 
     if (std::holds_alternative<LayerPaint::Erase>(paint.value) && explodeRatio > 0) {
-        QImage plate = mask;
-        shade(plate, paintTransform, QBrush(PlatformColor::accentColor().resolvedForCurrentAppearance().qColor()));
-        composite(plate, QPainter::CompositionMode_SourceOver, opacityBeforeBlend * explodeRatio / 2);
+        RasterImage plate = mask;
+        const GkColor accent = PlatformColor::accentColor().resolvedForCurrentAppearance();
+        shade(plate, paintTransform, accent.rasterColor().premultiplied());
+        composite(plate, Blend::sourceOver, opacityBeforeBlend * explodeRatio / 2);
     }
     return composites;
 }
@@ -566,10 +557,10 @@ struct KeptLayerDrawings::State {
         bool clearBehind = false;
         GradientInfo gradientInfo;
         LayerPaint paint;
-        QTransform transform;
-        QTransform paintTransform;
+        GkAffineTransform transform = GkAffineTransformIdentity;
+        GkAffineTransform paintTransform = GkAffineTransformIdentity;
         QRect pixels;
-        qreal pixelRatio = 1;
+        double pixelRatio = 1;
         std::vector<LayerComposite> composites;
 
         bool matches(const PlacedLayer &placed, const LayerPaint &otherPaint, const TransparencyLayer &area) const
@@ -650,7 +641,7 @@ struct KeptLayerDrawings::State {
         // Symbols of many large layers on a dense display keep only what fits.
         std::size_t bytes = 0;
         for (const LayerComposite &each : composites)
-            bytes += std::size_t(each.image.sizeInBytes());
+            bytes += each.image.sizeInBytes();
         if (nextBytes + bytes > budgetBytes)
             return;
         nextBytes += bytes;
@@ -683,29 +674,32 @@ void KeptLayerDrawings::clear()
     state_->lastRedrawn = lastRedrawn;
 }
 
-void OffscreenSymbol::draw(QPainter &onto) const
+void OffscreenSymbol::draw(RasterImage &onto) const
 {
-    area.composite(onto, image, QPainter::CompositionMode_SourceOver, opacity);
+    if (area.isEmpty())
+        return;
+    Platform::Raster::drawImage(onto, image, area.pixels().x(), area.pixels().y(), Blend::sourceOver, opacity);
 }
 
-void GraphicsContextRenderableSymbol::render(QPainter &into, double explodeRatio,
-                                             std::shared_ptr<DrawCache> drawCache) const
+void GraphicsContextRenderableSymbol::render(RasterImage &into, const GkAffineTransform &transform,
+                                             double explodeRatio, std::shared_ptr<DrawCache> drawCache) const
 {
-    if (auto drawn = renderOffscreen(into, explodeRatio, std::move(drawCache)))
+    if (into.isNull())
+        return;
+    const DrawingTarget target{DeviceReach::wholeImage(into.width(), into.height(), into.pixelRatio()), transform, 1};
+    if (auto drawn = renderOffscreen(target, explodeRatio, std::move(drawCache)))
         drawn->draw(into);
 }
 
-std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(const QPainter &into,
+std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(const DrawingTarget &into,
                                                                                 double explodeRatio,
                                                                                 std::shared_ptr<DrawCache> drawCache,
                                                                                 KeptLayerDrawings *kept) const
 {
-    if (!into.device())
-        return std::nullopt;
     if (!std::isfinite(explodeRatio))
         explodeRatio = 0;
 
-    QTransform base = SymbolDrawing::qTransform(renderingInfo.transform) * into.worldTransform();
+    GkAffineTransform base = renderingInfo.transform * into.transform;
     const GkPathPtr &symbolPath = renderingInfo.symbolPath.path();
     const GkRect symbolBox = GkPathGetBoundingBox(symbolPath.get());
     // Kept images serve still renderings only: an animation moves and paints
@@ -721,10 +715,10 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     const std::vector<GkPathPtr> &subpathList = keptState ? keptState->subpaths : ownSubpaths;
 
     auto whole = ask(animation, renderingInfo, Request::LayerKey::whole());
-    double opacity = into.opacity();
+    double opacity = into.opacity;
     if (whole) {
         if (whole->transform)
-            base = SymbolDrawing::qTransform(*whole->transform) * base;
+            base = *whole->transform * base;
         if (whole->layeredOpacity) {
             if (*whole->layeredOpacity == 0)
                 return std::nullopt;
@@ -750,7 +744,7 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     }
     if (!reach)
         return std::nullopt;
-    OffscreenSymbol drawn{TransparencyLayer::onDevice(into, *reach), QImage(), opacity};
+    OffscreenSymbol drawn{TransparencyLayer::onDevice(into.reach, *reach), RasterImage(), opacity};
     if (drawn.area.isEmpty())
         return std::nullopt;
     drawn.image = drawn.area.blank();

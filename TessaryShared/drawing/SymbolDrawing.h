@@ -2,9 +2,10 @@
 // clear-behind layers, automatic gradients, the glow, animation adjustments,
 // slash masks, partial outlines for variable draw and the exploded view.
 //
-// Layers are composited through antialiased offscreen coverage masks (Qt's
-// clip paths are aliased on raster devices), so the painter should wrap a
-// raster device; vector output goes through SymbolImages' path-based road.
+// Layers are composited through antialiased offscreen coverage masks, our
+// own bitmaps drawn without the window toolkit's painting library; only the
+// entry points taking a painter composite the result onto the toolkit's
+// device. Vector output goes through SymbolImages' path-based road.
 #pragma once
 
 #include "TessaryShared/animation/LayerAnimationAdjustments.h"
@@ -16,10 +17,7 @@
 #include "TessaryShared/rendering/SystemColors.h"
 #include "VexillaLib/paths/ClipStrokeKeyframe.h"
 #include "platform/geometry/GkPathPtr.h"
-
-#include <QColor>
-#include <QImage>
-#include <QTransform>
+#include "platform/raster/Raster.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,15 +48,26 @@ struct ClipStrokeKeyframesQuery {
 using ClipStrokeKeyframesFunction =
     std::function<std::optional<std::vector<VexillaLib::PathTypes::RawClipStrokeKeyframe>>(const ClipStrokeKeyframesQuery &)>;
 
-// A symbol drawn offscreen for a painter, ready to be composited: its image
-// covers what the symbol's layers reach on the painter's device.
+// Where a symbol is drawn: what drawing reaches on the device, the
+// transform from the drawing's coordinates to the device's logical ones and
+// the opacity of the whole.
+struct DrawingTarget {
+    DeviceReach reach;
+    GkAffineTransform transform = GkAffineTransformIdentity;
+    double opacity = 1;
+};
+
+// A symbol drawn offscreen for a device, ready to be composited: its image
+// covers what the symbol's layers reach on the device.
 struct OffscreenSymbol {
     TransparencyLayer area;
-    QImage image;
+    Platform::RasterImage image;
     double opacity = 1;
 
     // Composites it where it was drawn for (the painter's transform set aside).
     void draw(QPainter &onto) const;
+    // Composites it into an image of the device it was drawn for.
+    void draw(Platform::RasterImage &onto) const;
 };
 
 // The layers of a symbol as the last still rendering through it drew them,
@@ -107,10 +116,16 @@ struct GraphicsContextRenderableSymbol {
     // painter's state as it found it. explodeRatio 0 draws the symbol flat.
     // Without a draw cache each layer that needs one makes its own.
     void render(QPainter &into, double explodeRatio = 0, std::shared_ptr<DrawCache> drawCache = nullptr) const;
+    // Draws into an image (at its pixel ratio) through `transform`.
+    void render(Platform::RasterImage &into, const GkAffineTransform &transform, double explodeRatio = 0,
+                std::shared_ptr<DrawCache> drawCache = nullptr) const;
     // What render() composites, drawn but kept: none when nothing shows.
     // With kept drawings, unchanged layers are taken from them and every
     // layer drawn is kept in them for the next rendering.
     std::optional<OffscreenSymbol> renderOffscreen(const QPainter &into, double explodeRatio = 0,
+                                                   std::shared_ptr<DrawCache> drawCache = nullptr,
+                                                   KeptLayerDrawings *kept = nullptr) const;
+    std::optional<OffscreenSymbol> renderOffscreen(const DrawingTarget &into, double explodeRatio = 0,
                                                    std::shared_ptr<DrawCache> drawCache = nullptr,
                                                    KeptLayerDrawings *kept = nullptr) const;
 };
@@ -153,8 +168,6 @@ Platform::GkPathPtr slashMaskTriangle(GkRect box, GkPoint point);
 // The start and end of a layer's automatic gradient over rect for an angle in
 // whole degrees (0 runs top to bottom).
 std::pair<GkPoint, GkPoint> gradientEndPoints(GkRect rect, std::int64_t angleDegrees);
-
-QTransform qTransform(const GkAffineTransform &t);
 } // namespace SymbolDrawing
 
 } // namespace TessaryShared

@@ -3,14 +3,7 @@
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "platform/geometry/PathOps.h"
-#include "platform/geometry/QtPath.h"
-
-#include <QBuffer>
-#include <QLinearGradient>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include "platform/raster/Png.h"
 
 #include <algorithm>
 #include <array>
@@ -60,9 +53,9 @@ double midX(GkRect r) { return r.origin.x + r.size.width / 2; }
 double midY(GkRect r) { return r.origin.y + r.size.height / 2; }
 
 // The canvas of the bitmap and PDF outputs, in points.
-QSizeF canvasSize(const SymbolImageMetrics &m)
+GkSize canvasSize(const SymbolImageMetrics &m)
 {
-    return QSizeF(std::ceil(m.fullBox.size.width), std::ceil(m.fullBox.size.height));
+    return GkSize{std::ceil(m.fullBox.size.width), std::ceil(m.fullBox.size.height)};
 }
 
 // Symbol coordinates to canvas coordinates: the middle of the metrics
@@ -78,24 +71,18 @@ GkAffineTransform canvasTransform(const SymbolRenderingInfo &info, const SymbolI
 
 bool usableScale(double scale) { return std::isfinite(scale) && scale > 0; }
 
-bool withinLimits(QSizeF size)
+// Within the largest side, and not empty.
+bool usableSize(GkSize size)
 {
-    return size.width() <= SymbolImages::maximumImageSide && size.height() <= SymbolImages::maximumImageSide;
+    return size.width <= SymbolImages::maximumImageSide && size.height <= SymbolImages::maximumImageSide &&
+           size.width > 0 && size.height > 0;
 }
 
 // --- Vector outputs: the layers as filled paths, erasing and clearing done
 // by subtracting from the paths below.
 
-struct Gradient {
-    std::string identifier;
-    std::vector<GkColor> colors; // every stop, alpha kept
-    GkPoint start{}, end{};      // the layer's own direction, document coordinates
-};
-
-struct ColorPath {
-    std::variant<GkColor, Gradient> paint;
-    GkPathPtr path;
-};
+using Gradient = SymbolImages::VectorGradient;
+using ColorPath = SymbolImages::VectorFill;
 
 struct VectorContent {
     std::vector<ColorPath> paths;
@@ -298,105 +285,65 @@ std::optional<QByteArray> svgDocument(const SymbolImageMetrics &m, const SymbolR
 
 } // namespace
 
-std::optional<QImage> SymbolImages::makeImage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
-                                              const SymbolRenderingMetrics &metrics, double scale)
+std::optional<Platform::RasterImage> SymbolImages::makeRasterImage(const RenderableSymbol &symbol,
+                                                                   const SymbolRenderer &renderer,
+                                                                   const SymbolRenderingMetrics &metrics, double scale)
 {
     if (!usableScale(scale))
         return std::nullopt;
     auto m = imageMetrics(symbol, metrics);
     if (!m)
         return std::nullopt;
-    const QSizeF canvas = canvasSize(*m);
-    const QSizeF pixels(std::ceil(canvas.width() * scale), std::ceil(canvas.height() * scale));
-    if (!withinLimits(pixels) || pixels.isEmpty())
+    const GkSize canvas = canvasSize(*m);
+    const GkSize pixels{std::ceil(canvas.width * scale), std::ceil(canvas.height * scale)};
+    if (!usableSize(pixels))
         return std::nullopt;
     // Nothing to draw is a failure, not a blank image.
     std::optional<SymbolRenderingInfo> info = renderer.render(symbol, metrics);
     if (!info)
         return std::nullopt;
 
-    QImage image(pixels.toSize(), QImage::Format_ARGB32_Premultiplied);
+    Platform::RasterImage image(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
     if (image.isNull())
         return std::nullopt;
-    image.fill(Qt::transparent);
     info->transform = canvasTransform(*info, *m);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(scale, scale);
-        GraphicsContextRenderableSymbol(std::move(*info), SystemAppearance::Mode::light).render(painter);
-    }
+    GraphicsContextRenderableSymbol(std::move(*info), SystemAppearance::Mode::light)
+        .render(image, GkAffineTransformMakeScale(scale, scale));
     return image;
 }
 
 std::optional<QByteArray> SymbolImages::makePNGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                                     const SymbolRenderingMetrics &metrics, double scale)
 {
-    const std::optional<QImage> image = makeImage(symbol, renderer, metrics, scale);
+    const std::optional<Platform::RasterImage> image = makeRasterImage(symbol, renderer, metrics, scale);
     return image ? pngData(*image) : std::nullopt;
 }
 
-std::optional<QByteArray> SymbolImages::pngData(const QImage &image)
+std::optional<QByteArray> SymbolImages::pngData(const Platform::RasterImage &image)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+    const std::optional<std::string> data = Platform::Png::encode(image);
+    if (!data)
         return std::nullopt;
-    return data;
+    return QByteArray(data->data(), static_cast<qsizetype>(data->size()));
 }
 
-std::optional<QByteArray> SymbolImages::makePDFData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
-                                                    const SymbolRenderingMetrics &metrics, double scale)
+std::optional<SymbolImages::PDFPage> SymbolImages::pdfPage(const RenderableSymbol &symbol,
+                                                           const SymbolRenderer &renderer,
+                                                           const SymbolRenderingMetrics &metrics, double scale)
 {
     if (!usableScale(scale))
         return std::nullopt;
     auto m = imageMetrics(symbol, metrics);
     if (!m)
         return std::nullopt;
-    const QSizeF canvas = canvasSize(*m);
-    const QSizeF page = canvas * scale;
-    if (!withinLimits(page) || page.isEmpty())
+    const GkSize canvas = canvasSize(*m);
+    const GkSize page{canvas.width * scale, canvas.height * scale};
+    if (!usableSize(page))
         return std::nullopt;
     std::optional<SymbolRenderingInfo> info = renderer.render(symbol, metrics);
     if (!info)
         return std::nullopt;
-
-    const VectorContent content = vectorContent(*info, canvasTransform(*info, *m));
-    QByteArray data;
-    {
-        QBuffer buffer(&data);
-        if (!buffer.open(QIODevice::WriteOnly))
-            return std::nullopt;
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72); // one unit per point
-        writer.setPageLayout(QPageLayout(QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return std::nullopt;
-        painter.setRenderHint(QPainter::Antialiasing);
-        // The canvas keeps its size in points, at the page's lower left.
-        painter.translate(0, page.height() - canvas.height());
-        for (const ColorPath &colorPath : content.paths) {
-            const QPainterPath path = Platform::toQPainterPath(colorPath.path.get());
-            if (const auto *gradient = std::get_if<Gradient>(&colorPath.paint)) {
-                QLinearGradient linear(QPointF(gradient->start.x, gradient->start.y),
-                                       QPointF(gradient->end.x, gradient->end.y));
-                const auto count = gradient->colors.size();
-                for (std::size_t i = 0; i < count; ++i)
-                    linear.setColorAt(static_cast<double>(i) / static_cast<double>(count - 1),
-                                      gradient->colors[i].qColor());
-                painter.fillPath(path, QBrush(linear));
-            } else {
-                painter.fillPath(path, std::get<GkColor>(colorPath.paint).qColor());
-            }
-        }
-        if (!painter.end())
-            return std::nullopt;
-    }
-    if (data.isEmpty())
-        return std::nullopt;
-    return data;
+    return PDFPage{vectorContent(*info, canvasTransform(*info, *m)).paths, canvas, page};
 }
 
 std::optional<QByteArray> SymbolImages::makeSVGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,

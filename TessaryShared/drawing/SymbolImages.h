@@ -7,13 +7,18 @@
 
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
+#include "platform/raster/RasterImage.h"
 
 #include <QByteArray>
-#include <QImage>
 
 #include <concepts>
 #include <optional>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
+
+class QImage;
 
 namespace TessaryShared {
 
@@ -35,15 +40,41 @@ std::optional<SymbolImageMetrics> imageMetrics(const RenderableSymbol &symbol, c
 // The symbol drawn on a transparent bitmap of ceil(fullBox) × scale pixels.
 // None without an outline, without rendering information, or for a scale
 // that is not a positive finite number or gives an image too large to make.
+std::optional<Platform::RasterImage> makeRasterImage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                                                     const SymbolRenderingMetrics &metrics, double scale);
+// The same as the window toolkit's image.
 std::optional<QImage> makeImage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                 const SymbolRenderingMetrics &metrics, double scale);
-// An image encoded as PNG; none when it cannot be.
-std::optional<QByteArray> pngData(const QImage &image);
+// An image encoded as PNG (96 dots per inch); none when it cannot be.
+std::optional<QByteArray> pngData(const Platform::RasterImage &image);
 // That bitmap encoded as PNG.
 std::optional<QByteArray> makePNGData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                       const SymbolRenderingMetrics &metrics, double scale);
+
+// What the vector outputs draw: filled paths, each with a colour or a
+// linear gradient of every stop (alpha kept) in the layer's own direction.
+struct VectorGradient {
+    std::string identifier;
+    std::vector<GkColor> colors;
+    GkPoint start{}, end{};
+};
+struct VectorFill {
+    std::variant<GkColor, VectorGradient> paint;
+    Platform::GkPathPtr path;
+};
+// A PDF page: the fills in the canvas's coordinates (points, y down), the
+// canvas and the page (the canvas times the scale) in points.
+struct PDFPage {
+    std::vector<VectorFill> fills;
+    GkSize canvas{};
+    GkSize page{};
+};
 // One page of ceil(fullBox) × scale points; the drawing keeps its size in
 // points and sits in the page's lower left corner. Vector paths only.
+std::optional<PDFPage> pdfPage(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
+                               const SymbolRenderingMetrics &metrics, double scale);
+// The page written by the window toolkit's PDF writer.
+std::optional<QByteArray> pdfData(const PDFPage &page);
 std::optional<QByteArray> makePDFData(const RenderableSymbol &symbol, const SymbolRenderer &renderer,
                                       const SymbolRenderingMetrics &metrics, double scale);
 // An SVG document of fullBox's size: one group holding an invisible

@@ -1,7 +1,5 @@
 #include "TessaryShared/drawing/TransparencyLayer.h"
 
-#include <QPaintDevice>
-
 #include <cmath>
 
 namespace TessaryShared {
@@ -16,24 +14,14 @@ bool isFinite(const QRectF &rect)
            std::isfinite(rect.height());
 }
 
-// Images and pixmaps measure themselves in pixels, widgets in logical units.
-QRect devicePixels(const QPaintDevice &device, qreal ratio)
-{
-    const bool inPixels = device.devType() == QInternal::Image || device.devType() == QInternal::Pixmap;
-    if (inPixels)
-        return QRect(0, 0, device.width(), device.height());
-    return QRect(0, 0, static_cast<int>(std::ceil(device.width() * ratio)),
-                 static_cast<int>(std::ceil(device.height() * ratio)));
-}
-
-QRectF scaled(const QRectF &rect, qreal ratio)
+QRectF scaled(const QRectF &rect, double ratio)
 {
     return QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio);
 }
 
 // The device pixels `bounds` (logical) touches, one more around for
 // antialiasing, within `reach`; all of `reach` for bounds that say nothing.
-QRect fitted(const QRectF &bounds, const QRect &reach, qreal ratio)
+QRect fitted(const QRectF &bounds, const QRect &reach, double ratio)
 {
     if (wholeDevice || bounds.isNull() || !isFinite(bounds))
         return reach;
@@ -44,25 +32,10 @@ QRect fitted(const QRectF &bounds, const QRect &reach, qreal ratio)
 
 } // namespace
 
-TransparencyLayer TransparencyLayer::onDevice(const QPainter &painter, const QRectF &deviceBounds)
+TransparencyLayer TransparencyLayer::onDevice(const DeviceReach &device, const QRectF &deviceBounds)
 {
-    const QPaintDevice *device = painter.device();
-    if (!device)
-        return {};
-    const qreal ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
-    QRect reach = devicePixels(*device, ratio);
-    if (!wholeDevice && painter.hasClipping()) {
-        const QRectF clip = painter.worldTransform().mapRect(painter.clipBoundingRect());
-        reach &= isFinite(clip) ? scaled(clip, ratio).toAlignedRect() : QRect();
-    }
-    return TransparencyLayer(fitted(deviceBounds, reach, ratio), ratio);
-}
-
-TransparencyLayer TransparencyLayer::over(const QPainter &painter, const QRectF &bounds)
-{
-    if (bounds.isNull() || !isFinite(bounds))
-        return onDevice(painter, QRectF());
-    return onDevice(painter, painter.worldTransform().mapRect(bounds));
+    const double ratio = device.pixelRatio > 0 && std::isfinite(device.pixelRatio) ? device.pixelRatio : 1;
+    return TransparencyLayer(fitted(deviceBounds, device.pixels, ratio), ratio);
 }
 
 TransparencyLayer TransparencyLayer::within(const QRectF &deviceBounds) const
@@ -70,56 +43,25 @@ TransparencyLayer TransparencyLayer::within(const QRectF &deviceBounds) const
     return TransparencyLayer(fitted(deviceBounds, pixels_, ratio_), ratio_);
 }
 
-QImage TransparencyLayer::blank() const
+Platform::RasterImage TransparencyLayer::blank() const
 {
-    QImage image(pixels_.size(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio_);
-    image.fill(Qt::transparent);
-    return image;
+    return Platform::RasterImage(pixels_.width(), pixels_.height(), ratio_);
 }
 
-void TransparencyLayer::composite(QPainter &onto, const QImage &image, QPainter::CompositionMode mode,
-                                  qreal opacity) const
+void TransparencyLayer::composite(Platform::RasterImage &outerImage, const TransparencyLayer &outer,
+                                  const Platform::RasterImage &image, Platform::Raster::Blend blend,
+                                  double opacity) const
 {
     if (isEmpty())
         return;
-    onto.save();
-    onto.resetTransform();
-    onto.setCompositionMode(mode);
-    onto.setOpacity(opacity);
-    onto.drawImage(origin(), image);
-    onto.restore();
-}
-
-void TransparencyLayer::composite(QImage &outerImage, const TransparencyLayer &outer, const QImage &image,
-                                  QPainter::CompositionMode mode, qreal opacity) const
-{
-    if (isEmpty())
-        return;
-    QPainter painter(&outerImage);
-    painter.setCompositionMode(mode);
-    painter.setOpacity(opacity);
-    painter.drawImage(QPointF(pixels_.topLeft() - outer.pixels_.topLeft()) / ratio_, image);
+    const QPoint offset = pixels_.topLeft() - outer.pixels_.topLeft();
+    Platform::Raster::drawImage(outerImage, image, offset.x(), offset.y(), blend, opacity);
 }
 
 TransparencyLayer::WholeDevice::WholeDevice() : previous_(wholeDevice) { wholeDevice = true; }
 
 TransparencyLayer::WholeDevice::~WholeDevice() { wholeDevice = previous_; }
 
-void drawInTransparencyLayer(QPainter &painter, const QRectF &bounds, const std::function<void(QPainter &)> &draw)
-{
-    const TransparencyLayer layer = TransparencyLayer::over(painter, bounds);
-    if (layer.isEmpty())
-        return;
-    QImage image = layer.blank();
-    {
-        QPainter layerPainter(&image);
-        layerPainter.setRenderHints(painter.renderHints());
-        layerPainter.setTransform(painter.worldTransform() * layer.fromDevice());
-        draw(layerPainter);
-    }
-    // The painter's opacity applies to the layer as a whole.
-    layer.composite(painter, image, painter.compositionMode(), painter.opacity());
-}
+bool TransparencyLayer::wholeDeviceOnThisThread() { return wholeDevice; }
 
 } // namespace TessaryShared

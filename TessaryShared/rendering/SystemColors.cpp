@@ -1,17 +1,17 @@
 #include "TessaryShared/rendering/SystemColors.h"
 
 #include "TessaryShared/rendering/ColorNameMapper.h"
+#include "platform/raster/Png.h"
 #include "platform/support/Csv.h"
 #include "platform/support/Log.h"
 #include "platform/support/Text.h"
 
 #include <QFile>
-#include <QGuiApplication>
-#include <QPalette>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 // The compiled-in resources live in the static component; registering them
 // from here keeps the linker from dropping them.
@@ -33,11 +33,6 @@ const Platform::Logger &renderingLog()
     static const Platform::Logger logger("com.orthane.Tessary", "rendering");
     return logger;
 }
-
-// Used when there is no application palette to ask: the highlight of the
-// toolkit's own palette, which a platform without a theme (the offscreen one)
-// gives too, so drawing without a platform looks as drawing with that one.
-constexpr GkColor fallbackAccent{GkColorSpace::sRGB, {48 / 255.0, 140 / 255.0, 198 / 255.0}, 1};
 
 // An unsigned 8-bit decimal number, or 0.
 std::uint8_t byteOrZero(std::string_view text)
@@ -83,24 +78,6 @@ std::string_view SystemAppearance::vyAppearanceName() const
     return names[index];
 }
 
-SystemAppearance SystemAppearance::current()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return SystemAppearance(Mode::light, false, false);
-    return SystemAppearance(PaletteAppearance::colorScheme(QGuiApplication::palette()), false, false);
-}
-
-SystemAppearance::Mode PaletteAppearance::colorScheme(const QPalette &palette)
-{
-    return palette.color(QPalette::Window).lightnessF() < 0.5 ? SystemAppearance::Mode::dark
-                                                               : SystemAppearance::Mode::light;
-}
-
-QColor PaletteAppearance::accentColor(const QPalette &palette)
-{
-    return palette.color(QPalette::Highlight);
-}
-
 // --- PlatformColor ------------------------------------------------------
 
 struct PlatformColor::LightDark {
@@ -113,20 +90,6 @@ PlatformColor PlatformColor::perAppearance(AppearanceColors colors) { return Pla
 PlatformColor PlatformColor::lightDark(PlatformColor light, PlatformColor dark)
 {
     return PlatformColor(Value(std::make_shared<const LightDark>(LightDark{std::move(light), std::move(dark)})));
-}
-
-PlatformColor PlatformColor::accentColor()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return PlatformColor(fallbackAccent);
-    return PlatformColor(GkColor::fromQColor(PaletteAppearance::accentColor(QGuiApplication::palette())));
-}
-
-PlatformColor PlatformColor::textBackgroundColor()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return white();
-    return PlatformColor(GkColor::fromQColor(QGuiApplication::palette().color(QPalette::Base)));
 }
 
 GkColor PlatformColor::resolved(const SystemAppearance &appearance) const
@@ -387,15 +350,18 @@ std::optional<PlatformColor> FrameworkResources::namedColor(std::string_view nam
     return found->second;
 }
 
-std::optional<QImage> FrameworkResources::image(std::string_view name)
+const std::optional<Platform::RasterImage> &FrameworkResources::rasterImage(std::string_view name)
 {
-    auto bytes = FrameworkResources::data(std::string(name) + ".png");
-    if (!bytes)
-        return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(*bytes, "PNG"))
-        return std::nullopt;
-    return image;
+    // Few images, each read once and kept: the map's entries never move.
+    static std::mutex mutex;
+    static std::map<std::string, std::optional<Platform::RasterImage>, std::less<>> images;
+    const std::lock_guard lock(mutex);
+    if (auto found = images.find(name); found != images.end())
+        return found->second;
+    std::optional<Platform::RasterImage> image;
+    if (auto bytes = FrameworkResources::data(std::string(name) + ".png"))
+        image = Platform::Png::decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+    return images.emplace(std::string(name), std::move(image)).first->second;
 }
 
 const PlatformColor &defaultSymbolBackgroundColor()

@@ -4,6 +4,7 @@
 
 #include "TessaryShared/renderinginfo/ColorName.h"
 #include "TessaryShared/renderinginfo/ModeLayerInfos.h"
+#include "platform/raster/RasterImage.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -51,6 +52,8 @@ struct SystemAppearance {
     // What the application draws in now: dark when the palette's window colour
     // is dark, standard contrast, not vibrant. Light without an application.
     static SystemAppearance current();
+    // What current() answers in a process without a window system.
+    static constexpr SystemAppearance withoutWindowSystem() { return SystemAppearance(Mode::light, false, false); }
 
     friend bool operator==(const SystemAppearance &, const SystemAppearance &) = default;
     friend auto operator<=>(const SystemAppearance &, const SystemAppearance &) = default;
@@ -84,6 +87,14 @@ public:
     // palette's base), read when asked; fixed colours without an application.
     static PlatformColor accentColor();
     static PlatformColor textBackgroundColor();
+    // What accentColor() answers without an application: the highlight of the
+    // toolkit's own palette, which a platform without a theme (the offscreen
+    // one) gives too, so that drawing without a platform looks as drawing with
+    // that one.
+    static constexpr GkColor accentWithoutWindowSystem()
+    {
+        return GkColor{GkColorSpace::sRGB, {48 / 255.0, 140 / 255.0, 198 / 255.0}, 1};
+    }
 
     bool isDynamic() const { return !std::holds_alternative<GkColor>(value_); }
     const GkColor *fixedColor() const { return std::get_if<GkColor>(&value_); }
@@ -161,6 +172,8 @@ std::optional<QByteArray> data(std::string_view name);
 std::optional<PlatformColor> namedColor(std::string_view name);
 // An image of the framework by name without extension ("sentira-gradient").
 std::optional<QImage> image(std::string_view name);
+// The same as a bitmap of our own, read once.
+const std::optional<Platform::RasterImage> &rasterImage(std::string_view name);
 } // namespace FrameworkResources
 
 // "Dark Symbol Background" when drawn in a dark appearance, else "Light

@@ -3,8 +3,6 @@
 #include "VexillaLib/layers/Colors.h"
 #include "platform/support/Text.h"
 
-#include <QColor>
-
 #include <algorithm>
 #include <cmath>
 
@@ -111,21 +109,13 @@ std::optional<GkColor> GkColor::convertedToSRGB() const
     return out;
 }
 
-QColor GkColor::qColor() const
+Platform::RasterColor GkColor::rasterColor() const
 {
     auto converted = convertedToSRGB();
     if (!converted)
-        return QColor(0, 0, 0, 0);
-    return QColor::fromRgbF(static_cast<float>(clampUnit(converted->components[0])),
-                            static_cast<float>(clampUnit(converted->components[1])),
-                            static_cast<float>(clampUnit(converted->components[2])),
-                            static_cast<float>(clampUnit(alpha)));
-}
-
-GkColor GkColor::fromQColor(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    return sRGB(rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF());
+        return {0, 0, 0, 0};
+    return {clampUnit(converted->components[0]), clampUnit(converted->components[1]),
+            clampUnit(converted->components[2]), clampUnit(alpha)};
 }
 
 std::string_view SymbolColorSpaces::rawValue(SymbolColorSpace space)

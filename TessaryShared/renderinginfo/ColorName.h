@@ -3,6 +3,8 @@
 // name looks like on screen is the colour-name mapper's business.
 #pragma once
 
+#include "platform/raster/RasterImage.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -45,7 +47,10 @@ struct GkColor {
         copy.alpha = newAlpha;
         return copy;
     }
-    // For painting into an sRGB surface: converted and clamped to 0...1.
+    // For painting into an sRGB surface: converted and clamped to 0...1;
+    // transparent black when a component is not finite.
+    Platform::RasterColor rasterColor() const;
+    // The same for the window toolkit's painter.
     QColor qColor() const;
     // A painting colour as sRGB components and alpha.
     static GkColor fromQColor(const QColor &color);

@@ -4,6 +4,8 @@
 // where the folder cannot be written, and runs at once that all succeed.
 #include "ToolRun.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -265,6 +267,79 @@ TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
     const Result exported = installation.run({"export", "circle", "--format", "png", "--output", "circle.png"});
     EXPECT_EQ(exported.status, 0) << exported.err;
     EXPECT_TRUE(fs::exists(installation.root() / "circle.png"));
+}
+
+// Which libraries a run of the tool loads, as the dynamic loader reports
+// them (every object it maps, those a part loads too).
+std::string loadedLibraries(const Installation &installation, const std::vector<std::string> &arguments)
+{
+    const Result result = installation.run(arguments, {}, {{"LD_DEBUG", "files"}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result.err;
+}
+
+// A PNG is drawn and written, and a template written, without the window
+// toolkit's GUI library and without the path library; a PDF page, which the
+// toolkit's writer makes, brings them with the vector part.
+TEST(ToolParts, ImagesAndTemplatesLoadNeitherTheGuiNorThePathLibrary)
+{
+    Installation installation("export-libraries");
+    for (const char *format : {"png", "svg"}) {
+        SCOPED_TRACE(format);
+        const std::string output = std::string("c.") + format;
+        const std::string loaded =
+            loadedLibraries(installation, {"export", "circle", "--format", format, "--output", output});
+        EXPECT_NE(loaded.find("tessary-export.so"), std::string::npos) << loaded;
+        for (const char *library : {"libQt6Gui", "libQt6Widgets", "lib2geom", "libcairo", "libGL", "libEGL",
+                                    "libX11", "tessary-vector.so"})
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+        EXPECT_TRUE(fs::exists(installation.root() / output));
+    }
+    const QImage image(QString::fromStdString((installation.root() / "c.png").string()), "PNG");
+    EXPECT_FALSE(image.isNull());
+
+    const std::string pdf = loadedLibraries(installation, {"export", "circle", "--format", "pdf", "--output", "c.pdf"});
+    EXPECT_NE(pdf.find("tessary-vector.so"), std::string::npos);
+    EXPECT_EQ(readFile(installation.root() / "c.pdf").rfind("%PDF", 0), 0u);
+}
+
+// The vector part is run only from beside the export part, and only one of
+// the same build; without it, a PDF fails with the reason and leaves no
+// file, and PNG images and templates are still written.
+TEST(ToolParts, OnlyTheVectorPartOfThisBuildIsRun)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &part)> place;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](const fs::path &) {}, "tessary-vector.so: cannot open shared object file"},
+        {"not a library", [](const fs::path &part) { writeFile(part, "not a library"); }, "tessary-vector.so: "},
+        {"another build", [](const fs::path &part) { fs::copy_file(TESSARY_OTHER_BUILD_VECTOR_PART_PATH, part); },
+         "tessary-vector.so is from another build of the tool"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation("vector-part");
+        const fs::path part = installation.tool().parent_path() / "tessary-vector.so";
+        // A decoy where a search for the part's bare name could look.
+        const fs::path elsewhere = installation.root() / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::copy_file(part, elsewhere / "tessary-vector.so");
+        fs::remove(part);
+        c.place(part);
+        const Result pdf = installation.run({"export", "circle", "--format", "pdf", "--output", "circle.pdf"},
+                                            elsewhere, {{"LD_LIBRARY_PATH", elsewhere.string()}});
+        EXPECT_EQ(pdf.status, 1);
+        EXPECT_EQ(pdf.err.rfind("tessary: the export's vector part could not be loaded: ", 0), 0u) << pdf.err;
+        EXPECT_NE(pdf.err.find(c.reason), std::string::npos) << pdf.err;
+        EXPECT_FALSE(fs::exists(elsewhere / "circle.pdf"));
+        const Result both = installation.run({"export", "circle", "--format", "svg,png", "--output-dir", "out"});
+        EXPECT_EQ(both.status, 0) << both.err;
+        EXPECT_TRUE(fs::exists(installation.root() / "out/circle.png"));
+        EXPECT_TRUE(fs::exists(installation.root() / "out/circle.svg"));
+    }
 }
 
 // Export runs only the part beside the tool's own file, and only one of its

@@ -43,9 +43,10 @@ void copyTool(const fs::path &to)
 {
     fs::create_directories(to.parent_path());
     // /proc/self/exe names the copy, not the original: a symbolic link would
-    // not do. The export part goes beside it, where the tool looks for it.
+    // not do. The parts go beside it, where the tool looks for them.
     const std::pair<fs::path, fs::path> files[] = {{builtTool(), to},
-                                                   {TESSARY_EXPORT_PART_PATH, to.parent_path() / "tessary-export.so"}};
+                                                   {TESSARY_EXPORT_PART_PATH, to.parent_path() / "tessary-export.so"},
+                                                   {TESSARY_VECTOR_PART_PATH, to.parent_path() / "tessary-vector.so"}};
     for (const auto &[from, copy] : files) {
         std::error_code error;
         fs::create_hard_link(from, copy, error);

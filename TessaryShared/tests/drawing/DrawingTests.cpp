@@ -520,9 +520,9 @@ TEST(TransparencyLayerTest, ALayerCoversItsBoundsOnTheDevicePixelGrid)
         EXPECT_EQ(layer.pixels(), c.pixels);
         EXPECT_EQ(layer.isEmpty(), c.pixels.isEmpty());
         if (!layer.isEmpty()) {
-            const QImage image = layer.blank();
-            EXPECT_EQ(image.size(), c.pixels.size());
-            EXPECT_EQ(image.devicePixelRatio(), c.ratio);
+            const Platform::RasterImage image = layer.blank();
+            EXPECT_EQ(QSize(image.width(), image.height()), c.pixels.size());
+            EXPECT_EQ(image.pixelRatio(), c.ratio);
             const TransparencyLayer nested = layer.within(QRectF(layer.origin(), QSizeF(1, 1)));
             EXPECT_TRUE(layer.pixels().contains(nested.pixels()));
         }
