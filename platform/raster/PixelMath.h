@@ -8,6 +8,16 @@
 
 #include <cstdint>
 
+// Loops over rows of pixels: compiled for the baseline processor and again
+// for one with AVX2, the better of the two picked as the program loads
+// (x86-64 ELF systems with GCC or Clang; elsewhere once, for the baseline).
+// The loops themselves stay plain, for the compiler to vectorise either way.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
+#define TESSARY_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TESSARY_ROW_LOOP
+#endif
+
 namespace Platform::Raster::detail {
 
 // Rounds t / 255 to nearest for t in 0...255 * 255, in each 16-bit half of a

@@ -53,6 +53,91 @@ std::uint32_t unitByte(double v)
     return std::uint32_t(v * 255 + 0.5);
 }
 
+// ---- row loops -----------------------------------------------------------------
+
+// a + (b − a) × w / 256 in every channel, rounded; w in 0...256.
+constexpr PremultipliedPixel lerp256(PremultipliedPixel a, PremultipliedPixel b, std::uint32_t w)
+{
+    std::uint32_t iw = 256 - w;
+    std::uint32_t rb = ((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8;
+    std::uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w + 0x00800080u) >> 8;
+    return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
+}
+
+// out = a + (b − a) × w / 256, pixel by pixel.
+TESSARY_ROW_LOOP void lerpRow(PremultipliedPixel *__restrict out, const PremultipliedPixel *a,
+                              const PremultipliedPixel *b, int n, std::uint32_t w)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = lerp256(a[i], b[i], w);
+}
+
+
+// d = s + d × (1 − sα) over a run of pixels, sα < 255.
+TESSARY_ROW_LOOP void colorOverRow(PremultipliedPixel *d, int n, PremultipliedPixel s)
+{
+    const std::uint32_t inverseAlpha = 255 - (s >> 24);
+    for (int i = 0; i < n; ++i)
+        d[i] = s + multiplyPixel(d[i], inverseAlpha);
+}
+
+// d and s never overlap: an image drawn onto itself is drawn from a copy.
+TESSARY_ROW_LOOP void drawRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict s, int n,
+                              Blend blend, std::uint32_t opacity)
+{
+    switch (blend) {
+    case Blend::sourceOver:
+        if (opacity == 255) {
+            // No branches for opaque or transparent pixels: the sum is exact
+            // for them too, and the loop stays in vectors.
+            for (int i = 0; i < n; ++i)
+                d[i] = sourceOver(s[i], d[i]);
+        } else {
+            for (int i = 0; i < n; ++i)
+                d[i] = sourceOver(multiplyPixel(s[i], opacity), d[i]);
+        }
+        break;
+    case Blend::destinationOut:
+        for (int i = 0; i < n; ++i)
+            d[i] = multiplyPixel(d[i], 255 - multiplyChannel(s[i] >> 24, opacity));
+        break;
+    case Blend::plus:
+        if (opacity == 255) {
+            for (int i = 0; i < n; ++i)
+                d[i] = addSaturated(s[i], d[i]);
+        } else {
+            for (int i = 0; i < n; ++i)
+                d[i] = addSaturated(multiplyPixel(s[i], opacity), d[i]);
+        }
+        break;
+    }
+}
+
+// d = s over d, s the pixels between left and right at weight (of right, out
+// of 256), times coverage (out of 255).
+TESSARY_ROW_LOOP void sampledOverRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict left,
+                                     const PremultipliedPixel *__restrict right,
+                                     const std::uint32_t *__restrict weight, const std::uint32_t *__restrict coverage,
+                                     int n)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = sourceOver(multiplyPixel(lerp256(left[i], right[i], weight[i]), coverage[i]), d[i]);
+}
+
+// Source-in of one colour: d = colour × dα.
+TESSARY_ROW_LOOP void colorInRow(PremultipliedPixel *d, std::size_t n, PremultipliedPixel color)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        d[i] = multiplyPixel(color, d[i] >> 24);
+}
+
+// Source-in of a row of paint: d = paint × dα.
+TESSARY_ROW_LOOP void paintInRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict paint, int n)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = multiplyPixel(paint[i], d[i] >> 24);
+}
+
 // ---- filling -----------------------------------------------------------------
 
 // Blends one colour into the pixels the coverage reaches. The target's
@@ -91,7 +176,7 @@ private:
     void sourceOverRow(PremultipliedPixel *d, int n, const std::uint8_t *cov, std::ptrdiff_t stride) const
     {
         const PremultipliedPixel s = color_;
-        const std::uint32_t inverseAlpha = 255 - (s >> 24);
+        const bool opaque = (s >> 24) == 255;
         for (int i = 0; i < n;) {
             std::uint32_t c = cov[i * stride];
             if (c == 255) {
@@ -99,12 +184,10 @@ private:
                 int end = i + 1;
                 while (end < n && cov[end * stride] == 255)
                     ++end;
-                if (inverseAlpha == 0) {
+                if (opaque)
                     std::fill(d + i, d + end, s);
-                } else {
-                    for (int k = i; k < end; ++k)
-                        d[k] = s + multiplyPixel(d[k], inverseAlpha);
-                }
+                else
+                    colorOverRow(d + i, end - i, s);
                 i = end;
                 continue;
             }
@@ -184,47 +267,6 @@ private:
 
 // ---- images onto images ----------------------------------------------------
 
-// d and s never overlap: an image drawn onto itself is drawn from a copy.
-void drawRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict s, int n, Blend blend,
-             std::uint32_t opacity)
-{
-    switch (blend) {
-    case Blend::sourceOver:
-        if (opacity == 255) {
-            // No branches for opaque or transparent pixels: the sum is exact
-            // for them too, and the loop stays in vectors.
-            for (int i = 0; i < n; ++i)
-                d[i] = sourceOver(s[i], d[i]);
-        } else {
-            for (int i = 0; i < n; ++i)
-                d[i] = sourceOver(multiplyPixel(s[i], opacity), d[i]);
-        }
-        break;
-    case Blend::destinationOut:
-        for (int i = 0; i < n; ++i)
-            d[i] = multiplyPixel(d[i], 255 - multiplyChannel(s[i] >> 24, opacity));
-        break;
-    case Blend::plus:
-        if (opacity == 255) {
-            for (int i = 0; i < n; ++i)
-                d[i] = addSaturated(s[i], d[i]);
-        } else {
-            for (int i = 0; i < n; ++i)
-                d[i] = addSaturated(multiplyPixel(s[i], opacity), d[i]);
-        }
-        break;
-    }
-}
-
-// a + (b − a) × w / 256 in every channel, rounded; w in 0...256.
-constexpr PremultipliedPixel lerp256(PremultipliedPixel a, PremultipliedPixel b, std::uint32_t w)
-{
-    std::uint32_t iw = 256 - w;
-    std::uint32_t rb = ((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w + 0x00800080u) >> 8;
-    std::uint32_t ag = (((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w + 0x00800080u) >> 8;
-    return (rb & 0x00ff00ffu) | ((ag & 0x00ff00ffu) << 8);
-}
-
 // Where one axis of a scaled image samples its source, for one target pixel.
 struct Sample {
     int first, second;     // the source pixels on either side of the sample point
@@ -259,20 +301,9 @@ std::vector<Sample> samplesAlong(double lo, double hi, int size, int targetSize,
 
 // ---- shading ---------------------------------------------------------------
 
-// Source-in of one colour: d = colour × dα.
 void shadeSolid(RasterImage &target, PremultipliedPixel color)
 {
-    PremultipliedPixel *d = target.mutablePixels();
-    std::size_t n = std::size_t(target.width()) * std::size_t(target.height());
-    for (std::size_t i = 0; i < n; ++i)
-        d[i] = multiplyPixel(color, d[i] >> 24);
-}
-
-// Source-in of a row of paint: d = paint × dα.
-void shadeRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict paint, int n)
-{
-    for (int i = 0; i < n; ++i)
-        d[i] = multiplyPixel(paint[i], d[i] >> 24);
+    colorInRow(target.mutablePixels(), std::size_t(target.width()) * std::size_t(target.height()), color);
 }
 
 // The stops with their offsets in 0...1 (a NaN offset leaves its stop out),
@@ -370,7 +401,7 @@ void shadeGradient(RasterImage &target, const LinearGradient &g, const GkAffineT
         }
         for (std::size_t x = 0; x < std::size_t(w); ++x)
             paint[x] = table[std::size_t(index[x])];
-        shadeRow(d, paint.data(), w);
+        paintInRow(d, paint.data(), w);
     }
 }
 
@@ -402,7 +433,7 @@ void shadePattern(RasterImage &target, const ImagePattern &pattern, const GkAffi
             int i = wrap(u0 + m->a * x, pw), j = wrap(v0 + m->b * x, ph);
             paint[std::size_t(x)] = src[std::size_t(j) * std::size_t(pw) + std::size_t(i)];
         }
-        shadeRow(d, paint.data(), w);
+        paintInRow(d, paint.data(), w);
     }
 }
 
@@ -478,23 +509,37 @@ void drawImageScaled(RasterImage &target, const RasterImage &source, GkRect rect
         return;
     RasterImage src = source;
     PremultipliedPixel *pixels = target.mutablePixels();
-    std::vector<std::uint8_t> columnCoverage(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        columnCoverage[i] = std::uint8_t(unitByte(columns[i].coverage));
+    const std::size_t n = columns.size();
+    std::vector<std::uint32_t> weights(n), columnCoverage(n), coverage(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        weights[i] = columns[i].weight;
+        columnCoverage[i] = unitByte(columns[i].coverage);
+    }
+    // The source columns the samples read; a row of them is mixed between
+    // its two source rows first, then the pixels either side of each sample
+    // are gathered, and the row is blended in a loop the compiler keeps in
+    // vectors.
+    const int firstColumn = columns.front().first, lastColumn = columns.back().second;
+    std::vector<PremultipliedPixel> mixed(std::size_t(lastColumn - firstColumn + 1)), left(n), right(n);
     for (std::size_t j = 0; j < rows.size(); ++j) {
         const Sample &row = rows[j];
-        const PremultipliedPixel *above = src.row(row.first), *below = src.row(row.second);
-        PremultipliedPixel *d = pixels + std::size_t(y0 + int(j)) * std::size_t(target.width()) + std::size_t(x0);
-        bool fullRow = row.coverage >= 1;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Sample &c = columns[i];
-            PremultipliedPixel p = lerp256(lerp256(above[c.first], above[c.second], c.weight),
-                                           lerp256(below[c.first], below[c.second], c.weight), row.weight);
-            std::uint32_t coverage = fullRow ? columnCoverage[i] : unitByte(c.coverage * row.coverage);
-            if (coverage != 255)
-                p = multiplyPixel(p, coverage);
-            d[i] = sourceOver(p, d[i]);
+        const PremultipliedPixel *line = src.row(row.first) + firstColumn;
+        if (row.weight != 0) {
+            lerpRow(mixed.data(), line, src.row(row.second) + firstColumn, int(mixed.size()), row.weight);
+            line = mixed.data();
         }
+        for (std::size_t i = 0; i < n; ++i) {
+            left[i] = line[columns[i].first - firstColumn];
+            right[i] = line[columns[i].second - firstColumn];
+        }
+        const std::uint32_t *rowCoverage = columnCoverage.data();
+        if (row.coverage < 1) {
+            for (std::size_t i = 0; i < n; ++i)
+                coverage[i] = unitByte(columns[i].coverage * row.coverage);
+            rowCoverage = coverage.data();
+        }
+        PremultipliedPixel *d = pixels + std::size_t(y0 + int(j)) * std::size_t(target.width()) + std::size_t(x0);
+        sampledOverRow(d, left.data(), right.data(), weights.data(), rowCoverage, int(n));
     }
 }
 

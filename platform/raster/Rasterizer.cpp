@@ -26,6 +26,7 @@
 #include "platform/raster/Rasterizer.h"
 
 #include "platform/geometry/GeometryDetail.h"
+#include "platform/raster/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,44 @@ struct ContourSink {
     }
 };
 
+// The running sums of the cells of one band's columns [low, end), a column
+// at a time for all its rows at once, as coverage; the cells are cleared.
+template <FillRule rule>
+inline void accumulateColumns(float *cells, std::uint8_t *cov, int low, int end)
+{
+    float sum[kBandRows] = {};
+    for (int x = low; x < end; ++x) {
+        float *c = cells + std::size_t(x) * kBandRows;
+        std::uint8_t *out = cov + std::size_t(x) * kBandRows;
+        for (int r = 0; r < kBandRows; ++r) {
+            sum[r] += c[r];
+            c[r] = 0;
+        }
+        // Without branches, so that the compiler keeps it in vectors.
+        for (int r = 0; r < kBandRows; ++r) {
+            float a = std::fabs(sum[r]);
+            if constexpr (rule == FillRule::evenOdd) {
+                a -= 2 * float(int(a * 0.5f)); // a ≥ 0: truncation is floor
+                float b = 2 - a;
+                a = a < b ? a : b;
+            } else {
+                a = a < 1 ? a : 1;
+            }
+            out[r] = std::uint8_t(int(a * 255 + 0.5f));
+        }
+    }
+}
+
+TESSARY_ROW_LOOP void accumulateNonZero(float *cells, std::uint8_t *cov, int low, int end)
+{
+    accumulateColumns<FillRule::nonZero>(cells, cov, low, end);
+}
+
+TESSARY_ROW_LOOP void accumulateEvenOdd(float *cells, std::uint8_t *cov, int low, int end)
+{
+    accumulateColumns<FillRule::evenOdd>(cells, cov, low, end);
+}
+
 // The cells of one band, kBandRows values per column.
 class Band {
 public:
@@ -348,31 +387,13 @@ public:
 
     // Turns the cells into 8-bit coverage, cov[x * kBandRows + r] for the
     // columns [low, min(high, width)), and clears them for the next band.
-    template <FillRule rule>
-    void accumulate(int width, std::uint8_t *cov)
+    void accumulate(FillRule rule, int width, std::uint8_t *cov)
     {
-        float sum[kBandRows] = {};
         int end = std::min(high, width);
-        for (int x = low; x < end; ++x) {
-            float *c = &cells_[std::size_t(x) * kBandRows];
-            std::uint8_t *out = cov + std::size_t(x) * kBandRows;
-            for (int r = 0; r < kBandRows; ++r) {
-                sum[r] += c[r];
-                c[r] = 0;
-            }
-            // Without branches, so that the compiler keeps it in vectors.
-            for (int r = 0; r < kBandRows; ++r) {
-                float a = std::fabs(sum[r]);
-                if constexpr (rule == FillRule::evenOdd) {
-                    a -= 2 * float(int(a * 0.5f)); // a ≥ 0: truncation is floor
-                    float b = 2 - a;
-                    a = a < b ? a : b;
-                } else {
-                    a = a < 1 ? a : 1;
-                }
-                out[r] = std::uint8_t(int(a * 255 + 0.5f));
-            }
-        }
+        if (rule == FillRule::evenOdd)
+            accumulateEvenOdd(cells_.data(), cov, low, end);
+        else
+            accumulateNonZero(cells_.data(), cov, low, end);
         if (high > end)
             std::memset(&cells_[std::size_t(end) * kBandRows], 0, std::size_t(high - end) * kBandRows * sizeof(float));
         low = std::numeric_limits<int>::max();
@@ -488,10 +509,7 @@ void rasterize(GkPathRef path, const GkAffineTransform &toPixels, int width, int
         if (band.low >= band.high)
             continue;
         int low = band.low, high = std::min(band.high, spanWidth);
-        if (rule == FillRule::evenOdd)
-            band.accumulate<FillRule::evenOdd>(spanWidth, coverage.data());
-        else
-            band.accumulate<FillRule::nonZero>(spanWidth, coverage.data());
+        band.accumulate(rule, spanWidth, coverage.data());
         if (low >= high)
             continue;
         for (int r = 0; r < rows; ++r)
