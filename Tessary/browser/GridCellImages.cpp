@@ -106,11 +106,16 @@ const QImage &GridCellImages::shown(const Kept &kept)
         expanded_ = QImage(kept.image.size(), QImage::Format_ARGB32_Premultiplied);
     expanded_.setDevicePixelRatio(kept.image.devicePixelRatio());
     const QRgb colour = *kept.colour;
+    if (shadesColour_ != colour) {
+        for (int alpha = 0; alpha < 256; ++alpha)
+            shades_[std::size_t(alpha)] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
+        shadesColour_ = colour;
+    }
     for (int y = 0; y < kept.image.height(); ++y) {
         const uchar *coverage = kept.image.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(expanded_.scanLine(y));
         for (int x = 0; x < kept.image.width(); ++x)
-            out[x] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), coverage[x]));
+            out[x] = shades_[coverage[x]];
     }
     return expanded_;
 }

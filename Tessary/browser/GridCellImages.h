@@ -17,6 +17,7 @@
 #include <QSizeF>
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -65,6 +66,9 @@ private:
     QCache<Key, Kept> cache_;
     Kept uncached_;
     QImage expanded_; // the last single-colour image shown, in full colour
+    // The colour of the last single-colour image shown at every coverage.
+    std::optional<QRgb> shadesColour_;
+    std::array<QRgb, 256> shades_{};
     QSize screen_;
     std::size_t drawn_ = 0;
 };
