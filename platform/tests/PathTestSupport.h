@@ -117,20 +117,25 @@ inline std::vector<double> contourAreas(GkPathRef path)
     return out;
 }
 
-// Axis-aligned square; counter-clockwise (y up) unless clockwise is set.
-inline void addSquare(GkMutablePathPtr &p, double x, double y, double size, bool clockwise = false)
+// Axis-aligned rectangle; counter-clockwise (y up) unless clockwise is set.
+inline void addRectangle(GkMutablePathPtr &p, double x, double y, double width, double height, bool clockwise = false)
 {
     p.moveTo(x, y);
     if (clockwise) {
-        p.lineTo(x, y + size);
-        p.lineTo(x + size, y + size);
-        p.lineTo(x + size, y);
+        p.lineTo(x, y + height);
+        p.lineTo(x + width, y + height);
+        p.lineTo(x + width, y);
     } else {
-        p.lineTo(x + size, y);
-        p.lineTo(x + size, y + size);
-        p.lineTo(x, y + size);
+        p.lineTo(x + width, y);
+        p.lineTo(x + width, y + height);
+        p.lineTo(x, y + height);
     }
     p.close();
+}
+
+inline void addSquare(GkMutablePathPtr &p, double x, double y, double size, bool clockwise = false)
+{
+    addRectangle(p, x, y, size, size, clockwise);
 }
 
 inline GkPathPtr square(double x, double y, double size, bool clockwise = false)

@@ -262,6 +262,21 @@ TEST(Png, TransparentPixelsAreWrittenAsZeroAndNullImagesNotAtAll)
     EXPECT_FALSE(Png::encode(RasterImage()));
 }
 
+namespace {
+
+// We read the file as the toolkit reads it, within a step of rounding.
+void expectReadAsTheToolkitReadsIt(const std::string &file)
+{
+    QImage theirs = qtRead(file);
+    ASSERT_FALSE(theirs.isNull());
+    std::optional<RasterImage> ours = Png::decode(file);
+    ASSERT_TRUE(ours);
+    Difference d = compare(*ours, theirs);
+    EXPECT_LE(d.worst, 1) << d.describe();
+}
+
+} // namespace
+
 TEST(Png, ReadsTheToolkitsFilesOfEveryKind)
 {
     ensureApplication();
@@ -288,13 +303,7 @@ TEST(Png, ReadsTheToolkitsFilesOfEveryKind)
     };
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.name);
-        std::string file = qtWrite(k.image);
-        QImage theirs = qtRead(file);
-        ASSERT_FALSE(theirs.isNull());
-        std::optional<RasterImage> ours = Png::decode(file);
-        ASSERT_TRUE(ours);
-        Difference d = compare(*ours, theirs);
-        EXPECT_LE(d.worst, 1) << d.describe();
+        expectReadAsTheToolkitReadsIt(qtWrite(k.image));
     }
 }
 
@@ -357,13 +366,7 @@ TEST(Png, ReadsHandMadeFilesOfEveryKindAsTheToolkitDoes)
     for (const Kind &k : kinds) {
         SCOPED_TRACE(testing::Message() << k.name << ", " << k.png.depth << " bits"
                                         << (k.png.interlaced ? ", interlaced" : ""));
-        std::string file = k.png.file();
-        QImage theirs = qtRead(file);
-        ASSERT_FALSE(theirs.isNull());
-        std::optional<RasterImage> ours = Png::decode(file);
-        ASSERT_TRUE(ours);
-        Difference d = compare(*ours, theirs);
-        EXPECT_LE(d.worst, 1) << d.describe();
+        expectReadAsTheToolkitReadsIt(k.png.file());
     }
 }
 

@@ -162,17 +162,7 @@ QImage qtFill(const RasterImage &image, GkPathRef path, const GkAffineTransform 
 GkPathPtr rectangle(double x, double y, double w, double h, bool clockwise)
 {
     GkMutablePathPtr p;
-    p.moveTo(x, y);
-    if (clockwise) {
-        p.lineTo(x, y + h);
-        p.lineTo(x + w, y + h);
-        p.lineTo(x + w, y);
-    } else {
-        p.lineTo(x + w, y);
-        p.lineTo(x + w, y + h);
-        p.lineTo(x, y + h);
-    }
-    p.close();
+    PathTestSupport::addRectangle(p, x, y, w, h, clockwise);
     return p.snapshot();
 }
 
