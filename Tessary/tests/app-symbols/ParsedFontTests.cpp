@@ -181,21 +181,22 @@ TEST(ParsedFont, SymbolsMakeTheirPartsOnFirstUse)
     const auto circle = std::dynamic_pointer_cast<const SystemSymbol>(font.allSymbolsByName().at("circle"));
     std::vector<std::shared_ptr<DrawCache>> caches(8);
     std::vector<std::optional<SymbolOutlines>> outlines(caches.size());
-    std::vector<bool> annotated(caches.size());
+    // One byte a thread: the threads write their answers at once.
+    std::vector<char> annotated(caches.size());
     {
         std::vector<std::jthread> threads;
         for (std::size_t i = 0; i < caches.size(); ++i)
             threads.emplace_back([&, i] {
                 caches[i] = circle->drawCache();
                 outlines[i] = circle->outlines();
-                annotated[i] = circle->renderingAnnotation().has_value();
+                annotated[i] = circle->renderingAnnotation().has_value() ? 1 : 0;
             });
     }
     for (std::size_t i = 0; i < caches.size(); ++i) {
         EXPECT_TRUE(caches[i]);
         EXPECT_EQ(caches[i], caches.front());
         EXPECT_EQ(outlines[i], outlines.front());
-        EXPECT_TRUE(annotated[i]);
+        EXPECT_EQ(annotated[i], 1);
     }
     EXPECT_TRUE(outlines.front()->symbolPath(
         SymbolRenderingMetrics(TessaryShared::HaldenWeight::regular, 20, TessaryShared::HaldenScale::medium)));
