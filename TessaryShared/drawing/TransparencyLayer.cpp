@@ -32,6 +32,11 @@ QRect fitted(const QRectF &bounds, const QRect &reach, double ratio)
 
 } // namespace
 
+DeviceReach DeviceReach::clipped(const QRectF &clip) const
+{
+    return {isFinite(clip) ? pixels & scaled(clip, pixelRatio).toAlignedRect() : QRect(), pixelRatio};
+}
+
 TransparencyLayer TransparencyLayer::onDevice(const DeviceReach &device, const QRectF &deviceBounds)
 {
     const double ratio = device.pixelRatio > 0 && std::isfinite(device.pixelRatio) ? device.pixelRatio : 1;

@@ -30,6 +30,9 @@ struct DeviceReach {
 
     // All of an image of that many pixels at that ratio.
     static DeviceReach wholeImage(int width, int height, double ratio) { return {QRect(0, 0, width, height), ratio}; }
+    // What of it a clip leaves, the clip in the device's logical
+    // coordinates: nothing for a clip that is not finite.
+    DeviceReach clipped(const QRectF &clip) const;
 };
 
 class TransparencyLayer {

@@ -14,12 +14,6 @@ namespace TessaryShared {
 
 namespace {
 
-bool isFinite(const QRectF &rect)
-{
-    return std::isfinite(rect.x()) && std::isfinite(rect.y()) && std::isfinite(rect.width()) &&
-           std::isfinite(rect.height());
-}
-
 // Images and pixmaps measure themselves in pixels, widgets in logical units.
 QRect devicePixels(const QPaintDevice &device, qreal ratio)
 {
@@ -38,20 +32,16 @@ TransparencyLayer TransparencyLayer::onDevice(const QPainter &painter, const QRe
     if (!device)
         return {};
     const qreal ratio = device->devicePixelRatioF() > 0 ? device->devicePixelRatioF() : 1;
-    QRect reach = devicePixels(*device, ratio);
-    if (!wholeDeviceOnThisThread() && painter.hasClipping()) {
-        const QRectF clip = painter.worldTransform().mapRect(painter.clipBoundingRect());
-        reach &= isFinite(clip) ? QRectF(clip.x() * ratio, clip.y() * ratio, clip.width() * ratio,
-                                         clip.height() * ratio)
-                                      .toAlignedRect()
-                                : QRect();
-    }
-    return onDevice(DeviceReach{reach, ratio}, deviceBounds);
+    DeviceReach reach{devicePixels(*device, ratio), ratio};
+    if (!wholeDeviceOnThisThread() && painter.hasClipping())
+        reach = reach.clipped(painter.worldTransform().mapRect(painter.clipBoundingRect()));
+    return onDevice(reach, deviceBounds);
 }
 
 TransparencyLayer TransparencyLayer::over(const QPainter &painter, const QRectF &bounds)
 {
-    if (bounds.isNull() || !isFinite(bounds))
+    // Bounds that say nothing (null, not finite) reach everything, mapped or not.
+    if (bounds.isNull())
         return onDevice(painter, QRectF());
     return onDevice(painter, painter.worldTransform().mapRect(bounds));
 }
