@@ -10,13 +10,22 @@
 // - a synthetic catalogue of 6,632 rows over the fixture font (localised
 //   variants, right-to-left mirrors and composite rows among them), always.
 //
+// Grid cells: 96 symbols of the sample catalogue drawn as the grid draws a
+// cell it has not drawn before (the cell's outlines read from the font, the
+// default rendering model, 8-bit coverage kept for one-colour cells), and
+// the reading of their outlines alone: whole (cell:0) and what a cell reads
+// (cell:1).
+//
 // Custom symbols: rebuilding a slashed derived symbol after one edit (goal
 // under 20 ms), the path tag of a drawn symbol of 50 subpaths (under 1 ms),
 // and decoding 1,000 derived-symbol records (under 50 ms).
+#include "Tessary/browser/CellRenderer.h"
+#include "Tessary/browser/GridCellImages.h"
 #include "Tessary/library/EmptyCustomSymbolManager.h"
 #include "Tessary/symbols/DerivedSymbol.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/ParsedFont.h"
+#include "Tessary/symbols/SystemSymbol.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/tests/catalogue/SampleBundle.h"
 
@@ -168,6 +177,68 @@ void BM_SortIdentifiers_Sample(benchmark::State &state)
 
 void BM_SortIdentifiers_Synthetic(benchmark::State &state) { runSort(state, syntheticCatalogue()); }
 
+// --- Grid cells -----------------------------------------------------------------
+
+constexpr std::size_t cellCount = 96;
+
+// The first cells of the grid: symbols spread over the catalogue.
+std::vector<TskSymbolPtr> cellSymbols(const ParsedFont &font)
+{
+    std::vector<TskSymbolPtr> symbols;
+    const auto &all = font.allSymbols();
+    const std::size_t step = std::max<std::size_t>(1, all.size() / cellCount);
+    for (std::size_t i = 0; i < all.size() && symbols.size() < cellCount; i += step)
+        symbols.push_back(all[i]);
+    return symbols;
+}
+
+void BM_GridCells_Sample(benchmark::State &state)
+{
+    if (!sampleCatalogue()) {
+        state.SkipWithError("no sample catalogue in this build");
+        return;
+    }
+    const ParsedFont font(sampleCatalogue()->reader, ParsedFont::isNonLocalizedFontSymbol,
+                          sampleCatalogue()->templateFonts);
+    const std::vector<TskSymbolPtr> symbols = cellSymbols(font);
+    const QSizeF area(64, 48);
+    CellRenderer cells(area);
+    const TessaryShared::RenderingModel model;
+    const TessaryShared::SymbolRenderingMetrics metrics(TessaryShared::HaldenWeight::regular, 32,
+                                                        TessaryShared::HaldenScale::small);
+    for (auto _ : state) {
+        GridCellImages images;
+        for (const TskSymbolPtr &symbol : symbols)
+            benchmark::DoNotOptimize(
+                images.image({symbol->symbolKey(), cells.id(model)}, *symbol, cells.renderer(model), metrics, area)
+                    .constBits());
+    }
+    state.counters["cells"] = static_cast<double>(symbols.size());
+}
+
+void BM_CellOutlines_Sample(benchmark::State &state)
+{
+    if (!sampleCatalogue()) {
+        state.SkipWithError("no sample catalogue in this build");
+        return;
+    }
+    const ParsedFont font(sampleCatalogue()->reader, ParsedFont::isNonLocalizedFontSymbol,
+                          sampleCatalogue()->templateFonts);
+    std::vector<const SystemSymbol *> symbols;
+    for (const TskSymbolPtr &symbol : cellSymbols(font))
+        if (const auto *system = dynamic_cast<const SystemSymbol *>(symbol.get()))
+            symbols.push_back(system);
+    const bool forACell = state.range(0) == 1;
+    const TessaryShared::SymbolRenderingMetrics read[] = {
+        {TessaryShared::HaldenWeight::regular, 32, TessaryShared::HaldenScale::small},
+        TessaryShared::referenceRenderingMetrics};
+    for (auto _ : state)
+        for (const SystemSymbol *symbol : symbols)
+            benchmark::DoNotOptimize(forACell ? TessaryShared::outlines(symbol->symbolFontReader(), symbol->drawnPUA(), read)
+                                              : TessaryShared::outlines(symbol->symbolFontReader(), symbol->drawnPUA()));
+    state.counters["cells"] = static_cast<double>(symbols.size());
+}
+
 // --- Custom symbols -------------------------------------------------------------
 
 // A template whose three small masters hold a row of squares each.
@@ -243,6 +314,8 @@ void BM_Decode1000DerivedRecords(benchmark::State &state)
 BENCHMARK(BM_DerivedSymbolRebuildAfterEdit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathHashString50Subpaths)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode1000DerivedRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCells_Sample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellOutlines_Sample)->ArgName("cell")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsedFont_Sample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParsedFont_Synthetic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortIdentifiers_Sample)->Unit(benchmark::kMillisecond);

@@ -26,12 +26,14 @@ std::size_t qHash(const GridCellImages::Key &key, std::size_t seed) noexcept
 namespace {
 
 // A system symbol's outlines read afresh from its font, so that they go with
-// the cell's picture instead of staying with the symbol; other symbols' own.
-TessaryShared::SymbolOutlines cellOutlines(const TskSymbol &symbol)
+// the cell's picture instead of staying with the symbol, and only for what
+// the renderer reads to draw at the metrics; other symbols' own.
+TessaryShared::SymbolOutlines cellOutlines(const TskSymbol &symbol, const TessaryShared::SymbolRenderingMetrics &metrics)
 {
     if (const auto *system = dynamic_cast<const SystemSymbol *>(&symbol)) {
         try {
-            return TessaryShared::outlines(system->symbolFontReader(), system->drawnPUA());
+            const TessaryShared::SymbolRenderingMetrics read[] = {metrics, TessaryShared::referenceRenderingMetrics};
+            return TessaryShared::outlines(system->symbolFontReader(), system->drawnPUA(), read);
         } catch (const std::exception &) {
             // The symbol's own outlines say why, once.
         }
@@ -43,11 +45,13 @@ TessaryShared::SymbolOutlines cellOutlines(const TskSymbol &symbol)
 // within a step of rounding; none for an image of several colours or none.
 std::optional<QRgb> singleColour(const QImage &image)
 {
+    const int width = image.width();
+    const int height = image.height();
     std::optional<QRgb> colour;
     int coverage = 0;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             // The most opaque pixel tells the colour most exactly.
             if (qAlpha(line[x]) > coverage) {
                 coverage = qAlpha(line[x]);
@@ -57,14 +61,18 @@ std::optional<QRgb> singleColour(const QImage &image)
     }
     if (!colour)
         return std::nullopt;
+    // The colour at every coverage, as the pixels should hold it.
+    std::array<QRgb, 256> expected;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        expected[std::size_t(alpha)] = qPremultiply(qRgba(qRed(*colour), qGreen(*colour), qBlue(*colour), alpha));
     auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
-            const QRgb expected = qPremultiply(qRgba(qRed(*colour), qGreen(*colour), qBlue(*colour), qAlpha(pixel)));
-            if (!near(qRed(pixel), qRed(expected)) || !near(qGreen(pixel), qGreen(expected)) ||
-                !near(qBlue(pixel), qBlue(expected)))
+            const QRgb wanted = expected[qAlpha(pixel)];
+            if (pixel != wanted && (!near(qRed(pixel), qRed(wanted)) || !near(qGreen(pixel), qGreen(wanted)) ||
+                                    !near(qBlue(pixel), qBlue(wanted))))
                 return std::nullopt;
         }
     }
@@ -73,12 +81,13 @@ std::optional<QRgb> singleColour(const QImage &image)
 
 QImage coverageOf(const QImage &image)
 {
+    const int width = image.width();
     QImage coverage(image.size(), QImage::Format_Alpha8);
     coverage.setDevicePixelRatio(image.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *out = coverage.scanLine(y);
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = static_cast<uchar>(qAlpha(line[x]));
     }
     return coverage;
@@ -111,10 +120,11 @@ const QImage &GridCellImages::shown(const Kept &kept)
             shades_[std::size_t(alpha)] = qPremultiply(qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha));
         shadesColour_ = colour;
     }
+    const int width = kept.image.width();
     for (int y = 0; y < kept.image.height(); ++y) {
         const uchar *coverage = kept.image.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(expanded_.scanLine(y));
-        for (int x = 0; x < kept.image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = shades_[coverage[x]];
     }
     return expanded_;
@@ -138,7 +148,7 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
     // whose stores for animation would otherwise stay with every symbol ever
     // scrolled past. A symbol without an annotation is drawn whole, as one layer.
     const TessaryShared::RenderableSymbolSnapshot snapshot(
-        cellOutlines(symbol), symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
+        cellOutlines(symbol, metrics), symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
         symbol.defaultRenderingMode(), nullptr);
     if (const auto info = renderer.render(snapshot, metrics)) {
         QPainter painter(&image);

@@ -124,6 +124,9 @@ struct SymbolFontReader::State {
     std::once_flag annotationsOnce;
     std::map<char32_t, UnifiedSymbolAnnotation> annotations;
     std::vector<std::string> annotationWarnings;
+    // The template fonts' glyphs, made once for every symbol not drawn as a placeholder.
+    std::once_flag glyphsOnce;
+    std::optional<VexillaLib::FontSymbolStore> glyphs;
 };
 
 namespace {
@@ -349,19 +352,37 @@ const std::vector<std::string> &SymbolFontReader::annotationWarnings() const
 
 VexillaLib::SimpleSymbol SymbolFontReader::outlinesVXLSymbol(char32_t privateScalar) const
 {
-    return outlines(privateScalar, false);
+    return outlines(privateScalar, false, nullptr);
 }
 
-VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool placeholder) const
+VexillaLib::SimpleSymbol SymbolFontReader::outlinesVXLSymbol(char32_t privateScalar,
+                                                             std::span<const Symbol::Configuration> only) const
+{
+    VexillaLib::SimpleSymbol some = outlines(privateScalar, false, &only);
+    // A configuration without a glyph of both margins is made up from the
+    // others (interpolated, or given margins of another glyph): all are read.
+    for (const Symbol::Configuration &config : only)
+        if (const VexillaLib::Glyph *glyph = some.storedRepresentation(config);
+            !glyph || !glyph->leftMargin() || !glyph->rightMargin())
+            return outlinesVXLSymbol(privateScalar);
+    return some;
+}
+
+VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool placeholder,
+                                                    const std::span<const Symbol::Configuration> *only) const
 {
     const std::optional<FontGroup> &group = provider_->templateFontGroup();
     if (!group || !group->font({Symbol::Scale::small, Symbol::Weight::regular}))
         throw PreparationError(PreparationError::Case::missingFonts);
-    std::set<std::string> placeholders;
+    std::optional<VexillaLib::FontSymbolStore> placeholderStore;
     if (placeholder)
-        placeholders.insert(hexName(privateScalar));
-    const VexillaLib::FontSymbolStore store(group->fonts, group->compositionData, {}, std::move(placeholders));
-    std::optional<Symbol> symbol = store.getSymbol(hexName(privateScalar));
+        placeholderStore.emplace(group->fonts, group->compositionData, std::map<std::string, std::string>{},
+                                 std::set<std::string>{hexName(privateScalar)});
+    else
+        std::call_once(state_->glyphsOnce, [&] { state_->glyphs.emplace(group->fonts, group->compositionData); });
+    const VexillaLib::FontSymbolStore &store = placeholder ? *placeholderStore : *state_->glyphs;
+    std::optional<Symbol> symbol = only ? store.getSymbol(hexName(privateScalar), *only)
+                                        : store.getSymbol(hexName(privateScalar));
     if (!symbol)
         throw PreparationError(PreparationError::Case::missingGlyph);
     if (!symbol->simple())
@@ -385,7 +406,7 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
     // the fonts cannot draw is reported and left out, like an unknown name.
     std::optional<VexillaLib::SimpleSymbol> drawn;
     try {
-        drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder);
+        drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder, nullptr);
     } catch (const PreparationError &error) {
         CatalogueFiles::logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
         return std::nullopt;
@@ -424,6 +445,25 @@ SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar)
     VexillaLib::SimpleSymbol vxlSymbol = reader.outlinesVXLSymbol(privateScalar);
     const SymbolFontProvider *provider = &reader.symbolFontProvider();
     return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(privateScalar),
+                                        std::move(vxlSymbol));
+}
+
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar,
+                        std::span<const SymbolRenderingMetrics> answered)
+{
+    std::vector<Symbol::Configuration> only;
+    // Known apart from the whole outlines by the configurations they hold.
+    std::string identity = hexName(privateScalar);
+    for (const SymbolRenderingMetrics &metrics : answered) {
+        const Symbol::Configuration config(metrics.scale.vxlScale(), metrics.weight.vxlWeight());
+        if (std::find(only.begin(), only.end(), config) != only.end())
+            continue;
+        only.push_back(config);
+        identity += " " + std::to_string(config.scale.rawValue()) + "/" + std::to_string(config.weight.rawValue());
+    }
+    VexillaLib::SimpleSymbol vxlSymbol = reader.outlinesVXLSymbol(privateScalar, only);
+    const SymbolFontProvider *provider = &reader.symbolFontProvider();
+    return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(identity),
                                         std::move(vxlSymbol));
 }
 

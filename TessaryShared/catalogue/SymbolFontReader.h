@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -151,13 +152,20 @@ public:
     // The symbol of a private scalar from the template font group, one glyph
     // per configuration.
     VexillaLib::SimpleSymbol outlinesVXLSymbol(char32_t privateScalar) const;
+    // The same with the glyphs of the configurations given alone, or every
+    // glyph when one of those has none with both margins (it is then made up
+    // from the others). At those configurations it draws as the whole symbol does.
+    VexillaLib::SimpleSymbol outlinesVXLSymbol(char32_t privateScalar,
+                                               std::span<const VexillaLib::Symbol::Configuration> only) const;
 
     // None for names that are not system symbols, and (logged) for symbols
     // the fonts cannot draw. Placeholder rows get the placeholder glyph.
     std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite) const;
 
 private:
-    VexillaLib::SimpleSymbol outlines(char32_t privateScalar, bool placeholder) const;
+    // All glyphs, or those of the configurations `only` names.
+    VexillaLib::SimpleSymbol outlines(char32_t privateScalar, bool placeholder,
+                                      const std::span<const VexillaLib::Symbol::Configuration> *only) const;
     // A deciphered table kept by the reader; nullptr when it cannot be had.
     std::shared_ptr<const FontTable> sharedTable(std::uint32_t tag) const;
     const AnnotationEntries &annotationEntries() const;
@@ -197,6 +205,11 @@ struct FontSymbol {
 // reader's PreparationError propagates), identified by the reader's font
 // provider object, which copies of the reader share, and the scalar.
 SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar);
+// The same read for the metrics given alone: the paths at those metrics are
+// the whole outlines' paths; at others they may be none or differ. Known
+// apart from the whole outlines and from those read for other metrics.
+SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar,
+                        std::span<const SymbolRenderingMetrics> answered);
 
 // The decryptor that opens the core library's sealed tables.
 std::optional<FontTable> cryptonFontTableDecryptor(const VexillaLib::ZtFont &font, std::uint32_t tag);

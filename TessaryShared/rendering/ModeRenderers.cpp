@@ -94,7 +94,7 @@ std::optional<SymbolRenderingInfo> renderShared(const RenderableSymbol &symbol, 
     std::optional<OperationLayers> layers = conversion(*annotation);
     if (!layers)
         layers = fallbackLayers(*path, fallbackColor);
-    auto reference = symbol.symbolPath(SymbolRenderingMetrics(HaldenWeight::regular, 100, HaldenScale::medium));
+    auto reference = symbol.symbolPath(referenceRenderingMetrics);
     std::optional<SymbolPathStore> store;
     if (auto cache = symbol.drawCache())
         store = cache->interpolatableStore(symbol, *path);

@@ -17,6 +17,10 @@ class AnySymbolRenderer;
 template <class Wrapped>
 class MappingRenderer;
 
+// The outline every renderer reads besides the one it draws, for the
+// rendering info's reference path: regular, medium, at 100 points.
+inline constexpr SymbolRenderingMetrics referenceRenderingMetrics{HaldenWeight::regular, 100, HaldenScale::medium};
+
 class SymbolRenderer {
 public:
     virtual ~SymbolRenderer() = default;

@@ -1,5 +1,6 @@
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace VexillaLib {
@@ -77,7 +78,16 @@ bool FontSymbolStore::leadsBackTo(const std::string &name) const
     return false;
 }
 
-std::optional<Symbol> FontSymbolStore::getSymbol(const std::string &name) const
+std::optional<Symbol> FontSymbolStore::getSymbol(const std::string &name) const { return readSymbol(name, nullptr); }
+
+std::optional<Symbol> FontSymbolStore::getSymbol(const std::string &name,
+                                                 std::span<const Symbol::Configuration> only) const
+{
+    return readSymbol(name, &only);
+}
+
+std::optional<Symbol> FontSymbolStore::readSymbol(const std::string &name,
+                                                  const std::span<const Symbol::Configuration> *only) const
 {
     if (const SymbolCompositionEntry *entry = compoundEntry(name); entry && !leadsBackTo(name)) {
         CompoundSymbol compound(name);
@@ -94,6 +104,8 @@ std::optional<Symbol> FontSymbolStore::getSymbol(const std::string &name) const
     SimpleSymbol symbol(name);
     std::vector<std::pair<Symbol::Configuration, std::optional<Glyph>>> glyphs;
     for (const auto &[config, font] : fonts_) {
+        if (only && std::find(only->begin(), only->end(), config) == only->end())
+            continue;
         const Font::GlyphID id = font.gkSymbolGlyph(glyphName);
         if (id == 0)
             continue;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 namespace VexillaLib {
@@ -38,6 +39,9 @@ public:
     // table entry whose masters list different numbers of components, or
     // that leads back to itself through other entries, counts as not compound.
     std::optional<Symbol> getSymbol(const std::string &name) const override;
+    // The same with the glyphs of the configurations given alone read; a
+    // compound symbol comes back whole, as above.
+    std::optional<Symbol> getSymbol(const std::string &name, std::span<const Symbol::Configuration> only) const;
 
     const Fonts &fonts() const { return fonts_; }
     const std::optional<CompositionStore> &compositionData() const { return compositionData_; }
@@ -45,6 +49,7 @@ public:
 private:
     const SymbolCompositionEntry *compoundEntry(const std::string &name) const;
     bool leadsBackTo(const std::string &name) const;
+    std::optional<Symbol> readSymbol(const std::string &name, const std::span<const Symbol::Configuration> *only) const;
     const std::string &mappedName(const std::string &identifier) const;
 
     Fonts fonts_;

@@ -4,15 +4,18 @@
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 
 #include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "TessaryShared/drawing/SymbolDrawing.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 
@@ -312,6 +315,56 @@ TEST_F(GridTest, SingleColourCellsAreKeptAsCoverage)
         else
             EXPECT_LT(strongest.lightnessF(), 0.5);
     }
+}
+
+// A cell, read from the few glyphs it draws from, draws every symbol of the
+// catalogue in every mode, light and dark, at light, middle and heavy
+// weights and every scale exactly as the symbol's whole outlines draw it.
+TEST_F(GridTest, ACellDrawsWhatTheWholeSymbolDraws)
+{
+    makeGrid();
+    using Mode = TessaryShared::RenderingModel::Mode;
+    const QSizeF area = GlyphGridViewController::symbolArea;
+    const QSize pixels(static_cast<int>(std::ceil(area.width())), static_cast<int>(std::ceil(area.height())));
+    std::size_t compared = 0;
+    for (const Mode mode : {Mode::automatic, Mode::monochrome, Mode::hierarchical, Mode::palette, Mode::multicolor}) {
+        TessaryShared::RenderingModel model;
+        model.mode = mode;
+        const auto appearance = mode == Mode::palette || mode == Mode::monochrome
+                                    ? TessaryShared::SystemAppearance::Mode::dark
+                                    : TessaryShared::SystemAppearance::Mode::light;
+        const TessaryShared::AnySymbolRenderer renderer =
+            model.centered(GkRect{{0, 0}, {area.width(), area.height()}}).eraseToAnySymbolRenderer();
+        for (const auto &[weight, scale] : {std::pair(HaldenWeight::ultralight, TessaryShared::HaldenScale::small),
+                                            std::pair(HaldenWeight::semibold, TessaryShared::HaldenScale::medium),
+                                            std::pair(HaldenWeight::black, TessaryShared::HaldenScale::large)}) {
+            const TessaryShared::SymbolRenderingMetrics metrics(weight, 32, scale);
+            GridCellImages images;
+            for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i) {
+                const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i));
+                if (!symbol)
+                    continue;
+                SCOPED_TRACE(symbol->name() + " mode " + std::to_string(int(mode)) + " weight " +
+                             std::to_string(int(weight)));
+                const QImage cell =
+                    images.image({symbol->symbolKey(), 1, weight, appearance, 1}, *symbol, renderer, metrics, area);
+                QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+                whole.fill(Qt::transparent);
+                const TessaryShared::RenderableSymbolSnapshot snapshot(
+                    symbol->outlines(), symbol->renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
+                    symbol->defaultRenderingMode(), nullptr);
+                if (const auto info = renderer.render(snapshot, metrics)) {
+                    QPainter painter(&whole);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    TessaryShared::GraphicsContextRenderableSymbol(*info, appearance).render(painter);
+                }
+                ASSERT_EQ(cell.size(), whole.size());
+                EXPECT_TRUE(cell.convertToFormat(QImage::Format_ARGB32_Premultiplied) == whole);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 0u);
 }
 
 // Scrolling the whole grid keeps no more cells than two screenfuls hold.

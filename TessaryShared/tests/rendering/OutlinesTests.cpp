@@ -1,8 +1,10 @@
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
+#include "TessaryShared/rendering/SymbolRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -286,15 +288,46 @@ TEST(SymbolOutlines, OutlinesAskedForAgainAreMadeOnceForTheirOwnGeometry)
     EXPECT_EQ(broad.symbolPath(regular), other);
 }
 
+namespace {
+
+const std::filesystem::path fixtureFont =
+    std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources/Fonts/HaldenFixtureSymbols.ttf";
+
+SymbolFontReader::MetadataReadingOptions fixtureOptions()
+{
+    SymbolFontReader::MetadataReadingOptions options;
+    options.fontTableDecryptor = cryptonFontTableDecryptor;
+    return options;
+}
+
+SymbolFontReader fixtureReader()
+{
+    return SymbolFontReader(std::make_shared<VariableSymbolFontProvider>(fixtureFont, true), fixtureOptions());
+}
+
+// The fixture font's ultralight, regular and black instances alone, as if
+// those three faces were installed.
+SymbolFontReader threeWeightReader()
+{
+    std::vector<InstalledSymbolFontProvider::Face> faces;
+    const std::vector<std::string> names = VexillaLib::ZtFont::instancePostScriptNames(fixtureFont.string(), 0, 64);
+    for (const std::string style : {"Ultralight", "Regular", "Black"}) {
+        const auto named = std::find_if(names.begin(), names.end(),
+                                        [&](const std::string &name) { return name.ends_with("-" + style); });
+        EXPECT_NE(named, names.end()) << style;
+        if (named != names.end())
+            faces.push_back({style, VexillaLib::ZtFont::Descriptor{fixtureFont.string(), 0,
+                                                                   static_cast<unsigned>(named - names.begin()), {}}});
+    }
+    return SymbolFontReader(std::make_shared<InstalledSymbolFontProvider>(faces), fixtureOptions());
+}
+
+} // namespace
+
 // The project's fixture symbol font, read through the symbol font reader.
 TEST(SymbolOutlines, FromTheSymbolFontReader)
 {
-    const std::filesystem::path fonts =
-        std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources/Fonts/HaldenFixtureSymbols.ttf";
-    SymbolFontReader::MetadataReadingOptions options;
-    options.fontTableDecryptor = cryptonFontTableDecryptor;
-    auto makeReader = [&] { return SymbolFontReader(std::make_shared<VariableSymbolFontProvider>(fonts, true), options); };
-    const SymbolFontReader reader = makeReader();
+    const SymbolFontReader reader = fixtureReader();
     const SymbolFontReader copy = reader;
     const char32_t circle = 0x10004C;
 
@@ -302,7 +335,7 @@ TEST(SymbolOutlines, FromTheSymbolFontReader)
     EXPECT_EQ(a, outlines(copy, circle));
     EXPECT_EQ(a.hashValue(), outlines(copy, circle).hashValue());
     EXPECT_NE(a, outlines(reader, char32_t(0x100644)));
-    EXPECT_NE(a, outlines(makeReader(), circle));
+    EXPECT_NE(a, outlines(fixtureReader(), circle));
     EXPECT_THROW(outlines(reader, char32_t(0x10FFF0)), SymbolFontReader::PreparationError);
 
     for (HaldenScale scale : HaldenScale::allCases())
@@ -318,4 +351,58 @@ TEST(SymbolOutlines, FromTheSymbolFontReader)
     auto store = a.interpolatablePathStore(1000);
     ASSERT_TRUE(store.has_value());
     EXPECT_EQ(store->regular, *a.symbolPath(SymbolRenderingMetrics::drawRegularConfig));
+}
+
+// Outlines read for a few metrics alone (a grid cell's) draw those metrics
+// as the whole outlines do from the glyphs of those configurations alone,
+// and are known apart from the whole outlines and from other metrics' ones.
+TEST(SymbolOutlines, ReadForSomeMetricsAlone)
+{
+    const SymbolFontReader reader = fixtureReader();
+    const SymbolFontReader copy = reader;
+    const SymbolOutlines whole = outlines(reader, char32_t(0x10004C));
+    ASSERT_EQ(whole.vxlSymbol().representations().size(), 27u);
+
+    struct Case {
+        std::vector<SymbolRenderingMetrics> read;
+        std::size_t glyphs;
+    };
+    const std::vector<Case> cases = {
+        {{at(HaldenWeight::regular, 32), referenceRenderingMetrics}, 2},
+        {{at(HaldenWeight::black, 13, HaldenScale::large), at(HaldenWeight::black, 200, HaldenScale::large)}, 1},
+        {{at(HaldenWeight::ultralight, 32), at(HaldenWeight::medium, 32, HaldenScale::medium),
+          referenceRenderingMetrics},
+         3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.glyphs);
+        const SymbolOutlines some = outlines(reader, char32_t(0x10004C), c.read);
+        EXPECT_EQ(some.vxlSymbol().representations().size(), c.glyphs);
+        for (const SymbolRenderingMetrics &metrics : c.read) {
+            ASSERT_TRUE(some.symbolPath(metrics).has_value());
+            EXPECT_EQ(some.symbolPath(metrics), whole.symbolPath(metrics));
+        }
+        EXPECT_NE(some, whole);
+        EXPECT_EQ(some, outlines(copy, char32_t(0x10004C), c.read));
+        EXPECT_NE(some, outlines(reader, char32_t(0x100644), c.read));
+        const SymbolRenderingMetrics other[] = {at(HaldenWeight::heavy, 32)};
+        EXPECT_NE(some, outlines(reader, char32_t(0x10004C), other));
+        // The configurations tell the outlines apart, not the point sizes.
+        std::vector<SymbolRenderingMetrics> larger = c.read;
+        for (SymbolRenderingMetrics &metrics : larger)
+            metrics.pointSize *= 2;
+        EXPECT_EQ(some, outlines(reader, char32_t(0x10004C), larger));
+    }
+    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0), std::span(cases[0].read)), SymbolFontReader::PreparationError);
+
+    // Fonts of three weights have no medium glyph: it is interpolated from
+    // the others, so every glyph is read.
+    const SymbolFontReader three = threeWeightReader();
+    const SymbolOutlines wholeOfThree = outlines(three, char32_t(0x10004C));
+    ASSERT_EQ(wholeOfThree.vxlSymbol().representations().size(), 9u);
+    const SymbolRenderingMetrics medium[] = {at(HaldenWeight::medium, 32), referenceRenderingMetrics};
+    const SymbolOutlines someOfThree = outlines(three, char32_t(0x10004C), medium);
+    EXPECT_EQ(someOfThree.vxlSymbol().representations().size(), 9u);
+    ASSERT_TRUE(someOfThree.symbolPath(medium[0]).has_value());
+    EXPECT_EQ(someOfThree.symbolPath(medium[0]), wholeOfThree.symbolPath(medium[0]));
 }
