@@ -120,7 +120,11 @@ void PathBuilder::arcTo(double rx, double ry, double angleDegrees, bool largeArc
         return;
     }
 
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-9)));
+    // Editors write arcs with a few significant digits, so a quarter circle
+    // may come out a hair over a quarter turn; it is still one cubic, or the
+    // same circle would give a different number of curves from one master to
+    // the next. A thousandth of a turn more costs nothing visible.
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (std::numbers::pi / 2) - 1e-3)));
     const double step = delta / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4);
     auto point = [&](double t) {

@@ -100,6 +100,44 @@ TEST(SvgPathData, ArcsBecomeCubicsOnTheEllipse)
     EXPECT_FALSE(parseSvgPathData("M0 0a5 5 0 2 1 10 0").complete);
 }
 
+// Circles as an editor writes them: four quarter arcs whose radius and end
+// points carry a few significant digits, so each arc is a hair more or less
+// than a quarter turn. Each is one cubic whatever the rounding, so the same
+// circle drawn on three masters has the same curves on all three.
+TEST(SvgPathData, RoundedQuarterArcsAreOneCubicEach)
+{
+    const struct {
+        const char *what;
+        const char *data;
+    } cases[] = {
+        {"exact", "M75 -12a5 5 0 0 1 -5 5 5 5 0 0 1 -5 -5 5 5 0 0 1 5 -5 5 5 0 0 1 5 5z"},
+        {"radius rounded up", "M2966.34 -12.07a5.0791001,5.0791001 0 0 1 -5.0791,5.0791 5.0791001,5.0791001 0 0 1 "
+                              "-5.0791,-5.0791 5.0791001,5.0791001 0 0 1 5.0791,-5.0791 5.0791001,5.0791001 0 0 1 "
+                              "5.0791,5.0791 z"},
+        {"radius rounded down", "M10 0a4.9999999 4.9999999 0 0 1 -5 5 4.9999999 4.9999999 0 0 1 -5 -5 "
+                                "4.9999999 4.9999999 0 0 1 5 -5 4.9999999 4.9999999 0 0 1 5 5z"},
+        {"end points rounded", "M75.000005,-12 a 5,5 0 0 1 -5,5 5,5 0 0 1 -5,-5 5,5 0 0 1 5,-5 5,5 0 0 1 5,5 z"},
+    };
+    for (const auto &c : cases) {
+        const SvgPathDataResult r = parseSvgPathData(c.data);
+        EXPECT_TRUE(r.complete) << c.what;
+        int cubics = 0, others = 0;
+        forEachElement(r.path.get(), [&](const GkPathElement &e) {
+            if (e.type == kGkPathElementAddCurveToPoint)
+                ++cubics;
+            else if (e.type != kGkPathElementMoveToPoint && e.type != kGkPathElementCloseSubpath)
+                ++others;
+        });
+        EXPECT_EQ(cubics, 4) << c.what;
+        EXPECT_EQ(others, 0) << c.what;
+    }
+    // More than a quarter turn by a visible amount still takes two.
+    int cubics = 0;
+    forEachElement(parseSvgPathData("M10 0A10 10 0 0 1 -0.5 9.987").path.get(),
+                   [&](const GkPathElement &e) { cubics += e.type == kGkPathElementAddCurveToPoint; });
+    EXPECT_EQ(cubics, 2);
+}
+
 TEST(SvgPathData, WritingRoundTripsExactly)
 {
     GkMutablePathPtr p;
