@@ -137,6 +137,7 @@ void Path::addElement(const GkPathElement &element, bool rounded)
             signedArea_ += (lastStartPoint_->y + y0) * (lastStartPoint_->x - x0) * (-0.5);
         lastStartPoint_.reset();
         GkPathCloseSubpath(p);
+        ++closedSubpaths_;
         break;
     default:
         TESSARY_FATAL("Fatal error");
@@ -145,8 +146,8 @@ void Path::addElement(const GkPathElement &element, bool rounded)
 
 void Path::applyKeyframeInvariant()
 {
-    clipStrokeKeyframes_ = ClipStrokeKeyframeStore(
-        clipStrokeKeyframes_.wellFormed().keyframes(0, closedSubpathCount(path())).backing());
+    clipStrokeKeyframes_ =
+        ClipStrokeKeyframeStore(clipStrokeKeyframes_.wellFormed().keyframes(0, closedSubpaths_).backing());
 }
 
 void Path::move(Gk::Point to)
@@ -197,8 +198,11 @@ void Path::appendPath(GkPathRef other, const ClipStrokeKeyframeStore &keyframes)
                                                  : Platform::GkPathPtr::retain(other);
     ClipStrokeKeyframeStore incoming = keyframes;
     makeUnique();
-    const int64_t n = closedSubpathCount(path());
+    const int64_t n = closedSubpaths_;
     walk(source.get(), [&](const GkPathElement &e) { addElement(e, false); });
+    // Without keyframes on either side there is nothing to renumber or limit.
+    if (incoming.count() == 0 && clipStrokeKeyframes_.count() == 0)
+        return;
     clipStrokeKeyframes_.append(incoming, n);
     applyKeyframeInvariant();
 }
