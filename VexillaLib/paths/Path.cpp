@@ -1,5 +1,6 @@
 #include "VexillaLib/paths/Path.h"
 
+#include "platform/geometry/GkPathCounts.h"
 #include "platform/support/Fatal.h"
 
 #include <charconv>
@@ -69,15 +70,8 @@ std::string doubleDescription(double value)
     return f;
 }
 
-int64_t closedSubpathCount(GkPathRef path)
-{
-    int64_t count = 0;
-    Platform::forEachElement(path, [&](const GkPathElement &e) {
-        if (e.type == kGkPathElementCloseSubpath)
-            ++count;
-    });
-    return count;
-}
+// Kept by the path as it grows: appending to a long path must not walk it.
+int64_t closedSubpathCount(GkPathRef path) { return static_cast<int64_t>(GkPathGetClosedSubpathCount(path)); }
 
 // MARK: Building
 
@@ -137,7 +131,6 @@ void Path::addElement(const GkPathElement &element, bool rounded)
             signedArea_ += (lastStartPoint_->y + y0) * (lastStartPoint_->x - x0) * (-0.5);
         lastStartPoint_.reset();
         GkPathCloseSubpath(p);
-        ++closedSubpaths_;
         break;
     default:
         TESSARY_FATAL("Fatal error");
@@ -146,8 +139,8 @@ void Path::addElement(const GkPathElement &element, bool rounded)
 
 void Path::applyKeyframeInvariant()
 {
-    clipStrokeKeyframes_ =
-        ClipStrokeKeyframeStore(clipStrokeKeyframes_.wellFormed().keyframes(0, closedSubpaths_).backing());
+    clipStrokeKeyframes_ = ClipStrokeKeyframeStore(
+        clipStrokeKeyframes_.wellFormed().keyframes(0, closedSubpathCount(path())).backing());
 }
 
 void Path::move(Gk::Point to)
@@ -198,7 +191,7 @@ void Path::appendPath(GkPathRef other, const ClipStrokeKeyframeStore &keyframes)
                                                  : Platform::GkPathPtr::retain(other);
     ClipStrokeKeyframeStore incoming = keyframes;
     makeUnique();
-    const int64_t n = closedSubpaths_;
+    const int64_t n = closedSubpathCount(path());
     walk(source.get(), [&](const GkPathElement &e) { addElement(e, false); });
     // Without keyframes on either side there is nothing to renumber or limit.
     if (incoming.count() == 0 && clipStrokeKeyframes_.count() == 0)

@@ -178,9 +178,6 @@ private:
     std::optional<Gk::Point> lastStartPoint_;
     ClipStrokeKeyframeStore clipStrokeKeyframes_;
     double signedArea_ = 0;
-    // The close elements added so far: appending needs the count, and
-    // walking the whole path for it on every append made building quadratic.
-    int64_t closedSubpaths_ = 0;
 };
 
 // Number of close elements in path.

@@ -1,4 +1,5 @@
 #include "platform/geometry/GkPath.h"
+#include "platform/geometry/GkPathCounts.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ struct GkPath {
     std::vector<GkPoint> points;
     GkPoint current{0, 0};
     GkPoint subpathStart{0, 0};
+    size_t closes = 0; // the close elements among types
 };
 
 const GkAffineTransform GkAffineTransformIdentity = {1, 0, 0, 1, 0, 0};
@@ -37,6 +39,7 @@ GkPath *copyOf(GkPathRef path, const GkAffineTransform *m)
     copy->points = path->points;
     copy->current = path->current;
     copy->subpathStart = path->subpathStart;
+    copy->closes = path->closes;
     if (m) {
         for (GkPoint &p : copy->points)
             p = apply(m, p.x, p.y);
@@ -195,6 +198,7 @@ void GkPathCloseSubpath(GkMutablePathRef path)
     if (!path)
         return;
     path->types.push_back(kGkPathElementCloseSubpath);
+    ++path->closes;
     path->current = path->subpathStart;
 }
 
@@ -206,6 +210,7 @@ void GkPathAddPath(GkMutablePathRef path, const GkAffineTransform *m, GkPathRef 
     GkPath *source = copyOf(other, m);
     path->types.insert(path->types.end(), source->types.begin(), source->types.end());
     path->points.insert(path->points.end(), source->points.begin(), source->points.end());
+    path->closes += source->closes;
     if (!source->types.empty()) {
         path->current = source->current;
         path->subpathStart = source->subpathStart;
@@ -215,6 +220,7 @@ void GkPathAddPath(GkMutablePathRef path, const GkAffineTransform *m, GkPathRef 
 
 bool GkPathIsEmpty(GkPathRef path) { return !path || path->types.empty(); }
 size_t GkPathGetElementCount(GkPathRef path) { return path ? path->types.size() : 0; }
+size_t GkPathGetClosedSubpathCount(GkPathRef path) { return path ? path->closes : 0; }
 GkPoint GkPathGetCurrentPoint(GkPathRef path) { return path ? path->current : GkPoint{0, 0}; }
 
 GkRect GkPathGetPathBoundingBox(GkPathRef path)

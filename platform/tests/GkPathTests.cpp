@@ -1,3 +1,4 @@
+#include "platform/geometry/GkPathCounts.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,50 @@ TEST(GkPath, AddPathToItselfDoublesIt)
     p.close();
     GkPathAddPath(p.get(), nullptr, p);
     EXPECT_EQ(GkPathGetElementCount(p), 6u);
+}
+
+// The closed-subpath count the path keeps agrees with a walk of its
+// elements however the path was made.
+TEST(GkPath, TheClosedSubpathCountFollowsEveryWayOfBuilding)
+{
+    const auto walked = [](GkPathRef path) {
+        size_t closes = 0;
+        forEachElement(path, [&](const GkPathElement &e) { closes += e.type == kGkPathElementCloseSubpath; });
+        return closes;
+    };
+    GkMutablePathPtr square;
+    square.moveTo(0, 0);
+    square.lineTo(1, 0);
+    square.lineTo(1, 1);
+    square.close();
+    square.close(); // a repeated close is an element of its own
+    square.moveTo(5, 5);
+    square.lineTo(6, 5); // left open
+    const GkAffineTransform shift = GkAffineTransformMakeTranslation(3, 0);
+
+    GkMutablePathPtr grown;
+    GkPathAddPath(grown.get(), nullptr, square);
+    GkPathAddPath(grown.get(), &shift, square);
+    GkPathAddPath(grown.get(), nullptr, grown); // onto itself
+    const GkPathPtr copied = GkPathPtr::adopt(GkPathCreateCopy(square));
+    const GkPathPtr moved = GkPathPtr::adopt(GkPathCreateCopyByTransformingPath(grown, &shift));
+    const GkMutablePathPtr empty;
+    const struct {
+        const char *what;
+        GkPathRef path;
+        size_t closes;
+    } cases[] = {
+        {"built", square, 2},
+        {"appended twice, then onto itself", grown, 8},
+        {"copied", copied.get(), 2},
+        {"copied under a transform", moved.get(), 8},
+        {"empty", empty, 0},
+        {"none", nullptr, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GkPathGetClosedSubpathCount(c.path), c.closes) << c.what;
+        EXPECT_EQ(GkPathGetClosedSubpathCount(c.path), walked(c.path)) << c.what;
+    }
 }
 
 TEST(GkPath, WalkSurvivesACallbackThatGrowsThePath)
