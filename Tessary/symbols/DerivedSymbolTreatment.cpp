@@ -3,8 +3,11 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/ParsedFont.h"
 #include "Tessary/symbols/SymbolComponentDescriptor.h"
+#include "TessaryShared/generators/Badge.h"
+#include "TessaryShared/generators/BadgeAnnotations.h"
 #include "TessaryShared/generators/BadgedSymbolConstructor.h"
 #include "TessaryShared/generators/EnclosedSymbolConstructor.h"
+#include "TessaryShared/generators/PathMatch.h"
 #include "TessaryShared/generators/SlashedSymbolConstructor.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 
@@ -243,13 +246,46 @@ std::optional<std::string> badgeTemplateData(const std::string &badgeName)
 
 namespace {
 
+// A badge template that brings no layers of its own gets a badge's usual
+// ones: its largest subpath erases the base around the badge, the next ones
+// form the platter, and what lies on the platter is cut out of it. Without
+// layers the badged symbol would draw none of the badge's subpaths.
+std::shared_ptr<const RenderableSymbol> withBadgeLayers(std::shared_ptr<TessaryShared::SVGSymbol> symbol,
+                                                        const std::string &badgeName)
+{
+    if (!symbol || !symbol->annotation().layerTree.identifiedLayers().empty())
+        return symbol;
+    const std::optional<TessaryShared::SubpathsByIndex> subpaths = TessaryShared::referenceSubpaths(*symbol);
+    const std::optional<TessaryShared::SymbolPath> path =
+        symbol->symbolPath(TessaryShared::SymbolRenderingMetrics::defaultValue);
+    if (!subpaths || !path)
+        return symbol;
+    const TessaryShared::Badge badge = TessaryShared::Badge::known(badgeName).value_or(
+        TessaryShared::Badge{badgeName, 1, TessaryShared::ColorName::tintColor, {}, std::nullopt, std::nullopt});
+    TessaryShared::SubpathIndexSet all;
+    for (const auto &[index, subpath] : *subpaths)
+        all.insert(index);
+    // A badge of one subpath is all platter.
+    const TessaryShared::BadgeSubpathIndices indices =
+        TessaryShared::detectBadge(*path, badge, all, true).value_or(TessaryShared::BadgeSubpathIndices{{}, all, {}});
+    TessaryShared::UnifiedSymbolAnnotation annotation = symbol->annotation();
+    TessaryShared::AnnotationComponents layers = badge.layerComponents(indices);
+    if (indices.eraser.empty())
+        layers.erase(layers.begin()); // the eraser's, first, would hold nothing
+    TessaryShared::append(annotation, std::nullopt, layers);
+    return std::make_shared<TessaryShared::SVGSymbol>(symbol->vxlSymbol(), std::move(annotation),
+                                                      TessaryShared::SVGSymbol::DrawAttachments{},
+                                                      TessaryShared::SVGSymbol::ClipStrokeIndices{},
+                                                      TessaryShared::SVGSymbol::EnableVariableDraw{});
+}
+
 std::shared_ptr<const RenderableSymbol> readBadge(const std::string &badgeName,
                                                   const BadgeTemplateReader &readTemplate = badgeTemplateData)
 {
     const auto data = readTemplate(badgeName);
     if (!data)
         throw BadgeTreatment::ReadingError(badgeName);
-    return TessaryShared::SVGSymbol::fromSVGData(*data);
+    return withBadgeLayers(TessaryShared::SVGSymbol::fromSVGData(*data), badgeName);
 }
 
 } // namespace

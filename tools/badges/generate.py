@@ -4,7 +4,10 @@
 Each badge is a small symbol template with three masters (ultralight, regular
 and black at the small scale): a ring with a mark inside, drawn from a few
 primitives whose line width grows with the weight. The application compiles
-the files into its resources as "<key>.svg".
+the files into its resources as "<key>.svg". The templates hold outlines
+only: the badge treatment gives each badge its layers when it reads it (the
+outer circle erases the base around the badge, the inner one is the platter,
+the mark is cut out of the platter).
 
     tools/badges/generate.py Tessary/resources/badges
 """

@@ -6,10 +6,15 @@
 #include "SymbolFixture.h"
 
 #include "Tessary/symbols/SymbolComponentDescriptor.h"
+#include "TessaryShared/geometry/SymbolPath.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 #include <limits>
 
 namespace {
@@ -215,6 +220,50 @@ TEST(DerivedSymbolTreatment, BuiltInTable)
     }
     EXPECT_FALSE(badgeTemplateData("badge.unknown"));
     EXPECT_THROW(BadgeTreatment("badge.unknown"), BadgeTreatment::ReadingError);
+}
+
+// The badge templates of the resources bring only outlines; each badge gets
+// layers for all of its subpaths, or the badged symbols would draw none of
+// them: the largest erases the base around the badge, the platter draws, and
+// a mark on the platter is cut out of it (white in multicolour).
+TEST(DerivedSymbolTreatment, EveryBadgeDrawsAllItsSubpaths)
+{
+    using Mode = UnifiedLayerInfo::MonochromeMode;
+    const auto table = makeBuiltInTreatments(SymbolFixture::font());
+    const auto base = TessaryShared::SVGSymbol::fromSVGData(squareTemplate(60));
+    for (std::string_view key : SymbolComponentDescriptor::badgeKeys()) {
+        SCOPED_TRACE(std::string(key));
+        const auto *treatment = dynamic_cast<const BadgeTreatment *>(table.at(std::string(key)).get());
+        ASSERT_TRUE(treatment && treatment->badgeSymbol());
+        const auto path = treatment->badgeSymbol()->symbolPath(TessaryShared::SymbolRenderingMetrics::defaultValue);
+        ASSERT_TRUE(path);
+        const std::size_t count = TessaryShared::subpaths(path->path().get()).size();
+        const auto annotation = treatment->badgeSymbol()->renderingAnnotation();
+        ASSERT_TRUE(annotation);
+        std::set<std::int64_t> covered;
+        std::map<Mode, int> modes;
+        for (const auto &[id, layer] : annotation->layerTree.identifiedLayers()) {
+            for (const auto index : layer.subpathIndices)
+                covered.insert(index.rawValue);
+            if (layer.info.monochrome)
+                ++modes[*layer.info.monochrome];
+        }
+        EXPECT_EQ(covered.size(), count) << "every subpath is in a layer";
+        EXPECT_GE(modes[Mode::draw], 1) << "the platter draws";
+        if (count > 1)
+            EXPECT_GE(modes[Mode::erase], 1) << "the margin and the mark erase";
+
+        // Placed on a base, the badge's subpaths come first and stay in its layers.
+        const auto badged = treatment->makeTreatedSymbol(base, treatment->defaultAdjustments(*base));
+        ASSERT_TRUE(badged);
+        std::set<std::int64_t> badgeLayers;
+        for (const auto &[id, layer] : badged->annotation().layerTree.identifiedLayers())
+            if (std::find(layer.info.tags.begin(), layer.info.tags.end(), "_badge") != layer.info.tags.end())
+                for (const auto index : layer.subpathIndices)
+                    badgeLayers.insert(index.rawValue);
+        EXPECT_EQ(badgeLayers.size(), count);
+        EXPECT_TRUE(badgeLayers.empty() || *badgeLayers.rbegin() == std::int64_t(count) - 1);
+    }
 }
 
 TEST(DerivedSymbolTreatment, TheWindowsTableIsMadeOnFirstUseAndLeavesOutBadgesThatDoNotRead)
