@@ -4,6 +4,8 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/TemplateFiles.h"
 #include "Tessary/symbols/DrawnSymbol.h"
+#include "TessaryShared/geometry/SymbolPath.h"
+#include "VexillaLib/templates/Template.h"
 #include "platform/app/UndoManager.h"
 
 #include <QEventLoop>
@@ -534,6 +536,54 @@ TEST_F(CustomSymbolsTest, TheSymbolModelsObjectsAreBuiltSavedAndReadBack)
     const auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(reopened->symbol(uuid));
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->name(), "Star") << "the rename was saved";
+}
+
+} // namespace
+
+namespace {
+
+// Templates saved by Inkscape after a designer's edit (a master moved, a
+// circle combined into every master; see the fixtures' own notes) import as
+// drawn symbols drawn at every weight, the circle included; one whose circle
+// is missing on a master is refused with the check's own message.
+TEST_F(CustomSymbolsTest, TemplatesSavedByInkscapeImportAsDrawnSymbols)
+{
+    const fs::path fixtures = fs::path(TESSARY_SOURCE_DIR) / "VexillaLib/tests/templates/fixtures/inkscape";
+    auto manager = LibraryCustomSymbolManager::make(library(), LibraryCustomSymbolManager::symbolModelBuilders());
+    manager->setUndoManager(&undo);
+    const auto subpathCount = [](const Tessary::DrawnSymbol &symbol, TessaryShared::HaldenWeight weight) {
+        const auto path = symbol.symbolPath(
+            TessaryShared::SymbolRenderingMetrics(weight, 100, TessaryShared::HaldenScale::medium));
+        return path ? TessaryShared::subpaths(path->path().get()).size() : std::size_t(0);
+    };
+    const Uuid exported = manager->importSymbol(fixtures / "heart-exported.svg");
+    const auto plain = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(exported));
+    ASSERT_TRUE(plain);
+    const std::size_t heart = subpathCount(*plain, TessaryShared::HaldenWeight::regular);
+    ASSERT_GT(heart, 0u);
+
+    for (const char *name : {"heart-dots-in-masters-inkscape.svg", "heart-dots-in-masters-plain.svg",
+                             "heart-dots-drawn-inkscape.svg", "heart-dots-drawn-plain.svg"}) {
+        SCOPED_TRACE(name);
+        Uuid uuid;
+        ASSERT_NO_THROW(uuid = manager->importSymbol(fixtures / name));
+        const auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(uuid));
+        ASSERT_TRUE(symbol);
+        ASSERT_TRUE(symbol->svgSymbol());
+        for (const auto weight : {TessaryShared::HaldenWeight::ultralight, TessaryShared::HaldenWeight::medium,
+                                  TessaryShared::HaldenWeight::black})
+            EXPECT_EQ(subpathCount(*symbol, weight), heart + 1) << "the heart and the circle";
+    }
+
+    try {
+        manager->importSymbol(fixtures / "heart-dot-missing-on-black-inkscape.svg");
+        ADD_FAILURE() << "masters that differ are refused";
+    } catch (const VexillaLib::Template::Error &error) {
+        ASSERT_TRUE(error.result());
+        ASSERT_EQ(error.result()->errors.size(), 1u);
+        EXPECT_EQ(error.result()->errors.front().localizedDescription(), "The provided variants are not interpolatable.");
+    }
+    manager->waitForPendingWrites();
 }
 
 } // namespace
