@@ -34,6 +34,8 @@ SKIPPED = 77
 # writing objects and dependency files.
 DROPPED_WITH_VALUE = {"-o", "-MT", "-MF", "-MQ"}
 DROPPED = {"-c", "-MD", "-MMD", "-fdiagnostics-color=always"}
+# g++'s own tuning, set on a few sources only when the compiler is g++.
+DROPPED_PREFIXES = ("-fvect-cost-model",)
 
 
 def clang_command(entry, compiler, launcher):
@@ -52,7 +54,7 @@ def clang_command(entry, compiler, launcher):
         if word in DROPPED_WITH_VALUE:
             skip = True
             continue
-        if word in DROPPED:
+        if word in DROPPED or word.startswith(DROPPED_PREFIXES):
             continue
         command.append(word)
     # Warnings are g++'s business: only errors fail the check.

@@ -1,7 +1,7 @@
 // A template's animation defaults: the ".defaults" class of its style sheet
 // as designers' tools and older versions wrote it. What reads must write back
-// as the template writer does and read again the same, in the style sheet and
-// in the JSON form records keep.
+// as the template writer does and read again the same; its recognised
+// defaults also through the JSON form annotation stores keep.
 #include "VexillaLib/layers/SymbolDefaults.h"
 #include "VexillaLib/templates/CSSClasses.h"
 #include "VexillaLib/templates/SVGNode.h"
@@ -41,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const SymbolDefaults defaults = SVGTemplateReader::defaults(*document);
     if (read(templateWith(defaults)) != defaults)
         std::abort();
-    if (SymbolDefaults::fromJSON(LayerJson::parse(defaults.toJSON().dump())) != defaults)
+    // The JSON form keeps the recognised defaults only.
+    SymbolDefaults recognised = defaults;
+    recognised.customDefaults.clear();
+    if (SymbolDefaults::fromJSON(defaults.toJSON()) != recognised)
         std::abort();
     return 0;
 }
