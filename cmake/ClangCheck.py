@@ -13,9 +13,8 @@ SOURCE_LIST names one source a line (written by fuzz/CMakeLists.txt). The
 launcher (the build's compiler-cache command, words parted by "|") keeps
 each source's verdict: a source, its headers and its flags checked once are
 not parsed again until one of them changes (a refused source is never kept).
-Exits
-0 when clang accepts every source, 1 when it refuses one (its messages are
-printed), and 77 (a skipped test) when the compiler is not installed.
+Exits 0 when clang accepts every source, 1 when it refuses one (its messages
+are printed), and 77 (a skipped test) when the compiler is not installed.
 """
 
 import argparse
