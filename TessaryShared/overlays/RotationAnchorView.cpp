@@ -68,7 +68,9 @@ RotationAnchorPopover::RotationAnchorPopover(GkPoint point, std::function<void(G
     watcher_.watch(x_);
     watcher_.watch(y_);
     reread();
-    for (const auto &[field, coordinate] : {std::pair(xField_, &x_), std::pair(yField_, &y_)}) {
+    for (const auto &pair : {std::pair(xField_, &x_), std::pair(yField_, &y_)}) {
+        QLineEdit *const field = pair.first;
+        const Binding<double> *const coordinate = pair.second;
         connect(field, &QLineEdit::editingFinished, this, [this, field, coordinate] { commit(field, *coordinate); });
         connect(field, &QLineEdit::returnPressed, this, [this, field, coordinate] {
             commit(field, *coordinate);

@@ -9,14 +9,39 @@
 #include <cstdint>
 
 // Loops over rows of pixels: compiled for the baseline processor and again
-// for one with AVX2, the better of the two picked as the program loads
-// (x86-64 ELF systems with GCC or Clang; elsewhere once, for the baseline).
-// The loops themselves stay plain, for the compiler to vectorise either way.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__)
-#define TESSARY_ROW_LOOP __attribute__((target_clones("avx2", "default")))
+// for one with AVX2, the better of the two picked on the first call (x86-64
+// with GCC or Clang; elsewhere only the baseline). The choice is an ordinary
+// function pointer rather than a loader-resolved symbol, so that it works in
+// any build, sanitized ones included, whose code runs before relocation is
+// done. The loops themselves stay plain, for the compiler to vectorise either
+// way.
+//
+//   TESSARY_ROW_LOOP(name, (parameters...), (arguments...))
+//
+// defines name(parameters...) over the always-inlined body nameBody, which
+// must be defined before it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TESSARY_ROW_LOOP_BODY [[gnu::always_inline]] inline
+#define TESSARY_ROW_LOOP(name, parameters, arguments)                                                              \
+    void name##Baseline parameters { name##Body arguments; }                                                       \
+    __attribute__((target("avx2"))) void name##Avx2 parameters { name##Body arguments; }                           \
+    void name parameters                                                                                           \
+    {                                                                                                              \
+        static const auto loop = ::Platform::Raster::detail::rowLoopsUseAvx2() ? name##Avx2 : name##Baseline;      \
+        loop arguments;                                                                                            \
+    }
 #else
-#define TESSARY_ROW_LOOP
+#define TESSARY_ROW_LOOP_BODY inline
+#define TESSARY_ROW_LOOP(name, parameters, arguments)                                                              \
+    void name parameters { name##Body arguments; }
 #endif
+
+namespace Platform::Raster::detail {
+
+// Whether the row loops take their AVX2 form on this processor; asked once.
+bool rowLoopsUseAvx2();
+
+} // namespace Platform::Raster::detail
 
 namespace Platform::Raster::detail {
 

@@ -13,6 +13,19 @@ namespace Platform::Raster {
 
 using namespace detail;
 
+bool detail::rowLoopsUseAvx2()
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+#else
+    return false;
+#endif
+}
+
 namespace {
 
 // Transform from the target's logical units to its pixels, after t.
@@ -65,25 +78,28 @@ constexpr PremultipliedPixel lerp256(PremultipliedPixel a, PremultipliedPixel b,
 }
 
 // out = a + (b − a) × w / 256, pixel by pixel.
-TESSARY_ROW_LOOP void lerpRow(PremultipliedPixel *__restrict out, const PremultipliedPixel *a,
-                              const PremultipliedPixel *b, int n, std::uint32_t w)
+TESSARY_ROW_LOOP_BODY void lerpRowBody(PremultipliedPixel *__restrict out, const PremultipliedPixel *a,
+                                       const PremultipliedPixel *b, int n, std::uint32_t w)
 {
     for (int i = 0; i < n; ++i)
         out[i] = lerp256(a[i], b[i], w);
 }
-
+TESSARY_ROW_LOOP(lerpRow, (PremultipliedPixel *__restrict out, const PremultipliedPixel *a, const PremultipliedPixel *b,
+                          int n, std::uint32_t w),
+                 (out, a, b, n, w))
 
 // d = s + d × (1 − sα) over a run of pixels, sα < 255.
-TESSARY_ROW_LOOP void colorOverRow(PremultipliedPixel *d, int n, PremultipliedPixel s)
+TESSARY_ROW_LOOP_BODY void colorOverRowBody(PremultipliedPixel *d, int n, PremultipliedPixel s)
 {
     const std::uint32_t inverseAlpha = 255 - (s >> 24);
     for (int i = 0; i < n; ++i)
         d[i] = s + multiplyPixel(d[i], inverseAlpha);
 }
+TESSARY_ROW_LOOP(colorOverRow, (PremultipliedPixel *d, int n, PremultipliedPixel s), (d, n, s))
 
 // d and s never overlap: an image drawn onto itself is drawn from a copy.
-TESSARY_ROW_LOOP void drawRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict s, int n,
-                              Blend blend, std::uint32_t opacity)
+TESSARY_ROW_LOOP_BODY void drawRowBody(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict s, int n,
+                                       Blend blend, std::uint32_t opacity)
 {
     switch (blend) {
     case Blend::sourceOver:
@@ -112,31 +128,43 @@ TESSARY_ROW_LOOP void drawRow(PremultipliedPixel *__restrict d, const Premultipl
         break;
     }
 }
+TESSARY_ROW_LOOP(drawRow, (PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict s, int n,
+                          Blend blend, std::uint32_t opacity),
+                 (d, s, n, blend, opacity))
 
 // d = s over d, s the pixels between left and right at weight (of right, out
 // of 256), times coverage (out of 255).
-TESSARY_ROW_LOOP void sampledOverRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict left,
-                                     const PremultipliedPixel *__restrict right,
-                                     const std::uint32_t *__restrict weight, const std::uint32_t *__restrict coverage,
-                                     int n)
+TESSARY_ROW_LOOP_BODY void sampledOverRowBody(PremultipliedPixel *__restrict d,
+                                              const PremultipliedPixel *__restrict left,
+                                              const PremultipliedPixel *__restrict right,
+                                              const std::uint32_t *__restrict weight,
+                                              const std::uint32_t *__restrict coverage, int n)
 {
     for (int i = 0; i < n; ++i)
         d[i] = sourceOver(multiplyPixel(lerp256(left[i], right[i], weight[i]), coverage[i]), d[i]);
 }
+TESSARY_ROW_LOOP(sampledOverRow, (PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict left,
+                                 const PremultipliedPixel *__restrict right, const std::uint32_t *__restrict weight,
+                                 const std::uint32_t *__restrict coverage, int n),
+                 (d, left, right, weight, coverage, n))
 
 // Source-in of one colour: d = colour × dα.
-TESSARY_ROW_LOOP void colorInRow(PremultipliedPixel *d, std::size_t n, PremultipliedPixel color)
+TESSARY_ROW_LOOP_BODY void colorInRowBody(PremultipliedPixel *d, std::size_t n, PremultipliedPixel color)
 {
     for (std::size_t i = 0; i < n; ++i)
         d[i] = multiplyPixel(color, d[i] >> 24);
 }
+TESSARY_ROW_LOOP(colorInRow, (PremultipliedPixel *d, std::size_t n, PremultipliedPixel color), (d, n, color))
 
 // Source-in of a row of paint: d = paint × dα.
-TESSARY_ROW_LOOP void paintInRow(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict paint, int n)
+TESSARY_ROW_LOOP_BODY void paintInRowBody(PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict paint,
+                                          int n)
 {
     for (int i = 0; i < n; ++i)
         d[i] = multiplyPixel(paint[i], d[i] >> 24);
 }
+TESSARY_ROW_LOOP(paintInRow, (PremultipliedPixel *__restrict d, const PremultipliedPixel *__restrict paint, int n),
+                 (d, paint, n))
 
 // ---- filling -----------------------------------------------------------------
 

@@ -324,7 +324,7 @@ struct ContourSink {
 // The running sums of the cells of one band's columns [low, end), a column
 // at a time for all its rows at once, as coverage; the cells are cleared.
 template <FillRule rule>
-inline void accumulateColumns(float *cells, std::uint8_t *cov, int low, int end)
+TESSARY_ROW_LOOP_BODY void accumulateColumns(float *cells, std::uint8_t *cov, int low, int end)
 {
     float sum[kBandRows] = {};
     for (int x = low; x < end; ++x) {
@@ -349,15 +349,17 @@ inline void accumulateColumns(float *cells, std::uint8_t *cov, int low, int end)
     }
 }
 
-TESSARY_ROW_LOOP void accumulateNonZero(float *cells, std::uint8_t *cov, int low, int end)
+TESSARY_ROW_LOOP_BODY void accumulateNonZeroBody(float *cells, std::uint8_t *cov, int low, int end)
 {
     accumulateColumns<FillRule::nonZero>(cells, cov, low, end);
 }
+TESSARY_ROW_LOOP(accumulateNonZero, (float *cells, std::uint8_t *cov, int low, int end), (cells, cov, low, end))
 
-TESSARY_ROW_LOOP void accumulateEvenOdd(float *cells, std::uint8_t *cov, int low, int end)
+TESSARY_ROW_LOOP_BODY void accumulateEvenOddBody(float *cells, std::uint8_t *cov, int low, int end)
 {
     accumulateColumns<FillRule::evenOdd>(cells, cov, low, end);
 }
+TESSARY_ROW_LOOP(accumulateEvenOdd, (float *cells, std::uint8_t *cov, int low, int end), (cells, cov, low, end))
 
 // The cells of one band, kBandRows values per column.
 class Band {
