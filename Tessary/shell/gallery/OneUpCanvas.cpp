@@ -63,13 +63,9 @@ void DerivedSymbolDrag::changed(QPointF start, QPointF location)
         symbol_->disableUndo();
         showLayoutGuides_.set(true);
     }
-    const GkSize delta = symbol_->treatment()->adjustmentDelta(
-        GkSize{current.x - previous.x, current.y - previous.y}, TreatableSymbol(symbol_->baseSymbol()), metrics_);
-    Positionings::Positioning moved = Positionings::shown(*symbol_, metrics_.weight);
-    moved.xOffset += delta.width;
-    moved.yOffset += delta.height;
-    // Far drags stop at the ends of the editor's ranges.
-    Positionings::store(*symbol_, metrics_.weight, moved);
+    // The symbol moves the master the weight names by the translation, in
+    // the canvas's points at the canvas's metrics.
+    symbol_->adjustTreatment(GkSize{current.x - previous.x, current.y - previous.y}, metrics_);
     lastDragPoint_ = current;
 }
 
@@ -85,11 +81,21 @@ void DerivedSymbolDrag::finish()
     lastDragPoint_.reset();
     const Positionings::Positioning after = Positionings::shown(*symbol_, metrics_.weight);
     const bool moved = before_ && after != *before_;
+    // Where the drag left the component, as it is (a drag is not kept in the
+    // editor's ranges).
+    const auto put = [this](const Positionings::Positioning &positioning) {
+        if (metrics_.weight == HaldenWeight::ultralight)
+            symbol_->setExplicitUltralightPositioning(positioning);
+        else if (metrics_.weight == HaldenWeight::black)
+            symbol_->setExplicitBlackPositioning(positioning);
+        else
+            symbol_->setRegularPositioning(positioning);
+    };
     if (moved)
-        Positionings::store(*symbol_, metrics_.weight, *before_); // not registered
+        put(*before_); // not registered
     symbol_->enableUndo();
     if (moved)
-        Positionings::store(*symbol_, metrics_.weight, after); // the drag's one undo step
+        put(after); // the drag's one undo step
     before_.reset();
     showLayoutGuides_.set(false);
 }
