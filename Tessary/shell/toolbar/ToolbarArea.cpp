@@ -96,6 +96,12 @@ void ToolbarArea::chooseDisplayMode(int tag)
     navigation.recordUserRequest({NavigationModel::UserRequest::Case::changeDisplayMode, {}});
 }
 
+void ToolbarArea::windowDidAwake()
+{
+    if (QLineEdit *field = toolbar_->searchField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 void ToolbarArea::focusSearchField()
 {
     if (QLineEdit *field = toolbar_->searchField())
