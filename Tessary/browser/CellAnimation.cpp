@@ -96,7 +96,9 @@ bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRect
                          const TessaryShared::AnySymbolRenderer &renderer,
                          const TessaryShared::SymbolRenderingMetrics &metrics)
 {
-    if (!clock_ || !start_ || !playing_.contains(symbol.symbolKey()))
+    // The selection names the shown symbols; a cell draws its composite twin.
+    if (!clock_ || !start_ ||
+        !(playing_.contains(symbol.symbolKey()) || playing_.contains(symbol.nonComposite()->symbolKey())))
         return false;
     // Cells are being painted: from now on they alone say whether frames go on.
     firstFrame_ = false;

@@ -64,8 +64,14 @@ void DerivedSymbolDrag::changed(QPointF start, QPointF location)
         showLayoutGuides_.set(true);
     }
     // The symbol moves the master the weight names by the translation, in
-    // the canvas's points at the canvas's metrics.
-    symbol_->adjustTreatment(GkSize{current.x - previous.x, current.y - previous.y}, metrics_);
+    // the canvas's points at the canvas's metrics; far drags stop at the
+    // ends of the editor's ranges (an endless one would store no number).
+    const GkSize by{current.x - previous.x, current.y - previous.y};
+    if (std::isfinite(by.width) && std::isfinite(by.height))
+        symbol_->adjustTreatment(by, metrics_);
+    const Positionings::Positioning moved = Positionings::shown(*symbol_, metrics_.weight);
+    if (Positionings::clamped(moved) != moved)
+        Positionings::store(*symbol_, metrics_.weight, moved);
     lastDragPoint_ = current;
 }
 
@@ -81,21 +87,11 @@ void DerivedSymbolDrag::finish()
     lastDragPoint_.reset();
     const Positionings::Positioning after = Positionings::shown(*symbol_, metrics_.weight);
     const bool moved = before_ && after != *before_;
-    // Where the drag left the component, as it is (a drag is not kept in the
-    // editor's ranges).
-    const auto put = [this](const Positionings::Positioning &positioning) {
-        if (metrics_.weight == HaldenWeight::ultralight)
-            symbol_->setExplicitUltralightPositioning(positioning);
-        else if (metrics_.weight == HaldenWeight::black)
-            symbol_->setExplicitBlackPositioning(positioning);
-        else
-            symbol_->setRegularPositioning(positioning);
-    };
     if (moved)
-        put(*before_); // not registered
+        Positionings::store(*symbol_, metrics_.weight, *before_); // not registered
     symbol_->enableUndo();
     if (moved)
-        put(after); // the drag's one undo step
+        Positionings::store(*symbol_, metrics_.weight, after); // the drag's one undo step
     before_.reset();
     showLayoutGuides_.set(false);
 }

@@ -129,22 +129,22 @@ TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
 TEST_F(GridAnimationTest, OnlyTheSelectedCellsPlay)
 {
     const QRect rest[3] = {inkedBox(cellAt(0, 1000)), inkedBox(cellAt(1, 1000)), inkedBox(cellAt(2, 1000))};
-    select({1});
+    select({0});
     play(AnimatingModel::Preset::bounce);
     for (int row = 0; row < 3; ++row)
         cellAt(row, 1000);
-    EXPECT_LE(edgeDistance(inkedBox(cellAt(0, 1000.25)), rest[0]), 1) << "not selected: still";
-    EXPECT_GT(edgeDistance(inkedBox(cellAt(1, 1000.25)), rest[1]), 2) << "selected: it bounces";
+    EXPECT_GT(edgeDistance(inkedBox(cellAt(0, 1000.25)), rest[0]), 2) << "selected: it bounces";
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(1, 1000.25)), rest[1]), 1) << "not selected: still";
     EXPECT_LE(edgeDistance(inkedBox(cellAt(2, 1000.25)), rest[2]), 1);
     EXPECT_EQ(grid->cellAnimation().playingCellCount(), 1u);
 
-    select({1, 2});
-    EXPECT_LE(edgeDistance(inkedBox(cellAt(2, 1000.3)), rest[2]), 1) << "selected after the request: still";
+    select({0, 1});
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(1, 1000.3)), rest[1]), 1) << "selected after the request: still";
 
     // Nothing selected: a play moves no cell and takes no frames.
     select({});
     play(AnimatingModel::Preset::bounce);
-    EXPECT_LE(edgeDistance(inkedBox(cellAt(1, 1000.25)), rest[1]), 1);
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(0, 1000.25)), rest[0]), 1);
     EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
 }
 
