@@ -2,6 +2,7 @@
 // deep, and dropping 1,000 symbols on a collection until the sidebar shows
 // the change. Offscreen, over the committed fixture catalogue.
 #include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/tests/support/StandInManagers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -21,7 +21,7 @@
 // and decoding 1,000 derived-symbol records (under 50 ms).
 #include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GridCellImages.h"
-#include "Tessary/library/EmptyCustomSymbolManager.h"
+#include "Tessary/tests/support/StandInManagers.h"
 #include "Tessary/symbols/DerivedSymbol.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/ParsedFont.h"

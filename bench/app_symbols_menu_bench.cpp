@@ -5,6 +5,7 @@
 // 6,632 custom symbols.
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/tests/support/StandInManagers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -22,17 +22,21 @@ void CellAnimation::setFrameClock(TessaryShared::AnimationClock *clock)
     request_.reset();
     start_.reset();
     playbacks_.clear();
+    playing_.clear();
 }
 
-void CellAnimation::follow(const TessaryShared::SymbolAnimationRequest &request)
+void CellAnimation::follow(const TessaryShared::SymbolAnimationRequest &request, const std::unordered_set<SymbolKey> &selected)
 {
     if (!clock_ || (request_ && request_->id == request.id))
         return;
     request_ = request;
     playbacks_.clear();
     start_.reset();
-    if (!request.action.isStop())
+    playing_.clear();
+    if (!request.action.isStop() && !selected.empty()) {
         start_ = clock_->now();
+        playing_ = selected;
+    }
     firstFrame_ = true;
     movedArea_ = QRegion();
     updateSubscription();
@@ -92,7 +96,9 @@ bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRect
                          const TessaryShared::AnySymbolRenderer &renderer,
                          const TessaryShared::SymbolRenderingMetrics &metrics)
 {
-    if (!clock_ || !start_)
+    // The selection names the shown symbols; a cell draws its composite twin.
+    if (!clock_ || !start_ ||
+        !(playing_.contains(symbol.symbolKey()) || playing_.contains(symbol.nonComposite()->symbolKey())))
         return false;
     // Cells are being painted: from now on they alone say whether frames go on.
     firstFrame_ = false;

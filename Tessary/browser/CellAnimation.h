@@ -1,7 +1,8 @@
 // What a browser's cells play: the inspector's animation request, on the
 // window's frame clock, each cell from the moment the request was taken up.
-// Only cells painted while it runs get a playback, so only cells on screen
-// animate; the clock's frames are taken only while a painted cell still moves
+// The request plays on the cells selected when it was taken up; the others
+// are told to stop (they are drawn still). Only cells painted while it runs
+// get a playback, so only cells on screen animate; the clock's frames are taken only while a painted cell still moves
 // (and for the first frame) and the browser is shown, and never without a
 // request that plays.
 #pragma once
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class QPainter;
 
@@ -38,9 +40,11 @@ public:
     // None plays nothing: every cell is drawn still.
     void setFrameClock(TessaryShared::AnimationClock *clock);
     TessaryShared::AnimationClock *frameClock() const { return clock_; }
-    // Takes up the request when its identifier is new: a play starts now, a
-    // stop draws every cell still.
-    void follow(const TessaryShared::SymbolAnimationRequest &request);
+    // Takes up the request when its identifier is new: a play starts now on
+    // the selected cells, a stop draws every cell still.
+    void follow(const TessaryShared::SymbolAnimationRequest &request, const std::unordered_set<SymbolKey> &selected);
+    // Whether the request taken up plays on the symbol's cell.
+    bool plays(const SymbolKey &key) const { return start_ && playing_.contains(key); }
     // The cells' renderer, metrics or symbols changed: playbacks are made anew.
     void forgetPlaybacks() { playbacks_.clear(); }
     // The browser came on screen or left it.
@@ -73,6 +77,8 @@ private:
     std::optional<TessaryShared::SymbolAnimationRequest> request_;
     std::optional<double> start_;
     std::unordered_map<SymbolKey, Cell> playbacks_;
+    // The cells the request plays on.
+    std::unordered_set<SymbolKey> playing_;
     bool shown_ = false;
     // The next frame is the first since the animation started or came back
     // on screen.

@@ -7,6 +7,7 @@
 #include "TessaryShared/geometry/SymbolMetrics.h"
 
 #include <QDrag>
+#include <QPixmap>
 #include <QMimeData>
 
 #include <filesystem>
@@ -50,8 +51,9 @@ public:
     // Imports them; whether the drop was taken.
     virtual bool acceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target) = 0;
 
-    // Drags the symbols out of the source view as a copy; nothing for none.
-    void dragSymbols(QObject &source, const std::vector<TskSymbolPtr> &symbols)
+    // Drags the symbols out of the source view as a copy, showing the image
+    // when there is one; nothing for none.
+    void dragSymbols(QObject &source, const std::vector<TskSymbolPtr> &symbols, const QPixmap &image = QPixmap())
     {
         if (symbols.empty())
             return;
@@ -60,6 +62,11 @@ public:
             return;
         auto *drag = new QDrag(&source);
         drag->setMimeData(data);
+        if (!image.isNull()) {
+            drag->setPixmap(image);
+            drag->setHotSpot(QPoint(int(image.deviceIndependentSize().width() / 2),
+                                    int(image.deviceIndependentSize().height() / 2)));
+        }
         drag->exec(Qt::CopyAction, Qt::CopyAction);
     }
 };

@@ -32,12 +32,27 @@ std::string ReplacementOffer::keepButtonTitle()
     return localized("Don't Replace", "alert button that keeps a duplicated symbol as it is");
 }
 
+AlertText ReplacementOffer::unavailableText(const std::string &symbolName)
+{
+    return {localized("This symbol cannot be adjusted to work with older versions of Tessary.",
+                      "alert message when a duplicated symbol's plain form cannot be looked up"),
+            formatted(localized("The system symbols are not loaded, so the version of “%@” that is not drawn for "
+                                "motion cannot be found. The compatibility version has been changed.",
+                                "alert informative text when a duplicated symbol's plain form cannot be looked up"),
+                      {symbolName})};
+}
+
+bool asksForReplacement(const DrawnSymbol &symbol, std::optional<std::int64_t> from, std::optional<std::int64_t> to)
+{
+    if (!to || *to >= firstVersionWithCompositeSymbols || (from && *from < firstVersionWithCompositeSymbols))
+        return false;
+    return !symbol.hasConcreteSource() && symbol.systemSourceName();
+}
+
 std::optional<ReplacementOffer> replacementOffer(const DrawnSymbol &symbol, const SymbolProvider &font,
                                                  std::optional<std::int64_t> from, std::optional<std::int64_t> to)
 {
-    if (!to || *to >= firstVersionWithCompositeSymbols || (from && *from < firstVersionWithCompositeSymbols))
-        return std::nullopt;
-    if (symbol.hasConcreteSource() || !symbol.systemSourceName())
+    if (!asksForReplacement(symbol, from, to))
         return std::nullopt;
     const TessaryShared::SymbolMetadataStore *store = font.metadataStore();
     const std::optional<SymbolKey> key = store ? store->symbolKey(*symbol.systemSourceName()) : std::nullopt;

@@ -26,14 +26,20 @@ struct ReplacementOffer {
     static AlertText text();
     static std::string replaceButtonTitle();
     static std::string keepButtonTitle();
+    // What the user is told when the system symbols to compare with are not
+    // loaded.
+    static AlertText unavailableText(const std::string &symbolName);
 };
 
+// Whether the change asks for an offer, before any font is read: the symbol
+// has no concrete source and records the system symbol it was duplicated
+// from; the new version is below 4 while the old one was unset or at least 4.
+bool asksForReplacement(const DrawnSymbol &symbol, std::optional<std::int64_t> from, std::optional<std::int64_t> to);
+
 // The offer for a change of the symbol's compatibility version, or none: the
-// symbol has no concrete source and records the system symbol it was
-// duplicated from; the font knows that name as a system symbol that has a
-// composite twin, and the plain symbol has an annotation without shape
-// groups; the new version is below 4 while the old one was unset or at
-// least 4.
+// change asks for one (above), the font (the window's fallback font) knows
+// the recorded name as a system symbol that has a composite twin, and the
+// plain symbol has an annotation without shape groups.
 std::optional<ReplacementOffer> replacementOffer(const DrawnSymbol &symbol, const SymbolProvider &font,
                                                  std::optional<std::int64_t> from, std::optional<std::int64_t> to);
 

@@ -175,18 +175,4 @@ private:
 // by one space, empty lines dropped, control characters removed.
 std::string normalizedCollectionName(const std::string &name);
 
-// Collections kept in memory only; it starts empty. Every write of a record
-// or of the top-level list registers its reversal with the undo manager.
-class InMemoryUserSymbolCollectionsManager final : public UserSymbolCollectionsManager {
-public:
-    std::optional<UserSymbolCollection> collection(const Platform::Uuid &uuid) const override;
-    void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) override;
-    void setRootCollectionIDs(std::vector<Platform::Uuid> ids) override;
-
-private:
-    std::unordered_map<Platform::Uuid, UserSymbolCollection> records_;
-    std::shared_ptr<InMemoryUserSymbolCollectionsManager *> self_ =
-        std::make_shared<InMemoryUserSymbolCollectionsManager *>(this);
-};
-
 } // namespace Tessary

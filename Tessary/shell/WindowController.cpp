@@ -98,6 +98,7 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     browser_->setDragAndDropHandler(&context_->dragAndDrop());
     browser_->setFrameClock(&context_->animationClock());
     browser_->galleryViewController()->setSelectAllNotices(&context_->selectAllSubpathsNotices());
+    models.navigationModel->setOnSelectedKeysDidChange([this] { selectionDidChange(); });
     const int sidebarWidth = 220;
     const int inspectorWidth = minimumColumnWidths[2];
     splitView_->setSizes({sidebarWidth, contentWidth - sidebarWidth - inspectorWidth, inspectorWidth});
@@ -105,6 +106,7 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
 
 WindowController::~WindowController()
 {
+    context_->navigationModel().setOnSelectedKeysDidChange({});
     // The areas go first, then the views they filled the window with, while
     // the context they all read still stands.
     areas_.clear();
@@ -112,6 +114,13 @@ WindowController::~WindowController()
         delete bar;
     delete splitView_;
     delete symbolsMenu_;
+}
+
+void WindowController::selectionDidChange()
+{
+    TessaryShared::AnimatingModel animating = context_->inspectorModel().animatingModel();
+    animating.stop();
+    context_->inspectorModel().setAnimatingModel(std::move(animating));
 }
 
 void WindowController::registerCommands()
@@ -178,8 +187,6 @@ void WindowController::awake()
     restoreAutosavedLayout();
 
     titleUpdate_.follow(navigation.objectWillChange());
-    if (QWidget *view = browser_->currentBrowser().focusView())
-        view->setFocus();
     updateWindowTitle();
     for (const auto &area : areas_)
         area->windowDidAwake();

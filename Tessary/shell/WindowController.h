@@ -82,6 +82,9 @@ public:
 
     // Title and subtitle from the navigation model.
     void updateWindowTitle();
+    // A new selection: the inspector's preview stops, so an effect playing for
+    // the symbols selected before ends.
+    void selectionDidChange();
     const std::string &windowSubtitle() const { return subtitle_; }
 
     // The gallery's editing canvas while the gallery shows one; null otherwise.

@@ -91,8 +91,8 @@ struct Command {
     // Whether an item is enabled; it may title, check or give an image to a
     // menu item. None: always enabled.
     std::function<bool(const Command &, ValidatedItem &, const ValidationState &)> rule{};
-    // What the command does. None: not available yet; its items stay
-    // visible and disabled.
+    // What the command does. None until an area gives it one (setAction);
+    // meanwhile its items stay visible and disabled.
     std::function<void(const CommandSender &)> action{};
     // The submenu of its items, made anew when rebuildsSubmenu is set; null for none.
     std::function<QMenu *(QWidget *parent)> submenu{};

@@ -68,7 +68,7 @@ bool CommandRegistry::perform(std::string_view name, const CommandSender &sender
     // Outside input may name anything: refused, and said once per name.
     if (refused_.size() < 256 && refused_.emplace(name).second)
         generalLog().notice("The command “%s” is not carried out here: %s", std::string(name).c_str(),
-                            found ? "it is not available yet" : "no part of the window registered it");
+                            found ? "no part of the window gave it an action" : "no part of the window registered it");
     return false;
 }
 
@@ -108,7 +108,7 @@ void CommandRegistry::validate(QAction &item, bool isMenuItem, const ValidationS
     validated.isMenuItem = isMenuItem;
     validated.tag = item.property(tagProperty).toInt();
     validated.hasRepresentedObject = item.property(representedObjectProperty).isValid();
-    // A command that is not available yet stays disabled, titled by its rule.
+    // A command without an action stays disabled, titled by its rule.
     const bool enabled = validate(validated, state) && found && found->action;
     if (isMenuItem) {
         if (validated.title)

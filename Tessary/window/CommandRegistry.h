@@ -22,8 +22,8 @@ class CommandRegistry {
 public:
     // Adds the command; a name that is taken already is refused (and logged).
     bool add(Command command);
-    // Gives a command registered without an action (not available yet) its
-    // action; false when there is no such command or it has one.
+    // Gives a command registered without an action (another area's to
+    // carry out) its action; false when there is no such command or it has one.
     bool setAction(std::string_view name, std::function<void(const CommandSender &)> action);
     const Command *command(std::string_view name) const;
     std::vector<std::string> names() const;

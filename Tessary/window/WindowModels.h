@@ -10,7 +10,6 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
 #include "Tessary/fonts/FontPickerModel.h"
-#include "Tessary/library/EmptyCustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "platform/app/UserDefaults.h"
 

@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/renderable/SubpathIndices.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/UILayout.h"
 
 #include <QAction>
 #include <QFrame>
@@ -20,8 +21,7 @@ namespace {
 
 QString text(const char *key, const char *comment) { return frameworkText(key, comment); }
 
-// The corner radius of grouped form sections.
-constexpr qreal sectionCornerRadius = 8;
+constexpr qreal sectionCornerRadius = UILayout::groupedFormSectionCornerRadius;
 
 QToolButton *barButton(const char *image, bool borderless, QWidget *parent)
 {
@@ -133,18 +133,52 @@ AnnotationList::AnnotationList(AnnotationEditingModel &model, UnifiedAnnotationH
     barLayout->addWidget(layersButton_);
 
     moreButton_ = barButton("slider.horizontal.3", borderless, bar_);
-    moreButton_->setToolTip(text("More", "button that opens the animation defaults"));
+    moreButton_->setToolTip(text("More", "Menu button to show more options."));
+    moreButton_->setEnabled(bool(options_.morePopoverContent));
     morePopover_ = new QFrame(moreButton_, Qt::Popup);
+    morePopover_->setObjectName(QStringLiteral("morePopover"));
     morePopover_->setFrameShape(QFrame::StyledPanel);
-    connect(moreButton_, &QToolButton::clicked, this, [this] {
-        morePopover_->move(moreButton_->mapToGlobal(QPoint(0, moreButton_->height())));
-        morePopover_->show();
-    });
+    new QVBoxLayout(morePopover_);
+    connect(moreButton_, &QToolButton::clicked, this, &AnnotationList::showMorePopover);
     barLayout->addWidget(moreButton_);
     layout->addWidget(bar_);
 
     watcher_.watch(bindings_.annotation);
     reread();
+}
+
+void AnnotationList::showMorePopover()
+{
+    if (!options_.morePopoverContent || !moreButton_->isEnabled())
+        return;
+    // The content reads the symbol as it is now: made anew at each opening.
+    QLayout *column = morePopover_->layout();
+    while (QLayoutItem *item = column->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QWidget *content = options_.morePopoverContent(morePopover_);
+    if (!content) {
+        auto *note = new QLabel(text("This symbol has no drawing to animate.",
+                                     "note in the popover of a symbol's animation defaults when it has no outline"),
+                                morePopover_);
+        note->setObjectName(QStringLiteral("morePopoverNote"));
+        content = note;
+    }
+    column->addWidget(content);
+    morePopover_->adjustSize();
+    morePopover_->move(moreButton_->mapToGlobal(QPoint(0, moreButton_->height())));
+    morePopover_->show();
+}
+
+QWidget *AnnotationList::morePopover() const { return morePopover_->isVisible() ? morePopover_ : nullptr; }
+
+void AnnotationList::setShowVariableRenderingControls(bool show)
+{
+    if (options_.showVariableRenderingControls == show)
+        return;
+    options_.showVariableRenderingControls = show;
+    updateContent();
 }
 
 QWidget *AnnotationList::errorPanel() const { return content_->currentWidget() == errorPanel_ ? errorPanel_ : nullptr; }

@@ -1,14 +1,17 @@
 // The layer list: the outline of a drawn symbol's layers (or, in its place, an
 // error panel) above a bar with an add menu (New Layer, New Group, New Shape
-// Group), a layers menu (Reverse Layer Order, Reset) and a More button. It owns
-// no model: every action reads the annotation and the selection when it runs
-// and writes them back through the editing model, as one undo step.
+// Group), a layers menu (Reverse Layer Order, Reset) and a More button whose
+// popover holds what the presenter puts in it (the symbol's animation
+// defaults). It owns no model: every action reads the annotation and the
+// selection when it runs and writes them back through the editing model, as
+// one undo step.
 #pragma once
 
 #include "TessaryShared/editor/LayerOutline.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,15 +25,20 @@ class QToolButton;
 namespace TessaryShared {
 
 struct AnnotationListOptions {
-    // The inspector's enclosed look: no border round the outline, a divider
-    // above a taller bar with side padding and borderless controls.
-    bool enclosedLayout = true;
+    // The enclosed look: no border round the outline, a divider above a
+    // taller bar with side padding and borderless controls. The standard look
+    // (the inspector's) borders the outline with the grouped form's corners.
+    bool enclosedLayout = false;
     bool showVariableRenderingControls = false;
     bool differentiateWithoutColor = false;
     // Where the symbol is shown and the animation being annotated (the
     // outline's subpath rows and its menu follow them).
     SymbolRenderingMetrics metrics = SymbolRenderingMetrics::defaultValue;
     std::optional<AnimatingModel::Preset> animationPreset;
+    // What the More button's popover shows, made anew each time it opens,
+    // with the popover as parent; a null answer shows why there is nothing.
+    // Without it the button is disabled.
+    std::function<QWidget *(QWidget *popover)> morePopoverContent;
 };
 
 class AnnotationList : public QWidget {
@@ -43,6 +51,14 @@ public:
     void setError(std::optional<EditorError> error);
     void setHandler(UnifiedAnnotationHandler handler);
     void setAnimationContext(SymbolRenderingMetrics metrics, std::optional<AnimatingModel::Preset> preset);
+    // The rows' variable-colour toggle bars come and go with it.
+    void setShowVariableRenderingControls(bool show);
+    bool showsVariableRenderingControls() const { return options_.showVariableRenderingControls; }
+
+    // Opens the More popover (what the button does).
+    void showMorePopover();
+    // The popover while it is open, else null.
+    QWidget *morePopover() const;
 
     void makeNewLayer();
     void makeNewGroup();

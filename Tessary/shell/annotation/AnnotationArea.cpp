@@ -3,6 +3,7 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/ToggleBar.h"
+#include "TessaryShared/inspector/AnimationOptionsPopover.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -24,6 +25,29 @@ SymbolRenderingMetrics listMetrics(const NavigationModel &navigation)
 {
     return SymbolRenderingMetrics(navigation.fontPickerModel().selectedWeight(),
                                   SymbolRenderingMetrics::defaultValue.pointSize, TessaryShared::HaldenScale::small);
+}
+
+// The symbol's animation defaults, for the layer list's More popover; none
+// while the symbol draws nothing at regular weight.
+QWidget *makeAnimationDefaults(const std::shared_ptr<DrawnSymbol> &symbol, bool showAdvancedControls, QWidget *parent)
+{
+    const SymbolRenderingMetrics regular(TessaryShared::HaldenWeight::regular, 100, TessaryShared::HaldenScale::small);
+    if (!symbol || !symbol->symbolPath(regular))
+        return nullptr;
+    using TessaryShared::Binding;
+    auto *popover = new TessaryShared::AnimationOptionsPopover(
+        Binding<UnifiedSymbolAnnotation>([symbol] { return symbol->unifiedAnnotation(); },
+                                         [symbol](UnifiedSymbolAnnotation annotation) {
+                                             symbol->setUnifiedAnnotation(std::move(annotation));
+                                         },
+                                         &symbol->objectWillChange()),
+        Binding<bool>::property(*symbol, &DrawnSymbol::allowsVariableColor, &DrawnSymbol::setAllowsVariableColor),
+        [symbol](std::optional<std::int64_t> from, std::optional<std::int64_t> to) {
+            symbol->userDidChangeCompatibility(from, to);
+        },
+        showAdvancedControls, parent);
+    popover->setObjectName(QStringLiteral("animationDefaultsPopover"));
+    return popover;
 }
 
 } // namespace
@@ -53,6 +77,7 @@ void AnnotationPane::makeList()
 {
     delete list_;
     list_ = nullptr;
+    symbolUpdate_.reset();
     shownMetrics_.reset();
     shownPreset_.reset();
     model_ = navigation_.annotationModel();
@@ -62,10 +87,16 @@ void AnnotationPane::makeList()
     TessaryShared::AnnotationListOptions options;
     options.showVariableRenderingControls = symbol && symbol->allowsVariableColor();
     options.differentiateWithoutColor = differentiateWithoutColor_;
+    options.morePopoverContent = [this, symbol](QWidget *popover) {
+        return makeAnimationDefaults(symbol, inspector_.renderingModel().unifiedAnnotationHandler().showAdvancedOptions(),
+                                     popover);
+    };
     list_ = new TessaryShared::AnnotationList(*model_, inspector_.renderingModel().unifiedAnnotationHandler(), options,
                                               editorError(*model_), this);
     layout_->addWidget(list_, 1);
     updateAnimationContext();
+    symbolUpdate_.emplace([this] { reread(); });
+    symbolUpdate_->follow(model_->objectWillChange());
 }
 
 void AnnotationPane::updateAnimationContext()
@@ -91,8 +122,13 @@ void AnnotationPane::reread()
     if (list_ && rendering.mode != mode_)
         list_->setHandler(rendering.unifiedAnnotationHandler());
     mode_ = rendering.mode;
-    if (list_)
-        updateAnimationContext();
+    if (!list_)
+        return;
+    updateAnimationContext();
+    // "Variable Rendering" of the animation defaults shows or hides the
+    // rows' variable-colour bars.
+    const std::shared_ptr<DrawnSymbol> &symbol = model_->customSymbol();
+    list_->setShowVariableRenderingControls(symbol && symbol->allowsVariableColor());
 }
 
 AnnotationArea::AnnotationArea(WindowContext &context)

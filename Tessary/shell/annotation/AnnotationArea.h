@@ -27,7 +27,8 @@ namespace Tessary {
 
 // The pane: follows the navigation model's annotation model (made anew at
 // every setting of the selection) and the rendering mode the inspector
-// chose, whose controls the rows show.
+// chose, whose controls the rows show. The list's More button opens the
+// symbol's animation defaults.
 class AnnotationPane final : public QWidget {
 public:
     // The toggle bars tell on from off by shape too when the user asks to
@@ -60,6 +61,8 @@ private:
     std::optional<SymbolRenderingMetrics> shownMetrics_;
     std::optional<TessaryShared::AnimatingModel::Preset> shownPreset_;
     Platform::LaterUpdate update_{[this] { reread(); }};
+    // Follows the annotated symbol (its variable-colour switch) while shown.
+    std::optional<Platform::LaterUpdate> symbolUpdate_;
 };
 
 class AnnotationArea final : public WindowArea {

@@ -1,7 +1,8 @@
 // The window's commands on the library: deleting custom symbols (with what
 // was derived from them), adding the selected symbols to a collection (the
 // "Add Symbols To" menu) and taking them out of the one shown, making a new
-// collection; the two commands that make custom symbols, not available yet;
+// collection; the two commands that make custom symbols (the template
+// sheets' area gives them their actions);
 // the alert when the library cannot be saved, the question before quitting
 // with changes the disk refused, and the alert naming the items of the
 // library that did not read.

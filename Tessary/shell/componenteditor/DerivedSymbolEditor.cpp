@@ -2,6 +2,7 @@
 
 #include "Tessary/symbols/DerivedSymbolPositioning.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/rendering/SystemColors.h"
 #include "TessaryShared/views/PercentText.h"
 #include "TessaryShared/views/FieldEdits.h"
 
@@ -50,6 +51,17 @@ DerivedSymbolEditor::DerivedSymbolEditor(std::shared_ptr<DerivedSymbol> symbol,
 
     auto *form = new QFormLayout;
     const auto labels = symbol_->treatment()->localizedControlLabels();
+    if (const auto label = labels.find(DerivedSymbolControlsKey::multicolorColor); label != labels.end()) {
+        const std::shared_ptr<DerivedSymbol> edited = symbol_;
+        multicolorPicker_ = new TessaryShared::ColorNamePicker(
+            TessaryShared::Binding<TessaryShared::ColorName>::property(*edited, &DerivedSymbol::multicolorColorName,
+                                                                       &DerivedSymbol::setMulticolorColorName),
+            multicolorColorNames(), TessaryShared::ColorNameMapper::sharedPointer(),
+            TessaryShared::ColorName::defaultSymbolBackground);
+        multicolorPicker_->usingGroupedFormStyle();
+        multicolorPicker_->setObjectName(QStringLiteral("multicolorColorPicker"));
+        form->addRow(QString::fromStdString(label->second), multicolorPicker_);
+    }
     for (const auto &component : Positionings::components) {
         const auto label = labels.find(component.key);
         if (label == labels.end())
@@ -115,6 +127,16 @@ DerivedSymbolEditor::DerivedSymbolEditor(std::shared_ptr<DerivedSymbol> symbol,
 }
 
 DerivedSymbolEditor::~DerivedSymbolEditor() = default;
+
+const std::vector<TessaryShared::ColorName> &DerivedSymbolEditor::multicolorColorNames()
+{
+    static const std::vector<TessaryShared::ColorName> names = [] {
+        std::vector<TessaryShared::ColorName> out = TessaryShared::selectableSystemColorNames();
+        out.push_back(TessaryShared::ColorName::tintColor);
+        return out;
+    }();
+    return names;
+}
 
 QString DerivedSymbolEditor::title() const
 {
@@ -188,6 +210,8 @@ void DerivedSymbolEditor::reread()
     }
     note_->setVisible(!Positionings::isMaster(weight));
     reset_->setEnabled(Positionings::isMaster(weight));
+    if (multicolorPicker_)
+        multicolorPicker_->reread();
 }
 
 } // namespace Tessary

@@ -63,13 +63,15 @@ void DerivedSymbolDrag::changed(QPointF start, QPointF location)
         symbol_->disableUndo();
         showLayoutGuides_.set(true);
     }
-    const GkSize delta = symbol_->treatment()->adjustmentDelta(
-        GkSize{current.x - previous.x, current.y - previous.y}, TreatableSymbol(symbol_->baseSymbol()), metrics_);
-    Positionings::Positioning moved = Positionings::shown(*symbol_, metrics_.weight);
-    moved.xOffset += delta.width;
-    moved.yOffset += delta.height;
-    // Far drags stop at the ends of the editor's ranges.
-    Positionings::store(*symbol_, metrics_.weight, moved);
+    // The symbol moves the master the weight names by the translation, in
+    // the canvas's points at the canvas's metrics; far drags stop at the
+    // ends of the editor's ranges (an endless one would store no number).
+    const GkSize by{current.x - previous.x, current.y - previous.y};
+    if (std::isfinite(by.width) && std::isfinite(by.height))
+        symbol_->adjustTreatment(by, metrics_);
+    const Positionings::Positioning moved = Positionings::shown(*symbol_, metrics_.weight);
+    if (Positionings::clamped(moved) != moved)
+        Positionings::store(*symbol_, metrics_.weight, moved);
     lastDragPoint_ = current;
 }
 

@@ -30,9 +30,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -53,32 +50,7 @@ constexpr int cellButtonSize = 18;
 constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;
 constexpr double selectedBorderWidth = TessaryShared::UILayout::isLucenneEnabled ? 2 : 4;
 
-// Seconds since this process started, from the kernel's clock-tick counts.
-std::optional<double> secondsSinceProcessStart()
-{
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = text.rfind(')');
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0;
-    if (close == std::string::npos || !(uptimeFile >> uptime))
-        return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    // Field 22 of the line, the start time; the text after ")" begins at field 3.
-    for (int index = 3; index <= 22 && fields >> field; ++index)
-        if (index == 22)
-            return uptime - std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return std::nullopt;
-}
-
 } // namespace
-
-const Platform::Subject<std::string> &selectAllSubpathsNotification()
-{
-    static const Platform::Subject<std::string> subject;
-    return subject;
-}
 
 // One row per shown key; the cells read the symbols from the navigation model.
 class SymbolGridModel final : public QAbstractListModel {
@@ -185,7 +157,7 @@ public:
                 painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
                                                                   QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
             if (style == VariantIndicatorStyle::arrow && (option.state & QStyle::State_MouseOver))
-                painter->drawPixmap(variantButton(cell), symbolImage("chevron.forward.circle",
+                painter->drawPixmap(variantButton(cell), symbolImage("arrowshape.turn.up.forward.fill",
                                                                      QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
         }
 
@@ -492,13 +464,11 @@ void KeyedCollectionView::paintEvent(QPaintEvent *event)
     if (!firstPaintLogged_) {
         // Every visible cell is drawn by the time the paint ends.
         firstPaintLogged_ = true;
-        const auto since = secondsSinceProcessStart();
         const auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
-        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch, %.0f ms after process start",
-                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch),
-                           since ? *since * 1000 : -1.0);
+        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch",
+                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch));
     }
 }
 
@@ -590,7 +560,27 @@ void KeyedCollectionView::startDrag(Qt::DropActions)
     for (const QModelIndex &index : selectionModel()->selectedIndexes())
         if (TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row()))
             symbols.push_back(std::move(symbol));
-    handler->dragSymbols(*this, symbols);
+    const QModelIndex dragged = currentIndex().isValid() ? currentIndex() : selectionModel()->currentIndex();
+    handler->dragSymbols(*this, symbols, dragged.isValid() ? controller_.dragImage(dragged.row()) : QPixmap());
+}
+
+QPixmap KeyedCollectionView::itemImage(int row) const
+{
+    const QModelIndex index = model()->index(row, 0);
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(QPoint(0, 0), visualRect(index).size());
+    // The cell as it looks unselected: the image shows no selection border.
+    option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    const double ratio = devicePixelRatioF();
+    QPixmap image(option.rect.size() * ratio);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+    return image;
 }
 
 // --- GlyphGridViewController -------------------------------------------------
@@ -816,14 +806,14 @@ void GlyphGridViewController::rightSidebarModelDidChange()
     // a stop or another tab keeps them.
     if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
         cellAnimation_.forgetPlaybacks();
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
     updateVisibleItems();
 }
 
 void GlyphGridViewController::setFrameClock(TessaryShared::AnimationClock *clock)
 {
     cellAnimation_.setFrameClock(clock);
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
 }
 
 void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const QRectF &tile)
@@ -860,15 +850,6 @@ bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)
 
 void GlyphGridViewController::selectAll()
 {
-    if (horizontalScroll_) {
-        if (const auto row = collectionView_->selectedItem()) {
-            const TskSymbolPtr symbol = navigationModel_->symbol(*row);
-            if (const auto session = symbol ? annotationSession_(symbol) : std::nullopt) {
-                selectAllSubpathsNotification().send(*session);
-                return;
-            }
-        }
-    }
     collectionView_->QListView::selectAll();
 }
 
@@ -944,11 +925,18 @@ std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
     return navigationModel_->selectedSymbols();
 }
 
+QPixmap GlyphGridViewController::dragImage(int row) const
+{
+    return collectionView_->itemImage(row);
+}
+
 std::optional<VariantIndicatorStyle> GlyphGridViewController::variantIndicatorStyle(const TskSymbol &symbol) const
 {
     if (!navigationModel_->searchString().empty())
         return symbol.isVariant() || symbol.hasVariants() ? std::optional(VariantIndicatorStyle::arrow) : std::nullopt;
-    if (navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || horizontalScroll_)
+    // The variants of a focused symbol are shown: no card behind them.
+    if (navigationModel_->focusedSymbol() ||
+        navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || horizontalScroll_)
         return std::nullopt;
     return symbol.hasVariants() ? std::optional(VariantIndicatorStyle::stack) : std::nullopt;
 }

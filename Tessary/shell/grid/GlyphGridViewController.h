@@ -73,6 +73,8 @@ public:
     void selectAll() override;
     // "selectAll:"
     bool tryToPerform(std::string_view action) override;
+    // The row's cell drawn as if it were not selected.
+    QPixmap itemImage(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,11 +98,6 @@ private:
     QString emptyMessage_;
     bool firstPaintLogged_ = false;
 };
-
-// Notices of "com.orthane.selectAllSubpaths": Select All in the gallery
-// strip while it shows a drawn custom symbol that is being annotated. The
-// value is that window's annotation session, so only its canvas answers.
-const Platform::Subject<std::string> &selectAllSubpathsNotification();
 
 class GlyphGridViewController final : public QWidget, public GlyphCollectionController, public KeyDownDelegate {
 public:
@@ -165,6 +162,8 @@ public:
     void storeSelectionInModel();
     // The variant indicator of a cell; none shows neither.
     std::optional<VariantIndicatorStyle> variantIndicatorStyle(const TskSymbol &symbol) const;
+    // What a dragged cell carries: the cell without its selection look.
+    QPixmap dragImage(int row) const;
     // The image of the use-restriction button of a symbol; none for a
     // symbol without restrictions.
     std::optional<std::string> restrictionIcon(const TskSymbol &symbol) const;
@@ -181,12 +180,8 @@ public:
     QMenu *symbolsMenu() const { return symbolsMenu_; }
     void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
 
-    // The annotation session of a symbol that is being annotated (a drawn
-    // custom symbol); Select All in the strip posts it instead of selecting.
-    using AnnotationSessionLookup = std::function<std::optional<std::string>(const TskSymbolPtr &)>;
-    void setAnnotationSessionLookup(AnnotationSessionLookup lookup) { annotationSession_ = std::move(lookup); }
-    // What Select All does: posts to the strip's annotation session, or
-    // selects every item.
+    // Select All: every item. (In the gallery the window gives it to the
+    // editing canvas of a drawn symbol before any view sees it.)
     void selectAll();
 
     const NavigationModel &navigationModel() const { return *navigationModel_; }
@@ -215,7 +210,6 @@ private:
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
     std::optional<int> clickedIndex_;
     QMenu *symbolsMenu_ = nullptr;
-    AnnotationSessionLookup annotationSession_ = [](const TskSymbolPtr &) { return std::nullopt; };
     GridCellImages cellImages_;
     QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;

@@ -35,12 +35,6 @@ QWidget &InspectorArea::column() const
     return *column_;
 }
 
-void InspectorArea::setPanel(QWidget *panel)
-{
-    column_->addWidget(panel);
-    column_->setCurrentWidget(panel);
-}
-
 void InspectorArea::chooseSidebarTabMode(int tag)
 {
     if (tag < 0 || tag > 2)

@@ -1,7 +1,6 @@
 // The inspector's place in the window: the right column with the inspector
 // sidebar (tabs, preview, information and rendering, the lower pane other
-// areas fill), and the command that picks the inspector's tab. setPanel()
-// puts another panel in front of the sidebar.
+// areas fill), and the command that picks the inspector's tab.
 #pragma once
 
 #include "Tessary/window/WindowArea.h"
@@ -18,9 +17,8 @@ public:
     explicit InspectorArea(WindowContext &context);
     ~InspectorArea() override;
 
-    // The column, and what it shows: the panel given, or the sidebar.
+    // The column, which shows the sidebar.
     QWidget &column() const;
-    void setPanel(QWidget *panel);
     RightSidebarView &sidebar() const { return *sidebar_; }
 
     // A tag outside 0...2 is ignored; the inspector is shown.

@@ -748,14 +748,14 @@ void GlyphListViewController::rightSidebarModelDidChange()
     // Only a change of what glyphs look like lets their pictures go.
     if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
         cellAnimation_.forgetPlaybacks();
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
     outlineView_->viewport()->update();
 }
 
 void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock)
 {
     cellAnimation_.setFrameClock(clock);
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request());
+    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
 }
 
 void GlyphListViewController::showEvent(QShowEvent *event)

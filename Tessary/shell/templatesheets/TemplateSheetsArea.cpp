@@ -189,9 +189,19 @@ void TemplateSheetsArea::offerReplacement(const TskSymbolPtr &symbol, std::optio
                                           std::optional<std::int64_t> to)
 {
     const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(symbol);
-    const std::shared_ptr<const SymbolProvider> &font = context_.navigationModel().systemSymbolProvider();
-    if (!drawn || !font)
+    if (!drawn || !asksForReplacement(*drawn, from, to))
         return;
+    // The plain twin is looked up in the window's fallback font.
+    std::shared_ptr<const ParsedFont> font;
+    if (const std::shared_ptr<LoadedFont> &fallback = context_.fontPickerModel().fallback()) {
+        const auto &load = fallback->innerLoad();
+        if (load)
+            font = load->parsedFont;
+    }
+    if (!font) {
+        const AlertText unavailable = ReplacementOffer::unavailableText(drawn->name());
+        return context_.showAlert(unavailable.message, unavailable.informativeText);
+    }
     const std::optional<ReplacementOffer> offer = replacementOffer(*drawn, *font, from, to);
     if (!offer)
         return;

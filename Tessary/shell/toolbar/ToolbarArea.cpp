@@ -2,7 +2,9 @@
 
 #include "Tessary/symbols/LocalizedText.h"
 
+#include <QEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -94,6 +96,46 @@ void ToolbarArea::chooseDisplayMode(int tag)
     NavigationModel &navigation = context_.navigationModel();
     navigation.setDisplayMode(static_cast<DisplayMode>(tag));
     navigation.recordUserRequest({NavigationModel::UserRequest::Case::changeDisplayMode, {}});
+}
+
+namespace {
+
+// Gives the field the focus once its window is first shown (a widget of a
+// window not shown yet cannot take it), then goes.
+class FocusOnFirstShow final : public QObject {
+public:
+    FocusOnFirstShow(QWidget &window, QLineEdit &field) : QObject(&field), field_(&field)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            if (field_)
+                field_->setFocus(Qt::OtherFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QLineEdit> field_;
+};
+
+} // namespace
+
+void ToolbarArea::windowDidAwake()
+{
+    QLineEdit *field = toolbar_->searchField();
+    if (!field)
+        return;
+    QWidget &window = context_.window();
+    if (window.isVisible())
+        field->setFocus(Qt::OtherFocusReason);
+    else
+        new FocusOnFirstShow(window, *field);
 }
 
 void ToolbarArea::focusSearchField()

@@ -24,6 +24,8 @@ public:
     ~ToolbarArea() override;
 
     MainToolbar &toolbar() const { return *toolbar_; }
+    // A new window's keyboard focus starts in the search field.
+    void windowDidAwake() override;
 
     // The display-mode control or menu chose a tag; other tags than 0, 1
     // and 2 are ignored.

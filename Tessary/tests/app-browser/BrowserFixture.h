@@ -6,6 +6,7 @@
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/tests/support/AppTest.h"
 #include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/tests/support/StandInManagers.h"
 
 #include <algorithm>
 #include <memory>

@@ -134,6 +134,23 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
     EXPECT_EQ(harness.navigation().selectedKeys().size(), harness.navigation().filteredKeys().size());
 }
 
+// A designer can type a search at once: the first keyboard focus of a new
+// window is the toolbar's search field.
+TEST_F(WindowTest, ANewWindowStartsWithTheFocusInTheSearchField)
+{
+    WindowHarness harness;
+    harness.showWithMenus();
+    pumpEvents();
+    QLineEdit *field = harness.window->toolbar()->searchField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(harness.window->focusWidget(), field)
+        << (harness.window->focusWidget() ? harness.window->focusWidget()->metaObject()->className() : "none") << " "
+        << (harness.window->focusWidget() ? harness.window->focusWidget()->objectName().toStdString() : "");
+    QTest::keyClicks(harness.window->focusWidget(), "tra");
+    pumpEvents();
+    EXPECT_EQ(harness.navigation().searchString(), "tra");
+}
+
 TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView)
 {
     WindowHarness harness;

@@ -1,6 +1,6 @@
 // The grid's cells play the inspector's animation on the window's frame clock,
-// stepped here by hand: frame by frame, only the cells on screen, and no
-// clock running once nothing moves.
+// stepped here by hand: frame by frame, only the selected cells on screen,
+// and no clock running once nothing moves.
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 #include "Tessary/tests/support/FrameProbes.h"
 
@@ -55,6 +55,14 @@ protected:
         return view.viewport()->grab(tile.adjusted(6, 6, -6, -6)).toImage();
     }
     int rowCount() const { return grid->collectionView()->model()->rowCount(); }
+    void select(std::vector<int> rows)
+    {
+        SymbolKeySet keys;
+        for (int row : rows)
+            keys.insert(navigation->filteredKeys().at(std::size_t(row)));
+        navigation->setSelectedKeys(std::move(keys));
+        grid->navigationModelDidChange();
+    }
 
     std::shared_ptr<double> seconds = std::make_shared<double>(1000);
     AnimationClock clock{[seconds = seconds] { return *seconds; }};
@@ -68,6 +76,7 @@ TEST_F(GridAnimationTest, ACellPlaysABounceFrameByFrame)
     ASSERT_GT(rest.width(), 10);
     EXPECT_FALSE(clock.isRunning()) << "nothing plays yet";
 
+    select({0});
     play(AnimatingModel::Preset::bounce);
     EXPECT_TRUE(grid->cellAnimation().holdsFrameSubscription());
     const QRect at0 = inkedBox(cellAt(0, 1000));
@@ -87,6 +96,10 @@ TEST_F(GridAnimationTest, ACellPlaysABounceFrameByFrame)
 
 TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
 {
+    std::vector<int> all(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        all[std::size_t(row)] = row;
+    select(all);
     play(AnimatingModel::Preset::pulse, AnimatingModel::RepeatSetting::continuous);
     for (int row = 0; row < 6; ++row)
         cellAt(row, 1000.1);
@@ -111,10 +124,35 @@ TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
     EXPECT_EQ(grid->cellAnimation().playingCellCount(), 0u);
 }
 
+// The request plays on the cells selected when it came; the others are told
+// to stop, and a selection made later does not start them.
+TEST_F(GridAnimationTest, OnlyTheSelectedCellsPlay)
+{
+    const QRect rest[3] = {inkedBox(cellAt(0, 1000)), inkedBox(cellAt(1, 1000)), inkedBox(cellAt(2, 1000))};
+    select({0});
+    play(AnimatingModel::Preset::bounce);
+    for (int row = 0; row < 3; ++row)
+        cellAt(row, 1000);
+    EXPECT_GT(edgeDistance(inkedBox(cellAt(0, 1000.25)), rest[0]), 2) << "selected: it bounces";
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(1, 1000.25)), rest[1]), 1) << "not selected: still";
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(2, 1000.25)), rest[2]), 1);
+    EXPECT_EQ(grid->cellAnimation().playingCellCount(), 1u);
+
+    select({0, 1});
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(1, 1000.3)), rest[1]), 1) << "selected after the request: still";
+
+    // Nothing selected: a play moves no cell and takes no frames.
+    select({});
+    play(AnimatingModel::Preset::bounce);
+    EXPECT_LE(edgeDistance(inkedBox(cellAt(0, 1000.25)), rest[0]), 1);
+    EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
+}
+
 TEST_F(GridAnimationTest, WithoutAClockCellsStayStill)
 {
     grid->setFrameClock(nullptr);
     const QRect rest = inkedBox(cellAt(0, 1000));
+    select({0});
     play(AnimatingModel::Preset::bounce);
     EXPECT_EQ(inkedBox(cellAt(0, 1000.25)), rest);
     EXPECT_FALSE(clock.isRunning());

@@ -153,41 +153,52 @@ TEST_F(GridTest, ACustomSymbolIsRenamedInPlaceAndASystemSymbolIsNot)
     EXPECT_EQ(custom->name(), "Renamed");
 }
 
-TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGrid)
+// The window gives Select All to the gallery's editing canvas before any
+// view; what reaches a grid, the main one or the strip, selects every cell.
+TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGridAndOfTheStrip)
 {
-    makeGrid();
-    std::vector<std::string> posted;
-    auto watching = selectAllSubpathsNotification().sink([&](const std::string &session) { posted.push_back(session); });
-    grid->setAnnotationSessionLookup([](const TskSymbolPtr &) { return std::optional<std::string>("S-unified"); });
-    navigation->setSelectedKeys({key("trash")});
-    grid->navigationModelDidChange();
-    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
-    EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size());
-    EXPECT_TRUE(posted.empty());
+    for (const bool strip : {false, true}) {
+        makeGrid(strip);
+        navigation->setSelectedKeys({key("trash")});
+        grid->navigationModelDidChange();
+        EXPECT_TRUE(sendAction("selectAll:", grid->collectionView())) << strip;
+        EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size()) << strip;
+    }
 }
 
-TEST_F(GridTest, SelectAllInTheStripGoesToTheShownSymbolsAnnotationSessionOnly)
+// A dragged cell carries its picture without the selection's look, and the
+// cell stays selected; the card of a stack shows only while no symbol's
+// variants are focused.
+TEST_F(GridTest, ADraggedCellShowsNoSelectionAndTheStackFollowsTheFocus)
 {
-    makeGrid(true);
-    std::vector<std::string> posted;
-    auto watching = selectAllSubpathsNotification().sink([&](const std::string &session) { posted.push_back(session); });
-    grid->setAnnotationSessionLookup([](const TskSymbolPtr &symbol) -> std::optional<std::string> {
-        if (symbol->name() == "trash")
-            return "TRASH-unified";
-        return std::nullopt;
-    });
+    makeGrid();
+    const int trash = row("trash");
+    QListView &view = *grid->collectionView();
+    const QRect cell = view.visualRect(view.model()->index(trash, 0));
+    const QImage unselectedLook = view.viewport()->grab(cell).toImage();
+    const QImage unselected = grid->dragImage(trash).toImage();
+    ASSERT_FALSE(unselected.isNull());
     navigation->setSelectedKeys({key("trash")});
     grid->navigationModelDidChange();
-    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
-    EXPECT_EQ(posted, std::vector<std::string>{"TRASH-unified"});
-    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("trash")});
+    AppTestSupport::pumpEvents();
+    ASSERT_NE(view.viewport()->grab(cell).toImage(), unselectedLook) << "the cell shows its selection";
+    EXPECT_EQ(grid->dragImage(trash).toImage(), unselected) << "no selection border in the drag image";
+    EXPECT_NE(view.viewport()->grab(cell).toImage(), unselectedLook) << "the cell keeps its selection look";
+    EXPECT_EQ(selectedRows(), std::set<int>{trash});
 
-    // A symbol nobody annotates: the ordinary select all.
-    navigation->setSelectedKeys({key("circle")});
+    // A symbol with variants: the card behind it, gone while its variants show.
+    TskSymbolPtr withVariants;
+    for (std::size_t i = 0; i < navigation->filteredKeys().size() && !withVariants; ++i)
+        if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)); symbol && symbol->hasVariants())
+            withVariants = symbol;
+    ASSERT_TRUE(withVariants) << "the sample catalogue has a symbol with variants";
+    EXPECT_EQ(grid->variantIndicatorStyle(*withVariants), VariantIndicatorStyle::stack);
+    ASSERT_TRUE(navigation->showVariants(withVariants));
     grid->navigationModelDidChange();
-    EXPECT_TRUE(sendAction("selectAll:", grid->collectionView()));
-    EXPECT_EQ(posted.size(), 1u);
-    EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size());
+    ASSERT_TRUE(navigation->focusedSymbol());
+    for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i)
+        if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)))
+            EXPECT_EQ(grid->variantIndicatorStyle(*symbol), std::nullopt) << symbol->name();
 }
 
 TEST_F(GridTest, FileDropsAreRefusedOutsideAWindowThatTakesThem)

@@ -369,21 +369,27 @@ TEST_F(ListTest, TheListSetsItsSortAsideForASearchByItself)
     EXPECT_EQ(list->sortDescriptors(), sorted) << "an end told twice brings nothing else back";
 }
 
-// The glyphs play the inspector's animation on the window's clock, stepped by
-// hand, and are still again once it has ended.
+// The glyphs of the selected rows play the inspector's animation on the
+// window's clock, stepped by hand, and are still again once it has ended; the
+// other rows' glyphs stay still.
 TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
 {
     makeList();
     auto seconds = std::make_shared<double>(1000);
     TessaryShared::AnimationClock clock([seconds] { return *seconds; });
     list->setFrameClock(&clock);
-    const auto glyphAt = [&](double at) {
+    const auto glyphOfRow = [&](int row, double at) {
         *seconds = at;
         QTreeView &view = *list->outlineView();
-        return view.viewport()->grab(view.visualRect(view.model()->index(0, GlyphListViewController::glyphColumn)))
+        return view.viewport()->grab(view.visualRect(view.model()->index(row, GlyphListViewController::glyphColumn)))
             .toImage();
     };
+    const auto glyphAt = [&](double at) { return glyphOfRow(0, at); };
+    navigation->setSelectedKeys({key(rowNames().at(0))});
+    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     const QImage rest = glyphAt(1000);
+    const QImage otherRest = glyphOfRow(1, 1000);
 
     TessaryShared::AnimatingModel model = sidebar->animatingModel();
     model.setPreset(TessaryShared::AnimatingModel::Preset::bounce);
@@ -393,6 +399,7 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
     EXPECT_TRUE(list->cellAnimation().holdsFrameSubscription());
     EXPECT_EQ(glyphAt(1000), rest) << "it starts from the glyph at rest";
     EXPECT_NE(glyphAt(1000.25), rest) << "a quarter second in, the glyph has moved";
+    EXPECT_EQ(glyphOfRow(1, 1000.25), otherRest) << "a row not selected stays still";
 
     EXPECT_EQ(glyphAt(1010), rest) << "after the end, the glyph at rest";
     clock.tick();

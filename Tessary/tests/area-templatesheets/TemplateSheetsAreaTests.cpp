@@ -2,6 +2,7 @@
 // when dropped on "Custom Symbols"), combining them with components through
 // the picker, and opening the export and validation sheets, each with its
 // refusals.
+#include "Tessary/library/ReplacementOffer.h"
 #include "Tessary/shell/templatesheets/ProofSheetView.h"
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
 #include "Tessary/shell/templatesheets/TemplateSheetsArea.h"
@@ -196,6 +197,48 @@ TEST_F(TemplateSheetsAreaTest, TheCompatibilityCallbackIsTheAreasWhileItLives)
     // Gone with the area: a later change reaches nothing of it.
     harness->context->customSymbols().onDrawnSymbolCompatibilityDidChange()(drawn("later"), std::nullopt, 3);
     EXPECT_FALSE(harness->context->customSymbolDuplicator());
+}
+
+} // namespace
+
+namespace {
+
+// A window whose font pack names no font: no fallback font to look a
+// duplicated symbol's plain twin up in.
+class TemplateSheetsWithoutFontTest : public AppTestSupport::AreaTest<TemplateSheetsArea> {
+protected:
+    WindowModels::Makers makers() override
+    {
+        WindowModels::Makers makers = AppTestSupport::testMakers();
+        makers.fontPickerModel = [](const fs::path &manifest, Platform::UserDefaults &defaults) {
+            return std::make_shared<FontPickerModel>(manifest.parent_path() / "missing" / "manifest.json", defaults);
+        };
+        return makers;
+    }
+};
+
+TEST_F(TemplateSheetsWithoutFontTest, ALoweredVersionWithoutTheSystemSymbolsSaysWhyNoTwinIsOffered)
+{
+    CustomSymbolManager &library = harness->context->customSymbols();
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "custom.circle", std::nullopt, CustomSymbolFixture::squareTemplate(), false, std::string("circle"))));
+    ASSERT_TRUE(symbol);
+    symbol->userDidChangeCompatibility(std::nullopt, 3);
+    pumpEvents();
+    std::vector<std::string> shown;
+    for (QMessageBox *alert : harness->frame.window().findChildren<QMessageBox *>())
+        if (alert->isVisible())
+            shown.push_back(alert->text().toStdString());
+    EXPECT_EQ(shown, std::vector<std::string>{ReplacementOffer::unavailableText("custom.circle").message});
+
+    // A change that asks for no twin says nothing.
+    for (QMessageBox *alert : harness->frame.window().findChildren<QMessageBox *>())
+        alert->close();
+    pumpEvents();
+    symbol->userDidChangeCompatibility(3, 2);
+    pumpEvents();
+    for (QMessageBox *alert : harness->frame.window().findChildren<QMessageBox *>())
+        EXPECT_FALSE(alert->isVisible());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Tessary/tests/support/AppTest.h"
+#include "Tessary/tests/support/StandInManagers.h"
 #include "Tessary/window/WindowContext.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 

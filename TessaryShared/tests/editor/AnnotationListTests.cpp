@@ -7,6 +7,8 @@
 #include "TessaryShared/tests/views/WidgetApplication.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
 #include "TessaryShared/views/PercentageEditor.h"
+#include "TessaryShared/views/UILayout.h"
+#include "TessaryShared/editor/ToggleBar.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,61 @@ TEST(LayerForm, ModeControlsFollowTheHandlerAndShapeGroups)
     LayerForm form(handler(Mode::hierarchical), member, false);
     ASSERT_TRUE(chooseTitle(form.shapeGroupBehaviorPicker(), "Erase"));
     EXPECT_EQ(infoOfNode(editing.model->tree(), "M").shapeGroupBehavior, UnifiedLayerInfo::MonochromeMode::erase);
+}
+
+// The standard look: the outline bordered with the grouped form's corners, no
+// divider, a bar 20 points high; the enclosed look: no border, a divider, 24.
+TEST(AnnotationList, TheLayoutsBorderTheOutlineWithTheGroupedFormsCorners)
+{
+    struct Case {
+        bool enclosed;
+        bool bordered;
+        int barHeight;
+    };
+    for (const Case &c : {Case{false, true, 20}, Case{true, false, 24}}) {
+        SCOPED_TRACE(c.enclosed ? "enclosed" : "standard");
+        AnnotationListOptions options;
+        options.enclosedLayout = c.enclosed;
+        Editing editing(fourLayers(), handler(), options);
+        auto *border = dynamic_cast<RoundedBorderFrame *>(editing.list->outline()->parentWidget());
+        EXPECT_EQ(border != nullptr, c.bordered);
+        if (border)
+            EXPECT_EQ(border->cornerRadius(), UILayout::groupedFormSectionCornerRadius);
+        EXPECT_EQ(editing.list->bar()->height(), c.barHeight);
+        EXPECT_GE(editing.list->minimumHeight(), 120);
+    }
+    EXPECT_FALSE(AnnotationListOptions().enclosedLayout) << "the window shows the standard look";
+}
+
+// More opens what the presenter gives, made anew at each opening; a presenter
+// with nothing to show gets a note in its place, and none leaves it disabled.
+TEST(AnnotationList, MoreOpensThePresentersContent)
+{
+    Editing without;
+    EXPECT_FALSE(without.list->moreButton()->isEnabled());
+
+    int made = 0;
+    AnnotationListOptions options;
+    options.morePopoverContent = [&made](QWidget *popover) -> QWidget * {
+        ++made;
+        return made == 1 ? new QLabel(QStringLiteral("defaults"), popover) : nullptr;
+    };
+    Editing editing(fourLayers(), handler(), options);
+    editing.list->show();
+    ASSERT_TRUE(editing.list->moreButton()->isEnabled());
+    QTest::mouseClick(editing.list->moreButton(), Qt::LeftButton);
+    ASSERT_NE(editing.list->morePopover(), nullptr);
+    auto *shown = editing.list->morePopover()->findChild<QLabel *>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), "defaults");
+    editing.list->morePopover()->close();
+    QTest::mouseClick(editing.list->moreButton(), Qt::LeftButton);
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(editing.list->morePopover(), nullptr);
+    const auto labels = editing.list->morePopover()->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1) << "the old content went";
+    EXPECT_EQ(labels.front()->objectName(), "morePopoverNote");
+    editing.list->morePopover()->close();
 }
 
 TEST(AnnotationList, CompatibilityErrorReplacesTheOutlineButKeepsTheBar)
