@@ -88,6 +88,12 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     browser_ = new SymbolBrowserViewController(models.navigationModel, models.rightSidebarModel, models.fontPickerModel);
     fillSlot(WindowSlot::browser, browser_);
     context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
+    // The window's focus widget, also while another window is active.
+    context_->setBrowserFocusTest([this] {
+        QWidget *view = browser_->currentBrowser().focusView();
+        QWidget *focused = focusWidget();
+        return view && focused && (focused == view || view->isAncestorOf(focused));
+    });
     symbolsMenu_ = new QMenu(this);
     symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
     connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });

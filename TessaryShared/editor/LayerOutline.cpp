@@ -498,6 +498,30 @@ void LayerOutline::selectFromModel()
             (*it)->setSelected(selected);
     }
     updatingSelection_ = false;
+    revealSelection(selection);
+}
+
+void LayerOutline::revealSelection(const AnnotationSelectionSet &selection)
+{
+    // A pick made elsewhere (on the canvas) is shown once: the layer of a
+    // picked subpath opens, and the first picked row scrolls into view.
+    if (selection == revealed_)
+        return;
+    revealed_ = selection;
+    if (selection.empty())
+        return;
+    const AnnotationSelection &first = *selection.begin();
+    const std::optional<SubpathIndex> subpath = first.subpathIndex();
+    if (subpath)
+        if (QTreeWidgetItem *layer = itemFor(first.layerID()); layer && !layer->isExpanded())
+            layer->setExpanded(true); // makes the subpath rows and selects them
+    if (QTreeWidgetItem *row = itemFor(first.layerID(), subpath)) {
+        for (QTreeWidgetItem *parent = row->parent(); parent; parent = parent->parent())
+            if (!parent->isExpanded())
+                parent->setExpanded(true);
+        scrollToItem(row, QAbstractItemView::PositionAtCenter);
+        materializeVisibleRows();
+    }
 }
 
 void LayerOutline::writeSelection()
@@ -507,11 +531,26 @@ void LayerOutline::writeSelection()
     AnnotationSelectionSet selection;
     for (QTreeWidgetItem *item : selectedItems())
         selection.insert(selectionEntry(item));
+    // The user's own pick is in view already.
+    revealed_ = selection;
     if (selection != contents_->selection())
         contents_->bindings.selection.set(std::move(selection));
 }
 
 // --- Keys and the context menu ------------------------------------------------------
+
+bool LayerOutline::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && contents_) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+            && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+            key->accept();
+            return true;
+        }
+    }
+    return QTreeWidget::event(event);
+}
 
 void LayerOutline::keyPressEvent(QKeyEvent *event)
 {

@@ -152,6 +152,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Space includes or leaves out the selected subpath; Delete and
+    // Backspace delete the selected rows, ahead of the window's shortcuts.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -178,6 +181,7 @@ private:
     void refreshRows();
     void materializeVisibleRows();
     void selectFromModel();
+    void revealSelection(const AnnotationSelectionSet &selection);
     void writeSelection();
     AnnotationSelection selectionEntry(const QTreeWidgetItem *item) const;
 
@@ -193,6 +197,8 @@ private:
     std::vector<QTreeWidgetItem *> rowItems_;
     std::optional<std::string> expandedGroupID_;
     bool updatingSelection_ = false;
+    // The selection last brought into view (or picked here).
+    AnnotationSelectionSet revealed_;
     int rebuilds_ = 0;
 };
 

@@ -54,7 +54,17 @@ DrawnSymbolEditingCanvas::DrawnSymbolEditingCanvas(std::shared_ptr<AnnotationMod
     const TessaryShared::RenderingModel &rendering = inspector_.renderingModel();
     canvas_ = new TessaryShared::EditingCanvas(*model_, rendering.unifiedAnnotationHandler(), this);
     canvas_->setObjectName(QStringLiteral("editingCanvas"));
-    canvas_->subpathCanvas()->setDidSelectCanvas([model = viewModel_] { model->selectedVertexIndex.set(std::nullopt); });
+    // Every change of the canvas's marquee clears the picked vertex and hands
+    // the band to the tie editor, which picks the ties in it (the overlay
+    // lies over the canvas in the same coordinates).
+    TessaryShared::SubpathCanvas *subpaths = canvas_->subpathCanvas();
+    subpaths->setDidSelectCanvas([model = viewModel_, subpaths] {
+        model->selectedVertexIndex.set(std::nullopt);
+        std::optional<GkRect> band;
+        if (const std::optional<QRectF> &rect = subpaths->marqueeRect())
+            band = GkRect{{rect->x(), rect->y()}, {rect->width(), rect->height()}};
+        model->marqueeSelectionRect.set(band);
+    });
 
     // The playing symbol covers the still one on the canvas's background;
     // it takes no input.
