@@ -1,7 +1,7 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -155,7 +155,7 @@ void WindowController::registerCommands()
     Command selectAll{.name = "selectAll:", .title = localized("Select All", "menu item"),
                       .shortcut = QKeySequence::SelectAll};
     selectAll.action = [this](const CommandSender &) {
-        if (const DrawnSymbolEditingCanvas *editing = shownEditingCanvas()) {
+        if (const CanvasWrapper *editing = shownEditingCanvas()) {
             context_->selectAllSubpathsNotices().send(editing->sessionID());
             return;
         }
@@ -366,7 +366,7 @@ bool WindowController::tryToPerform(std::string_view action)
     return context_->commands().perform(action);
 }
 
-DrawnSymbolEditingCanvas *WindowController::shownEditingCanvas() const
+CanvasWrapper *WindowController::shownEditingCanvas() const
 {
     GalleryViewController *gallery = browser_ ? browser_->galleryViewController() : nullptr;
     if (!gallery || browser_->currentWidget() != gallery)

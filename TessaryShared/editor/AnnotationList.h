@@ -5,7 +5,7 @@
 // and writes them back through the editing model, as one undo step.
 #pragma once
 
-#include "TessaryShared/editor/LayerOutline.h"
+#include "TessaryShared/editor/AnnotationOutlineViewController.h"
 
 #include <QWidget>
 
@@ -53,7 +53,7 @@ public:
     bool canReverseLayerOrder() const { return reversibleLayerRange().has_value(); }
     const std::optional<std::string> &lastCreatedGroupID() const { return lastCreatedGroupID_; }
 
-    LayerOutline *outline() const { return outline_; }
+    AnnotationOutlineViewController *outline() const { return outline_; }
     // The error panel's texts while it shows, else null.
     QWidget *errorPanel() const;
     QLabel *errorDescription() const { return errorDescription_; }
@@ -81,7 +81,7 @@ private:
 
     QStackedWidget *content_;
     QWidget *outlineHolder_;
-    LayerOutline *outline_;
+    AnnotationOutlineViewController *outline_;
     QWidget *errorPanel_;
     QLabel *errorDescription_;
     QLabel *errorSuggestion_;

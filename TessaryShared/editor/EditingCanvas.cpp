@@ -109,7 +109,7 @@ SymbolRenderingMetrics editingCanvasMetrics(HaldenWeight weight, QSizeF size)
 
 EditingCanvas::EditingCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent)
     : QWidget(parent), model_(model), bindings_(EditorBindings::of(model)),
-      canvas_(new SubpathCanvas(model, std::move(handler), this)), hint_(new QLabel(this)),
+      canvas_(new AnnotationCanvas(model, std::move(handler), this)), hint_(new QLabel(this)),
       watcher_([this] { reread(); })
 {
     hint_->setObjectName(QStringLiteral("editingCanvasHint"));

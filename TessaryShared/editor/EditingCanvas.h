@@ -6,7 +6,7 @@
 // animation being annotated, the selection and what the overlays report.
 #pragma once
 
-#include "TessaryShared/editor/SubpathCanvas.h"
+#include "TessaryShared/editor/AnnotationCanvas.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -66,7 +66,7 @@ public:
     // The model must outlive the canvas.
     EditingCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent = nullptr);
 
-    SubpathCanvas *subpathCanvas() const { return canvas_; }
+    AnnotationCanvas *annotationCanvas() const { return canvas_; }
     // The editing session of the symbol (for drags and Select All notices).
     const std::string &sessionID() const { return canvas_->sessionID(); }
 
@@ -101,7 +101,7 @@ private:
 
     AnnotationEditingModel &model_;
     EditorBindings bindings_;
-    SubpathCanvas *canvas_;
+    AnnotationCanvas *canvas_;
     QPointer<QWidget> overlay_;
     QPointer<QWidget> menu_;
     QPointer<QWidget> previews_;

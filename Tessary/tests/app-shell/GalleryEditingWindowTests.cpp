@@ -9,7 +9,7 @@
 // window system sends them, routed by the window itself.
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
@@ -68,7 +68,7 @@ void showInGallery(WindowHarness &harness, const TskSymbolPtr &symbol)
     pumpEvents();
 }
 
-DrawnSymbolEditingCanvas *editingCanvas(WindowHarness &harness)
+CanvasWrapper *editingCanvas(WindowHarness &harness)
 {
     return harness.window->shownEditingCanvas();
 }
@@ -120,20 +120,20 @@ TEST_F(GalleryEditingWindow, TheCanvasAndTheLayerListShareTheSelection)
         "ring", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
     ASSERT_TRUE(ring);
     showInGallery(*harness, ring);
-    DrawnSymbolEditingCanvas *editor = editingCanvas(*harness);
+    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
     auto *pane = dynamic_cast<AnnotationPane *>(harness->window->area<InspectorArea>().sidebar().lowerPane());
     ASSERT_TRUE(pane && pane->list());
     EXPECT_EQ(pane->model(), editor->model()) << "one annotation model for the list and the canvas";
 
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     const TessaryShared::CanvasSubpath dot = canvas.subpaths().back();
     AppTestSupport::clickThrough(*editor, canvas.mapTo(editor, dot.bounds.center().toPoint()));
     pumpEvents();
     ASSERT_EQ(selectionIn(*harness).size(), 1u);
     // The layer's row opened, the subpath's row shows the pick.
     const TessaryShared::AnnotationSelection picked = *selectionIn(*harness).begin();
-    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
     QTreeWidgetItem *layer = outline.itemFor(picked.layerID());
     ASSERT_NE(layer, nullptr);
     outline.expandItem(layer);
@@ -229,9 +229,9 @@ TEST_F(GalleryEditingWindow, TiesDrawnOnTheCanvasPlayInTheAnimationTabAndStayAft
     EXPECT_GT(untied.left + untied.right, 0) << "the bar is drawn half way";
 
     // On the canvas: the bar picked, add mode on, two ties clicked in.
-    DrawnSymbolEditingCanvas *editor = editingCanvas(*harness);
+    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 1u);
     const QRectF box = canvas.subpaths().front().bounds;
     AppTestSupport::clickThrough(*editor, canvas.mapTo(editor, box.center().toPoint()));
@@ -309,7 +309,7 @@ struct BarWindow {
     }
 
     RightSidebarView &sidebar() { return harness.window->area<InspectorArea>().sidebar(); }
-    DrawnSymbolEditingCanvas *editor() { return editingCanvas(harness); }
+    CanvasWrapper *editor() { return editingCanvas(harness); }
     void choosePreset(const char *title)
     {
         WidgetTesting::chooseItem(*sidebar().animatingInspector().presetMenu(), QString::fromLatin1(title));
@@ -326,8 +326,8 @@ struct BarWindow {
     void addTwoTies()
     {
         choosePreset("Draw On");
-        DrawnSymbolEditingCanvas &canvas = *editor();
-        TessaryShared::SubpathCanvas &subpaths = *canvas.editingCanvas().subpathCanvas();
+        CanvasWrapper &canvas = *editor();
+        TessaryShared::AnnotationCanvas &subpaths = *canvas.editingCanvas().annotationCanvas();
         ASSERT_EQ(subpaths.subpaths().size(), 1u);
         const QRectF box = subpaths.subpaths().front().bounds;
         input.click(subpaths, box.center());
@@ -377,10 +377,10 @@ TEST_F(GalleryEditingWindow, DeleteAndBackspaceDeleteWhatHasTheFocus)
         case Focus::layerRow: {
             auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
             ASSERT_TRUE(pane && pane->list());
-            TessaryShared::LayerOutline &outline = *pane->list()->outline();
+            TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
             ASSERT_GT(outline.topLevelItemCount(), 0);
             // On the row's thumbnail, clear of its controls.
-            auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.topLevelItem(0)));
+            auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
             ASSERT_TRUE(row && row->thumbnail());
             w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
             ASSERT_EQ(QApplication::focusWidget(), &outline);
@@ -459,7 +459,7 @@ TEST_F(GalleryEditingWindow, AnchorEditsAreUndoneAndRedoneAfterTheCanvasReadsIts
         w.choosePreset("Rotate");
         if (HasFatalFailure())
             return;
-        DrawnSymbolEditingCanvas &canvas = *w.editor();
+        CanvasWrapper &canvas = *w.editor();
         auto &menu = canvas.overlayMenu();
         ASSERT_TRUE(menu.isVisible()) << "rotate by layer at the regular weight shows the control strip";
         w.input.click(*menu.rotationAnchorToggle(), menu.rotationAnchorToggle()->rect().center());
@@ -544,9 +544,9 @@ TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerL
         library.symbol(library.makeNewDrawnSymbol("grid", std::nullopt, gridTemplate(20, 20), true, std::nullopt)));
     ASSERT_TRUE(grid);
     showInGallery(harness, grid);
-    DrawnSymbolEditingCanvas *editor = editingCanvas(harness);
+    CanvasWrapper *editor = editingCanvas(harness);
     ASSERT_TRUE(editor);
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 400u);
     const auto last = std::max_element(canvas.subpaths().begin(), canvas.subpaths().end(),
                                        [](const auto &a, const auto &b) { return a.index.rawValue < b.index.rawValue; });
@@ -556,7 +556,7 @@ TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerL
 
     auto *pane = dynamic_cast<AnnotationPane *>(harness.window->area<InspectorArea>().sidebar().lowerPane());
     ASSERT_TRUE(pane && pane->list());
-    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
     const TessaryShared::AnnotationSelection picked = *selectionIn(harness).begin();
     QTreeWidgetItem *row = outline.itemFor(picked.layerID(), picked.subpathIndex());
     ASSERT_NE(row, nullptr) << "the layer opened";

@@ -8,7 +8,7 @@
 // canvas plays Draw On along the ties. Saved as editing-canvas-*.png in
 // build/screenshots and probed where each editor draws.
 #include "Tessary/shell/AppDelegate.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -77,7 +77,7 @@ int inkedPixels(const QImage &image)
 
 // The canvas's playback at half the draw itself: how many pixels of the
 // bar's middle row are drawn in its left and right parts.
-std::pair<int, int> playbackHalfway(DrawnSymbolEditingCanvas &editor, const DrawnSymbol &bar, TessaryShared::AnimatingModel animating,
+std::pair<int, int> playbackHalfway(CanvasWrapper &editor, const DrawnSymbol &bar, TessaryShared::AnimatingModel animating,
                                     double &now)
 {
     TessaryShared::SymbolView &view = editor.playback();
@@ -148,7 +148,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     pumpEvents(10);
     harness.navigation().setSelectedSymbols({bar});
     pumpEvents(10);
-    DrawnSymbolEditingCanvas *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = harness.window->shownEditingCanvas();
     ASSERT_NE(editor, nullptr);
     RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
     input.click(sidebar.tabButton(RightSidebarTabMode::animation), sidebar.tabButton(RightSidebarTabMode::animation).rect().center());
@@ -215,7 +215,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     EXPECT_FALSE(ties.isVisible());
     EXPECT_EQ(hint.text(), QStringLiteral("Select a layer to place its draw guides."));
     EXPECT_EQ(tabHint.text(), hint.text());
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 1u);
     const QRectF box = canvas.subpaths().front().bounds.intersected(QRectF(canvas.rect()));
     input.click(canvas, box.center());
