@@ -7,7 +7,7 @@
 // rubber band moved over a canvas of 200 subpaths.
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/OutlineDrops.h"
-#include "TessaryShared/editor/SubpathCanvas.h"
+#include "TessaryShared/editor/AnnotationCanvas.h"
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
 
@@ -84,7 +84,7 @@ void BM_FormEditOnThirtySelectedLayers(benchmark::State &state)
     list.resize(420, 800);
     settle();
     (void)list.grab();
-    auto *row = dynamic_cast<LayerRow *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
+    auto *row = dynamic_cast<LayerOutlineCell *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
     bool red = true;
     for (auto _ : state) {
         QComboBox &picker = *row->form()->modePicker();
@@ -131,7 +131,7 @@ void BM_CheckBoxRoundTrip(benchmark::State &state)
     auto model = FixtureModel::make(thirtyLayers(), squares());
     AnnotationList list(*model, handler(), {});
     list.resize(420, 800);
-    SubpathCanvas canvas(*model, handler());
+    AnnotationCanvas canvas(*model, handler());
     canvas.resize(600, 600);
     canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 450, HaldenScale::small));
     list.show();
@@ -140,8 +140,8 @@ void BM_CheckBoxRoundTrip(benchmark::State &state)
     settle();
     list.outline()->itemFor("L29")->setExpanded(true);
     settle();
-    auto *row = dynamic_cast<SubpathRow *>(list.outline()->rowFor(list.outline()->itemFor("L29", SubpathIndex(0))));
-    auto *layerRow = dynamic_cast<LayerRow *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
+    auto *row = dynamic_cast<SubpathOutlineCell *>(list.outline()->rowFor(list.outline()->itemFor("L29", SubpathIndex(0))));
+    auto *layerRow = dynamic_cast<LayerOutlineCell *>(list.outline()->rowFor(list.outline()->itemFor("L29")));
     settle();
     // The changed layer's thumbnail repaints once the outline has re-read the tree.
     PaintCounter outlinePaints(layerRow->thumbnail()), canvasPaints(&canvas);
@@ -167,7 +167,7 @@ void BM_MarqueeMove(benchmark::State &state)
     layers[1].first = "odd";
     annotation.layerTree = layersTree(layers);
     auto model = FixtureModel::make(annotation, twoHundredSquares());
-    SubpathCanvas canvas(*model, handler());
+    AnnotationCanvas canvas(*model, handler());
     canvas.resize(600, 600);
     canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 450, HaldenScale::small));
     canvas.show();

@@ -1,7 +1,7 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -88,6 +88,12 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     browser_ = new SymbolBrowserViewController(models.navigationModel, models.rightSidebarModel, models.fontPickerModel);
     fillSlot(WindowSlot::browser, browser_);
     context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
+    // The window's focus widget, also while another window is active.
+    context_->setBrowserFocusTest([this] {
+        QWidget *view = browser_->currentBrowser().focusView();
+        QWidget *focused = focusWidget();
+        return view && focused && (focused == view || view->isAncestorOf(focused));
+    });
     symbolsMenu_ = new QMenu(this);
     symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
     connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
@@ -158,7 +164,7 @@ void WindowController::registerCommands()
     Command selectAll{.name = "selectAll:", .title = localized("Select All", "menu item"),
                       .shortcut = QKeySequence::SelectAll};
     selectAll.action = [this](const CommandSender &) {
-        if (const DrawnSymbolEditingCanvas *editing = shownEditingCanvas()) {
+        if (const CanvasWrapper *editing = shownEditingCanvas()) {
             context_->selectAllSubpathsNotices().send(editing->sessionID());
             return;
         }
@@ -367,7 +373,7 @@ bool WindowController::tryToPerform(std::string_view action)
     return context_->commands().perform(action);
 }
 
-DrawnSymbolEditingCanvas *WindowController::shownEditingCanvas() const
+CanvasWrapper *WindowController::shownEditingCanvas() const
 {
     GalleryViewController *gallery = browser_ ? browser_->galleryViewController() : nullptr;
     if (!gallery || browser_->currentWidget() != gallery)

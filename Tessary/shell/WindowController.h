@@ -25,7 +25,7 @@ class QSplitter;
 
 namespace Tessary {
 
-class DrawnSymbolEditingCanvas;
+class CanvasWrapper;
 class GlyphCategoriesViewController;
 class GlyphGridViewController;
 class MainToolbar;
@@ -88,7 +88,7 @@ public:
     const std::string &windowSubtitle() const { return subtitle_; }
 
     // The gallery's editing canvas while the gallery shows one; null otherwise.
-    DrawnSymbolEditingCanvas *shownEditingCanvas() const;
+    CanvasWrapper *shownEditingCanvas() const;
 
     // The symbols the commands act on: the visible browser's selection.
     std::vector<TskSymbolPtr> visibleBrowserSelection() const { return context_->selection(); }

@@ -1,5 +1,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 
+#include "Tessary/symbols/DrawnSymbolDrawGuides.h"
+
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 
@@ -56,6 +58,8 @@ std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const
     symbol->updateSVGSymbol();
     return symbol;
 }
+
+DrawnSymbol::~DrawnSymbol() = default;
 
 template <class T>
 bool DrawnSymbol::change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value)

@@ -24,6 +24,8 @@ public:
     virtual void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) = 0;
 };
 
+class DrawnSymbolDrawGuides;
+
 class DrawnSymbol final : public TskCustomSymbol, public CompatibilitySensitiveSymbol {
 public:
     // From a package's record and template data; no undo, no save. Throws
@@ -32,6 +34,7 @@ public:
     static std::shared_ptr<DrawnSymbol> make(const Platform::Uuid &uuid, const DrawnSymbolInfo &info,
                                              std::string templateData,
                                              const std::shared_ptr<CustomSymbolManager> &manager);
+    ~DrawnSymbol() override;
 
     // The flat view of the annotation's layers; writing replaces the whole
     // annotation by the one made from the set.
@@ -118,6 +121,10 @@ private:
     Platform::Published<std::optional<std::string>> systemSourceName_;
     Platform::Published<std::optional<std::string>> systemSourceVersion_;
     Platform::Published<bool> allowsVariableColor_;
+    // The symbol as the canvas overlays edit it: one object for the symbol's
+    // whole life, so undo steps aimed at it live as long as the symbol.
+    std::unique_ptr<DrawnSymbolDrawGuides> drawGuides_;
+    friend class DrawnSymbolDrawGuides;
 };
 
 } // namespace Tessary

@@ -2,9 +2,19 @@
 
 namespace Tessary {
 
-TessaryShared::OverlayDocument DrawnSymbolDrawGuides::document(std::shared_ptr<DrawnSymbol> symbol)
+std::shared_ptr<DrawnSymbolDrawGuides> DrawnSymbolDrawGuides::of(const std::shared_ptr<DrawnSymbol> &symbol)
 {
-    return TessaryShared::OverlayDocument(std::make_shared<DrawnSymbolDrawGuides>(std::move(symbol)));
+    if (!symbol)
+        return nullptr;
+    if (!symbol->drawGuides_)
+        symbol->drawGuides_.reset(new DrawnSymbolDrawGuides(*symbol));
+    // Owned by the symbol, counted with it.
+    return std::shared_ptr<DrawnSymbolDrawGuides>(symbol, symbol->drawGuides_.get());
+}
+
+TessaryShared::OverlayDocument DrawnSymbolDrawGuides::document(const std::shared_ptr<DrawnSymbol> &symbol)
+{
+    return TessaryShared::OverlayDocument(of(symbol));
 }
 
 std::shared_ptr<TessaryShared::TieEditorModel> DrawnSymbolDrawGuides::editorModel(std::shared_ptr<DrawnSymbol> symbol)

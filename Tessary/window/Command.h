@@ -36,6 +36,8 @@ struct ValidationState {
     std::vector<TskSymbolPtr> selection;
     DisplayMode displayMode = DisplayMode::grid;
     bool hasFocusedSymbol = false;
+    // The keyboard focus is in the browser (not in an editor beside it).
+    bool browserHasFocus = true;
     bool sidebarShowsCollection = false;
     bool effectiveSidebarShowsCollection = false;
     RightSidebarTabMode sidebarTabMode = RightSidebarTabMode::info;

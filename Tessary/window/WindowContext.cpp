@@ -38,6 +38,7 @@ ValidationState WindowContext::validationState() const
     ValidationState state;
     state.selection = selection();
     state.displayMode = navigation.displayMode();
+    state.browserHasFocus = browserHasFocus();
     state.hasFocusedSymbol = navigation.focusedSymbol() != nullptr;
     state.sidebarShowsCollection = navigation.sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
     state.effectiveSidebarShowsCollection =

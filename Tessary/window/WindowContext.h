@@ -55,6 +55,11 @@ public:
     // anew at every call (the navigation model's until a browser reports).
     std::vector<TskSymbolPtr> selection() const;
     void setSelectionSource(std::function<std::vector<TskSymbolPtr>()> source) { selectionSource_ = std::move(source); }
+    // Whether the window's keyboard focus is in the browser it shows (the
+    // grid, the list, the gallery's strip), as the frame tells; without a
+    // frame that tells, the browser is all there is.
+    bool browserHasFocus() const { return !browserFocusTest_ || browserFocusTest_(); }
+    void setBrowserFocusTest(std::function<bool()> test) { browserFocusTest_ = std::move(test); }
     // What every rule reads, taken now.
     ValidationState validationState() const;
 
@@ -122,6 +127,7 @@ private:
     Platform::Subject<std::string> selectAllSubpaths_;
     TessaryShared::AnimationClock animationClock_;
     std::function<std::vector<TskSymbolPtr>()> selectionSource_;
+    std::function<bool()> browserFocusTest_;
     SymbolKindTests symbolKinds_;
     WindowFrame *frame_ = nullptr;
     std::function<void(const QUrl &)> openUrl_;

@@ -46,7 +46,7 @@ AnnotationList::AnnotationList(AnnotationEditingModel &model, UnifiedAnnotationH
     layout->setSpacing(options_.enclosedLayout ? 0 : 6);
 
     content_ = new QStackedWidget(this);
-    outline_ = new LayerOutline;
+    outline_ = new AnnotationOutlineViewController;
     if (options_.enclosedLayout) {
         outlineHolder_ = outline_;
     } else {

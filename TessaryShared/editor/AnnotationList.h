@@ -7,7 +7,7 @@
 // one undo step.
 #pragma once
 
-#include "TessaryShared/editor/LayerOutline.h"
+#include "TessaryShared/editor/AnnotationOutlineViewController.h"
 
 #include <QWidget>
 
@@ -69,7 +69,7 @@ public:
     bool canReverseLayerOrder() const { return reversibleLayerRange().has_value(); }
     const std::optional<std::string> &lastCreatedGroupID() const { return lastCreatedGroupID_; }
 
-    LayerOutline *outline() const { return outline_; }
+    AnnotationOutlineViewController *outline() const { return outline_; }
     // The error panel's texts while it shows, else null.
     QWidget *errorPanel() const;
     QLabel *errorDescription() const { return errorDescription_; }
@@ -97,7 +97,7 @@ private:
 
     QStackedWidget *content_;
     QWidget *outlineHolder_;
-    LayerOutline *outline_;
+    AnnotationOutlineViewController *outline_;
     QWidget *errorPanel_;
     QLabel *errorDescription_;
     QLabel *errorSuggestion_;

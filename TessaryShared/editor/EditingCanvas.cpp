@@ -1,5 +1,7 @@
 #include "TessaryShared/editor/EditingCanvas.h"
 
+#include "TessaryShared/views/LocalizedText.h"
+
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ bool allSubpaths(const AnnotationSelectionSet &selection)
 
 // The previews' height along the bottom.
 constexpr int previewsHeight = 96;
+constexpr int hintMargin = 8;
 
 } // namespace
 
@@ -43,6 +46,59 @@ EditingCanvasFlags editingCanvasFlags(const EditingCanvasState &state, const Ann
     return flags;
 }
 
+QString annotationEditingHint(const std::optional<AnimatingModel::Preset> &preset, SymbolAnimationLayerMode layerMode,
+                              HaldenWeight weight, const AnnotationSelectionSet &selection)
+{
+    using Preset = AnimatingModel::Preset;
+    if (preset == Preset::rotate) {
+        if (layerMode != SymbolAnimationLayerMode::byLayer)
+            return frameworkText("Choose By Layer to place the rotation anchor.",
+                                 "hint on the editing canvas while the rotate preset animates the whole symbol");
+        if (!MetricsConfig::isTemplateWeight(weight))
+            return frameworkText("The rotation anchor is placed at the Ultralight, Regular and Black weights.",
+                                 "hint on the editing canvas while another weight is shown");
+        return {};
+    }
+    if (preset == Preset::drawOn || preset == Preset::drawOff) {
+        if (selection.empty())
+            return frameworkText("Select a layer to place its draw guides.",
+                                 "hint on the editing canvas while draw on or draw off is chosen and nothing is selected");
+        if (selection.size() > 1)
+            return frameworkText("Select one layer or subpath to place its draw guides.",
+                                 "hint on the editing canvas while several items are selected");
+        if (!MetricsConfig::isTemplateWeight(weight))
+            return frameworkText("Draw guides are placed at the Regular weight and adjusted at Ultralight and Black.",
+                                 "hint on the editing canvas while another weight is shown");
+        return {};
+    }
+    return frameworkText("Choose Rotate to place the rotation anchor, or Draw On or Draw Off to place draw guides.",
+                         "hint on the editing canvas while no preset with an editor is chosen");
+}
+
+QString editingCanvasHint(const EditingCanvasState &state, const AnnotationSelectionSet &selection)
+{
+    if (state.isAnimating == true)
+        return {};
+    QString hint = annotationEditingHint(state.preset, state.layerMode, state.selectedWeight, selection);
+    if (!hint.isEmpty())
+        return hint;
+    using Preset = AnimatingModel::Preset;
+    if (state.preset == Preset::rotate && !state.showRotationAnchors)
+        return frameworkText("Click Show/Hide Rotation Anchor at the top right to place the anchor; Snap to Points "
+                             "snaps it to the outline.",
+                             "hint on the editing canvas while the rotation anchor is hidden");
+    if ((state.preset == Preset::drawOn || state.preset == Preset::drawOff)
+        && state.selectedWeight == HaldenWeight::regular) {
+        if (state.isAddingDrawTies)
+            return frameworkText("Click across a stroke to add a tie; Escape stops adding.",
+                                 "hint on the editing canvas while ties are added");
+        return frameworkText("Switch on adding ties with the first button at the top right; click a tie to select "
+                             "it, drag to move it, Delete removes it.",
+                             "hint on the editing canvas while the draw-guide editor is shown");
+    }
+    return {};
+}
+
 SymbolRenderingMetrics editingCanvasMetrics(HaldenWeight weight, QSizeF size)
 {
     double pointSize = std::min(0.75 * size.width(), 0.75 * size.height());
@@ -53,8 +109,17 @@ SymbolRenderingMetrics editingCanvasMetrics(HaldenWeight weight, QSizeF size)
 
 EditingCanvas::EditingCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent)
     : QWidget(parent), model_(model), bindings_(EditorBindings::of(model)),
-      canvas_(new SubpathCanvas(model, std::move(handler), this)), watcher_([this] { reread(); })
+      canvas_(new AnnotationCanvas(model, std::move(handler), this)), hint_(new QLabel(this)),
+      watcher_([this] { reread(); })
 {
+    hint_->setObjectName(QStringLiteral("editingCanvasHint"));
+    hint_->setWordWrap(true);
+    hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    hint_->setAutoFillBackground(true);
+    hint_->setMargin(6);
+    hint_->setBackgroundRole(QPalette::ToolTipBase);
+    hint_->setForegroundRole(QPalette::ToolTipText);
+    hint_->hide();
     canvas_->setSessionID(model.editingSessionID());
     watcher_.watch(bindings_.selection);
     reread();
@@ -80,6 +145,9 @@ void EditingCanvas::reread()
         menu_->setVisible(current.showsOverlayMenu);
     if (previews_)
         previews_->setVisible(current.showsWeightPreviews);
+    const QString hint = editingCanvasHint(state_, bindings_.selection.get());
+    hint_->setText(hint);
+    hint_->setVisible(!hint.isEmpty());
     layoutSlots();
 }
 
@@ -120,6 +188,10 @@ void EditingCanvas::layoutSlots()
         menu_->setGeometry(width() - hint.width(), 0, hint.width(), hint.height());
         menu_->raise();
     }
+    // Top leading, clear of the controls in the top trailing corner.
+    const int hintWidth = std::max(0, std::min(width() / 2, 320));
+    hint_->setGeometry(hintMargin, hintMargin, hintWidth, hint_->heightForWidth(hintWidth));
+    hint_->raise();
 }
 
 void EditingCanvas::resizeEvent(QResizeEvent *event)

@@ -6,8 +6,9 @@
 // animation being annotated, the selection and what the overlays report.
 #pragma once
 
-#include "TessaryShared/editor/SubpathCanvas.h"
+#include "TessaryShared/editor/AnnotationCanvas.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,6 +47,16 @@ struct EditingCanvasFlags {
 // selected entry is a subpath.
 EditingCanvasFlags editingCanvasFlags(const EditingCanvasState &state, const AnnotationSelectionSet &selection);
 
+// What the designer is told while the editors of a drawn symbol's canvas
+// wait for a condition: the preset, layer mode, selection or weight that
+// brings the rotation anchor or the draw-guide editor up. Empty while
+// nothing waits. `annotationEditingHint` speaks of those conditions alone
+// (the inspector's animation tab says it too); `editingCanvasHint` also
+// names the next step on the canvas (showing the anchor, adding ties).
+QString annotationEditingHint(const std::optional<AnimatingModel::Preset> &preset, SymbolAnimationLayerMode layerMode,
+                              HaldenWeight weight, const AnnotationSelectionSet &selection);
+QString editingCanvasHint(const EditingCanvasState &state, const AnnotationSelectionSet &selection);
+
 // The symbol at the selected weight, as large as three quarters of the
 // smaller side, small scale.
 SymbolRenderingMetrics editingCanvasMetrics(HaldenWeight weight, QSizeF size);
@@ -55,7 +66,7 @@ public:
     // The model must outlive the canvas.
     EditingCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent = nullptr);
 
-    SubpathCanvas *subpathCanvas() const { return canvas_; }
+    AnnotationCanvas *annotationCanvas() const { return canvas_; }
     // The editing session of the symbol (for drags and Select All notices).
     const std::string &sessionID() const { return canvas_->sessionID(); }
 
@@ -74,6 +85,8 @@ public:
     QWidget *overlay() const { return overlay_; }
     QWidget *overlayMenu() const { return menu_; }
     QWidget *weightPreviews() const { return previews_; }
+    // The hint in the top leading corner; hidden while nothing waits.
+    QLabel *hint() const { return hint_; }
 
     // Brings the flags and the slots up to date now (they follow each change
     // of the model on the main-loop turn after it).
@@ -88,10 +101,11 @@ private:
 
     AnnotationEditingModel &model_;
     EditorBindings bindings_;
-    SubpathCanvas *canvas_;
+    AnnotationCanvas *canvas_;
     QPointer<QWidget> overlay_;
     QPointer<QWidget> menu_;
     QPointer<QWidget> previews_;
+    QLabel *hint_;
     EditingCanvasState state_;
     ModelWatcher watcher_;
 };

@@ -7,7 +7,7 @@
 // however the change was made.
 #pragma once
 
-#include "TessaryShared/editor/LayerOutline.h"
+#include "TessaryShared/editor/AnnotationOutlineViewController.h"
 
 #include <QString>
 

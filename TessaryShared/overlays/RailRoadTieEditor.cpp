@@ -15,7 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -152,7 +152,6 @@ void RailRoadTieEditor::setAddingTies(bool on)
     if (!on)
         hoverLocation_.reset();
     toolbar_->reread();
-    updateShortcuts();
     update();
     surface_->update();
     if (addingTiesChanged)
@@ -502,6 +501,11 @@ void RailRoadTieEditor::mouseMoveEvent(QMouseEvent *event)
         }
         return;
     }
+    // A press the editor left to the canvas (its marquee): the moves go on to it.
+    if (event->buttons() != Qt::NoButton) {
+        event->ignore();
+        return;
+    }
     if (isAddingTies_)
         hover(p);
     const auto hit = tieAt(p);
@@ -614,8 +618,7 @@ void RailRoadTieEditor::clickCanvas(QPointF p)
             if (a && b && boxHolds(*a, *b, p)) {
                 addActive(tie);
                 setAddingTies(false);
-                updateShortcuts();
-                surface_->update();
+                            surface_->update();
                 return;
             }
         }
@@ -643,7 +646,6 @@ void RailRoadTieEditor::clickTie(const Platform::Uuid &id, bool extend)
     if (!extend)
         activeTies_.clear();
     addActive(*tie);
-    updateShortcuts();
     surface_->update();
 }
 
@@ -708,7 +710,6 @@ void RailRoadTieEditor::marqueeDidChange(const std::optional<GkRect> &rect)
     for (const RailRoadTie &tie : *shown)
         if (inside(viewPoint(tie.start)) || inside(viewPoint(tie.end)))
             addActive(tie);
-    updateShortcuts();
     surface_->update();
 }
 
@@ -716,38 +717,50 @@ void RailRoadTieEditor::marqueeDidChange(const std::optional<GkRect> &rect)
 
 void RailRoadTieEditor::installShortcuts()
 {
-    for (QShortcut *shortcut : escapeShortcuts_)
-        delete shortcut;
-    for (QShortcut *shortcut : deleteShortcuts_)
-        delete shortcut;
-    escapeShortcuts_.clear();
-    deleteShortcuts_.clear();
-    if (!keyTarget_)
-        return;
-    // Bound to the canvas and its children: a key typed into a field
-    // elsewhere in the window never reaches the editor.
-    const auto bind = [this](QKeySequence keys, void (RailRoadTieEditor::*action)()) {
-        auto *shortcut = new QShortcut(keys, keyTarget_.data());
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        shortcut->setAutoRepeat(false);
-        QObject::connect(shortcut, &QShortcut::activated, this, [this, action] { (this->*action)(); });
-        return shortcut;
-    };
-    escapeShortcuts_.push_back(bind(QKeySequence(Qt::Key_Escape), &RailRoadTieEditor::escape));
-    deleteShortcuts_.push_back(bind(QKeySequence(Qt::Key_Delete), &RailRoadTieEditor::deleteActiveTies));
-    deleteShortcuts_.push_back(bind(QKeySequence(Qt::Key_Backspace), &RailRoadTieEditor::deleteActiveTies));
-    updateShortcuts();
+    if (filteredTarget_)
+        filteredTarget_->removeEventFilter(this);
+    filteredTarget_ = keyTarget_;
+    // The canvas sees the keys that its focused child (the editor, the
+    // subpath canvas) leaves: a key typed into a field elsewhere in the
+    // window never reaches the editor.
+    if (filteredTarget_)
+        filteredTarget_->installEventFilter(this);
 }
 
-void RailRoadTieEditor::updateShortcuts()
+std::optional<RailRoadTieEditor::KeyAction> RailRoadTieEditor::keyAction(const QKeyEvent &event) const
 {
     // A key the editor has no use for goes on to the canvas and the window.
-    const bool shown = isVisible();
-    for (QShortcut *shortcut : escapeShortcuts_)
-        shortcut->setEnabled(shown && isAddingTies_);
-    const bool canDelete = shown && selectedLayerID() && !activeTies_.empty();
-    for (QShortcut *shortcut : deleteShortcuts_)
-        shortcut->setEnabled(canDelete);
+    if (!isVisible() || event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Escape:
+        return isAddingTies_ ? std::optional(KeyAction::escape) : std::nullopt;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return selectedLayerID() && !activeTies_.empty() ? std::optional(KeyAction::deleteTies) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool RailRoadTieEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != filteredTarget_.data()
+        || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const std::optional<KeyAction> action = keyAction(*key);
+    if (!action)
+        return QWidget::eventFilter(watched, event);
+    // Taken before the window's shortcuts (its Delete deletes symbols).
+    key->accept();
+    if (event->type() == QEvent::KeyPress) {
+        if (*action == KeyAction::escape)
+            escape();
+        else
+            deleteActiveTies();
+    }
+    return true;
 }
 
 void RailRoadTieEditor::escape() { setAddingTies(false); }
@@ -797,7 +810,6 @@ void RailRoadTieEditor::modelDidChange()
         });
     }
     updateSnapGuides();
-    updateShortcuts();
     surface_->update();
 }
 
@@ -838,7 +850,6 @@ void RailRoadTieEditor::resizeEvent(QResizeEvent *event)
 void RailRoadTieEditor::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    updateShortcuts();
 }
 
 void RailRoadTieEditor::hideEvent(QHideEvent *event)
@@ -846,7 +857,6 @@ void RailRoadTieEditor::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     activeTies_.clear();
     setAddingTies(false);
-    updateShortcuts();
 }
 
 // --- Drops ------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@
 #include <vector>
 
 class QMenu;
-class QShortcut;
+class QKeyEvent;
 class QVariantAnimation;
 
 namespace TessaryShared {
@@ -140,6 +140,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Escape, Delete and Backspace as the canvas receives them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Surface;
@@ -176,10 +178,11 @@ private:
     void setDisableAnimationCreation(bool on);
     void modelDidChange();
     void reread();
-    void updateShortcuts();
     void updateToolbar();
     void updateSnapGuides();
     void installShortcuts();
+    enum class KeyAction { escape, deleteTies };
+    std::optional<KeyAction> keyAction(const QKeyEvent &event) const;
 
     std::shared_ptr<SymbolOverlayViewModel> viewModel_;
     std::shared_ptr<TieEditorModel> model_;
@@ -207,8 +210,7 @@ private:
     RailRoadTieSnapPointsView *snapPoints_;
     RailRoadTieEditorToolbar *toolbar_;
     QPointer<QWidget> keyTarget_;
-    std::vector<QShortcut *> escapeShortcuts_;
-    std::vector<QShortcut *> deleteShortcuts_;
+    QPointer<QWidget> filteredTarget_;
     OverlayMotion::AnimationFade fade_;
     QVariantAnimation *hoverFadeOut_;
     ModelWatcher watcher_;

@@ -150,10 +150,15 @@ void CollectionsArea::registerCommands()
 
     Command remove{.name = "delete:", .title = localized("Delete", "menu item"), .shortcut = QKeySequence::Delete,
                    .scope = Command::Scope::anyItem};
+    // Delete is the symbols' only while the browser has the focus: in the
+    // layer list or on the canvas it deletes what is selected there.
     remove.rule = [](const Command &, ValidatedItem &, const ValidationState &state) {
-        return selectionIsAllCustom(state.selection);
+        return state.browserHasFocus && selectionIsAllCustom(state.selection);
     };
-    remove.action = deleteSelection;
+    remove.action = [this](const CommandSender &) {
+        if (context_.browserHasFocus())
+            deleteSymbols(context_.selection());
+    };
     commands.add(std::move(remove));
 
     // The context menu's items, titled with the count while they apply.

@@ -1,6 +1,6 @@
 #include "Tessary/shell/gallery/GalleryViewController.h"
 
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "TessaryShared/views/Binding.h"
 
@@ -72,7 +72,7 @@ void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationMo
     // Nothing of the last symbol's editing carries over to the next.
     delete editor_;
     editedSymbol_ = model->customSymbol();
-    editor_ = new DrawnSymbolEditingCanvas(
+    editor_ = new CanvasWrapper(
         model, *rightSidebarModel_,
         Binding<HaldenWeight>::property(*fontPickerModel_, &FontPickerModel::selectedWeight,
                                         &FontPickerModel::setSelectedWeight));

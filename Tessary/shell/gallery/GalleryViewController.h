@@ -24,7 +24,7 @@ class AnimationClock;
 
 namespace Tessary {
 
-class DrawnSymbolEditingCanvas;
+class CanvasWrapper;
 class OneUpSymbolCanvas;
 
 class GalleryViewController final : public QWidget, public GlyphCollectionController {
@@ -41,7 +41,7 @@ public:
     OneUpSymbolCanvas &canvas() const { return *canvas_; }
     // The editing canvas, in place of the one-up canvas while the one selected
     // symbol is a drawn symbol that can be annotated; null otherwise.
-    DrawnSymbolEditingCanvas *editingCanvas() const { return editor_; }
+    CanvasWrapper *editingCanvas() const { return editor_; }
     // The window's Select All notices, which the editing canvas answers.
     void setSelectAllNotices(const Platform::Subject<std::string> *notices);
     QWidget &stripView() const { return *stripView_; }
@@ -74,7 +74,7 @@ private:
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     OneUpSymbolCanvas *canvas_ = nullptr;
-    DrawnSymbolEditingCanvas *editor_ = nullptr;
+    CanvasWrapper *editor_ = nullptr;
     // The symbol the editing canvas was made for: a model that follows
     // another symbol gets a new canvas.
     std::shared_ptr<DrawnSymbol> editedSymbol_;

@@ -1,8 +1,10 @@
 #include "Tessary/shell/inspector/RightSidebarView.h"
 
 #include "Tessary/shell/inspector/InformationInspector.h"
+#include "Tessary/symbols/AnnotationModel.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/editor/EditingCanvas.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/Binding.h"
@@ -198,6 +200,12 @@ RightSidebarView::RightSidebarView(FontPickerModel &fontPicker, NavigationModel 
     animationTab_->setObjectName(QStringLiteral("animationTab"));
     auto *animationColumn = new QVBoxLayout(animationTab_);
     animationColumn->setContentsMargins(0, 0, 0, 0);
+    editingHint_ = new QLabel;
+    editingHint_->setObjectName(QStringLiteral("animationEditingHint"));
+    editingHint_->setWordWrap(true);
+    editingHint_->setContentsMargins(12, 6, 12, 6);
+    editingHint_->hide();
+    animationColumn->addWidget(editingHint_);
     tabContent_->addWidget(animationTab_);
     column->addWidget(tabContent_);
     column->addStretch(1);
@@ -258,7 +266,33 @@ void RightSidebarView::reload()
     updateTabContent(symbol);
     updateEmptyState();
     updateLowerPane();
+    updateEditingHint();
     shownSymbol_ = symbol;
+}
+
+void RightSidebarView::updateEditingHint()
+{
+    const std::shared_ptr<AnnotationModel> &annotation = navigationModel_.annotationModel();
+    if (annotation != hintModel_) {
+        hintModel_ = annotation;
+        hintSubscription_ =
+            annotation ? annotation->objectWillChange().sink([this] { update_.schedule(); }) : Platform::Cancellable();
+    }
+    QString hint;
+    if (annotation && annotation->customSymbol()) {
+        const TessaryShared::AnimatingModel &animating = model_.animatingModel();
+        using Preset = TessaryShared::AnimatingModel::Preset;
+        const auto preset = animating.preset();
+        if (navigationModel_.displayMode() == DisplayMode::gallery)
+            hint = TessaryShared::annotationEditingHint(preset, animating.currentSettings().layerMode,
+                                                        fontPicker_.selectedWeight(), annotation->unifiedSelection());
+        else if (preset == Preset::rotate || preset == Preset::drawOn || preset == Preset::drawOff)
+            hint = QString::fromStdString(
+                localized("Show the symbol in the gallery to place its rotation anchor or draw guides on its canvas.",
+                          "hint in the animation tab while a drawn symbol is selected outside the gallery"));
+    }
+    editingHint_->setText(hint);
+    editingHint_->setVisible(!hint.isEmpty());
 }
 
 void RightSidebarView::setFrameClock(TessaryShared::AnimationClock *clock)

@@ -85,6 +85,9 @@ public:
     InspectorInformationView *informationView() const { return information_; }
     QWidget &animationTab() const { return *animationTab_; }
     TessaryShared::AnimatingInspector &animatingInspector() const;
+    // Under the animation inspector: what the canvas of the drawn symbol
+    // being annotated waits for before its editors show; hidden otherwise.
+    QLabel &editingHint() const { return *editingHint_; }
     QStackedWidget &tabContent() const { return *tabContent_; }
     QSplitter &split() const { return *split_; }
 
@@ -96,6 +99,7 @@ private:
     void updateTabContent(const TskSymbolPtr &symbol);
     void updateEmptyState();
     void updateLowerPane();
+    void updateEditingHint();
 
     FontPickerModel &fontPicker_;
     NavigationModel &navigationModel_;
@@ -129,6 +133,9 @@ private:
     SymbolKeySet lowerPaneKeys_;
     bool lowerPaneMade_ = false;
     Platform::Cancellable symbolSubscription_;
+    QLabel *editingHint_ = nullptr;
+    std::shared_ptr<AnnotationModel> hintModel_;
+    Platform::Cancellable hintSubscription_;
     Platform::LaterUpdate update_{[this] { reload(); }};
 };
 

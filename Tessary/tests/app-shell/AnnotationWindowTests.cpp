@@ -66,10 +66,10 @@ protected:
         AnnotationPane *shown = pane();
         if (!shown || !shown->list())
             return nullptr;
-        TessaryShared::LayerOutline &outline = *shown->list()->outline();
+        TessaryShared::AnnotationOutlineViewController &outline = *shown->list()->outline();
         if (outline.topLevelItemCount() == 0)
             return nullptr;
-        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.topLevelItem(0)));
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
         return row && row->form() ? row->form()->modePicker() : nullptr;
     }
 

@@ -1,10 +1,15 @@
 // The gallery's editing canvas in the whole window: Edit ▸ Select All picks
 // every subpath of the symbol shown (in that window only), the layer list
-// and the canvas share the selection, and ties drawn on the canvas play in
-// the inspector's animation tab and are there again after the library is
-// opened anew.
+// and the canvas share the selection (a subpath picked on the canvas
+// scrolls into view in the list), ties drawn on the canvas play in the
+// inspector's animation tab and are there again after the library is
+// opened anew, a marquee picks ties, the rotation anchor's edits are undone
+// and redone across the canvas's re-reads, and Delete and Backspace delete
+// what has the keyboard focus. Pointer and keys go to the window as the
+// window system sends them, routed by the window itself.
 #include "Tessary/shell/annotation/AnnotationArea.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
@@ -16,6 +21,9 @@
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/overlays/RailRoadTieEditor.h"
 #include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
+#include "TessaryShared/overlays/RotationAnchorView.h"
+#include "TessaryShared/overlays/SymbolOverlayMenuView.h"
+#include "TessaryShared/overlays/SymbolOverlayView.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
@@ -23,6 +31,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -37,6 +46,7 @@ namespace {
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
 using AppTestSupport::WindowHarness;
+using AppTestSupport::WindowInput;
 using TessaryShared::AnnotationSelectionSet;
 
 // The window's Select All as its menu item sends it.
@@ -58,7 +68,7 @@ void showInGallery(WindowHarness &harness, const TskSymbolPtr &symbol)
     pumpEvents();
 }
 
-DrawnSymbolEditingCanvas *editingCanvas(WindowHarness &harness)
+CanvasWrapper *editingCanvas(WindowHarness &harness)
 {
     return harness.window->shownEditingCanvas();
 }
@@ -110,20 +120,20 @@ TEST_F(GalleryEditingWindow, TheCanvasAndTheLayerListShareTheSelection)
         "ring", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
     ASSERT_TRUE(ring);
     showInGallery(*harness, ring);
-    DrawnSymbolEditingCanvas *editor = editingCanvas(*harness);
+    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
     auto *pane = dynamic_cast<AnnotationPane *>(harness->window->area<InspectorArea>().sidebar().lowerPane());
     ASSERT_TRUE(pane && pane->list());
     EXPECT_EQ(pane->model(), editor->model()) << "one annotation model for the list and the canvas";
 
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     const TessaryShared::CanvasSubpath dot = canvas.subpaths().back();
     AppTestSupport::clickThrough(*editor, canvas.mapTo(editor, dot.bounds.center().toPoint()));
     pumpEvents();
     ASSERT_EQ(selectionIn(*harness).size(), 1u);
     // The layer's row opened, the subpath's row shows the pick.
     const TessaryShared::AnnotationSelection picked = *selectionIn(*harness).begin();
-    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
     QTreeWidgetItem *layer = outline.itemFor(picked.layerID());
     ASSERT_NE(layer, nullptr);
     outline.expandItem(layer);
@@ -219,9 +229,9 @@ TEST_F(GalleryEditingWindow, TiesDrawnOnTheCanvasPlayInTheAnimationTabAndStayAft
     EXPECT_GT(untied.left + untied.right, 0) << "the bar is drawn half way";
 
     // On the canvas: the bar picked, add mode on, two ties clicked in.
-    DrawnSymbolEditingCanvas *editor = editingCanvas(*harness);
+    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 1u);
     const QRectF box = canvas.subpaths().front().bounds;
     AppTestSupport::clickThrough(*editor, canvas.mapTo(editor, box.center().toPoint()));
@@ -280,6 +290,280 @@ TEST_F(GalleryEditingWindow, TiesDrawnOnTheCanvasPlayInTheAnimationTabAndStayAft
     const auto reopened = std::dynamic_pointer_cast<DrawnSymbol>(harness->models().customSymbolManager->symbol(uuid));
     ASSERT_TRUE(reopened);
     EXPECT_EQ(regularTies(*reopened).size(), 2u);
+}
+
+// A window with its menus (so the Edit menu's shortcuts are there), active,
+// showing a drawn bar in the gallery with the inspector on its animation tab.
+struct BarWindow {
+    BarWindow()
+    {
+        harness.showWithMenus();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(harness.window.get(), 5 * 60 * 1000));
+        CustomSymbolManager &library = *harness.models().customSymbolManager;
+        bar = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(
+            library.makeNewDrawnSymbol("bar", std::nullopt, CustomSymbolFixture::barTemplate(), true, std::nullopt)));
+        EXPECT_TRUE(bar);
+        showInGallery(harness, bar);
+        QTest::mouseClick(&sidebar().tabButton(RightSidebarTabMode::animation), Qt::LeftButton);
+        pumpEvents();
+    }
+
+    RightSidebarView &sidebar() { return harness.window->area<InspectorArea>().sidebar(); }
+    CanvasWrapper *editor() { return editingCanvas(harness); }
+    void choosePreset(const char *title)
+    {
+        WidgetTesting::chooseItem(*sidebar().animatingInspector().presetMenu(), QString::fromLatin1(title));
+        pumpEvents();
+        // The canvas takes no edits while the preview it started plays.
+        ASSERT_TRUE(editor());
+        ASSERT_TRUE(AppTestSupport::waitUntil([&] { return editor()->overlayModel()->isAnimating.get() != true; }));
+    }
+    std::size_t layerCount() const { return bar->unifiedAnnotation().layerTree.layerSet().layers.size(); }
+    QMessageBox *deleteAlert() const { return harness.window->area<CollectionsArea>().deleteConfirmation(); }
+
+    // Draw On with the bar picked on the canvas and a tie near each end of
+    // it, added as a person adds them.
+    void addTwoTies()
+    {
+        choosePreset("Draw On");
+        CanvasWrapper &canvas = *editor();
+        TessaryShared::AnnotationCanvas &subpaths = *canvas.editingCanvas().annotationCanvas();
+        ASSERT_EQ(subpaths.subpaths().size(), 1u);
+        const QRectF box = subpaths.subpaths().front().bounds;
+        input.click(subpaths, box.center());
+        TessaryShared::RailRoadTieEditor &ties = canvas.tieEditor();
+        ASSERT_TRUE(ties.isVisible());
+        input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
+        ASSERT_TRUE(ties.isAddingTies());
+        const QRectF shown = box.intersected(QRectF(subpaths.rect()));
+        for (const double fraction : {0.15, 0.85}) {
+            const QPointF point(shown.left() + fraction * shown.width(), shown.top() + 0.3 * shown.height());
+            input.move(ties, ties.mapFrom(&subpaths, point));
+            ASSERT_TRUE(ties.ghost()) << "the ghost tie follows the pointer";
+            input.click(ties, ties.mapFrom(&subpaths, point));
+        }
+        ASSERT_EQ(regularTies(*bar).size(), 2u);
+        input.key(Qt::Key_Escape);
+        ASSERT_FALSE(ties.isAddingTies());
+    }
+
+    WindowHarness harness;
+    WindowInput input{*harness.window};
+    std::shared_ptr<DrawnSymbol> bar;
+};
+
+// Delete and Backspace act on what has the focus: the layer row in the
+// list, the tie on the canvas; only in the browser do they ask to delete
+// the symbol.
+TEST_F(GalleryEditingWindow, DeleteAndBackspaceDeleteWhatHasTheFocus)
+{
+    enum class Focus { layerRow, tie, browser };
+    struct Case {
+        const char *name;
+        Focus focus;
+        Qt::Key key;
+    };
+    for (const Case &c : {Case{"layer row, Delete", Focus::layerRow, Qt::Key_Delete},
+                          Case{"layer row, Backspace", Focus::layerRow, Qt::Key_Backspace},
+                          Case{"tie, Delete", Focus::tie, Qt::Key_Delete},
+                          Case{"tie, Backspace", Focus::tie, Qt::Key_Backspace},
+                          Case{"browser, Delete", Focus::browser, Qt::Key_Delete}}) {
+        SCOPED_TRACE(c.name);
+        BarWindow w;
+        ASSERT_TRUE(w.editor());
+        ASSERT_EQ(w.layerCount(), 1u);
+        std::size_t ties = 0;
+        switch (c.focus) {
+        case Focus::layerRow: {
+            auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
+            ASSERT_TRUE(pane && pane->list());
+            TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+            ASSERT_GT(outline.topLevelItemCount(), 0);
+            // On the row's thumbnail, clear of its controls.
+            auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+            ASSERT_TRUE(row && row->thumbnail());
+            w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+            ASSERT_EQ(QApplication::focusWidget(), &outline);
+            ASSERT_EQ(selectionIn(w.harness).size(), 1u);
+            break;
+        }
+        case Focus::tie: {
+            w.addTwoTies();
+            if (HasFatalFailure())
+                return;
+            TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+            w.input.click(editor, editor.tieItems().front().midpoint());
+            ASSERT_EQ(editor.activeTieIDs().size(), 1u);
+            ties = 2;
+            break;
+        }
+        case Focus::browser:
+            w.harness.window->browserContainer()->galleryViewController()->focusView()->setFocus();
+            pumpEvents();
+            break;
+        }
+        w.input.key(c.key);
+        if (c.focus == Focus::browser) {
+            ASSERT_NE(w.deleteAlert(), nullptr) << "Delete in the browser deletes symbols";
+            EXPECT_EQ(w.deleteAlert()->text(), "Are you sure you want to delete 1 custom symbol?");
+            w.deleteAlert()->reject();
+            pumpEvents();
+            continue;
+        }
+        EXPECT_EQ(w.deleteAlert(), nullptr) << "not a word about deleting the symbol";
+        EXPECT_TRUE(w.harness.models().customSymbolManager->symbol(w.bar->uuid())) << "the symbol stays";
+        EXPECT_EQ(w.layerCount(), c.focus == Focus::layerRow ? 0u : 1u);
+        EXPECT_EQ(regularTies(*w.bar).size(), c.focus == Focus::tie ? ties - 1 : ties);
+        // Return after the key, as a person confirming an alert would, changes nothing more.
+        w.input.key(Qt::Key_Return);
+        EXPECT_TRUE(w.harness.models().customSymbolManager->symbol(w.bar->uuid()));
+    }
+}
+
+// A marquee dragged on the canvas over both ties of the picked layer makes
+// both active; Delete then removes them.
+TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
+{
+    BarWindow w;
+    w.addTwoTies();
+    if (HasFatalFailure())
+        return;
+    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+    const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
+    ASSERT_EQ(items.size(), 2u);
+    QRectF around;
+    for (const auto &item : items)
+        around = around.united(QRectF(item.start, item.end).normalized());
+    const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
+    w.input.drag(editor, from, to);
+    EXPECT_EQ(editor.activeTieIDs().size(), 2u);
+    w.input.key(Qt::Key_Delete);
+    EXPECT_TRUE(regularTies(*w.bar).empty());
+}
+
+// The anchor of the regular weight, as the symbol stores it.
+std::optional<GkPoint> storedAnchor(const DrawnSymbol &symbol)
+{
+    return symbol.unifiedAnnotation().normalizedRotationAnchorPoint(TessaryShared::HaldenWeight::regular);
+}
+
+// Each edit of the rotation anchor (a drag, the reset, an entry in its
+// fields) is undone and redone by the window's commands, also after the
+// canvas read its symbol again for another weight.
+TEST_F(GalleryEditingWindow, AnchorEditsAreUndoneAndRedoneAfterTheCanvasReadsItsSymbolAgain)
+{
+    enum class Edit { drag, reset, typed };
+    for (const auto &[name, edit] : {std::pair{"drag", Edit::drag}, {"reset", Edit::reset}, {"typed", Edit::typed}}) {
+        SCOPED_TRACE(name);
+        BarWindow w;
+        w.choosePreset("Rotate");
+        if (HasFatalFailure())
+            return;
+        CanvasWrapper &canvas = *w.editor();
+        auto &menu = canvas.overlayMenu();
+        ASSERT_TRUE(menu.isVisible()) << "rotate by layer at the regular weight shows the control strip";
+        w.input.click(*menu.rotationAnchorToggle(), menu.rotationAnchorToggle()->rect().center());
+        TessaryShared::RotationPointView &point = *canvas.overlay().rotationPointView();
+        ASSERT_TRUE(point.showsAnchor());
+        const auto anchor = [&point]() -> QWidget & { return *point.anchorCircle(); };
+        const auto dragAnchor = [&](QPointF by) {
+            const QPointF centre = anchor().rect().center();
+            w.input.drag(anchor(), centre, centre + by);
+        };
+        if (edit == Edit::reset)
+            dragAnchor({40, 25}); // off the centre, for the reset to move it
+
+        const std::optional<GkPoint> before = storedAnchor(*w.bar);
+        switch (edit) {
+        case Edit::drag:
+            dragAnchor({40, 25});
+            break;
+        case Edit::reset:
+            w.input.click(*menu.resetButton(), menu.resetButton()->rect().center());
+            break;
+        case Edit::typed: {
+            w.input.doubleClick(anchor(), anchor().rect().center());
+            auto *popover = point.anchorCircle()->popover();
+            ASSERT_NE(popover, nullptr);
+            popover->xField()->selectAll();
+            QTest::keyClicks(popover->xField(), "20");
+            QTest::keyClick(popover->xField(), Qt::Key_Return);
+            pumpEvents();
+            break;
+        }
+        }
+        const std::optional<GkPoint> after = storedAnchor(*w.bar);
+        ASSERT_TRUE(before && after);
+        ASSERT_FALSE(before->x == after->x && before->y == after->y) << "the edit moved the anchor";
+
+        // Another weight and back: the canvas reads its symbol anew.
+        FontPickerModel &fonts = *w.harness.models().fontPickerModel;
+        fonts.setSelectedWeight(TessaryShared::HaldenWeight::black);
+        pumpEvents();
+        fonts.setSelectedWeight(TessaryShared::HaldenWeight::regular);
+        pumpEvents();
+
+        const auto perform = [&](const char *command) {
+            QAction *item = w.harness.window->context().commands().makeItem(command, w.harness.window.get());
+            item->trigger();
+            delete item;
+            pumpEvents();
+        };
+        perform("undo:");
+        const std::optional<GkPoint> undone = storedAnchor(*w.bar);
+        ASSERT_TRUE(undone);
+        EXPECT_DOUBLE_EQ(undone->x, before->x);
+        EXPECT_DOUBLE_EQ(undone->y, before->y);
+        perform("redo:");
+        const std::optional<GkPoint> redone = storedAnchor(*w.bar);
+        ASSERT_TRUE(redone);
+        EXPECT_DOUBLE_EQ(redone->x, after->x);
+        EXPECT_DOUBLE_EQ(redone->y, after->y);
+    }
+}
+
+// A grid of squares: as many subpaths as asked, in one layer.
+std::string gridTemplate(int columns, int rows)
+{
+    std::string shapes;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            shapes += "<rect x=\"" + std::to_string(100 + column * 3.5) + "\" y=\"" +
+                      std::to_string(626 + row * 3.5) + "\" width=\"2.5\" height=\"2.5\"/>";
+    return CustomSymbolFixture::templateOfShapes(shapes, 90, 110 + columns * 3.5);
+}
+
+// A subpath picked on the canvas far down a long list of subpaths: its
+// layer opens in the list and its row scrolls into view.
+TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerList)
+{
+    WindowHarness harness;
+    harness.show();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const auto grid = std::dynamic_pointer_cast<DrawnSymbol>(
+        library.symbol(library.makeNewDrawnSymbol("grid", std::nullopt, gridTemplate(20, 20), true, std::nullopt)));
+    ASSERT_TRUE(grid);
+    showInGallery(harness, grid);
+    CanvasWrapper *editor = editingCanvas(harness);
+    ASSERT_TRUE(editor);
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
+    ASSERT_EQ(canvas.subpaths().size(), 400u);
+    const auto last = std::max_element(canvas.subpaths().begin(), canvas.subpaths().end(),
+                                       [](const auto &a, const auto &b) { return a.index.rawValue < b.index.rawValue; });
+    WindowInput input{*harness.window};
+    input.click(canvas, last->bounds.center());
+    ASSERT_EQ(selectionIn(harness).size(), 1u);
+
+    auto *pane = dynamic_cast<AnnotationPane *>(harness.window->area<InspectorArea>().sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+    const TessaryShared::AnnotationSelection picked = *selectionIn(harness).begin();
+    QTreeWidgetItem *row = outline.itemFor(picked.layerID(), picked.subpathIndex());
+    ASSERT_NE(row, nullptr) << "the layer opened";
+    EXPECT_TRUE(row->isSelected());
+    const QRect shown = outline.visualItemRect(row);
+    EXPECT_TRUE(shown.top() >= 0 && shown.bottom() <= outline.viewport()->height())
+        << "the row is in sight in the list: " << shown.top() << " of " << outline.viewport()->height();
 }
 
 } // namespace

@@ -69,8 +69,8 @@ TEST_F(AnnotationAreaTest, TheRowsShowThePickerOfTheInspectorsRenderingMode)
     const std::unique_ptr<QWidget> pane = paneForSelection();
     auto &annotation = dynamic_cast<AnnotationPane &>(*pane);
     const auto firstForm = [&] {
-        TessaryShared::LayerOutline &outline = *annotation.list()->outline();
-        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.topLevelItem(0)));
+        TessaryShared::AnnotationOutlineViewController &outline = *annotation.list()->outline();
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
         return row ? row->form() : nullptr;
     };
     struct Case {
@@ -142,7 +142,7 @@ TEST_F(AnnotationAreaTest, TheLayerMenuFollowsTheInspectorsAnimationAndTheWeight
         harness->context->inspectorModel().setAnimatingModel(animating);
         harness->context->fontPickerModel().setSelectedWeight(c.weight);
         pumpEvents();
-        TessaryShared::LayerOutline &outline = *annotation->list()->outline();
+        TessaryShared::AnnotationOutlineViewController &outline = *annotation->list()->outline();
         QMenu *menu = outline.contextMenuFor(outline.itemFor(layerID)); // the outline keeps it
         ASSERT_TRUE(menu);
         QStringList titles;

@@ -3,7 +3,7 @@
 // subpaths in the window's annotation model, Select All notices act for
 // their own session only, another symbol gets a fresh editor, and a drag of a
 // tie is one undo step.
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/area-gallery/GalleryHarness.h"
@@ -48,8 +48,8 @@ protected:
         navigation.setSelectedSymbols(symbols);
         pumpEvents();
     }
-    DrawnSymbolEditingCanvas *editor() const { return gallery->editingCanvas(); }
-    TessaryShared::SubpathCanvas &subpaths() const { return *editor()->editingCanvas().subpathCanvas(); }
+    CanvasWrapper *editor() const { return gallery->editingCanvas(); }
+    TessaryShared::AnnotationCanvas &subpaths() const { return *editor()->editingCanvas().annotationCanvas(); }
     AnnotationSelectionSet annotationSelection()
     {
         const auto model = harness->navigation().annotationModel();

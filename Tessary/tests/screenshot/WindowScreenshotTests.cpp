@@ -6,7 +6,7 @@
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
@@ -410,11 +410,11 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheLayersOfADrawnSymbol)
     const auto file = AppTestSupport::saveScreenshot(*harness.window, "inspector-layers");
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
 
-    TessaryShared::LayerOutline &outline = *pane->list()->outline();
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
     ASSERT_EQ(outline.topLevelItemCount(), 2);
     for (const auto &[id, red] : {std::pair{"ring", true}, std::pair{"dot", false}}) {
         SCOPED_TRACE(id);
-        auto *row = dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.itemFor(id)));
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.itemFor(id)));
         ASSERT_NE(row, nullptr);
         EXPECT_TRUE(row->isVisible());
         const QImage image = row->grab().toImage();
@@ -449,9 +449,9 @@ TEST_F(WindowScreenshot, TheGalleryEditsADrawnSymbolUnderItsOverlayAboveItsPrevi
     harness.navigation().setSelectedSymbols({symbol});
     AppTestSupport::pumpEvents(10);
 
-    DrawnSymbolEditingCanvas *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = harness.window->shownEditingCanvas();
     ASSERT_NE(editor, nullptr);
-    TessaryShared::SubpathCanvas &canvas = *editor->editingCanvas().subpathCanvas();
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 3u);
     const QRectF ring = canvas.subpaths().front().bounds;
     // The ring's left side, a quarter down: picked, then a tie across it.

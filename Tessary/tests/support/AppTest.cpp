@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace AppTestSupport {
 
@@ -55,6 +56,51 @@ void moveThrough(QWidget &root, QPoint at)
     const QPointF local = target->mapFrom(&root, QPointF(at));
     QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, {});
     QApplication::sendEvent(target, &move);
+}
+
+QPoint WindowInput::at(const QWidget &widget, QPointF point) const
+{
+    return widget.mapTo(&window, point.toPoint());
+}
+
+void WindowInput::move(const QWidget &widget, QPointF point) const
+{
+    QTest::mouseMove(window.windowHandle(), at(widget, point));
+    pumpEvents();
+}
+
+void WindowInput::click(const QWidget &widget, QPointF point, Qt::MouseButton button) const
+{
+    QTest::mouseMove(window.windowHandle(), at(widget, point));
+    QTest::mouseClick(window.windowHandle(), button, {}, at(widget, point));
+    pumpEvents();
+}
+
+void WindowInput::doubleClick(const QWidget &widget, QPointF point) const
+{
+    QTest::mouseMove(window.windowHandle(), at(widget, point));
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at(widget, point));
+    pumpEvents();
+}
+
+void WindowInput::drag(const QWidget &widget, QPointF from, QPointF to) const
+{
+    const QPoint start = at(widget, from), end = at(widget, to);
+    QTest::mouseMove(window.windowHandle(), start);
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, start);
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(window.windowHandle(), start + (end - start) * step / steps);
+        pumpEvents(1);
+    }
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, end);
+    pumpEvents();
+}
+
+void WindowInput::key(Qt::Key key, Qt::KeyboardModifiers modifiers) const
+{
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+    pumpEvents();
 }
 
 } // namespace AppTestSupport

@@ -7,7 +7,8 @@
 // - fixtureResources(): the committed fixture catalogue, laid out as the
 //   application's resources;
 // - pumpEvents(): lets the main loop run what was posted to it;
-// - saveScreenshot(): a PNG of a widget in build/screenshots, for review.
+// - saveScreenshot(): a PNG of a widget in build/screenshots, for review;
+// - WindowInput: the pointer and the keyboard as the window system drives them.
 // A window built on the fixture catalogue: WindowHarness.h.
 #pragma once
 
@@ -46,6 +47,25 @@ void moveThrough(QWidget &root, QPoint at);
 
 // Saves the widget's grab() as "<name>.png" in the screenshot folder; the path.
 std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name);
+
+// The pointer and the keyboard as the window system drives them: every event
+// goes to the top-level window, which routes it as it routes the events of
+// the display (a move without a button only to a widget that tracks the
+// mouse, the moves and the release of a press to the widget that took the
+// press, keys to the focus widget after the shortcuts had their say).
+// Points are given in the coordinates of a widget of that window; each
+// call lets the main loop run what the events posted.
+struct WindowInput {
+    QWidget &window;
+
+    QPoint at(const QWidget &widget, QPointF point) const;
+    void move(const QWidget &widget, QPointF point) const;
+    void click(const QWidget &widget, QPointF point, Qt::MouseButton button = Qt::LeftButton) const;
+    void doubleClick(const QWidget &widget, QPointF point) const;
+    // Pressed at `from`, moved to `to` in steps, released there.
+    void drag(const QWidget &widget, QPointF from, QPointF to) const;
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+};
 
 } // namespace AppTestSupport
 

@@ -6,7 +6,7 @@
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/editor/OutlineDrops.h"
-#include "TessaryShared/editor/SubpathCanvas.h"
+#include "TessaryShared/editor/AnnotationCanvas.h"
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
 #include "TessaryShared/tests/views/WidgetApplication.h"
@@ -105,7 +105,7 @@ struct Listing {
         settle();
     }
 
-    LayerOutline *outline() const { return list->outline(); }
+    AnnotationOutlineViewController *outline() const { return list->outline(); }
     const AnnotationListContents &contents() const { return *outline()->contents(); }
     QTreeWidgetItem *item(const std::string &id) const { return outline()->itemFor(id); }
     QTreeWidgetItem *subpathItem(const std::string &layer, std::int64_t index) const
@@ -125,7 +125,7 @@ struct Listing {
         const int count = parent ? parent->childCount() : outline()->topLevelItemCount();
         for (int i = 0; i < count; ++i) {
             QTreeWidgetItem *child = parent ? parent->child(i) : outline()->topLevelItem(i);
-            ids.push_back(child->data(0, LayerOutline::idRole).toString().toStdString());
+            ids.push_back(child->data(0, AnnotationOutlineViewController::idRole).toString().toStdString());
         }
         return ids;
     }

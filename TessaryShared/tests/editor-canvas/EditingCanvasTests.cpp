@@ -118,7 +118,7 @@ TEST(EditingCanvas, SlotsShowAsTheFlagsSay)
     canvas.setWeightPreviews(previews);
     settle();
     EXPECT_EQ(canvas.sessionID(), model->editingSessionID());
-    EXPECT_EQ(canvas.subpathCanvas()->metrics().pointSize, 225);
+    EXPECT_EQ(canvas.annotationCanvas()->metrics().pointSize, 225);
     EXPECT_EQ(overlay->geometry(), canvas.rect());
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(previews->isVisible());

@@ -28,7 +28,7 @@ std::unique_ptr<QMimeData> dragOf(const Listing &listing, const std::vector<Anno
 
 // Sends a drag move and a drop at the point of the outline's viewport, as
 // the window system does; whether the drop was taken.
-bool dropAt(LayerOutline *outline, const QMimeData *data, QPoint point, Qt::DropActions actions)
+bool dropAt(AnnotationOutlineViewController *outline, const QMimeData *data, QPoint point, Qt::DropActions actions)
 {
     QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(outline->viewport(), &enter);
@@ -240,7 +240,7 @@ TEST(OutlineDrop, DataThatIsNotThisSessionsSelectionIsRefused)
 TEST(OutlineDrop, ACanvasDragOfSubpathsIsTakenLikeOneFromTheOutline)
 {
     Listing listing;
-    SubpathCanvas canvas(*listing.model, handler());
+    AnnotationCanvas canvas(*listing.model, handler());
     canvas.resize(300, 300);
     canvas.reread();
     listing.select({Sel::subpath("A", 0), Sel::subpath("C", 2)});

@@ -29,7 +29,7 @@ TEST(Outline, ShowsChildrenLastFirstAndEverySubpathUnderALayer)
     a->setExpanded(true);
     ASSERT_EQ(a->childCount(), 5) << "one row per subpath of the symbol, included or not";
     for (int i = 0; i < 5; ++i) {
-        auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(a->child(i)));
+        auto *row = dynamic_cast<SubpathOutlineCell *>(listing.outline()->rowFor(a->child(i)));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->title()->text(), subpathTitle(SubpathIndex(i)));
         EXPECT_EQ(row->inclusion()->isChecked(), i == 0) << "subpath " << i;
@@ -51,7 +51,7 @@ TEST(Outline, GroupsOpenOnFirstLoadAndExpansionSurvivesEdits)
     const int rebuilds = listing.outline()->rebuildCount();
 
     // Ticking a subpath changes no child list: the rows refresh in place.
-    auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("E", 3)));
+    auto *row = dynamic_cast<SubpathOutlineCell *>(listing.outline()->rowFor(listing.subpathItem("E", 3)));
     ASSERT_NE(row, nullptr);
     row->inclusion()->click();
     settle();
@@ -80,20 +80,20 @@ TEST(Outline, GroupsOpenOnFirstLoadAndExpansionSurvivesEdits)
 TEST(Outline, ACheckBoxRedrawsOnlyItsLayersThumbnail)
 {
     Listing listing;
-    auto *clicked = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", 0)));
+    auto *clicked = dynamic_cast<SubpathOutlineCell *>(listing.outline()->rowFor(listing.subpathItem("D", 0)));
     ASSERT_NE(clicked, nullptr);
     settle();
     (void)listing.list->grab();
     std::map<std::string, qint64> layerPictures;
     for (const std::string id : {"A", "B", "C", "D"}) {
-        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        auto *row = dynamic_cast<LayerOutlineCell *>(listing.outline()->rowFor(listing.item(id)));
         ASSERT_NE(row, nullptr);
         ASSERT_FALSE(row->thumbnail()->image().isNull()) << id;
         layerPictures[id] = row->thumbnail()->image().cacheKey();
     }
-    std::vector<std::pair<SubpathRow *, qint64>> subpathPictures;
+    std::vector<std::pair<SubpathOutlineCell *, qint64>> subpathPictures;
     for (int i = 0; i < 5; ++i) {
-        auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", i)));
+        auto *row = dynamic_cast<SubpathOutlineCell *>(listing.outline()->rowFor(listing.subpathItem("D", i)));
         subpathPictures.emplace_back(row, row->thumbnail()->image().cacheKey());
     }
 
@@ -102,7 +102,7 @@ TEST(Outline, ACheckBoxRedrawsOnlyItsLayersThumbnail)
     (void)listing.list->grab();
     ASSERT_EQ(listing.model->tree().layer("D")->subpathIndices, (SubpathIndexSet{0, 3, 4}));
     for (const auto &[id, key] : layerPictures) {
-        auto *row = dynamic_cast<LayerRow *>(listing.outline()->rowFor(listing.item(id)));
+        auto *row = dynamic_cast<LayerOutlineCell *>(listing.outline()->rowFor(listing.item(id)));
         EXPECT_EQ(row->thumbnail()->image().cacheKey() != key, id == "D") << id;
     }
     for (const auto &[row, key] : subpathPictures)
@@ -115,7 +115,7 @@ TEST(Outline, EveryRowInViewHasItsControls)
     Listing listing;
     listing.list->resize(420, 400); // some rows lie out of view
     settle();
-    LayerOutline *outline = listing.outline();
+    AnnotationOutlineViewController *outline = listing.outline();
     const auto everyRowInViewMade = [&] {
         for (QTreeWidgetItemIterator it(outline); *it; ++it) {
             const QRect rect = outline->visualItemRect(*it);
@@ -214,7 +214,7 @@ TEST(Outline, SpaceTogglesEverySelectedSubpathOfTheLayerInOneStep)
 
     // The check box of an unselected subpath changes only that one.
     listing.select({Sel::subpath("D", 3)});
-    auto *row = dynamic_cast<SubpathRow *>(listing.outline()->rowFor(listing.subpathItem("D", 1)));
+    auto *row = dynamic_cast<SubpathOutlineCell *>(listing.outline()->rowFor(listing.subpathItem("D", 1)));
     ASSERT_NE(row, nullptr);
     row->inclusion()->click();
     EXPECT_EQ(listing.model->tree().layer("D")->subpathIndices, SubpathIndexSet{1});
@@ -243,7 +243,7 @@ TEST(Outline, EveryChangeOfALayersSubpathsDropsItsGuides)
     const std::vector<Case> cases{
         {"check box",
          [](Listing &l) {
-             dynamic_cast<SubpathRow *>(l.outline()->rowFor(l.subpathItem("D", 0)))->inclusion()->click();
+             dynamic_cast<SubpathOutlineCell *>(l.outline()->rowFor(l.subpathItem("D", 0)))->inclusion()->click();
          },
          false},
         {"Space",

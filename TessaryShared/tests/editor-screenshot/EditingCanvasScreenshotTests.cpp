@@ -21,7 +21,7 @@ namespace {
 using namespace TessaryShared;
 using namespace TessaryShared::EditorFixtures;
 
-QRectF subpathBounds(const SubpathCanvas &canvas, std::int64_t index)
+QRectF subpathBounds(const AnnotationCanvas &canvas, std::int64_t index)
 {
     for (const CanvasSubpath &subpath : canvas.subpaths())
         if (subpath.index == SubpathIndex(index))
@@ -52,7 +52,7 @@ TEST(EditingCanvasScreenshot, CanvasWithTheOutline)
     for (int i = 0; i < 4; ++i)
         QCoreApplication::processEvents();
 
-    SubpathCanvas *subpaths = canvas->subpathCanvas();
+    AnnotationCanvas *subpaths = canvas->annotationCanvas();
     const QPointF dot = subpathBounds(*subpaths, 2).center();
     QMouseEvent press(QEvent::MouseButtonPress, dot, subpaths->mapToGlobal(dot), Qt::LeftButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(subpaths, &press);

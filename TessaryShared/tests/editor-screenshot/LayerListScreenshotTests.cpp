@@ -53,7 +53,7 @@ TEST(LayerListScreenshot, ShapeGroupLayerAndGroupRows)
     const QImage shot = list.grab().toImage();
     shot.save(QString::fromStdString((folder / "layer-list.png").string()));
 
-    auto *row = dynamic_cast<LayerRow *>(list.outline()->rowFor(list.outline()->itemFor("dot")));
+    auto *row = dynamic_cast<LayerOutlineCell *>(list.outline()->rowFor(list.outline()->itemFor("dot")));
     ASSERT_NE(row, nullptr);
     const QImage thumbnail = row->thumbnail()->image();
     ASSERT_FALSE(thumbnail.isNull());

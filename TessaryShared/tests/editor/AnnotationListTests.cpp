@@ -66,9 +66,9 @@ struct Editing {
         list->resize(420, 600);
     }
 
-    LayerRow *layerRow(const std::string &id)
+    LayerOutlineCell *layerRow(const std::string &id)
     {
-        return dynamic_cast<LayerRow *>(list->outline()->rowFor(list->outline()->itemFor(id)));
+        return dynamic_cast<LayerOutlineCell *>(list->outline()->rowFor(list->outline()->itemFor(id)));
     }
     void select(AnnotationSelectionSet selection)
     {
@@ -94,7 +94,7 @@ TEST(LayerForm, ColourAndOpacityGoToEverySelectedLayerInOneUndoStep)
     editing.select({Sel::layer("A"), Sel::layer("B"), Sel::layer("C")});
     const UnifiedLayerTree before = editing.model->tree();
 
-    LayerRow *row = editing.layerRow("B");
+    LayerOutlineCell *row = editing.layerRow("B");
     ASSERT_NE(row, nullptr);
     const int writes = editing.model->writes();
     ASSERT_TRUE(chooseTitle(row->form()->modePicker(), "Blue"));
@@ -123,7 +123,7 @@ TEST(LayerForm, ARowOutsideTheSelectionEditsOnlyItsNode)
 {
     Editing editing;
     editing.select({Sel::layer("A"), Sel::layer("B"), Sel::layer("C")});
-    LayerRow *row = editing.layerRow("D");
+    LayerOutlineCell *row = editing.layerRow("D");
     ASSERT_TRUE(chooseTitle(row->form()->modePicker(), "Hidden"));
     EXPECT_FALSE(infoOfNode(editing.model->tree(), "D").multicolor) << "hidden removes the colour";
     EXPECT_TRUE(infoOfNode(editing.model->tree(), "A").multicolor);
@@ -133,7 +133,7 @@ TEST(LayerForm, OptionsPopoverWritesTheSelectedLayers)
 {
     Editing editing;
     editing.select({Sel::layer("A"), Sel::layer("B"), Sel::layer("C")});
-    LayerRow *row = editing.layerRow("A");
+    LayerOutlineCell *row = editing.layerRow("A");
     QTest::mouseClick(row->form()->optionsButton(), Qt::LeftButton);
     LayerOptionsPopover *popover = row->form()->optionsPopover();
     ASSERT_NE(popover, nullptr);
@@ -355,7 +355,7 @@ TEST(AnnotationList, ResetMakesOneLayerOfAllSubpaths)
     EXPECT_EQ(editing.model->selection, AnnotationSelectionSet{Sel::layer("A")}) << "the selection is not touched";
 }
 
-TEST(SubpathRow, UntickingClearsThatLayersDrawGuides)
+TEST(SubpathOutlineCell, UntickingClearsThatLayersDrawGuides)
 {
     UnifiedSymbolAnnotation annotation;
     annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}});
@@ -368,7 +368,7 @@ TEST(SubpathRow, UntickingClearsThatLayersDrawGuides)
     Editing editing(annotation);
     QTreeWidgetItem *layer = editing.list->outline()->itemFor("A");
     layer->setExpanded(true);
-    auto *row = dynamic_cast<SubpathRow *>(editing.list->outline()->rowFor(editing.list->outline()->itemFor("A", 1)));
+    auto *row = dynamic_cast<SubpathOutlineCell *>(editing.list->outline()->rowFor(editing.list->outline()->itemFor("A", 1)));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->title()->text(), "Subpath 2");
     ASSERT_TRUE(row->inclusion()->isChecked());
@@ -436,7 +436,7 @@ TEST(ManualLayerTags, AddEditAndRemoveOnlyOnTheRowsNode)
     EXPECT_EQ(tagsOf("A"), (Tags{"Tail", "New Tag"}));
 }
 
-TEST(LayerOutline, AFormEditRefreshesRowsInPlace)
+TEST(AnnotationOutlineViewController, AFormEditRefreshesRowsInPlace)
 {
     Editing editing;
     editing.select({Sel::layer("A")});
@@ -449,14 +449,14 @@ TEST(LayerOutline, AFormEditRefreshesRowsInPlace)
     EXPECT_GT(editing.list->outline()->rebuildCount(), rebuilds) << "a new node rebuilds";
 }
 
-TEST(LayerOutline, ShowsChildrenLastFirst)
+TEST(AnnotationOutlineViewController, ShowsChildrenLastFirst)
 {
     Editing editing;
     QTreeWidget *outline = editing.list->outline();
     ASSERT_EQ(outline->topLevelItemCount(), 4);
     std::vector<std::string> shown;
     for (int i = 0; i < outline->topLevelItemCount(); ++i)
-        shown.push_back(outline->topLevelItem(i)->data(0, LayerOutline::idRole).toString().toStdString());
+        shown.push_back(outline->topLevelItem(i)->data(0, AnnotationOutlineViewController::idRole).toString().toStdString());
     EXPECT_EQ(shown, (std::vector<std::string>{"D", "C", "B", "A"}));
 }
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "TessaryShared/drawing/SymbolDrawing.h"
-#include "TessaryShared/editor/LayerOutline.h"
+#include "TessaryShared/editor/AnnotationOutlineViewController.h"
 #include "TessaryShared/rendering/SymbolRenderer.h"
 
 #include "platform/app/Publisher.h"
@@ -70,10 +70,10 @@ std::vector<CanvasSubpath> canvasSubpaths(const std::map<SubpathIndex, Platform:
 // or what it fills.
 bool marqueePicks(const CanvasSubpath &subpath, const QRectF &band);
 
-class SubpathCanvas : public QWidget {
+class AnnotationCanvas : public QWidget {
 public:
     // The model must outlive the canvas.
-    SubpathCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent = nullptr);
+    AnnotationCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent = nullptr);
 
     // The symbol is drawn centred in the canvas at these metrics.
     void setMetrics(SymbolRenderingMetrics metrics);

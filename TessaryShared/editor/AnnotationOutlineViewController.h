@@ -55,9 +55,9 @@ struct AnnotationListContents {
 };
 
 // A layer's or shape group's row: its thumbnail beside its form.
-class LayerRow : public QWidget {
+class LayerOutlineCell : public QWidget {
 public:
-    LayerRow(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent = nullptr);
+    LayerOutlineCell(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent = nullptr);
     const std::string &nodeID() const { return nodeID_; }
     SymbolThumbnailView *thumbnail() const { return thumbnail_; }
     LayerForm *form() const { return form_; }
@@ -71,9 +71,9 @@ private:
 };
 
 // A subpath's row: thumbnail, inclusion check box, title.
-class SubpathRow : public QWidget {
+class SubpathOutlineCell : public QWidget {
 public:
-    SubpathRow(const AnnotationListContents &contents, std::string layerID, SubpathIndex index, bool isSelected,
+    SubpathOutlineCell(const AnnotationListContents &contents, std::string layerID, SubpathIndex index, bool isSelected,
                QWidget *parent = nullptr);
     QCheckBox *inclusion() const { return inclusion_; }
     QLabel *title() const { return title_; }
@@ -123,12 +123,12 @@ struct OutlineDropPosition {
     friend bool operator==(const OutlineDropPosition &, const OutlineDropPosition &) = default;
 };
 
-class LayerOutline : public QTreeWidget {
+class AnnotationOutlineViewController : public QTreeWidget {
 public:
     enum Role { kindRole = Qt::UserRole, idRole, subpathRole };
     enum class RowKind { group, layer, shapeGroup, subpath };
 
-    explicit LayerOutline(QWidget *parent = nullptr);
+    explicit AnnotationOutlineViewController(QWidget *parent = nullptr);
 
     // Shows the contents: refreshes in place when the structure is the same.
     void setContents(AnnotationListContents contents);
@@ -152,6 +152,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Space includes or leaves out the selected subpath; Delete and
+    // Backspace delete the selected rows, ahead of the window's shortcuts.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -178,6 +181,7 @@ private:
     void refreshRows();
     void materializeVisibleRows();
     void selectFromModel();
+    void revealSelection(const AnnotationSelectionSet &selection);
     void writeSelection();
     AnnotationSelection selectionEntry(const QTreeWidgetItem *item) const;
 
@@ -193,6 +197,8 @@ private:
     std::vector<QTreeWidgetItem *> rowItems_;
     std::optional<std::string> expandedGroupID_;
     bool updatingSelection_ = false;
+    // The selection last brought into view (or picked here).
+    AnnotationSelectionSet revealed_;
     int rebuilds_ = 0;
 };
 

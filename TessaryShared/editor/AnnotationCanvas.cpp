@@ -1,4 +1,4 @@
-#include "TessaryShared/editor/SubpathCanvas.h"
+#include "TessaryShared/editor/AnnotationCanvas.h"
 
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/editor/OutlineCommands.h"
@@ -144,9 +144,9 @@ bool marqueePicks(const CanvasSubpath &subpath, const QRectF &band)
                                     GkRect{{band.x(), band.y()}, {band.width(), band.height()}});
 }
 
-// --- SubpathCanvas ------------------------------------------------------------------
+// --- AnnotationCanvas ------------------------------------------------------------------
 
-SubpathCanvas::SubpathCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent)
+AnnotationCanvas::AnnotationCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent)
     : QWidget(parent), model_(model), bindings_(EditorBindings::of(model)), handler_(std::move(handler)),
       renderer_(SymbolViewEnvironment::defaultSymbolRenderer()), sessionID_(model.editingSessionID()),
       watcher_([this] { reread(); })
@@ -157,7 +157,7 @@ SubpathCanvas::SubpathCanvas(AnnotationEditingModel &model, UnifiedAnnotationHan
     watcher_.watch(bindings_.selection);
 }
 
-void SubpathCanvas::setMetrics(SymbolRenderingMetrics metrics)
+void AnnotationCanvas::setMetrics(SymbolRenderingMetrics metrics)
 {
     if (metrics == metrics_)
         return;
@@ -166,22 +166,22 @@ void SubpathCanvas::setMetrics(SymbolRenderingMetrics metrics)
     update();
 }
 
-void SubpathCanvas::setRenderer(AnySymbolRenderer renderer)
+void AnnotationCanvas::setRenderer(AnySymbolRenderer renderer)
 {
     renderer_ = std::move(renderer);
     rerender(true);
     update();
 }
 
-void SubpathCanvas::setHandler(UnifiedAnnotationHandler handler)
+void AnnotationCanvas::setHandler(UnifiedAnnotationHandler handler)
 {
     handler_ = std::move(handler);
     update();
 }
 
-void SubpathCanvas::setAnimationPreset(std::optional<AnimatingModel::Preset> preset) { preset_ = preset; }
+void AnnotationCanvas::setAnimationPreset(std::optional<AnimatingModel::Preset> preset) { preset_ = preset; }
 
-void SubpathCanvas::setSettings(AnnotationCanvasSettings settings)
+void AnnotationCanvas::setSettings(AnnotationCanvasSettings settings)
 {
     if (settings == settings_)
         return;
@@ -189,9 +189,9 @@ void SubpathCanvas::setSettings(AnnotationCanvasSettings settings)
     update();
 }
 
-void SubpathCanvas::setSessionID(std::string sessionID) { sessionID_ = std::move(sessionID); }
+void AnnotationCanvas::setSessionID(std::string sessionID) { sessionID_ = std::move(sessionID); }
 
-void SubpathCanvas::listenForSelectAll(const Platform::Subject<std::string> &notices)
+void AnnotationCanvas::listenForSelectAll(const Platform::Subject<std::string> &notices)
 {
     // Only the notice of this canvas's own session: Select All in another
     // window edits that window's symbol, never this one.
@@ -201,7 +201,7 @@ void SubpathCanvas::listenForSelectAll(const Platform::Subject<std::string> &not
     });
 }
 
-AnnotationListContents SubpathCanvas::contents() const
+AnnotationListContents AnnotationCanvas::contents() const
 {
     AnnotationListContents contents{model_.annotatedSymbol(), bindings_, handler_, sessionID_, std::nullopt,
                                     false, false, model_.editingUndoManager()};
@@ -210,13 +210,13 @@ AnnotationListContents SubpathCanvas::contents() const
     return contents;
 }
 
-void SubpathCanvas::reread()
+void AnnotationCanvas::reread()
 {
     rerender(false);
     update();
 }
 
-void SubpathCanvas::rerender(bool force)
+void AnnotationCanvas::rerender(bool force)
 {
     UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
     if (!force && info_ && renderedAnnotation_ == annotation)
@@ -250,7 +250,7 @@ void SubpathCanvas::rerender(bool force)
         subpathsInOrder_.emplace(subpath.index, &subpath);
 }
 
-std::optional<SubpathIndex> SubpathCanvas::subpathAt(QPointF point) const
+std::optional<SubpathIndex> AnnotationCanvas::subpathAt(QPointF point) const
 {
     // The smallest lies in front.
     for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
@@ -259,7 +259,7 @@ std::optional<SubpathIndex> SubpathCanvas::subpathAt(QPointF point) const
     return std::nullopt;
 }
 
-void SubpathCanvas::selectAllSubpaths()
+void AnnotationCanvas::selectAllSubpaths()
 {
     const UnifiedLayerTree tree = bindings_.layerTree.get();
     AnnotationSelectionSet selection;
@@ -269,7 +269,7 @@ void SubpathCanvas::selectAllSubpaths()
     bindings_.selection.set(std::move(selection));
 }
 
-AnnotationSelectionSet SubpathCanvas::dragSelectionFor(SubpathIndex index) const
+AnnotationSelectionSet AnnotationCanvas::dragSelectionFor(SubpathIndex index) const
 {
     const std::optional<std::string> layer = layerIDContainingSubpath(bindings_.layerTree.get(), index);
     if (!layer)
@@ -281,13 +281,13 @@ AnnotationSelectionSet SubpathCanvas::dragSelectionFor(SubpathIndex index) const
     return {entry};
 }
 
-std::unique_ptr<QMimeData> SubpathCanvas::dragDataFor(SubpathIndex index) const
+std::unique_ptr<QMimeData> AnnotationCanvas::dragDataFor(SubpathIndex index) const
 {
     const AnnotationSelectionSet selection = dragSelectionFor(index);
     return pasteboardItem(std::vector<AnnotationSelection>(selection.begin(), selection.end()), sessionID_);
 }
 
-void SubpathCanvas::startDrag(SubpathIndex index)
+void AnnotationCanvas::startDrag(SubpathIndex index)
 {
     std::unique_ptr<QMimeData> data = dragDataFor(index);
     if (!data)
@@ -320,7 +320,7 @@ void SubpathCanvas::startDrag(SubpathIndex index)
 
 // --- Painting ---------------------------------------------------------------------------
 
-const QImage &SubpathCanvas::wireframes(const QColor &color)
+const QImage &AnnotationCanvas::wireframes(const QColor &color)
 {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
@@ -340,7 +340,7 @@ const QImage &SubpathCanvas::wireframes(const QColor &color)
     return cached.image;
 }
 
-void SubpathCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection)
+void AnnotationCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection)
 {
     if (settings_.hideWireframePaths)
         return;
@@ -368,7 +368,7 @@ void SubpathCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSe
     }
 }
 
-void SubpathCanvas::paintEvent(QPaintEvent *)
+void AnnotationCanvas::paintEvent(QPaintEvent *)
 {
     if (!info_)
         return;
@@ -404,7 +404,7 @@ void SubpathCanvas::paintEvent(QPaintEvent *)
         paintLayoutGuides(painter, rect(), LayoutGuideGeometry::make(*info_), true, LayoutGuides::guideColor());
 }
 
-void SubpathCanvas::resizeEvent(QResizeEvent *event)
+void AnnotationCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     rerender(true);
@@ -412,7 +412,7 @@ void SubpathCanvas::resizeEvent(QResizeEvent *event)
 
 // --- Mouse and keys -----------------------------------------------------------------------
 
-void SubpathCanvas::setMarquee(std::optional<QRectF> rect)
+void AnnotationCanvas::setMarquee(std::optional<QRectF> rect)
 {
     if (rect == marquee_)
         return;
@@ -422,7 +422,7 @@ void SubpathCanvas::setMarquee(std::optional<QRectF> rect)
     update();
 }
 
-void SubpathCanvas::updateHover(QPointF point)
+void AnnotationCanvas::updateHover(QPointF point)
 {
     SubpathIndexSet hovered;
     if (const auto index = subpathAt(point))
@@ -433,7 +433,7 @@ void SubpathCanvas::updateHover(QPointF point)
     }
 }
 
-void SubpathCanvas::mousePressEvent(QMouseEvent *event)
+void AnnotationCanvas::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !info_) {
         QWidget::mousePressEvent(event);
@@ -445,7 +445,7 @@ void SubpathCanvas::mousePressEvent(QMouseEvent *event)
     dragged_ = false;
 }
 
-void SubpathCanvas::mouseMoveEvent(QMouseEvent *event)
+void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF point = event->position();
     if (!pressPoint_ || !event->buttons().testFlag(Qt::LeftButton)) {
@@ -473,7 +473,7 @@ void SubpathCanvas::mouseMoveEvent(QMouseEvent *event)
     setMarquee(band);
 }
 
-void SubpathCanvas::mouseReleaseEvent(QMouseEvent *event)
+void AnnotationCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !pressPoint_) {
         QWidget::mouseReleaseEvent(event);
@@ -502,7 +502,7 @@ void SubpathCanvas::mouseReleaseEvent(QMouseEvent *event)
     dragged_ = false;
 }
 
-void SubpathCanvas::leaveEvent(QEvent *event)
+void AnnotationCanvas::leaveEvent(QEvent *event)
 {
     if (!hovered_.empty()) {
         hovered_.clear();
@@ -511,7 +511,7 @@ void SubpathCanvas::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-void SubpathCanvas::keyPressEvent(QKeyEvent *event)
+void AnnotationCanvas::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::SelectAll)) {
         selectAllSubpaths();
@@ -522,7 +522,7 @@ void SubpathCanvas::keyPressEvent(QKeyEvent *event)
 
 // --- The context menu --------------------------------------------------------------------
 
-QMenu *SubpathCanvas::contextMenuFor(std::optional<SubpathIndex> index)
+QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
 {
     if (!menu_)
         menu_ = new QMenu(this);
@@ -615,7 +615,7 @@ QMenu *SubpathCanvas::contextMenuFor(std::optional<SubpathIndex> index)
     return menu_;
 }
 
-void SubpathCanvas::contextMenuEvent(QContextMenuEvent *event)
+void AnnotationCanvas::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!info_)
         return;

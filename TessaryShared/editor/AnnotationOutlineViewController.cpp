@@ -1,4 +1,4 @@
-#include "TessaryShared/editor/LayerOutline.h"
+#include "TessaryShared/editor/AnnotationOutlineViewController.h"
 
 #include "TessaryShared/editor/EditorImages.h"
 #include "TessaryShared/editor/OutlineCommands.h"
@@ -78,9 +78,9 @@ LayerEditorContext AnnotationListContents::editorContext(const std::string &node
     return context;
 }
 
-// --- LayerRow ----------------------------------------------------------------------
+// --- LayerOutlineCell ----------------------------------------------------------------------
 
-LayerRow::LayerRow(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent)
+LayerOutlineCell::LayerOutlineCell(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent)
     : QWidget(parent), nodeID_(std::move(nodeID)), isSelected_(isSelected)
 {
     auto *layout = new QHBoxLayout(this);
@@ -99,7 +99,7 @@ LayerRow::LayerRow(const AnnotationListContents &contents, std::string nodeID, b
     refresh(contents, isSelected);
 }
 
-void LayerRow::refresh(const AnnotationListContents &contents, bool isSelected)
+void LayerOutlineCell::refresh(const AnnotationListContents &contents, bool isSelected)
 {
     const std::optional<ConstructedShape> shape = contents.constructedShape(nodeID_);
     thumbnail_->configure(contents.provider, shape.value_or(ConstructedShape::subpathIndices({})), isSelected);
@@ -110,9 +110,9 @@ void LayerRow::refresh(const AnnotationListContents &contents, bool isSelected)
     form_->reread();
 }
 
-// --- SubpathRow ----------------------------------------------------------------------
+// --- SubpathOutlineCell ----------------------------------------------------------------------
 
-SubpathRow::SubpathRow(const AnnotationListContents &contents, std::string layerID, SubpathIndex index,
+SubpathOutlineCell::SubpathOutlineCell(const AnnotationListContents &contents, std::string layerID, SubpathIndex index,
                        bool isSelected, QWidget *parent)
     : QWidget(parent), layerID_(std::move(layerID)), index_(index), contents_(contents)
 {
@@ -132,7 +132,7 @@ SubpathRow::SubpathRow(const AnnotationListContents &contents, std::string layer
     refresh(contents, isSelected);
 }
 
-void SubpathRow::refresh(const AnnotationListContents &contents, bool isSelected)
+void SubpathOutlineCell::refresh(const AnnotationListContents &contents, bool isSelected)
 {
     contents_ = contents;
     thumbnail_->configure(contents.provider, index_, isSelected);
@@ -222,9 +222,9 @@ void GroupRow::togglePopover()
     popover_->show();
 }
 
-// --- LayerOutline ------------------------------------------------------------------------
+// --- AnnotationOutlineViewController ------------------------------------------------------------------------
 
-LayerOutline::LayerOutline(QWidget *parent) : QTreeWidget(parent)
+AnnotationOutlineViewController::AnnotationOutlineViewController(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -256,7 +256,7 @@ LayerOutline::LayerOutline(QWidget *parent) : QTreeWidget(parent)
     });
 }
 
-std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLayerTree &tree) const
+std::vector<AnnotationOutlineViewController::NodeEntry> AnnotationOutlineViewController::structureOf(const UnifiedLayerTree &tree) const
 {
     std::vector<NodeEntry> result;
     tree.tree.preOrder(tree.rootID(), [&](const std::string &id) {
@@ -275,7 +275,7 @@ std::vector<LayerOutline::NodeEntry> LayerOutline::structureOf(const UnifiedLaye
     return result;
 }
 
-void LayerOutline::setContents(AnnotationListContents contents)
+void AnnotationOutlineViewController::setContents(AnnotationListContents contents)
 {
     const bool newGroup = contents.lastCreatedGroupID && contents.lastCreatedGroupID != expandedGroupID_;
     // Rows made for other controls (another rendering mode, say) are made anew.
@@ -308,7 +308,7 @@ void LayerOutline::setContents(AnnotationListContents contents)
     }
 }
 
-void LayerOutline::expandGroups(const UnifiedLayerTree &tree, const std::string &id)
+void AnnotationOutlineViewController::expandGroups(const UnifiedLayerTree &tree, const std::string &id)
 {
     const auto *node = tree.tree.findContent(id);
     if (!node || !std::holds_alternative<LayerGroup>(*node))
@@ -320,7 +320,7 @@ void LayerOutline::expandGroups(const UnifiedLayerTree &tree, const std::string 
             expandGroups(tree, child);
 }
 
-void LayerOutline::rebuild(const UnifiedLayerTree &tree)
+void AnnotationOutlineViewController::rebuild(const UnifiedLayerTree &tree)
 {
     ++rebuilds_;
     const int scroll = verticalScrollBar()->value();
@@ -335,7 +335,7 @@ void LayerOutline::rebuild(const UnifiedLayerTree &tree)
     materializeVisibleRows();
 }
 
-void LayerOutline::addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &tree, const std::string &id,
+void AnnotationOutlineViewController::addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &tree, const std::string &id,
                                std::size_t depth)
 {
     const auto *kids = tree.tree.findChildren(id);
@@ -370,7 +370,7 @@ void LayerOutline::addChildren(QTreeWidgetItem *parent, const UnifiedLayerTree &
     }
 }
 
-void LayerOutline::addSubpathRows(QTreeWidgetItem *layer)
+void AnnotationOutlineViewController::addSubpathRows(QTreeWidgetItem *layer)
 {
     // Every subpath of the symbol, in ascending order, included or not.
     const QString id = layer->data(0, idRole).toString();
@@ -388,10 +388,10 @@ void LayerOutline::addSubpathRows(QTreeWidgetItem *layer)
     layer->addChildren(rows);
 }
 
-QTreeWidgetItem *LayerOutline::itemFor(const std::string &id, std::optional<SubpathIndex> subpath) const
+QTreeWidgetItem *AnnotationOutlineViewController::itemFor(const std::string &id, std::optional<SubpathIndex> subpath) const
 {
     const QString key = QString::fromStdString(id);
-    for (QTreeWidgetItemIterator it(const_cast<LayerOutline *>(this)); *it; ++it) {
+    for (QTreeWidgetItemIterator it(const_cast<AnnotationOutlineViewController *>(this)); *it; ++it) {
         QTreeWidgetItem *item = *it;
         if (item->data(0, idRole).toString() != key)
             continue;
@@ -404,7 +404,7 @@ QTreeWidgetItem *LayerOutline::itemFor(const std::string &id, std::optional<Subp
     return nullptr;
 }
 
-QWidget *LayerOutline::rowFor(QTreeWidgetItem *item)
+QWidget *AnnotationOutlineViewController::rowFor(QTreeWidgetItem *item)
 {
     if (!item || !contents_)
         return nullptr;
@@ -419,10 +419,10 @@ QWidget *LayerOutline::rowFor(QTreeWidgetItem *item)
         break;
     case RowKind::layer:
     case RowKind::shapeGroup:
-        row = new LayerRow(*contents_, id, item->isSelected());
+        row = new LayerOutlineCell(*contents_, id, item->isSelected());
         break;
     case RowKind::subpath:
-        row = new SubpathRow(*contents_, id, SubpathIndex(item->data(0, subpathRole).toLongLong()), item->isSelected());
+        row = new SubpathOutlineCell(*contents_, id, SubpathIndex(item->data(0, subpathRole).toLongLong()), item->isSelected());
         break;
     }
     setItemWidget(item, 0, row);
@@ -430,7 +430,7 @@ QWidget *LayerOutline::rowFor(QTreeWidgetItem *item)
     return row;
 }
 
-void LayerOutline::materializeVisibleRows()
+void AnnotationOutlineViewController::materializeVisibleRows()
 {
     if (!contents_)
         return;
@@ -444,29 +444,29 @@ void LayerOutline::materializeVisibleRows()
     }
 }
 
-void LayerOutline::resizeEvent(QResizeEvent *event)
+void AnnotationOutlineViewController::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
     materializeVisibleRows();
 }
 
-void LayerOutline::refreshRows()
+void AnnotationOutlineViewController::refreshRows()
 {
     if (!contents_)
         return;
     // The structure is unchanged, so the rows in view were made already.
     for (QTreeWidgetItem *item : rowItems_) {
         QWidget *row = itemWidget(item, 0);
-        if (auto *layer = dynamic_cast<LayerRow *>(row))
+        if (auto *layer = dynamic_cast<LayerOutlineCell *>(row))
             layer->refresh(*contents_, item->isSelected());
-        else if (auto *subpath = dynamic_cast<SubpathRow *>(row))
+        else if (auto *subpath = dynamic_cast<SubpathOutlineCell *>(row))
             subpath->refresh(*contents_, item->isSelected());
         else if (auto *group = dynamic_cast<GroupRow *>(row))
             group->updateFromModel();
     }
 }
 
-AnnotationSelection LayerOutline::selectionEntry(const QTreeWidgetItem *item) const
+AnnotationSelection AnnotationOutlineViewController::selectionEntry(const QTreeWidgetItem *item) const
 {
     const std::string id = item->data(0, idRole).toString().toStdString();
     switch (RowKind(item->data(0, kindRole).toInt())) {
@@ -482,7 +482,7 @@ AnnotationSelection LayerOutline::selectionEntry(const QTreeWidgetItem *item) co
     return AnnotationSelection::subpath(id, SubpathIndex(item->data(0, subpathRole).toLongLong()));
 }
 
-void LayerOutline::selectFromModel()
+void AnnotationOutlineViewController::selectFromModel()
 {
     if (!contents_)
         return;
@@ -498,22 +498,61 @@ void LayerOutline::selectFromModel()
             (*it)->setSelected(selected);
     }
     updatingSelection_ = false;
+    revealSelection(selection);
 }
 
-void LayerOutline::writeSelection()
+void AnnotationOutlineViewController::revealSelection(const AnnotationSelectionSet &selection)
+{
+    // A pick made elsewhere (on the canvas) is shown once: the layer of a
+    // picked subpath opens, and the first picked row scrolls into view.
+    if (selection == revealed_)
+        return;
+    revealed_ = selection;
+    if (selection.empty())
+        return;
+    const AnnotationSelection &first = *selection.begin();
+    const std::optional<SubpathIndex> subpath = first.subpathIndex();
+    if (subpath)
+        if (QTreeWidgetItem *layer = itemFor(first.layerID()); layer && !layer->isExpanded())
+            layer->setExpanded(true); // makes the subpath rows and selects them
+    if (QTreeWidgetItem *row = itemFor(first.layerID(), subpath)) {
+        for (QTreeWidgetItem *parent = row->parent(); parent; parent = parent->parent())
+            if (!parent->isExpanded())
+                parent->setExpanded(true);
+        scrollToItem(row, QAbstractItemView::PositionAtCenter);
+        materializeVisibleRows();
+    }
+}
+
+void AnnotationOutlineViewController::writeSelection()
 {
     if (!contents_)
         return;
     AnnotationSelectionSet selection;
     for (QTreeWidgetItem *item : selectedItems())
         selection.insert(selectionEntry(item));
+    // The user's own pick is in view already.
+    revealed_ = selection;
     if (selection != contents_->selection())
         contents_->bindings.selection.set(std::move(selection));
 }
 
 // --- Keys and the context menu ------------------------------------------------------
 
-void LayerOutline::keyPressEvent(QKeyEvent *event)
+bool AnnotationOutlineViewController::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && contents_) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+            && !(key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+            key->accept();
+            return true;
+        }
+    }
+    return QTreeWidget::event(event);
+}
+
+void AnnotationOutlineViewController::keyPressEvent(QKeyEvent *event)
 {
     if (contents_ && event->key() == Qt::Key_Space) {
         toggleSubpathInclusion(*contents_);
@@ -526,7 +565,7 @@ void LayerOutline::keyPressEvent(QKeyEvent *event)
     QTreeWidget::keyPressEvent(event);
 }
 
-void LayerOutline::mousePressEvent(QMouseEvent *event)
+void AnnotationOutlineViewController::mousePressEvent(QMouseEvent *event)
 {
     // A right click opens the menu over the row without selecting it: the
     // menu then acts on that row alone and the selection stays.
@@ -537,7 +576,7 @@ void LayerOutline::mousePressEvent(QMouseEvent *event)
     QTreeWidget::mousePressEvent(event);
 }
 
-QMenu *LayerOutline::contextMenuFor(QTreeWidgetItem *clicked)
+QMenu *AnnotationOutlineViewController::contextMenuFor(QTreeWidgetItem *clicked)
 {
     if (!layersMenu_)
         layersMenu_ = new QMenu(this);
@@ -561,7 +600,7 @@ QMenu *LayerOutline::contextMenuFor(QTreeWidgetItem *clicked)
     return layersMenu_;
 }
 
-void LayerOutline::contextMenuEvent(QContextMenuEvent *event)
+void AnnotationOutlineViewController::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = contextMenuFor(itemAt(event->pos()));
     if (!menu->isEmpty())
@@ -570,7 +609,7 @@ void LayerOutline::contextMenuEvent(QContextMenuEvent *event)
 
 // --- Drag and drop ---------------------------------------------------------------------
 
-OutlineDropPosition LayerOutline::dropPositionAt(QPoint point) const
+OutlineDropPosition AnnotationOutlineViewController::dropPositionAt(QPoint point) const
 {
     QTreeWidgetItem *item = itemAt(point);
     if (!item)
@@ -589,7 +628,7 @@ OutlineDropPosition LayerOutline::dropPositionAt(QPoint point) const
     return {selectionEntry(item), -1};
 }
 
-void LayerOutline::startDrag(Qt::DropActions supportedActions)
+void AnnotationOutlineViewController::startDrag(Qt::DropActions supportedActions)
 {
     if (!contents_)
         return;
@@ -616,7 +655,7 @@ Qt::DropAction dropAction(DropOperation operation)
 
 } // namespace
 
-void LayerOutline::dragEnterEvent(QDragEnterEvent *event)
+void AnnotationOutlineViewController::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasFormat(ContentType::annotationSelection().mimeType()))
         event->acceptProposedAction();
@@ -624,7 +663,7 @@ void LayerOutline::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
 }
 
-void LayerOutline::dragMoveEvent(QDragMoveEvent *event)
+void AnnotationOutlineViewController::dragMoveEvent(QDragMoveEvent *event)
 {
     const QRect old = dropIndicator_;
     dropIndicator_ = {};
@@ -656,14 +695,14 @@ void LayerOutline::dragMoveEvent(QDragMoveEvent *event)
         viewport()->update();
 }
 
-void LayerOutline::dragLeaveEvent(QDragLeaveEvent *event)
+void AnnotationOutlineViewController::dragLeaveEvent(QDragLeaveEvent *event)
 {
     dropIndicator_ = {};
     viewport()->update();
     QTreeWidget::dragLeaveEvent(event);
 }
 
-void LayerOutline::dropEvent(QDropEvent *event)
+void AnnotationOutlineViewController::dropEvent(QDropEvent *event)
 {
     dropIndicator_ = {};
     viewport()->update();
@@ -683,7 +722,7 @@ void LayerOutline::dropEvent(QDropEvent *event)
     event->accept();
 }
 
-void LayerOutline::paintEvent(QPaintEvent *event)
+void AnnotationOutlineViewController::paintEvent(QPaintEvent *event)
 {
     QTreeWidget::paintEvent(event);
     if (dropIndicator_.isNull())

@@ -1,4 +1,4 @@
-#include "Tessary/shell/gallery/DrawnSymbolEditingCanvas.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
 
 #include "Tessary/symbols/DrawnSymbolDrawGuides.h"
 #include "TessaryShared/editor/EditingCanvas.h"
@@ -45,7 +45,7 @@ void TieDragUndo::end()
 
 // --- The canvas ------------------------------------------------------------------
 
-DrawnSymbolEditingCanvas::DrawnSymbolEditingCanvas(std::shared_ptr<AnnotationModel> model, RightSidebarModel &inspector,
+CanvasWrapper::CanvasWrapper(std::shared_ptr<AnnotationModel> model, RightSidebarModel &inspector,
                                                    TessaryShared::Binding<HaldenWeight> weight, QWidget *parent)
     : QWidget(parent), model_(std::move(model)), symbol_(model_->customSymbol()), inspector_(inspector),
       weight_(std::move(weight)), viewModel_(TessaryShared::SymbolOverlayViewModel::make()), tieDrag_(symbol_)
@@ -54,11 +54,21 @@ DrawnSymbolEditingCanvas::DrawnSymbolEditingCanvas(std::shared_ptr<AnnotationMod
     const TessaryShared::RenderingModel &rendering = inspector_.renderingModel();
     canvas_ = new TessaryShared::EditingCanvas(*model_, rendering.unifiedAnnotationHandler(), this);
     canvas_->setObjectName(QStringLiteral("editingCanvas"));
-    canvas_->subpathCanvas()->setDidSelectCanvas([model = viewModel_] { model->selectedVertexIndex.set(std::nullopt); });
+    // Every change of the canvas's marquee clears the picked vertex and hands
+    // the band to the tie editor, which picks the ties in it (the overlay
+    // lies over the canvas in the same coordinates).
+    TessaryShared::AnnotationCanvas *subpaths = canvas_->annotationCanvas();
+    subpaths->setDidSelectCanvas([model = viewModel_, subpaths] {
+        model->selectedVertexIndex.set(std::nullopt);
+        std::optional<GkRect> band;
+        if (const std::optional<QRectF> &rect = subpaths->marqueeRect())
+            band = GkRect{{rect->x(), rect->y()}, {rect->width(), rect->height()}};
+        model->marqueeSelectionRect.set(band);
+    });
 
     // The playing symbol covers the still one on the canvas's background;
     // it takes no input.
-    playbackBox_ = new QWidget(canvas_->subpathCanvas());
+    playbackBox_ = new QWidget(canvas_->annotationCanvas());
     playbackBox_->setAttribute(Qt::WA_TransparentForMouseEvents);
     playbackBox_->setAutoFillBackground(true);
     TessaryShared::SymbolViewEnvironment environment;
@@ -98,7 +108,7 @@ DrawnSymbolEditingCanvas::DrawnSymbolEditingCanvas(std::shared_ptr<AnnotationMod
     reread();
 }
 
-DrawnSymbolEditingCanvas::~DrawnSymbolEditingCanvas()
+CanvasWrapper::~CanvasWrapper()
 {
     // A drag cut short still leaves its one undo step, and the inspector
     // makes animations again.
@@ -106,16 +116,16 @@ DrawnSymbolEditingCanvas::~DrawnSymbolEditingCanvas()
         setDragging(false);
 }
 
-const std::string &DrawnSymbolEditingCanvas::sessionID() const { return canvas_->sessionID(); }
+const std::string &CanvasWrapper::sessionID() const { return canvas_->sessionID(); }
 
-void DrawnSymbolEditingCanvas::listenForSelectAll(const Platform::Subject<std::string> &notices)
+void CanvasWrapper::listenForSelectAll(const Platform::Subject<std::string> &notices)
 {
-    canvas_->subpathCanvas()->listenForSelectAll(notices);
+    canvas_->annotationCanvas()->listenForSelectAll(notices);
 }
 
-void DrawnSymbolEditingCanvas::setFrameClock(TessaryShared::AnimationClock *clock) { playback_->setFrameClock(clock); }
+void CanvasWrapper::setFrameClock(TessaryShared::AnimationClock *clock) { playback_->setFrameClock(clock); }
 
-void DrawnSymbolEditingCanvas::updatePlayback(const TessaryShared::SymbolOverlayContext &context)
+void CanvasWrapper::updatePlayback(const TessaryShared::SymbolOverlayContext &context)
 {
     const TessaryShared::RenderingModel &rendering = inspector_.renderingModel();
     QPalette palette = playbackBox_->palette();
@@ -124,7 +134,7 @@ void DrawnSymbolEditingCanvas::updatePlayback(const TessaryShared::SymbolOverlay
         background = color->resolvedForCurrentAppearance().qColor();
     palette.setColor(QPalette::Window, background);
     playbackBox_->setPalette(palette);
-    playbackBox_->setGeometry(canvas_->subpathCanvas()->rect());
+    playbackBox_->setGeometry(canvas_->annotationCanvas()->rect());
     playback_->setGeometry(playbackBox_->rect());
     TessaryShared::SymbolViewEnvironment environment = playback_->environment();
     environment.symbolRenderer =
@@ -138,12 +148,12 @@ void DrawnSymbolEditingCanvas::updatePlayback(const TessaryShared::SymbolOverlay
     overlay_->raise();
 }
 
-SymbolRenderingMetrics DrawnSymbolEditingCanvas::metrics() const
+SymbolRenderingMetrics CanvasWrapper::metrics() const
 {
     return TessaryShared::editingCanvasMetrics(weight_.get(), QSizeF(size()));
 }
 
-GkAffineTransform DrawnSymbolEditingCanvas::symbolToCanvas() const
+GkAffineTransform CanvasWrapper::symbolToCanvas() const
 {
     const SymbolRenderingMetrics shown = metrics();
     if (!(shown.pointSize > 0))
@@ -152,13 +162,13 @@ GkAffineTransform DrawnSymbolEditingCanvas::symbolToCanvas() const
                                                              shown);
 }
 
-TessaryShared::SymbolOverlayContext DrawnSymbolEditingCanvas::overlayContext() const
+TessaryShared::SymbolOverlayContext CanvasWrapper::overlayContext() const
 {
     return TessaryShared::SymbolOverlayContext{DrawnSymbolDrawGuides::document(symbol_), inspector_.renderingModel(),
                                                symbolToCanvas(), metrics(), model_->editingUndoManager()};
 }
 
-void DrawnSymbolEditingCanvas::setDragging(bool dragging)
+void CanvasWrapper::setDragging(bool dragging)
 {
     if (dragging)
         tieDrag_.begin();
@@ -172,7 +182,7 @@ void DrawnSymbolEditingCanvas::setDragging(bool dragging)
     }
 }
 
-void DrawnSymbolEditingCanvas::animationRequestDidChange()
+void CanvasWrapper::animationRequestDidChange()
 {
     const TessaryShared::SymbolAnimationRequest &request = inspector_.animatingModel().request();
     if (request.id == shownRequestID_)
@@ -181,7 +191,7 @@ void DrawnSymbolEditingCanvas::animationRequestDidChange()
     viewModel_->animationIdDidChange(request, metrics(), inspector_.renderingModel(), *symbol_);
 }
 
-void DrawnSymbolEditingCanvas::presetDidChange()
+void CanvasWrapper::presetDidChange()
 {
     const AnimatingModel::Preset preset = inspector_.animatingModel().preset();
     if (shownPreset_ == preset)
@@ -194,7 +204,7 @@ void DrawnSymbolEditingCanvas::presetDidChange()
     }
 }
 
-void DrawnSymbolEditingCanvas::reread()
+void CanvasWrapper::reread()
 {
     presetDidChange();
     animationRequestDidChange();
@@ -252,7 +262,7 @@ void DrawnSymbolEditingCanvas::reread()
     update();
 }
 
-void DrawnSymbolEditingCanvas::paintEvent(QPaintEvent *)
+void CanvasWrapper::paintEvent(QPaintEvent *)
 {
     // The canvas draws the symbol on the inspector's background.
     QPainter painter(this);
@@ -260,7 +270,7 @@ void DrawnSymbolEditingCanvas::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), background->resolvedForCurrentAppearance().qColor());
 }
 
-void DrawnSymbolEditingCanvas::resizeEvent(QResizeEvent *event)
+void CanvasWrapper::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     canvas_->setGeometry(rect());

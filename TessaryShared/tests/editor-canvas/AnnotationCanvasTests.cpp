@@ -35,12 +35,12 @@ UnifiedSymbolAnnotation ringAndDotLayers()
 
 struct Canvas {
     std::shared_ptr<FixtureModel> model;
-    std::unique_ptr<SubpathCanvas> canvas;
+    std::unique_ptr<AnnotationCanvas> canvas;
 
     explicit Canvas(UnifiedSymbolAnnotation annotation = ringAndDotLayers(), Platform::GkPathPtr path = ringAndDot())
         : model(FixtureModel::make(std::move(annotation), std::move(path)))
     {
-        canvas = std::make_unique<SubpathCanvas>(*model, handler());
+        canvas = std::make_unique<AnnotationCanvas>(*model, handler());
         canvas->resize(300, 300);
         canvas->setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 200, HaldenScale::small));
         canvas->show();
@@ -93,7 +93,7 @@ struct Canvas {
     }
 };
 
-TEST(SubpathCanvas, TheSmallestSubpathUnderThePointTakesTheClick)
+TEST(AnnotationCanvas, TheSmallestSubpathUnderThePointTakesTheClick)
 {
     Canvas c;
     ASSERT_EQ(c.canvas->subpaths().size(), 3u);
@@ -117,7 +117,7 @@ TEST(SubpathCanvas, TheSmallestSubpathUnderThePointTakesTheClick)
     EXPECT_EQ(c.model->selection, AnnotationSelectionSet{Sel::subpath("R", 0)});
 }
 
-TEST(SubpathCanvas, ShiftClicksToggleAndPlainClicksOnNothingClear)
+TEST(AnnotationCanvas, ShiftClicksToggleAndPlainClicksOnNothingClear)
 {
     Canvas c;
     c.click(c.onDot());
@@ -131,7 +131,7 @@ TEST(SubpathCanvas, ShiftClicksToggleAndPlainClicksOnNothingClear)
     EXPECT_TRUE(c.model->selection.empty());
 }
 
-TEST(SubpathCanvas, ASubpathInNoLayerCannotBePicked)
+TEST(AnnotationCanvas, ASubpathInNoLayerCannotBePicked)
 {
     UnifiedSymbolAnnotation annotation;
     annotation.layerTree = layersTree({{"R", {0, 1}}});
@@ -142,7 +142,7 @@ TEST(SubpathCanvas, ASubpathInNoLayerCannotBePicked)
     EXPECT_TRUE(c.canvas->dragSelectionFor(SubpathIndex(2)).empty());
 }
 
-TEST(SubpathCanvas, PickedSetsApplyByTheShiftTable)
+TEST(AnnotationCanvas, PickedSetsApplyByTheShiftTable)
 {
     const AnnotationSelectionSet current{Sel::subpath("R", 0), Sel::subpath("R", 1)};
     struct Case {
@@ -166,7 +166,7 @@ TEST(SubpathCanvas, PickedSetsApplyByTheShiftTable)
         EXPECT_EQ(applyPickedSelection(current, k.picked, k.shift), k.expected) << k.name;
 }
 
-TEST(SubpathCanvas, RubberBandsPickTheSubpathsTheyTouch)
+TEST(AnnotationCanvas, RubberBandsPickTheSubpathsTheyTouch)
 {
     Canvas c;
     struct Case {
@@ -199,7 +199,7 @@ TEST(SubpathCanvas, RubberBandsPickTheSubpathsTheyTouch)
     }
 }
 
-TEST(SubpathCanvas, AShortDragDrawsNoBand)
+TEST(AnnotationCanvas, AShortDragDrawsNoBand)
 {
     Canvas c;
     c.select({Sel::subpath("D", 2)});
@@ -213,7 +213,7 @@ TEST(SubpathCanvas, AShortDragDrawsNoBand)
     EXPECT_TRUE(c.model->selection.empty()) << "it was a click on the empty canvas";
 }
 
-TEST(SubpathCanvas, ABandInsideALargeSubpathPicksOnlyWhatItTouches)
+TEST(AnnotationCanvas, ABandInsideALargeSubpathPicksOnlyWhatItTouches)
 {
     Canvas c;
     const QRectF ring = c.bounds(0), hole = c.bounds(1), dot = c.bounds(2);
@@ -235,7 +235,7 @@ TEST(SubpathCanvas, ABandInsideALargeSubpathPicksOnlyWhatItTouches)
     EXPECT_EQ(picks(QRectF(0, 0, 3, 3)), SubpathIndexSet{});
 }
 
-TEST(SubpathCanvas, HoverFollowsTheSubpathInFront)
+TEST(AnnotationCanvas, HoverFollowsTheSubpathInFront)
 {
     Canvas c;
     c.mouse(QEvent::MouseMove, c.onDot(), Qt::NoButton);
@@ -260,7 +260,7 @@ UnifiedLayerTree withLayerInfo(UnifiedLayerTree tree, const std::string &id, Sub
 // new state shows; only another size or metrics make its subpaths anew, and an
 // edit draws again only the layers it changed (the others are composited as
 // drawn before).
-TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
+TEST(AnnotationCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
 {
     struct Case {
         const char *name;
@@ -316,14 +316,14 @@ TEST(SubpathCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
         // Made straight at the final state: nothing drawn before it.
         auto model = FixtureModel::make(c.model->editedAnnotation(), ringAndDot());
         model->setEditedSelection(c.model->editedSelection());
-        SubpathCanvas fresh(*model, handler());
+        AnnotationCanvas fresh(*model, handler());
         fresh.resize(c.canvas->size());
         fresh.setMetrics(c.canvas->metrics());
         EXPECT_EQ(edited, fresh.grab().toImage()) << k.name;
     }
 }
 
-TEST(SubpathCanvas, HighlightWidthsFollowTheTable)
+TEST(AnnotationCanvas, HighlightWidthsFollowTheTable)
 {
     struct Case {
         bool force, selected, hovered;
@@ -339,7 +339,7 @@ TEST(SubpathCanvas, HighlightWidthsFollowTheTable)
             << k.force << k.selected << k.hovered;
 }
 
-TEST(SubpathCanvas, SelectAllReachesOnlyTheCanvasOfItsSession)
+TEST(AnnotationCanvas, SelectAllReachesOnlyTheCanvasOfItsSession)
 {
     const Platform::Subject<std::string> notices;
     Canvas first, second;
@@ -360,7 +360,7 @@ TEST(SubpathCanvas, SelectAllReachesOnlyTheCanvasOfItsSession)
     EXPECT_EQ(first.model->selection.size(), 3u);
 }
 
-TEST(SubpathCanvas, SelectAllWithoutLayersSelectsNothing)
+TEST(AnnotationCanvas, SelectAllWithoutLayersSelectsNothing)
 {
     Canvas c(UnifiedSymbolAnnotation{});
     c.select({Sel::layer("gone")});
@@ -368,7 +368,7 @@ TEST(SubpathCanvas, SelectAllWithoutLayersSelectsNothing)
     EXPECT_TRUE(c.model->selection.empty());
 }
 
-TEST(SubpathCanvas, DraggingTakesTheSelectionOnlyWhenItHoldsTheSubpath)
+TEST(AnnotationCanvas, DraggingTakesTheSelectionOnlyWhenItHoldsTheSubpath)
 {
     Canvas c;
     c.select({Sel::subpath("R", 0), Sel::subpath("R", 1)});
@@ -383,7 +383,7 @@ TEST(SubpathCanvas, DraggingTakesTheSelectionOnlyWhenItHoldsTheSubpath)
         << "without a session the drag carries the empty one";
 }
 
-TEST(SubpathCanvas, ContextMenuPerPresetAndWeight)
+TEST(AnnotationCanvas, ContextMenuPerPresetAndWeight)
 {
     const QString move = "Move Selection to New Layer", split = "Split Selection into New Layers",
                   reset = "Reset Guide Points", overridden = "Reset Overriden Ties",
@@ -424,7 +424,7 @@ TEST(SubpathCanvas, ContextMenuPerPresetAndWeight)
     }
 }
 
-TEST(SubpathCanvas, MenuCommandsEditTheAnnotation)
+TEST(AnnotationCanvas, MenuCommandsEditTheAnnotation)
 {
     CountingIDs ids;
     UnifiedSymbolAnnotation annotation = ringAndDotLayers();
@@ -448,10 +448,10 @@ TEST(SubpathCanvas, MenuCommandsEditTheAnnotation)
     EXPECT_EQ(tieCount(c.model->tree(), "D"), 0u);
 }
 
-TEST(SubpathCanvas, TheSubpathMenuEditsTheModeOfItsLayer)
+TEST(AnnotationCanvas, TheSubpathMenuEditsTheModeOfItsLayer)
 {
     auto model = FixtureModel::make(ringAndDotLayers());
-    SubpathCanvas canvas(*model, handler(UnifiedAnnotationHandler::ControlsMode::hierarchical));
+    AnnotationCanvas canvas(*model, handler(UnifiedAnnotationHandler::ControlsMode::hierarchical));
     canvas.resize(300, 300);
     canvas.reread();
     QMenu *menu = canvas.contextMenuFor(SubpathIndex(2));
@@ -463,19 +463,19 @@ TEST(SubpathCanvas, TheSubpathMenuEditsTheModeOfItsLayer)
     EXPECT_EQ(infoOfNode(model->tree(), "R").hierarchical, UnifiedLayerInfo::defaultValue().hierarchical);
 }
 
-TEST(SubpathCanvas, SurfacesThatCannotBeDrawnOnTakeNoInput)
+TEST(AnnotationCanvas, SurfacesThatCannotBeDrawnOnTakeNoInput)
 {
     struct Case {
         const char *name;
-        std::function<void(SubpathCanvas &)> spoil;
+        std::function<void(AnnotationCanvas &)> spoil;
     };
     const std::vector<Case> cases{
-        {"zero size", [](SubpathCanvas &c) { c.resize(0, 0); }},
-        {"point size 0", [](SubpathCanvas &c) { c.setMetrics({HaldenWeight::regular, 0, HaldenScale::small}); }},
+        {"zero size", [](AnnotationCanvas &c) { c.resize(0, 0); }},
+        {"point size 0", [](AnnotationCanvas &c) { c.setMetrics({HaldenWeight::regular, 0, HaldenScale::small}); }},
         {"point size not a number",
-         [](SubpathCanvas &c) { c.setMetrics({HaldenWeight::regular, std::nan(""), HaldenScale::small}); }},
+         [](AnnotationCanvas &c) { c.setMetrics({HaldenWeight::regular, std::nan(""), HaldenScale::small}); }},
         {"a transform that cannot be inverted",
-         [](SubpathCanvas &c) {
+         [](AnnotationCanvas &c) {
              c.setRenderer(SymbolViewEnvironment::defaultSymbolRenderer()
                                .transform(GkAffineTransformMakeScale(0, 1))
                                .eraseToAnySymbolRenderer());
@@ -496,7 +496,7 @@ TEST(SubpathCanvas, SurfacesThatCannotBeDrawnOnTakeNoInput)
     }
 }
 
-TEST(SubpathCanvas, ASubpathWithoutAreaIsHarmless)
+TEST(AnnotationCanvas, ASubpathWithoutAreaIsHarmless)
 {
     UnifiedSymbolAnnotation annotation;
     annotation.layerTree = layersTree({{"L", {0}}});

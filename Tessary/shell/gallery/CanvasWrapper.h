@@ -52,12 +52,12 @@ private:
     std::optional<UnifiedSymbolAnnotation> before_;
 };
 
-class DrawnSymbolEditingCanvas final : public QWidget {
+class CanvasWrapper final : public QWidget {
 public:
     // The model must hold a symbol; `inspector` must outlive the canvas.
-    DrawnSymbolEditingCanvas(std::shared_ptr<AnnotationModel> model, RightSidebarModel &inspector,
+    CanvasWrapper(std::shared_ptr<AnnotationModel> model, RightSidebarModel &inspector,
                              TessaryShared::Binding<TessaryShared::HaldenWeight> weight, QWidget *parent = nullptr);
-    ~DrawnSymbolEditingCanvas() override;
+    ~CanvasWrapper() override;
 
     const std::shared_ptr<AnnotationModel> &model() const { return model_; }
     TessaryShared::EditingCanvas &editingCanvas() const { return *canvas_; }
