@@ -100,13 +100,13 @@ protected:
         QWidget *popover = list->morePopover();
         return popover ? popover->findChild<AnimationOptionsPopover *>() : nullptr;
     }
-    TessaryShared::LayerRow *firstLayerRow()
+    TessaryShared::LayerOutlineCell *firstLayerRow()
     {
         TessaryShared::AnnotationList *list = layerList();
         if (!list || list->outline()->topLevelItemCount() == 0)
             return nullptr;
-        TessaryShared::LayerOutline &outline = *list->outline();
-        return dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(outline.topLevelItem(0)));
+        TessaryShared::AnnotationOutlineViewController &outline = *list->outline();
+        return dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
     }
 
     std::optional<WindowHarness> harness;
