@@ -88,11 +88,19 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     browser_ = new SymbolBrowserViewController(models.navigationModel, models.rightSidebarModel, models.fontPickerModel);
     fillSlot(WindowSlot::browser, browser_);
     context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
-    // The window's focus widget, also while another window is active.
+    // The window's focus widget, also while another window is active. The
+    // search field and the toolbar hold no selection of their own, so the
+    // symbols' commands stay the browser's while they have the focus; the
+    // columns beside the browser (the sidebar, the inspector's editors) keep
+    // Delete for what is selected in them.
     context_->setBrowserFocusTest([this] {
         QWidget *view = browser_->currentBrowser().focusView();
         QWidget *focused = focusWidget();
-        return view && focused && (focused == view || view->isAncestorOf(focused));
+        if (!focused)
+            return true;
+        if (view && (focused == view || view->isAncestorOf(focused)))
+            return true;
+        return !splitView_->isAncestorOf(focused);
     });
     symbolsMenu_ = new QMenu(this);
     symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));

@@ -55,9 +55,10 @@ public:
     // anew at every call (the navigation model's until a browser reports).
     std::vector<TskSymbolPtr> selection() const;
     void setSelectionSource(std::function<std::vector<TskSymbolPtr>()> source) { selectionSource_ = std::move(source); }
-    // Whether the window's keyboard focus is in the browser it shows (the
-    // grid, the list, the gallery's strip), as the frame tells; without a
-    // frame that tells, the browser is all there is.
+    // Whether the window's keyboard focus belongs to the browser it shows
+    // (the grid, the list, the gallery's strip, or no column at all, such as
+    // the search field) rather than to an editor beside it, as the frame
+    // tells; without a frame that tells, the browser is all there is.
     bool browserHasFocus() const { return !browserFocusTest_ || browserFocusTest_(); }
     void setBrowserFocusTest(std::function<bool()> test) { browserFocusTest_ = std::move(test); }
     // What every rule reads, taken now.
