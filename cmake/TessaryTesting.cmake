@@ -178,7 +178,9 @@ endfunction()
 
 # tessary_add_screenshot_tests(<target> TEST <name> LABELS <label>... SOURCES <file>... LIBS <target>...)
 # A program that saves screenshots in build/screenshots for review, run as one
-# test: on a virtual X display when xvfb-run is there, else offscreen.
+# test: on a virtual X display managed by openbox when xvfb-run is there
+# (cmake/RunUnderWindowManager.sh), so windows meet a real window manager's
+# frames, placement and focus; else offscreen.
 function(tessary_add_screenshot_tests target)
   cmake_parse_arguments(S "" "TEST" "LABELS;SOURCES;LIBS" ${ARGN})
   if(NOT TESSARY_BUILD_TESTS OR NOT S_SOURCES)
@@ -189,7 +191,13 @@ function(tessary_add_screenshot_tests target)
   tessary_source_dir(${target})
   target_compile_definitions(${target} PRIVATE TESSARY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   find_program(TESSARY_XVFB_RUN xvfb-run)
-  if(TESSARY_XVFB_RUN)
+  find_program(TESSARY_OPENBOX openbox)
+  if(TESSARY_XVFB_RUN AND TESSARY_OPENBOX)
+    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1920x1200x24"
+      ${PROJECT_SOURCE_DIR}/cmake/RunUnderWindowManager.sh $<TARGET_FILE:${target}>)
+    set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  elseif(TESSARY_XVFB_RUN)
+    message(STATUS "openbox not found: ${S_TEST} runs on a display without a window manager")
     add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)
     set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   else()

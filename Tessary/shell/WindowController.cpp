@@ -22,6 +22,8 @@ namespace Tessary {
 namespace {
 
 std::string frameKey() { return std::string("WindowFrame ") + WindowController::frameAutosaveName; }
+// Whether the window was maximized; the frame is then the one it returns to.
+std::string maximizedKey() { return frameKey() + " Maximized"; }
 std::string columnsKey() { return std::string("SplitViewColumns ") + WindowController::splitViewAutosaveName; }
 
 // The columns' names, in the order of the split view.
@@ -257,6 +259,8 @@ void WindowController::restoreAutosavedLayout()
 {
     if (const auto frame = storedIntegers(context_->userDefaults(), frameKey(), 4); frame && (*frame)[2] > 0 && (*frame)[3] > 0)
         setGeometry((*frame)[0], (*frame)[1], (*frame)[2], (*frame)[3]);
+    if (context_->userDefaults().boolean(maximizedKey()).value_or(false))
+        setWindowState(windowState() | Qt::WindowMaximized);
     if (const auto columns = storedIntegers(context_->userDefaults(), columnsKey(), 3))
         if (std::all_of(columns->begin(), columns->end(), [](int width) { return width >= 0; }))
             splitView_->setSizes({(*columns)[0], (*columns)[1], (*columns)[2]});
@@ -266,8 +270,18 @@ void WindowController::saveFrame()
 {
     if (!awake_ || !isVisible())
         return;
-    const QRect frame = geometry();
+    // A maximized window keeps the frame it is restored to.
+    const bool maximized = isMaximized();
+    const QRect frame = maximized && normalGeometry().isValid() ? normalGeometry() : geometry();
     context_->userDefaults().set(frameKey(), nlohmann::json::array({frame.x(), frame.y(), frame.width(), frame.height()}));
+    context_->userDefaults().set(maximizedKey(), maximized);
+}
+
+void WindowController::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        saveFrame();
 }
 
 void WindowController::saveColumns()

@@ -15,11 +15,25 @@ using TessaryShared::SymbolRenderingInfo;
 using TessaryShared::SymbolView;
 using TessaryShared::SymbolViewEnvironment;
 
+namespace {
+
+// What the drawing shows of a symbol: a symbol without an annotation (a
+// catalogue's own right-to-left glyph may have none) is drawn whole, as one
+// layer, as the grid draws it.
+TessaryShared::RenderableSymbolSnapshot drawnWhole(const TskSymbol &symbol)
+{
+    return TessaryShared::RenderableSymbolSnapshot(symbol.outlines(),
+                                                   symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
+                                                   symbol.defaultRenderingMode(), symbol.drawCache());
+}
+
+} // namespace
+
 // The symbol view that renders for the space it is given.
 class LocalizedSymbolView::Drawing final : public SymbolView {
 public:
     Drawing(const TskSymbol &symbol, bool flip, QWidget *parent)
-        : SymbolView(symbol.snapshot(),
+        : SymbolView(drawnWhole(symbol),
                      SymbolViewEnvironment()
                          .withSymbolRenderingPointSize(renderingPointSize)
                          .withSymbolRenderer(renderer(drawingSize, drawingSize, flip)),
@@ -73,7 +87,7 @@ void LocalizedSymbolView::symbolWillChange()
         this,
         [this] {
             redrawPending_ = false;
-            drawing_->setSnapshot(symbol_->snapshot());
+            drawing_->setSnapshot(drawnWhole(*symbol_));
         },
         Qt::QueuedConnection);
 }

@@ -61,6 +61,27 @@ MIRROR_WORDS = ("arrow.forward", "arrow.back", "arrow.left", "arrow.right",
                 "chevron.right", "forward", "format.indent")
 RTL_VARIANTS = 10
 
+# Symbols that stand for a character of their own: their public code points
+# (the list's Unicode column, the sort by it).
+PUBLIC_SCALARS = {
+    "plus": [0x002B], "minus": [0x2212], "multiply": [0x00D7], "divide": [0x00F7],
+    "equal": [0x003D], "percent": [0x0025], "number": [0x0023], "at": [0x0040],
+    "circle": [0x25CB], "circle.fill": [0x25CF], "square": [0x25A1],
+    "square.fill": [0x25A0], "triangle": [0x25B3], "triangle.fill": [0x25B2],
+    "diamond": [0x25C7], "diamond.fill": [0x25C6], "star": [0x2606],
+    "star.fill": [0x2605], "heart": [0x2661], "heart.fill": [0x2665],
+    "checkmark": [0x2713], "xmark": [0x2715], "arrow.left": [0x2190],
+    "arrow.up": [0x2191], "arrow.right": [0x2192], "arrow.down": [0x2193],
+    "arrow.back": [0x2190], "arrow.forward": [0x2192], "arrow.upward": [0x2191],
+    "arrow.downward": [0x2193], "flag": [0x2691], "mail": [0x2709],
+    "call": [0x260E], "phone": [0x260E], "edit": [0x270E], "content.cut": [0x2702],
+    "hourglass.empty": [0x231B], "keyboard": [0x2328], "music.note": [0x266A],
+    "sunny": [0x2600], "cloud": [0x2601], "umbrella": [0x2602], "ac.unit": [0x2744],
+    "bolt": [0x26A1], "public": [0x1F310], "lock": [0x1F512], "key": [0x1F511],
+    "home": [0x2302], "schedule": [0x231A], "watch": [0x231A], "delete": [0x1F5D1],
+    "search": [0x1F50D], "info": [0x2139], "help": [0x2753], "warning": [0x26A0],
+}
+
 SYNONYMS = {
     "magnifyingglass": ["search", "find", "lookup", "zoom"],
     "trash": ["delete", "garbage", "bin", "remove"],
@@ -291,6 +312,8 @@ def generate(sources, profile):
         if h % 150 == 4:
             kw["ready"] = False
         kw["mirror_rtl"] = any(w in name for w in MIRROR_WORDS)
+        if name in PUBLIC_SCALARS:
+            kw["public_scalars"] = PUBLIC_SCALARS[name]
         year = _year(name)
         olds = [o for o in old_names.get(name, []) if o not in seen]
         if olds and year == "2019":

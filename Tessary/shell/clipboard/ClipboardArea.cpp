@@ -54,10 +54,10 @@ ClipboardArea::ClipboardArea(WindowContext &context)
         if (!self)
             return nullptr;
         return new SymbolDragData(symbols.size(), [symbols, style = (*self)->symbolImageStyle(),
-                                                   family = (*self)->symbolFontFamily()](bool withImages) {
+                                                   font = (*self)->symbolFont()](bool withImages) {
             std::vector<PasteboardItem> items;
             for (const TskSymbolPtr &symbol : symbols)
-                items.push_back(symbolPasteboardItem(*symbol, withImages ? &style : nullptr, family));
+                items.push_back(symbolPasteboardItem(*symbol, withImages ? &style : nullptr, font));
             return items;
         });
     });
@@ -162,14 +162,15 @@ SymbolImageStyle ClipboardArea::symbolImageStyle() const
     return style;
 }
 
-std::optional<std::string> ClipboardArea::symbolFontFamily() const
+std::optional<RichTextFont> ClipboardArea::symbolFont() const
 {
     FontPickerModel &fonts = context_.fontPickerModel();
-    const auto installed =
-        fonts.installedSymbolFont(fonts.selectedFamily(), fonts.selectedWeight(), pasteboardCharacterPointSize);
+    const TessaryShared::HaldenWeight weight = fonts.selectedWeight();
+    const auto installed = fonts.installedSymbolFont(fonts.selectedFamily(), weight, pasteboardCharacterPointSize);
     if (!installed)
         return std::nullopt;
-    return installed->installedFamily;
+    // Semibold and heavier come closest to the family's bold face.
+    return RichTextFont{installed->installedFamily, weight >= TessaryShared::HaldenWeight::semibold};
 }
 
 void ClipboardArea::copySymbols(const std::vector<TskSymbolPtr> &symbols)
@@ -188,10 +189,10 @@ void ClipboardArea::copySymbols(const std::vector<TskSymbolPtr> &symbols)
         return;
     }
     const SymbolImageStyle style = symbolImageStyle();
-    const std::optional<std::string> family = symbolFontFamily();
+    const std::optional<RichTextFont> font = symbolFont();
     std::vector<PasteboardItem> items;
     for (const TskSymbolPtr &symbol : symbols)
-        items.push_back(Tessary::symbolPasteboardItem(*symbol, style, family));
+        items.push_back(Tessary::symbolPasteboardItem(*symbol, style, font));
     writeToClipboard(items);
 }
 
@@ -203,11 +204,11 @@ void ClipboardArea::copySymbolsAsText(const std::vector<TskSymbolPtr> &symbols)
         showMissingFontAlert(symbols.size());
         return;
     }
-    const std::optional<std::string> family = symbolFontFamily();
+    const std::optional<RichTextFont> font = symbolFont();
     std::vector<PasteboardItem> items;
     for (const TskSymbolPtr &symbol : symbols) {
         PasteboardItem item;
-        addCharacterRepresentations(item, *symbol, family);
+        addCharacterRepresentations(item, *symbol, font);
         if (!item.empty())
             items.push_back(std::move(item));
     }

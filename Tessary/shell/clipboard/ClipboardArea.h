@@ -38,7 +38,7 @@ public:
     bool selectedFontIsAvailable() const;
     // How the window draws symbol images, and the family of the symbol font.
     SymbolImageStyle symbolImageStyle() const;
-    std::optional<std::string> symbolFontFamily() const;
+    std::optional<RichTextFont> symbolFont() const;
 
     CopyImageOptionsModel &copyImageOptionsModel() { return copyImageOptionsModel_; }
     const std::optional<std::filesystem::path> &previousTempPasteboardURL() const { return previousTempPasteboardURL_; }

@@ -9,7 +9,7 @@
 namespace Tessary {
 
 void addCharacterRepresentations(PasteboardItem &item, const TskSymbol &symbol,
-                                 const std::optional<std::string> &fontFamily)
+                                 const std::optional<RichTextFont> &font)
 {
     const std::optional<SymbolMetadata> metadata = symbol.systemMetadata();
     if (!metadata)
@@ -19,19 +19,19 @@ void addCharacterRepresentations(PasteboardItem &item, const TskSymbol &symbol,
         return;
     const std::u32string character(1, *scalar);
     item.set(PasteboardTypes::rtf,
-             QByteArray::fromStdString(rtfDocument(character, fontFamily, pasteboardCharacterPointSize)));
+             QByteArray::fromStdString(rtfDocument(character, font, pasteboardCharacterPointSize)));
     item.setString(PasteboardTypes::plainText, QString::fromStdU32String(character));
 }
 
 PasteboardItem symbolPasteboardItem(const TskSymbol &symbol, const SymbolImageStyle *style,
-                                    const std::optional<std::string> &fontFamily)
+                                    const std::optional<RichTextFont> &font)
 {
     PasteboardItem item;
     if (style)
         if (const auto svg = TessaryShared::SymbolImages::makeSVGData(symbol, style->renderingModel,
                                                                        style->metrics(pasteboardImagePointSize)))
             item.set(PasteboardTypes::svg, *svg);
-    addCharacterRepresentations(item, symbol, fontFamily);
+    addCharacterRepresentations(item, symbol, font);
     const TskSymbol::Identifier identifier = symbol.id();
     try {
         item.set(symbolIdentifierPasteboardType().mimeType(), pasteboardData(identifier));

@@ -3,7 +3,7 @@
 // text, the identifier, and the IDE's name for system symbols).
 #pragma once
 
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/rendering/RenderingModel.h"
 
@@ -33,19 +33,19 @@ inline constexpr double pasteboardImagePointSize = 100;
 inline constexpr double pasteboardCharacterPointSize = 20;
 
 // Adds the rich-text and plain-text forms of the symbol's private-use
-// character; nothing for a symbol without one. fontFamily: the symbol font's
-// family, none when the font picker has no font (the RTF then names none).
+// character; nothing for a symbol without one. font: the face of the symbol
+// font, none when the font picker has no font (the RTF then names none).
 void addCharacterRepresentations(PasteboardItem &item, const TskSymbol &symbol,
-                                 const std::optional<std::string> &fontFamily);
+                                 const std::optional<RichTextFont> &font);
 
 // The whole item of a symbol. Each form that cannot be made is left out.
 // Without a style the item has no image.
 PasteboardItem symbolPasteboardItem(const TskSymbol &symbol, const SymbolImageStyle *style,
-                                    const std::optional<std::string> &fontFamily);
+                                    const std::optional<RichTextFont> &font);
 inline PasteboardItem symbolPasteboardItem(const TskSymbol &symbol, const SymbolImageStyle &style,
-                                           const std::optional<std::string> &fontFamily)
+                                           const std::optional<RichTextFont> &font)
 {
-    return symbolPasteboardItem(symbol, &style, fontFamily);
+    return symbolPasteboardItem(symbol, &style, font);
 }
 
 // The data of a drag of symbols. Its items are made when a receiver first

@@ -229,6 +229,15 @@ public:
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
+    // Where a cell shows its name: the part of the cell below the tile, where
+    // the name field opens.
+    static QRect nameArea(const QRect &item)
+    {
+        const QRect cell = cellRect(item);
+        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 2;
+        return QRect(cell.left(), top, cell.width(), std::max(0, cell.bottom() - top + 1));
+    }
+
 private:
     static QRect cellRect(const QRect &item)
     {
@@ -374,10 +383,57 @@ void KeyedCollectionView::spreadColumns()
         setGridSize(grid);
 }
 
+bool KeyedCollectionView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // A click on a selected cell renames it only on its name: a click on the
+    // symbol itself leaves the name alone.
+    if (trigger == SelectedClicked && event &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress)) {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (!GridCellDelegate::nameArea(visualRect(index)).contains(at))
+            return false;
+    }
+    return QListView::edit(index, trigger, event);
+}
+
 void KeyedCollectionView::resizeEvent(QResizeEvent *event)
 {
+    // A new width deals the cells into other rows: the first whole cell of
+    // the scrolled grid stays in its top row (a column shown or hidden beside
+    // the grid keeps the user's place). The cell kept at the last resize goes
+    // on being the one kept while it is still in that row, so widening and
+    // narrowing again brings back the same place.
+    QModelIndex top;
+    if (isWrapping() && flow() == QListView::LeftToRight && event->oldSize().width() != event->size().width() &&
+        verticalScrollBar()->value() > 0 && model()) {
+        // What showed before the new width: the viewport as wide as it was.
+        QRect visible = viewport()->rect();
+        visible.setWidth(visible.width() - (event->size().width() - event->oldSize().width()));
+        const auto inTopRow = [&](const QModelIndex &index) {
+            const QRect cell = visualRect(index);
+            return index.isValid() && visible.contains(cell) && cell.top() < gridSize().height();
+        };
+        if (inTopRow(resizeAnchor_)) {
+            top = resizeAnchor_;
+        } else {
+            // The first row of cells may be cut off at the top: look a little further.
+            const QModelIndex first = indexAt(QPoint(1, 1));
+            const int from = first.isValid() ? first.row() : 0;
+            for (int row = from; row < model()->rowCount() && row < from + 64; ++row)
+                if (visible.contains(visualRect(model()->index(row, 0)))) {
+                    top = model()->index(row, 0);
+                    break;
+                }
+        }
+    }
     QListView::resizeEvent(event);
     spreadColumns();
+    resizeAnchor_ = top;
+    if (top.isValid()) {
+        executeDelayedItemsLayout();
+        scrollTo(top, QAbstractItemView::PositionAtTop);
+    }
+
 }
 
 void KeyedCollectionView::setEmptyState(QString title, QString message)

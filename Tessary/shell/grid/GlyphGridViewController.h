@@ -17,6 +17,7 @@
 #include "platform/app/LaterUpdate.h"
 
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,6 +71,7 @@ public:
     // least this wide.
     void setMinimumItemWidth(int width) { itemWidth_ = width; }
 
+    using QListView::edit;
     void selectAll() override;
     // "selectAll:"
     bool tryToPerform(std::string_view action) override;
@@ -82,6 +84,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -94,6 +97,8 @@ private:
     void spreadColumns();
 
     int itemWidth_ = 0;
+    // The cell a change of width last kept at the top.
+    QPersistentModelIndex resizeAnchor_;
     QString emptyTitle_;
     QString emptyMessage_;
     bool firstPaintLogged_ = false;

@@ -93,7 +93,12 @@ NameAvailability::NameAvailability(std::string name_, const SymbolMetadata &meta
 
 std::optional<SymbolAvailability> SymbolAvailability::make(const SymbolMetadata &metadata)
 {
-    const std::optional<Availability> monochrome = metadata.availability(SymbolFeature::monochrome);
+    // Every symbol draws in monochrome from the release that has its name: a
+    // catalogue that gives no monochrome release of its own (most give none)
+    // gives the name's, as the list and the tool show it.
+    std::optional<Availability> monochrome = metadata.availability(SymbolFeature::monochrome);
+    if (!monochrome)
+        monochrome = metadata.availability(SymbolFeature::name);
     if (!monochrome)
         return std::nullopt;
     return SymbolAvailability{metadata, NameAvailability(metadata.name(), metadata, *monochrome)};
@@ -112,7 +117,7 @@ std::vector<NameAvailability> SymbolAvailability::aliasAvailabilities() const
     return names;
 }
 
-std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const ParsedFont *font)
+std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const SymbolProvider *font)
 {
     std::vector<LocalizedSymbol> rows;
     if (!font || !symbol)
@@ -129,15 +134,23 @@ std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const 
             rows.push_back({label, symbol, false});
         baseAdded = true;
     };
-    for (const SymbolVariant &variant : symbol->variants()) {
-        if (variant.isRtlCustom()) {
-            if (TskSymbolPtr found = find(name + ".rtl")) {
-                addBase(leftToRight());
-                rows.push_back({rightToLeft(), std::move(found), false});
-            }
-        } else if (variant.isRtlMirror()) {
+    // One right-to-left form: the symbol's own right-to-left glyph where the
+    // catalogue has one (it takes the place of the mirror image), else the
+    // mirror image.
+    const std::vector<SymbolVariant> variants = symbol->variants();
+    TskSymbolPtr ownRightToLeft;
+    for (const SymbolVariant &variant : variants)
+        if (variant.isRtlCustom() && !ownRightToLeft)
+            ownRightToLeft = find(name + ".rtl");
+    bool rightToLeftAdded = false;
+    for (const SymbolVariant &variant : variants) {
+        if (variant.isRtlCustom() || variant.isRtlMirror()) {
+            const bool mirrored = !ownRightToLeft;
+            if (rightToLeftAdded || (variant.isRtlCustom() && mirrored) || (variant.isRtlMirror() && !mirrored))
+                continue;
             addBase(leftToRight());
-            rows.push_back({rightToLeft(), symbol, true});
+            rows.push_back({rightToLeft(), mirrored ? symbol : ownRightToLeft, mirrored});
+            rightToLeftAdded = true;
         } else if (const SymbolVariant::Script *script = variant.scriptValue()) {
             if (TskSymbolPtr found = find(name + "." + script->extension)) {
                 addBase(localizedTitle(SymbolVariant::Script::latin));

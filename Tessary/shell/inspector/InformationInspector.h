@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Tessary/fonts/FontPickerModel.h"
+#include "Tessary/symbols/ParsedFont.h"
 #include "Tessary/symbols/SymbolAccess.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/catalogue/Availability.h"
@@ -60,9 +61,10 @@ struct SymbolAvailability {
 };
 
 // The symbol and its localized forms as the font lists them: the base once,
-// first, then each right-to-left or script variant the font has. Empty
-// without a font or without variants.
-std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const ParsedFont *font);
+// first, then its one right-to-left form (its own right-to-left glyph when
+// the font has one, else its mirror image) and each script variant the font
+// has. Empty without a font or without variants.
+std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const SymbolProvider *font);
 
 class InspectorInformationView final : public QWidget {
 public:

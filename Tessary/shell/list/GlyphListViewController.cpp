@@ -14,6 +14,8 @@
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QSet>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -625,6 +627,30 @@ void GlyphListViewController::reloadRows()
     model_->reset(previousSearching_, previousInCollection_);
     applyingModelSelection_ = false;
     restoreExpandedItems();
+    fitAvailableColumn();
+}
+
+void GlyphListViewController::fitAvailableColumn()
+{
+    // The availability texts differ in their version numbers only: the first
+    // rows tell how wide the column must be. It widens to show them whole and
+    // never narrows what the user widened.
+    constexpr std::size_t measuredRows = 256;
+    const QFontMetrics metrics(outlineView_->font());
+    int widest = 0;
+    QSet<QString> measured;
+    for (std::size_t row = 0; row < std::min(sortedSymbols_.size(), measuredRows); ++row) {
+        const QString text = availabilityText(*sortedSymbols_[row]);
+        if (!text.isEmpty() && !measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    // The cell's margins on both sides, as the style lays a text cell out.
+    const int margins = 2 * (outlineView_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, outlineView_) + 1) + 12;
+    QHeaderView *header = outlineView_->header();
+    if (widest > 0 && widest + margins > header->sectionSize(availableColumn))
+        header->resizeSection(availableColumn, widest + margins);
 }
 
 void GlyphListViewController::restoreExpandedItems()

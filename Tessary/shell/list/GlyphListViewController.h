@@ -158,6 +158,8 @@ private:
     const TessaryShared::AnySymbolRenderer &renderer();
     void reloadSymbolsIfNeeded(bool force = false);
     void reloadRows();
+    // Widens the Available column to its texts.
+    void fitAvailableColumn();
     void restoreExpandedItems();
     void syncSelectionFromNavigationModel();
     void storeSelectionInModel();

@@ -1,6 +1,7 @@
 #include "Tessary/shell/sidebar/SidebarItem.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/views/Pasteboard.h"
 
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -72,21 +73,29 @@ std::vector<Platform::Uuid> collectionUUIDs(const QMimeData &data)
 std::vector<TskSymbol::Identifier> symbolIdentifiers(const QMimeData &data)
 {
     std::vector<TskSymbol::Identifier> identifiers;
-    const auto bytes = readable(data, symbolIdentifierPasteboardType());
-    if (!bytes)
-        return identifiers;
-    const nlohmann::json json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     auto add = [&identifiers](const nlohmann::json &element) {
         if (!element.is_string())
             return;
         if (auto identifier = TskSymbol::Identifier::fromString(element.get_ref<const std::string &>()))
             identifiers.push_back(std::move(*identifier));
     };
-    if (json.is_array())
-        for (const nlohmann::json &element : json)
-            add(element);
-    else
-        add(json);
+    auto read = [&add](const QByteArray &bytes) {
+        const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (json.is_array())
+            for (const nlohmann::json &element : json)
+                add(element);
+        else
+            add(json);
+    };
+    // A drag of several symbols carries one item each: the plain type holds
+    // the first item's identifier only, the list type every item's.
+    qsizetype total = 0;
+    for (const QByteArray &bytes : pasteboardItemData(data, symbolIdentifierPasteboardType().mimeType())) {
+        total += bytes.size();
+        if (total > maximumPasteboardBytes)
+            break;
+        read(bytes);
+    }
     return identifiers;
 }
 

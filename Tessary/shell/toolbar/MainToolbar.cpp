@@ -60,6 +60,9 @@ QAction *MainToolbar::makeButton(const char *identifier, const char *command)
 {
     QAction *action = commands_.makeItem(command, this);
     action->setObjectName(QString::fromLatin1(identifier));
+    // The menu bar's item of the command holds its shortcut: a second action
+    // with the same keys in the window would leave both unable to take them.
+    action->setShortcut({});
     action->setToolTip(action->text());
     // Buttons show their image alone, drawn in the toolbar's colours.
     if (const Command *value = commands_.command(command); value && !value->image.empty())

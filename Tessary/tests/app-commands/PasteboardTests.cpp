@@ -1,6 +1,6 @@
 #include "CommandFixtures.h"
 
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 #include "Tessary/shell/clipboard/SymbolPasteboard.h"
 #include "Tessary/tests/support/AppTest.h"
 
@@ -108,7 +108,7 @@ TEST(RichText, CharactersOutsideTheBasicPlaneBecomeSurrogatePairs)
         {U"two\nlines", u"two\nlines"},
     };
     for (const Case &c : cases) {
-        const std::string rtf = rtfDocument(c.text, "Halden Symbols", 20);
+        const std::string rtf = rtfDocument(c.text, RichTextFont{"Halden Symbols"}, 20);
         SCOPED_TRACE(rtf);
         // Plain 7-bit text, as RTF must be.
         EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char byte) { return byte > 0 && byte < 0x7F; }));
@@ -127,7 +127,7 @@ TEST(RichText, FontNamesCannotBreakTheDocument)
     EXPECT_TRUE(none.font.empty());
     EXPECT_EQ(none.text, u"x");
 
-    const ReadRTF odd = readRTF(rtfDocument(U"x", "Sym;bols {Pro}\\ \u00C9", 12));
+    const ReadRTF odd = readRTF(rtfDocument(U"x", RichTextFont{"Sym;bols {Pro}\\ \u00C9", true}, 12));
     EXPECT_EQ(odd.font, u"Symbols {Pro}\\ \u00C9");
     EXPECT_EQ(odd.text, u"x");
     EXPECT_EQ(odd.halfPoints, 24);
@@ -186,7 +186,7 @@ TEST(SymbolItem, SystemSymbolsCarryEveryFormCustomSymbolsTheirIdentifier)
 {
     const SymbolImageStyle style;
     const TskSymbolPtr circle = CommandFixtures::systemSymbol("circle");
-    const PasteboardItem system = symbolPasteboardItem(*circle, style, std::string("Halden Symbols"));
+    const PasteboardItem system = symbolPasteboardItem(*circle, style, RichTextFont{"Halden Symbols"});
     EXPECT_EQ(system.types(), (QStringList{PasteboardTypes::svg, PasteboardTypes::rtf, PasteboardTypes::plainText,
                                            symbolIdentifierPasteboardType().mimeType(),
                                            systemSymbolNamePasteboardType().mimeType()}));
@@ -202,7 +202,7 @@ TEST(SymbolItem, SystemSymbolsCarryEveryFormCustomSymbolsTheirIdentifier)
     EXPECT_TRUE(fontless.data(PasteboardTypes::plainText));
 
     const auto custom = AppTestSupport::FakeCustomSymbol::make("mine");
-    const PasteboardItem customItem = symbolPasteboardItem(*custom, style, std::string("Halden Symbols"));
+    const PasteboardItem customItem = symbolPasteboardItem(*custom, style, RichTextFont{"Halden Symbols"});
     EXPECT_EQ(customItem.data(PasteboardTypes::rtf), nullptr);
     EXPECT_EQ(customItem.data(PasteboardTypes::plainText), nullptr);
     EXPECT_EQ(customItem.data(systemSymbolNamePasteboardType().mimeType()), nullptr);

@@ -3,7 +3,7 @@
 #include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/clipboard/ImageFiles.h"
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/shell/import/TemplateImport.h"
@@ -27,6 +27,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <future>
 
@@ -188,6 +189,47 @@ TEST_F(WindowCommands, WithoutTheSymbolFontCopiesOfferTheWebsite)
     AppTestSupport::pumpEvents();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(QApplication::clipboard()->text(), "before");
+}
+
+// The rich text names the face of the weight the font picker shows, as a word
+// processor finds it: the family the system lists the face under, and bold
+// for the bold faces (RTF knows no other weight).
+TEST_F(WindowCommands, CopiedRichTextNamesTheFaceOfTheSelectedWeight)
+{
+    installSymbolFont();
+    FontPickerModel &fonts = *harness->models().fontPickerModel;
+    const struct {
+        TessaryShared::HaldenWeight weight;
+        bool bold;
+    } cases[] = {{TessaryShared::HaldenWeight::regular, false},
+                 {TessaryShared::HaldenWeight::light, false},
+                 {TessaryShared::HaldenWeight::semibold, true},
+                 {TessaryShared::HaldenWeight::bold, true},
+                 {TessaryShared::HaldenWeight::black, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.weight.rawValue()));
+        fonts.setSelectedWeight(c.weight);
+        ASSERT_TRUE(clipboard().selectedFontIsAvailable());
+        for (const bool asText : {false, true}) {
+            if (asText)
+                clipboard().copySymbolsAsText({systemSymbol("circle")});
+            else
+                clipboard().copySymbols({systemSymbol("circle")});
+            const std::vector<PasteboardItem> items = clipboardItems();
+            ASSERT_EQ(items.size(), 1u);
+            const std::string rtf = items[0].data(PasteboardTypes::rtf)->toStdString();
+            SCOPED_TRACE(rtf);
+            EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil Halden Fixture Symbols;}}"), std::string::npos)
+                << "the family the system lists, without the weight in its name";
+            // \b as a control word of its own, not the start of a longer one.
+            const std::size_t text = rtf.find("}}");
+            const std::string body = rtf.substr(text);
+            bool bold = false;
+            for (std::size_t at = body.find("\\b"); at != std::string::npos; at = body.find("\\b", at + 1))
+                bold = bold || at + 2 == body.size() || !std::isalpha(static_cast<unsigned char>(body[at + 2]));
+            EXPECT_EQ(bold, c.bold);
+        }
+    }
 }
 
 TEST_F(WindowCommands, CopyAsTextAndCopyNames)

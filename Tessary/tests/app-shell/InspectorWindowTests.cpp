@@ -4,6 +4,7 @@
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
@@ -14,10 +15,12 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -133,6 +136,77 @@ TEST_F(InspectorWindowTest, TheViewMenuShowsAndHidesTheInspectorAndChoosesItsTab
     sidebar->trigger();
     pumpEvents();
     EXPECT_EQ(harness.window->splitView()->sizes()[0], 0);
+}
+
+// The keys the View menu shows work from the keyboard: each shortcut of the
+// menu bar and the toolbar belongs to one action, or the window takes it for
+// none.
+TEST_F(InspectorWindowTest, TheViewMenusShortcutsWorkFromTheKeyboard)
+{
+    WindowHarness harness;
+    harness.showWithMenus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window.get()));
+
+    std::map<QString, int> holders;
+    QList<QAction *> actions = harness.window->toolbar()->actions();
+    for (QAction *menu : harness.window->menuBar()->actions())
+        actions.push_back(menu);
+    for (qsizetype index = 0; index < actions.size(); ++index) {
+        QAction *action = actions[index];
+        if (!action->shortcut().isEmpty())
+            ++holders[action->shortcut().toString()];
+        if (action->menu())
+            for (QAction *item : action->menu()->actions())
+                actions.push_back(item);
+    }
+    ASSERT_TRUE(holders.count(QStringLiteral("Ctrl+Alt+I")));
+    for (const auto &[shortcut, count] : holders)
+        EXPECT_EQ(count, 1) << shortcut.toStdString();
+
+    QSplitter &split = *harness.window->splitView();
+    const struct {
+        Qt::Key key;
+        int column;
+    } toggles[] = {{Qt::Key_I, 2}, {Qt::Key_S, 0}};
+    for (const auto &toggle : toggles) {
+        ASSERT_GT(split.sizes()[toggle.column], 0) << toggle.column;
+        QTest::keyClick(harness.window.get(), toggle.key, Qt::ControlModifier | Qt::AltModifier);
+        pumpEvents();
+        EXPECT_EQ(split.sizes()[toggle.column], 0) << toggle.column;
+        QTest::keyClick(harness.window.get(), toggle.key, Qt::ControlModifier | Qt::AltModifier);
+        pumpEvents();
+        EXPECT_GT(split.sizes()[toggle.column], 0) << toggle.column;
+    }
+}
+
+// Hiding the inspector widens the grid and deals its cells into other rows;
+// shown again, the scrolled grid shows the place it showed before.
+TEST_F(InspectorWindowTest, HidingAndShowingTheInspectorKeepsTheGridsPlace)
+{
+    WindowHarness harness;
+    harness.showWithMenus();
+    harness.window->resize(900, 420);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window.get()));
+    pumpEvents();
+    GlyphGridViewController &grid = *harness.window->symbolBrowser();
+    QListView &view = *harness.window->symbolBrowser()->collectionView();
+    const int rows = view.model()->rowCount();
+    ASSERT_GT(rows, 12);
+    grid.scrollToSymbol(harness.navigation().symbol(rows / 2));
+    pumpEvents();
+    ASSERT_GT(view.verticalScrollBar()->value(), 0) << "the grid is scrolled";
+    const TskSymbolPtr top = grid.firstVisibleSymbol();
+    ASSERT_TRUE(top);
+    QSplitter &split = *harness.window->splitView();
+    for (const bool shown : {false, true}) {
+        QTest::keyClick(harness.window.get(), Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+        pumpEvents();
+        ASSERT_EQ(split.sizes()[2] > 0, shown);
+        ASSERT_GT(view.verticalScrollBar()->value(), 0) << shown;
+    }
+    // Back at the width it had, the grid shows the place it showed.
+    ASSERT_TRUE(grid.firstVisibleSymbol());
+    EXPECT_EQ(grid.firstVisibleSymbol()->name(), top->name());
 }
 
 // Only what changes the look of the cells draws them anew: pressing Play or

@@ -76,6 +76,30 @@ TEST_F(WindowFrameTest, SidebarsToggleAndTabsExpandTheInspector)
     }
 }
 
+// A window closed maximized opens maximized, and leaving that returns it to
+// the frame it had before.
+TEST_F(WindowFrameTest, AMaximizedWindowOpensMaximizedAndReturnsToItsFrame)
+{
+    const QRect normal(120, 90, 900, 600);
+    {
+        WindowHarness first;
+        first.show();
+        first.window->setGeometry(normal);
+        pumpEvents();
+        first.window->showMaximized();
+        ASSERT_TRUE(AppTestSupport::waitUntil([&] { return first.window->isMaximized(); }));
+        pumpEvents();
+    }
+    WindowHarness second;
+    second.show();
+    pumpEvents();
+    EXPECT_TRUE(second.window->isMaximized());
+    second.window->showNormal();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !second.window->isMaximized(); }));
+    pumpEvents();
+    EXPECT_EQ(second.window->geometry().size(), normal.size());
+}
+
 TEST_F(WindowFrameTest, WideningForTheSearchFieldStaysOnTheScreen)
 {
     WindowHarness harness;

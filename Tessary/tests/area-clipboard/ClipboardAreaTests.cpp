@@ -3,7 +3,7 @@
 // count what they act on in the singular and the plural.
 #include "Tessary/shell/clipboard/ClipboardArea.h"
 #include "Tessary/shell/clipboard/CopyImageOptions.h"
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 #include "Tessary/tests/support/AreaHarness.h"
 
 #include <QApplication>

@@ -6,7 +6,9 @@
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -151,6 +153,42 @@ TEST_F(GridTest, ACustomSymbolIsRenamedInPlaceAndASystemSymbolIsNot)
 
     EXPECT_FALSE(model.setData(mine, QStringLiteral("\x01\x02"), Qt::EditRole));
     EXPECT_EQ(custom->name(), "Renamed");
+}
+
+// A click on a selected custom symbol's drawing only keeps it selected; a
+// click on its name opens the name for editing.
+TEST_F(GridTest, ClickingASelectedCustomSymbolRenamesItOnlyOnItsName)
+{
+    auto custom = AppTestSupport::FakeCustomSymbol::make("Mine");
+    customSymbols->add(custom);
+    makeGrid();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    grid->navigationModelDidChange();
+    navigation->setSelectedKeys({custom->symbolKey()});
+    grid->navigationModelDidChange();
+    QListView &view = *grid->collectionView();
+    view.setFocus();
+    const QRect cell = view.visualRect(view.model()->index(0, 0));
+    ASSERT_TRUE(cell.isValid());
+    // A selected cell's click opens the field once the double-click time has
+    // passed; with none, on the next turn of the main loop.
+    QStyleHints &hints = *QGuiApplication::styleHints();
+    const int interval = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(0);
+    const auto editor = [&] { return view.findChild<QLineEdit *>(QStringLiteral("symbolNameEditor")); };
+    const auto visibleEditor = [&] { return editor() && editor()->isVisible(); };
+
+    const QPoint drawing(cell.center().x(), cell.top() + int(GlyphGridViewController::symbolArea.height() / 2));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, drawing);
+    AppTestSupport::pumpEvents();
+    EXPECT_FALSE(visibleEditor()) << "a click on the drawing renames nothing";
+    EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{custom->symbolKey()});
+
+    const QPoint name(cell.center().x(), cell.top() + int(GlyphGridViewController::symbolArea.height()) + 12);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, name);
+    EXPECT_TRUE(AppTestSupport::waitUntil(visibleEditor)) << "a click on the name opens it";
+    hints.setMouseDoubleClickInterval(interval);
+    EXPECT_EQ(custom->name(), "Mine");
 }
 
 // The window gives Select All to the gallery's editing canvas before any

@@ -214,9 +214,25 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
     EXPECT_EQ(rows(sidebar().informationView()->availabilityList()->topLevelItem(0)),
               (std::vector<std::string>{"Monochrome 3.0", "Hierarchical 3.0", "Palette 3.0"}))
         << "an earlier hierarchical release gives way to the name's";
-    select({"circle"});
-    ASSERT_TRUE(sidebar().informationView());
-    EXPECT_FALSE(sidebar().informationView()->availabilityList()) << "no monochrome release, no section";
+    // Most catalogue rows give the name's release alone: monochrome comes
+    // with the name, and the old names are listed as well.
+    const struct {
+        std::string symbol;
+        std::vector<std::string> names;
+        std::vector<std::string> rows;
+    } nameOnly[] = {{"circle", {"circle"}, {"Monochrome 1.0"}},
+                    {"trash.fill", {"trash.fill", "bin.fill"}, {"Monochrome 3.0"}}};
+    for (const auto &c : nameOnly) {
+        select({c.symbol});
+        ASSERT_TRUE(sidebar().informationView()) << c.symbol;
+        QTreeWidget *names = sidebar().informationView()->availabilityList();
+        ASSERT_TRUE(names) << c.symbol;
+        std::vector<std::string> shown;
+        for (int index = 0; index < names->topLevelItemCount(); ++index)
+            shown.push_back(names->topLevelItem(index)->text(0).toStdString());
+        EXPECT_EQ(shown, c.names) << c.symbol;
+        EXPECT_EQ(rows(names->topLevelItem(0)), c.rows) << c.symbol;
+    }
 
     struct Variants {
         std::string name;
@@ -234,6 +250,62 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
             for (QWidget *row : section->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
                 labels.push_back(row->objectName().toStdString());
         EXPECT_EQ(labels, test.labels) << test.name;
+    }
+}
+
+// A symbol that the catalogue both mirrors for right-to-left locales and
+// gives a right-to-left glyph of its own (the sample catalogue's "send") has
+// one right-to-left form, its own glyph; without that glyph, the mirror image.
+TEST(LocalizedSymbols, ASymbolHasOneRightToLeftFormItsOwnGlyphBeforeTheMirrorImage)
+{
+    struct Symbol final : TskSymbol {
+        Symbol(std::string name, std::vector<SymbolVariant> variants)
+            : name_(std::move(name)), variants_(std::move(variants))
+        {
+        }
+        std::string name() const override { return name_; }
+        std::vector<SymbolVariant> variants() const override { return variants_; }
+        std::string name_;
+        std::vector<SymbolVariant> variants_;
+    };
+    struct Font final : SymbolProvider {
+        const std::vector<TskSymbolPtr> &baseSymbols() const override { return none; }
+        const SymbolsByName &allSymbolsByName() const override { return byName; }
+        const TessaryShared::SymbolMetadataStore *metadataStore() const override { return nullptr; }
+        TskSymbolPtr symbol(const SymbolKey &) const override { return nullptr; }
+        const SymbolsByScalar &compositeSymbolsByPrivateScalar() const override { return noScalars; }
+        std::vector<TskSymbolPtr> none;
+        SymbolsByName byName;
+        SymbolsByScalar noScalars;
+    };
+    const auto own = std::make_shared<Symbol>("send.rtl", std::vector<SymbolVariant>{});
+    Font font;
+    font.byName.emplace("send.rtl", own);
+    struct Case {
+        std::vector<SymbolVariant> variants;
+        bool withOwnGlyph;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {{SymbolVariant::rtlMirror(), SymbolVariant::rtlCustom()}, true, false},
+        {{SymbolVariant::rtlCustom(), SymbolVariant::rtlMirror()}, true, false},
+        {{SymbolVariant::rtlMirror(), SymbolVariant::rtlCustom()}, false, true},
+        {{SymbolVariant::rtlMirror()}, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        font.byName.clear();
+        if (c.withOwnGlyph)
+            font.byName.emplace("send.rtl", own);
+        const auto send = std::make_shared<Symbol>("send", c.variants);
+        const std::vector<LocalizedSymbol> rows = localizedSymbols(send, &font);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0].label, "Left-to-Right");
+        EXPECT_EQ(rows[0].base, send);
+        EXPECT_EQ(rows[1].label, "Right-to-Left");
+        const bool ownUsed = c.withOwnGlyph && !c.flipped;
+        EXPECT_EQ(rows[1].base, ownUsed ? TskSymbolPtr(own) : TskSymbolPtr(send));
+        EXPECT_EQ(rows[1].flip, c.flipped);
     }
 }
 

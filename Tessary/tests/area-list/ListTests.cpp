@@ -240,6 +240,8 @@ TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
         selected.insert(list->symbol(index)->name());
     EXPECT_EQ(selected, (std::set<std::string>{"trash", "bubble.left.rtl"}));
 
+    // The Available column is as wide as its texts: the list scrolls sideways to the code point.
+    list->outlineView()->scrollTo(row("circle").siblingAtColumn(GlyphListViewController::unicodeColumn));
     const QRect cell = list->outlineView()->visualRect(row("circle").siblingAtColumn(GlyphListViewController::unicodeColumn));
     QTest::mouseClick(list->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("circle")});

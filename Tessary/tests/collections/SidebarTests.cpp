@@ -1,10 +1,14 @@
 // The categories sidebar in a window: its rows, selection both ways, the
 // collection commands with their menu, renaming, and drag and drop.
+#include "Tessary/shell/SymbolBrowserViewController.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/views/Pasteboard.h"
 
 #include <QAction>
 #include <QDropEvent>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unordered_set>
 
 using namespace Tessary;
 using Platform::Uuid;
@@ -24,15 +29,18 @@ SidebarItem library() { return SidebarItem::header(SidebarItem::Header::library)
 SidebarItem customRow() { return SidebarItem::selectable(SidebarSelection::allCustomSymbols()); }
 SidebarItem row(const Uuid &uuid) { return SidebarItem::selectable(SidebarSelection::collection(uuid)); }
 
+// The data of a drag of symbols as the browsers make it: one clipboard item
+// per symbol, each with its identifier.
 std::unique_ptr<QMimeData> symbolDrag(const std::vector<std::string> &names)
 {
-    auto data = std::make_unique<QMimeData>();
-    nlohmann::json identifiers = nlohmann::json::array();
-    for (const std::string &name : names)
-        identifiers.push_back(name);
-    data->setData(symbolIdentifierPasteboardType().mimeType(),
-                  QByteArray::fromStdString(names.size() == 1 ? identifiers[0].dump() : identifiers.dump()));
-    return data;
+    std::vector<PasteboardItem> items;
+    for (const std::string &name : names) {
+        PasteboardItem item;
+        item.set(symbolIdentifierPasteboardType().mimeType(),
+                 QByteArray::fromStdString(nlohmann::json(name).dump()));
+        items.push_back(std::move(item));
+    }
+    return mimeData(items);
 }
 
 std::unique_ptr<QMimeData> collectionDrag(const std::vector<Uuid> &uuids)
@@ -354,6 +362,33 @@ TEST_F(SidebarTest, DroppedSymbolsJoinACollectionOrStartANewOneInOneUndoStep)
     EXPECT_EQ(collections->writes[b], writes);
     EXPECT_EQ(collections->records.count(b), 1u) << "the record is left alone";
     EXPECT_EQ(alerts("collectionReadAlert").size(), 1u);
+}
+
+// The window's own drag of the grid's selection: every symbol reaches the
+// collection, as Add To does with the same selection.
+TEST_F(SidebarTest, SeveralSelectedSymbolsDraggedFromTheGridAllJoinTheCollection)
+{
+    const Uuid a = add("A");
+    harness->show();
+    QListView &grid = *window().symbolBrowser()->collectionView();
+    QModelIndexList rows;
+    for (int row = 0; row < 3; ++row)
+        rows << grid.model()->index(row, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(rows[0]).center());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, grid.visualRect(rows[2]).center());
+    AppTestSupport::pumpEvents();
+    const std::vector<TskSymbolPtr> selected = window().context().selection();
+    ASSERT_EQ(selected.size(), 3u);
+
+    const std::unique_ptr<QMimeData> dragged(window().context().dragAndDrop().pasteboardItem(selected));
+    ASSERT_TRUE(dragged);
+    EXPECT_TRUE(drop(*dragged, {row(a), -1}));
+    std::unordered_set<TskSymbol::Identifier> expected;
+    for (const TskSymbolPtr &symbol : selected)
+        expected.insert(symbol->id());
+    const auto record = collections->collection(a);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(std::unordered_set<TskSymbol::Identifier>(record->symbolIDs.begin(), record->symbolIDs.end()), expected);
 }
 
 TEST_F(SidebarTest, DropsOnCustomSymbolsAreTakenOnlyWhenSomethingWasMade)

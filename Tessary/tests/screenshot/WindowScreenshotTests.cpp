@@ -10,11 +10,13 @@
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/inspector/InformationInspector.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/views/LocalizedSymbolView.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "TessaryShared/editor/AnnotationList.h"
@@ -32,7 +34,9 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <QHeaderView>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <set>
@@ -339,6 +343,140 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     const int columns = std::max(1, grid->viewport()->width() / std::max(1, grid->gridSize().width()));
     EXPECT_LE(lefts.size(), static_cast<std::size_t>(columns)) << "a cell left its column";
     expectListShowsGlyphs(harness, "window-catalogue-list");
+}
+
+// How many pixels of the image differ clearly from its top-left pixel.
+int inkedPixels(const QImage &image)
+{
+    const QColor background = image.pixelColor(0, 0);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 60;
+    return count;
+}
+
+// The information tab and the list on the sample catalogue, as a designer
+// meets them: availability with the old names, one right-to-left form, the
+// Unicode column filled, sorted by its header and the Available column whole.
+// Saved as info-<symbol>.png and list-unicode.png.
+TEST_F(WindowScreenshot, TheInformationTabAndTheListOnTheSampleCatalogue)
+{
+    std::filesystem::path resources;
+    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
+        resources = named;
+    else
+        resources = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                    "../Tessary.app/Contents/Resources";
+    if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
+        GTEST_SKIP() << "no sample catalogue in this build";
+    WindowHarness harness(resources, AppTestSupport::testMakers(), false);
+    harness.showWithMenus(AppDelegate::lightPalette());
+    AppTestSupport::pumpEvents(10);
+    NavigationModel &navigation = harness.navigation();
+    const auto named = [&](const std::string &name) -> TskSymbolPtr {
+        for (const auto &[key, symbol] : navigation.symbolsByKey())
+            if (symbol && symbol->name() == name)
+                return symbol;
+        return nullptr;
+    };
+    RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::info);
+    const auto show = [&](const TskSymbolPtr &symbol) {
+        navigation.setSelectedSymbols({symbol});
+        AppTestSupport::pumpEvents(10);
+        AppTestSupport::saveScreenshot(*harness.window, "info-" + symbol->name());
+        return sidebar.informationView();
+    };
+
+    // Availability: the current name, then every old name the catalogue keeps.
+    std::vector<TskSymbolPtr> probed;
+    for (const char *name : {"heart", "circle", "battery.full"})
+        if (const TskSymbolPtr symbol = named(name))
+            probed.push_back(symbol);
+    ASSERT_FALSE(probed.empty()) << "the sample catalogue has heart and circle";
+    const auto symbolOf = [&](const SymbolKey &key) -> TskSymbolPtr {
+        const auto found = navigation.symbolsByKey().find(key);
+        return found == navigation.symbolsByKey().end() ? nullptr : found->second;
+    };
+    for (const SymbolKey &key : navigation.filteredKeys()) {
+        const TskSymbolPtr symbol = symbolOf(key);
+        if (symbol && symbol->systemMetadata() && !symbol->systemMetadata()->aliases().empty()) {
+            probed.push_back(symbol);
+            break;
+        }
+    }
+    for (const TskSymbolPtr &symbol : probed) {
+        SCOPED_TRACE(symbol->name());
+        InspectorInformationView *information = show(symbol);
+        ASSERT_TRUE(information);
+        QTreeWidget *names = information->availabilityList();
+        ASSERT_TRUE(names) << "the tab shows the availability the list shows";
+        ASSERT_TRUE(names->isVisible());
+        EXPECT_EQ(names->topLevelItem(0)->text(0).toStdString(), symbol->name());
+        std::size_t aliases = 0;
+        for (const auto &alias : symbol->systemMetadata()->aliases())
+            aliases += alias.availability.has_value();
+        EXPECT_EQ(static_cast<std::size_t>(names->topLevelItemCount()), 1 + aliases);
+        EXPECT_GT(inkedPixels(names->grab().toImage()), 50) << "the rows are drawn";
+    }
+
+    // A symbol with both a mirror image and a right-to-left glyph of its own.
+    for (const SymbolKey &key : navigation.filteredKeys()) {
+        const TskSymbolPtr symbol = symbolOf(key);
+        if (!symbol)
+            continue;
+        const std::vector<SymbolVariant> variants = symbol->variants();
+        const bool mirror = std::any_of(variants.begin(), variants.end(), [](const SymbolVariant &v) { return v.isRtlMirror(); });
+        const bool own = std::any_of(variants.begin(), variants.end(), [](const SymbolVariant &v) { return v.isRtlCustom(); });
+        if (!mirror || !own)
+            continue;
+        SCOPED_TRACE(symbol->name());
+        InspectorInformationView *information = show(symbol);
+        ASSERT_TRUE(information && information->localizationSection());
+        std::vector<std::string> labels;
+        for (QWidget *row : information->localizationSection()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            labels.push_back(row->objectName().toStdString());
+            auto *view = dynamic_cast<LocalizedSymbolView *>(row);
+            ASSERT_TRUE(view) << labels.back();
+            EXPECT_GT(inkedPixels(view->drawing().grab().toImage()), 30) << labels.back() << " draws its symbol";
+        }
+        EXPECT_EQ(labels, (std::vector<std::string>{"Left-to-Right", "Right-to-Left"}));
+        break;
+    }
+
+    // The list, sorted by its Unicode column's header.
+    harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::list));
+    AppTestSupport::pumpEvents(10);
+    QTreeView *list = harness.window->browserContainer()->listViewController()->outlineView();
+    QHeaderView *header = list->header();
+    const QPoint unicodeHeader(header->sectionViewportPosition(GlyphListViewController::unicodeColumn) +
+                                   header->sectionSize(GlyphListViewController::unicodeColumn) / 2,
+                               header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, unicodeHeader);
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "list-unicode");
+    EXPECT_EQ(header->sortIndicatorSection(), GlyphListViewController::unicodeColumn);
+    QString previous;
+    for (int row = 0; row < 4; ++row) {
+        const QString unicode =
+            list->model()->index(row, GlyphListViewController::unicodeColumn).data().toString();
+        EXPECT_TRUE(unicode.startsWith(QStringLiteral("U+"))) << row << ": symbols with a code point come first";
+        EXPECT_LE(previous, unicode) << row;
+        previous = unicode;
+    }
+    // The Available column is as wide as its texts: the list scrolls sideways to the code points.
+    list->scrollTo(list->model()->index(0, GlyphListViewController::unicodeColumn));
+    AppTestSupport::pumpEvents(10);
+    AppTestSupport::saveScreenshot(*harness.window, "list-unicode-column");
+    const QRect unicodeCell = list->visualRect(list->model()->index(0, GlyphListViewController::unicodeColumn));
+    EXPECT_GT(inkedPixels(list->viewport()->grab(unicodeCell).toImage()), 10) << "the code point is drawn";
+    const QFontMetrics metrics(list->font());
+    for (int row = 0; row < 8; ++row) {
+        const QModelIndex available = list->model()->index(row, GlyphListViewController::availableColumn);
+        EXPECT_LE(metrics.horizontalAdvance(available.data().toString()) + 8, list->visualRect(available).width())
+            << "the availability of row " << row << " is whole";
+    }
 }
 
 // Pixels of the image whose colour is clearly that hue (red or blue).

@@ -1,4 +1,4 @@
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,6 +133,24 @@ std::vector<PasteboardItem> pasteboardItems(const QMimeData &data)
     return items;
 }
 
+std::vector<QByteArray> pasteboardItemData(const QMimeData &data, const QString &type)
+{
+    std::vector<QByteArray> values;
+    const QString list = itemListType(type);
+    if (data.hasFormat(list)) {
+        const QJsonDocument entries = QJsonDocument::fromJson(data.data(list));
+        if (entries.isArray()) {
+            for (const QJsonValue &entry : entries.array())
+                if (entry.isString())
+                    values.push_back(QByteArray::fromBase64(entry.toString().toLatin1()));
+            return values;
+        }
+    }
+    if (data.hasFormat(type))
+        values.push_back(data.data(type));
+    return values;
+}
+
 void writeToClipboard(const std::vector<PasteboardItem> &items)
 {
     if (std::unique_ptr<QMimeData> data = mimeData(items)) {
@@ -177,15 +195,17 @@ void appendText(std::string &rtf, std::u32string_view text)
 
 } // namespace
 
-std::string rtfDocument(std::u32string_view text, const std::optional<std::string> &fontFamily, double pointSize)
+std::string rtfDocument(std::u32string_view text, const std::optional<RichTextFont> &font, double pointSize)
 {
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc1";
-    if (fontFamily) {
+    if (font) {
         // A semicolon would end the font's entry early.
-        const QString name = QString::fromStdString(*fontFamily).remove(QLatin1Char(';'));
+        const QString name = QString::fromStdString(font->family).remove(QLatin1Char(';'));
         rtf += "{\\fonttbl{\\f0\\fnil ";
         appendText(rtf, name.toStdU32String());
         rtf += ";}}\\f0";
+        if (font->bold)
+            rtf += "\\b";
     }
     const double halfPoints = std::isfinite(pointSize) ? std::clamp(std::round(pointSize * 2), 2.0, 32767.0) : 24.0;
     rtf += "\\fs" + std::to_string(static_cast<int>(halfPoints)) + " ";

@@ -56,13 +56,27 @@ std::unique_ptr<QMimeData> mimeData(const std::vector<PasteboardItem> &items);
 // The items in clipboard data: those of the list types when there are any,
 // else one item of the plain types.
 std::vector<PasteboardItem> pasteboardItems(const QMimeData &data);
+// The data of type `type` of each item that has it, in the items' order,
+// reading that type alone (no other representation is asked for).
+std::vector<QByteArray> pasteboardItemData(const QMimeData &data, const QString &type);
 // Replaces the clipboard's contents with the items; nothing for no items.
 void writeToClipboard(const std::vector<PasteboardItem> &items);
 
-// An RTF document of the text in one font (none: no font attribute) at a
+// The face rich text is set in: the family the system lists it under and
+// whether it is one of the family's bold faces. RTF has no weights but bold,
+// so a word processor finds a bold face through the family and \b (a name
+// such as "Family Bold" is no family it knows, and it falls back to the
+// regular face).
+struct RichTextFont {
+    std::string family;
+    bool bold = false;
+    friend bool operator==(const RichTextFont &, const RichTextFont &) = default;
+};
+
+// An RTF document of the text in one face (none: no font attribute) at a
 // point size. Characters outside ASCII are \uN escapes of UTF-16 units
 // (signed 16-bit values, so units above 32767 are negative and characters
 // above U+FFFF become their surrogate pair), each with a "?" fallback.
-std::string rtfDocument(std::u32string_view text, const std::optional<std::string> &fontFamily, double pointSize);
+std::string rtfDocument(std::u32string_view text, const std::optional<RichTextFont> &font, double pointSize);
 
 } // namespace Tessary
