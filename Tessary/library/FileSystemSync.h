@@ -37,6 +37,7 @@
 #include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/FileWrapper.h"
 #include "platform/app/Publisher.h"
+#include "platform/support/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,7 +108,7 @@ struct JSONFileCoding {
     {
         if (!wrapper.isRegularFile() || wrapper.contents().empty())
             throw NoFileDataError("The item holds no file data");
-        return Content::fromJSON(nlohmann::json::parse(wrapper.contents()));
+        return Content::fromJSON(Platform::parseJson(wrapper.contents()));
     }
     static FileWrapper encode(const Content &content, const std::optional<FileWrapper> &)
     {

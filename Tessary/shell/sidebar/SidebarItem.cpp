@@ -1,6 +1,7 @@
 #include "Tessary/shell/sidebar/SidebarItem.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "platform/support/JsonNesting.h"
 
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -75,7 +76,7 @@ std::vector<TskSymbol::Identifier> symbolIdentifiers(const QMimeData &data)
     const auto bytes = readable(data, symbolIdentifierPasteboardType());
     if (!bytes)
         return identifiers;
-    const nlohmann::json json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const nlohmann::json json = Platform::parseJsonOrDiscarded(std::string_view(bytes->constData(), std::size_t(bytes->size())));
     auto add = [&identifiers](const nlohmann::json &element) {
         if (!element.is_string())
             return;
