@@ -2,8 +2,6 @@
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
-#include "TessaryShared/renderable/SubpathIndices.h"
-#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 #include <algorithm>
 
@@ -204,16 +202,8 @@ void NavigationModel::updateAnnotationModel()
         annotationModel_.set(nullptr);
         return;
     }
-    if (drawn->canAnnotate() && drawn->unifiedAnnotation().layerTree.layerSet().layers.empty()) {
-        const std::shared_ptr<CustomSymbolManager> manager = drawn->manager();
-        Platform::UndoManager *undo = manager ? manager->undoManager() : nullptr;
-        if (undo)
-            undo->disableUndoRegistration();
-        drawn->setUnifiedAnnotation(TessaryShared::UnifiedSymbolAnnotation::fromLegacyLayerSet(
-            TessaryShared::UnifiedAnnotationHandler::defaultLayerSet(TessaryShared::allSubpathIndices(*drawn))));
-        if (undo)
-            undo->enableUndoRegistration();
-    }
+    // A symbol without layers is edited from a default that the model only
+    // shows: selecting a symbol never changes it.
     annotationModel_.set(AnnotationModel::make(drawn));
 }
 
