@@ -2,6 +2,8 @@
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "TessaryShared/renderable/SubpathIndices.h"
+#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 #include <algorithm>
 
@@ -202,8 +204,22 @@ void NavigationModel::updateAnnotationModel()
         annotationModel_.set(nullptr);
         return;
     }
-    // A symbol without layers is edited from a default that the model only
-    // shows: selecting a symbol never changes it.
+    // A symbol with an empty annotation (a new one without any) gets its
+    // first layer, over all its paths, which replaces nothing. One whose
+    // layers were all deleted keeps its groups: the annotation model only
+    // shows it a default layer.
+    const auto &tree = drawn->unifiedAnnotation().layerTree;
+    const auto *topLevel = tree.tree.findChildren(tree.rootID());
+    if (drawn->canAnnotate() && (!topLevel || topLevel->empty())) {
+        const std::shared_ptr<CustomSymbolManager> manager = drawn->manager();
+        Platform::UndoManager *undo = manager ? manager->undoManager() : nullptr;
+        if (undo)
+            undo->disableUndoRegistration();
+        drawn->setUnifiedAnnotation(TessaryShared::UnifiedSymbolAnnotation::fromLegacyLayerSet(
+            TessaryShared::UnifiedAnnotationHandler::defaultLayerSet(TessaryShared::allSubpathIndices(*drawn))));
+        if (undo)
+            undo->enableUndoRegistration();
+    }
     annotationModel_.set(AnnotationModel::make(drawn));
 }
 

@@ -5,8 +5,8 @@
 // into the symbol. The annotation editor's views work on it through the
 // editing interface: the symbol registers undo and saves each write.
 //
-// A symbol that can be annotated but has no layer when the model is made (a
-// new one, or one whose layers the user deleted before) is edited from a
+// A symbol that can be annotated but has no layer when the model is made
+// (one whose layers the user deleted before, its groups kept) is edited from a
 // default: its annotation with one layer over all its subpaths added (its
 // groups kept). The default is only shown, for as long as the symbol's
 // annotation is the one it was made from; the symbol and its record change

@@ -103,7 +103,7 @@ TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARe
     select(symbol);
     ASSERT_NE(pane(), nullptr) << "a drawn symbol shows its layers";
     EXPECT_EQ(pane()->title().text(), "Layers");
-    EXPECT_EQ(firstLayerMode(*symbol), std::nullopt) << "the list's first layer is shown, not written";
+    ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << "one layer of all the paths, drawing";
     EXPECT_FALSE(undo.canUndo()) << "the first layer is no edit of the user's";
 
     QComboBox *picker = firstLayerPicker();
@@ -117,7 +117,7 @@ TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARe
     const CommandRegistry &commands = harness->window->context().commands();
     ASSERT_TRUE(commands.perform("undo:"));
     pumpEvents();
-    EXPECT_EQ(firstLayerMode(*symbol), std::nullopt) << "the symbol as it was before the edit";
+    EXPECT_EQ(firstLayerMode(*symbol), Mono::draw);
     ASSERT_NE(firstLayerPicker(), nullptr);
     EXPECT_EQ(firstLayerPicker()->currentText(), "Fill") << "the row follows the undo";
     ASSERT_TRUE(commands.perform("redo:"));

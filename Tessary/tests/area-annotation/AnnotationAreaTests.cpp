@@ -59,10 +59,8 @@ TEST_F(AnnotationAreaTest, ADrawnSymbolGetsAPaneASystemSymbolNone)
     ASSERT_NE(annotation->list(), nullptr);
     EXPECT_EQ(annotation->list()->errorPanel(), nullptr);
     EXPECT_EQ(annotation->list()->outline()->topLevelItemCount(), 1) << "one layer of all three subpaths";
-    const auto shown = harness->navigation().annotationModel()->editedAnnotation().layerTree.layerSet().layers;
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown.front().subpathIndices, (TessaryShared::SubpathIndexSet{0, 1, 2}));
-    EXPECT_TRUE(symbol->unifiedAnnotation().layerTree.layerSet().layers.empty()) << "shown, not written";
+    EXPECT_EQ(symbol->unifiedAnnotation().layerTree.layerSet().layers.front().subpathIndices,
+              (TessaryShared::SubpathIndexSet{0, 1, 2}));
 }
 
 TEST_F(AnnotationAreaTest, TheRowsShowThePickerOfTheInspectorsRenderingMode)
