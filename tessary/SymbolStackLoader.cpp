@@ -5,6 +5,7 @@
 #include "TessaryShared/catalogue/CatalogueOpening.h"
 #include "TessaryShared/catalogue/FontPack.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
+#include "platform/support/JsonNesting.h"
 #include "platform/support/RegularFile.h"
 #include "platform/support/Uuid.h"
 
@@ -185,7 +186,7 @@ std::optional<std::string> displayName(const fs::path &record)
     const std::optional<std::string> text = readFile(record);
     if (!text)
         return std::nullopt;
-    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+    const nlohmann::json json = Platform::parseJsonOrDiscarded(*text);
     if (json.is_discarded() || !json.is_object())
         return std::nullopt;
     const auto name = json.find("displayName");

@@ -204,7 +204,13 @@ void NavigationModel::updateAnnotationModel()
         annotationModel_.set(nullptr);
         return;
     }
-    if (drawn->canAnnotate() && drawn->unifiedAnnotation().layerTree.layerSet().layers.empty()) {
+    // A symbol with an empty annotation (a new one without any) gets its
+    // first layer, over all its paths, which replaces nothing. One whose
+    // layers were all deleted keeps its groups: the annotation model only
+    // shows it a default layer.
+    const auto &tree = drawn->unifiedAnnotation().layerTree;
+    const auto *topLevel = tree.tree.findChildren(tree.rootID());
+    if (drawn->canAnnotate() && (!topLevel || topLevel->empty())) {
         const std::shared_ptr<CustomSymbolManager> manager = drawn->manager();
         Platform::UndoManager *undo = manager ? manager->undoManager() : nullptr;
         if (undo)

@@ -1,5 +1,7 @@
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 
+#include "platform/support/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Tessary {
@@ -39,7 +41,7 @@ CustomSymbolPackage CustomSymbolInfoSyncHandler::decode(const FileWrapper &wrapp
         throw ReadError(ReadError::Case::noDrawnJSON);
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(*record);
+        json = Platform::parseJson(*record);
     } catch (const std::exception &error) {
         throw CustomSymbolRecordError(std::string("The drawn record is no JSON: ") + error.what());
     }

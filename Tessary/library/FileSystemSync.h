@@ -37,6 +37,7 @@
 #include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/FileWrapper.h"
 #include "platform/app/Publisher.h"
+#include "platform/support/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -107,7 +108,7 @@ struct JSONFileCoding {
     {
         if (!wrapper.isRegularFile() || wrapper.contents().empty())
             throw NoFileDataError("The item holds no file data");
-        return Content::fromJSON(nlohmann::json::parse(wrapper.contents()));
+        return Content::fromJSON(Platform::parseJson(wrapper.contents()));
     }
     static FileWrapper encode(const Content &content, const std::optional<FileWrapper> &)
     {
@@ -299,7 +300,9 @@ public:
     }
 
     // Removes the items on the write queue, after the writes asked for
-    // before, one after another until shouldStop() answers true. After each
+    // before, one after another until shouldStop() answers true; each removal
+    // is coordinated like a write, so it waits for a coordinated write of the
+    // same item elsewhere in the process and never interleaves with it. After each
     // item, each(identifier, failure) runs on the queue's thread (failure is
     // empty when the item went); done() runs after the last. The caller then
     // calls forget() for the items that went, on the main thread.
@@ -313,7 +316,9 @@ public:
                 if (shouldStop())
                     break;
                 std::error_code error;
-                std::filesystem::remove_all(fileURL(identifier), error);
+                FileCoordination::coordinateWriting(fileURL(identifier), [&error](const std::filesystem::path &path) {
+                    std::filesystem::remove_all(path, error);
+                });
                 if (!error)
                     withFileSystemCache([&](auto &cache) {
                         cache.erase(identifier);

@@ -1,5 +1,6 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 
+#include "Tessary/library/PendingDeletion.h"
 #include "Tessary/library/TemplateFiles.h"
 
 #include "Tessary/symbols/DerivedSymbol.h"
@@ -101,6 +102,8 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
     removeLeftoverTemporaries(customSymbolsURL_);
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
+    // A deletion the last run did not finish goes before anything is listed.
+    finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
     for (const Platform::Uuid &uuid : libraryItemUUIDs(customSymbolsURL_, ".customsymbol"))
         knownUUIDs_.insert(uuid);
     writeTimer_.setSingleShot(true);
@@ -190,8 +193,20 @@ std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
 
 void LibraryCustomSymbolManager::scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package)
 {
+    const bool first = queuedWrites_.empty();
     queuedWrites_.insert_or_assign(uuid, std::move(package));
-    writeTimer_.start();
+    writeTimer_.start(writeDelay(first));
+}
+
+std::chrono::milliseconds LibraryCustomSymbolManager::writeDelay(bool firstUnsavedEdit)
+{
+    using namespace std::chrono;
+    constexpr milliseconds delay(1000);
+    const steady_clock::time_point now = steady_clock::now();
+    if (firstUnsavedEdit)
+        firstUnsavedEdit_ = now;
+    const auto left = duration_cast<milliseconds>(firstUnsavedEdit_ + delay - now);
+    return std::clamp(left, milliseconds(0), delay);
 }
 
 void LibraryCustomSymbolManager::flushQueuedWrites()
@@ -300,6 +315,9 @@ void LibraryCustomSymbolManager::deleteSymbol(const Platform::Uuid &uuid) { dele
 void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid> &uuids)
 {
     flushQueuedWrites();
+    const bool recorded = uuids.size() > 1;
+    if (recorded)
+        recordPendingDeletion(customSymbolsURL_, uuids);
     std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> removed;
     bool changed = false;
     for (const Platform::Uuid &uuid : uuids) {
@@ -315,6 +333,8 @@ void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid>
             removed.emplace_back(uuid, *stored);
         changed = knownUUIDs_.erase(uuid) > 0 || changed;
     }
+    if (recorded)
+        clearPendingDeletion(customSymbolsURL_);
     if (Platform::UndoManager *undo = undoManager(); undo && !removed.empty())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [removed](LibraryCustomSymbolManager &manager) { manager.addSymbols(removed); });
@@ -378,6 +398,43 @@ std::vector<Platform::Uuid> LibraryCustomSymbolManager::withDependents(const std
             for (const Platform::Uuid &dependent : found->second)
                 if (taken.insert(dependent).second)
                     order.push_back(dependent);
+    return dependantsFirst(order, byBase);
+}
+
+std::vector<Platform::Uuid> LibraryCustomSymbolManager::dependantsFirst(
+    const std::vector<Platform::Uuid> &symbols,
+    const std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> &byBase)
+{
+    // A symbol is placed once every symbol of the list derived from it is.
+    const std::unordered_set<Platform::Uuid> listed(symbols.begin(), symbols.end());
+    std::unordered_map<Platform::Uuid, std::size_t> waiting;
+    std::unordered_map<Platform::Uuid, Platform::Uuid> baseOf;
+    for (const Platform::Uuid &uuid : symbols)
+        if (const auto found = byBase.find(uuid); found != byBase.end())
+            for (const Platform::Uuid &dependent : found->second)
+                if (listed.contains(dependent) && dependent != uuid) {
+                    ++waiting[uuid];
+                    baseOf.emplace(dependent, uuid);
+                }
+    std::vector<Platform::Uuid> order;
+    order.reserve(symbols.size());
+    std::unordered_set<Platform::Uuid> placed;
+    std::vector<Platform::Uuid> ready;
+    for (auto uuid = symbols.rbegin(); uuid != symbols.rend(); ++uuid)
+        if (!waiting.contains(*uuid))
+            ready.push_back(*uuid);
+    while (!ready.empty()) {
+        const Platform::Uuid uuid = ready.back();
+        ready.pop_back();
+        order.push_back(uuid);
+        placed.insert(uuid);
+        if (const auto base = baseOf.find(uuid); base != baseOf.end() && --waiting[base->second] == 0)
+            ready.push_back(base->second);
+    }
+    // Records that name each other as bases are never ready: they go last.
+    for (const Platform::Uuid &uuid : symbols)
+        if (!placed.contains(uuid))
+            order.push_back(uuid);
     return order;
 }
 
@@ -403,6 +460,8 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
                 kept->emplace_back(uuid, std::move(*stored));
         }
 
+    // Recorded before the first package goes, on disk once this returns.
+    recordPendingDeletion(customSymbolsURL_, order);
     auto deletion = std::make_shared<SymbolDeletion>(order.size());
     struct Results {
         std::mutex mutex;
@@ -422,7 +481,8 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
                                    failure.c_str());
             deletion->advance();
         },
-        [deletion, results, manager, kept] {
+        [deletion, results, manager, kept, folder = customSymbolsURL_] {
+            clearPendingDeletion(folder);
             Platform::MainLoop::post([deletion, results, manager, kept] {
                 SymbolDeletion::Outcome outcome;
                 {

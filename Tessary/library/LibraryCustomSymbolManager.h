@@ -1,8 +1,9 @@
 // The user's custom symbols kept in the library package: one package folder
 // per symbol in "Custom Symbols", listed at start-up and read only when a
 // symbol is first asked for. Edits are saved one second after the last one
-// (a burst of edits is written once); adding and deleting register their
-// reversal with the window's undo manager.
+// (a burst of edits is written once), and never later than a second after
+// the first edit not saved yet, however the edits keep coming; adding and
+// deleting register their reversal with the window's undo manager.
 //
 // A symbol object, once built, is kept for the life of the manager. A change
 // that another process makes to the package of a symbol already built is not
@@ -21,6 +22,7 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -104,9 +106,12 @@ public:
     std::unordered_set<Platform::Uuid> dependentSymbolUUIDs(const Platform::Uuid &uuid);
     std::vector<Platform::Uuid> dependents(const Platform::Uuid &uuid) override;
     std::unordered_set<Platform::Uuid> symbolsWithDependents(const std::vector<Platform::Uuid> &uuids) override;
-    // The known symbols uuids name, then everything derived from them
-    // (directly or through other derived symbols), each once: the order in
-    // which a deletion takes them.
+    // The known symbols uuids name and everything derived from them
+    // (directly or through other derived symbols), each once, in the order
+    // in which a deletion takes them: every derived symbol before the symbol
+    // it is derived from, so that a deletion cut short leaves no symbol
+    // whose base is gone. While a deletion of several runs, its record on
+    // disk (PendingDeletion.h) lets the next start finish it.
     std::vector<Platform::Uuid> withDependents(const std::vector<Platform::Uuid> &uuids);
 
     std::vector<Platform::Uuid> unsavedSymbols() override;
@@ -127,8 +132,15 @@ public:
 private:
     LibraryCustomSymbolManager(const std::filesystem::path &libraryURL, SymbolBuilders builders);
     Platform::Uuid freshUUID() const;
+    // How long the write timer waits after an edit: a second, cut short so
+    // that the first edit not saved yet waits no longer than that.
+    std::chrono::milliseconds writeDelay(bool firstUnsavedEdit);
     // The derived symbols of every base, from one pass over the packages.
     std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> dependentsByBase();
+    // The symbols reordered so that each comes after those derived from it.
+    static std::vector<Platform::Uuid>
+    dependantsFirst(const std::vector<Platform::Uuid> &symbols,
+                    const std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> &byBase);
     void reportDamaged(const Platform::Uuid &uuid, const std::optional<std::string> &name, const std::string &reason);
     // Unlists what a background deletion removed; main thread.
     void finishDeletion(const SymbolDeletion::Outcome &outcome,
@@ -143,6 +155,7 @@ private:
     std::unordered_set<Platform::Uuid> building_; // the derived chain being built
     std::map<Platform::Uuid, CustomSymbolPackage> queuedWrites_;
     QTimer writeTimer_;
+    std::chrono::steady_clock::time_point firstUnsavedEdit_; // of the packages in queuedWrites_
 };
 
 } // namespace Tessary

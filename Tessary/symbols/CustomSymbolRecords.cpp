@@ -2,6 +2,7 @@
 
 #include "TessaryShared/annotation/LayerTreeCoding.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
+#include "platform/support/JsonNesting.h"
 
 #include <cmath>
 #include <exception>
@@ -21,7 +22,7 @@ namespace {
 Json parseRecord(std::string_view text)
 {
     try {
-        return Json::parse(text);
+        return Platform::parseJson(text);
     } catch (const Json::exception &error) {
         throw CustomSymbolRecordError(std::string("not a JSON record: ") + error.what());
     }

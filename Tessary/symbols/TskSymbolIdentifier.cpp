@@ -1,6 +1,7 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
+#include "platform/support/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
@@ -167,7 +168,7 @@ QByteArray pasteboardData(const TskSymbol::Identifier &identifier)
 
 TskSymbol::Identifier identifierFromPasteboardData(const QByteArray &data)
 {
-    return nlohmann::json::parse(data.begin(), data.end()).get<TskSymbol::Identifier>();
+    return Platform::parseJson(std::string_view(data.constData(), std::size_t(data.size()))).get<TskSymbol::Identifier>();
 }
 
 bool addToPasteboardItem(QMimeData &item, const TskSymbol::Identifier &identifier)

@@ -1,6 +1,7 @@
 #include "Tessary/window/WindowModels.h"
 
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
+#include "Tessary/library/CollectionReferences.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
@@ -68,6 +69,9 @@ WindowModels::WindowModels(const fs::path &resources, Platform::UserDefaults &us
     userSymbolCollectionsManager = makers.userSymbolCollectionsManager(library, userDefaults);
     customSymbolManager = makers.customSymbolManager(library);
     customSymbolManager->setTemplateFontGroup(fontPickerModel->fallback()->templateFontGroup());
+    if (std::dynamic_pointer_cast<LibraryCustomSymbolManager>(customSymbolManager))
+        customSymbolReferences_ =
+            std::make_shared<CustomSymbolReferenceKeeper>(customSymbolManager, userSymbolCollectionsManager);
     // The catalogue is opened here, once: the first parse of the fallback font.
     if (const auto &load = fontPickerModel->fallback()->innerLoad(); load && load->parsedFont)
         catalogue = load->parsedFont;

@@ -21,6 +21,8 @@
 
 namespace Tessary {
 
+class CustomSymbolReferenceKeeper;
+
 class WindowModels {
 public:
     // Why the graph could not be built; what() is the reason shown to the user.
@@ -79,6 +81,9 @@ public:
 private:
     // The font picker's choices reach the navigation model through this.
     Platform::Cancellable symbolHandOver_;
+    // Deleted custom symbols leave the collections (with the library's own
+    // custom-symbol manager only: a stand-in knows no symbols).
+    std::shared_ptr<CustomSymbolReferenceKeeper> customSymbolReferences_;
 };
 
 } // namespace Tessary

@@ -1,5 +1,7 @@
 #include "TessaryShared/annotation/AnnotationSelection.h"
 
+#include "platform/support/JsonNesting.h"
+
 #include <QMimeData>
 
 #include <array>
@@ -178,7 +180,10 @@ QByteArray TransferableAnnotationSelection::exportedData() const
 
 TransferableAnnotationSelection TransferableAnnotationSelection::imported(const QByteArray &data)
 {
-    const nlohmann::json json = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
+    const std::string_view text(data.constData(), std::size_t(data.size()));
+    if (Platform::jsonNestingExcess(text))
+        throw Error(Error::Case::typeMismatch, "The data is not readable: its " + Platform::jsonNestingMessage() + ".");
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded())
         throw Error(Error::Case::typeMismatch, "The data is not valid JSON.");
     return decode(json);

@@ -2,6 +2,7 @@
 
 #include "TessaryShared/annotation/UnifiedAnnotationCoding.h"
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/JsonNesting.h"
 #include "platform/support/JsonScan.h"
 #include "platform/support/Log.h"
 #include "platform/support/Text.h"
@@ -29,6 +30,10 @@ std::optional<char32_t> annotationScalar(std::string_view key)
 
 std::optional<UnifiedSymbolAnnotation> decodeAnnotationEntry(std::string_view text, std::string &problem)
 {
+    if (Platform::jsonNestingExcess(text)) {
+        problem = Platform::jsonNestingMessage();
+        return std::nullopt;
+    }
     const RenderingInfoJson json = RenderingInfoJson::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) {
         problem = "not valid JSON";

@@ -1,6 +1,7 @@
 #include "TessaryShared/catalogue/FontPack.h"
 
 #include "TessaryShared/catalogue/CatalogueFiles.h"
+#include "platform/support/JsonNesting.h"
 #include "platform/support/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -220,7 +221,7 @@ FontPackManifest FontPackManifest::decode(std::string_view jsonText)
 {
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(jsonText);
+        json = Platform::parseJson(jsonText);
     } catch (const nlohmann::json::exception &error) {
         malformed(error.what());
     }

@@ -1,4 +1,5 @@
 #include "TessaryShared/overlays/RailRoadTieLinkView.h"
+#include "platform/support/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +33,7 @@ std::optional<TransferableDrawAttachment> TransferableDrawAttachment::imported(c
 {
     if (data.size() > maximumDataSize)
         return std::nullopt;
-    const nlohmann::json json = nlohmann::json::parse(data.begin(), data.end(), nullptr, false);
+    const nlohmann::json json = Platform::parseJsonOrDiscarded(std::string_view(data.constData(), std::size_t(data.size())));
     if (!json.is_object())
         return std::nullopt;
     const auto id = json.find("attachmentID");

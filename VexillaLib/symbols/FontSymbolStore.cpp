@@ -1,5 +1,7 @@
 #include "VexillaLib/symbols/FontSymbolStore.h"
 
+#include "platform/support/JsonNesting.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -25,7 +27,8 @@ std::optional<CompositionStore> FontSymbolStore::readCompositionData(const Font 
     const std::optional<std::vector<std::uint8_t>> table = font.ztFont()->copyTable(Font::compositionTableTag());
     if (!table)
         return std::nullopt;
-    const Coding::Json json = Coding::Json::parse(table->begin(), table->end(), nullptr, false);
+    const Coding::Json json = Platform::parseJsonOrDiscarded<Coding::Json>(
+        std::string_view(reinterpret_cast<const char *>(table->data()), table->size()));
     if (json.is_discarded())
         return std::nullopt;
     try {

@@ -2,6 +2,7 @@
 
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/Pasteboard.h"
+#include "platform/support/JsonNesting.h"
 
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -80,7 +81,8 @@ std::vector<TskSymbol::Identifier> symbolIdentifiers(const QMimeData &data)
             identifiers.push_back(std::move(*identifier));
     };
     auto read = [&add](const QByteArray &bytes) {
-        const nlohmann::json json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        const nlohmann::json json =
+            Platform::parseJsonOrDiscarded(std::string_view(bytes.constData(), std::size_t(bytes.size())));
         if (json.is_array())
             for (const nlohmann::json &element : json)
                 add(element);

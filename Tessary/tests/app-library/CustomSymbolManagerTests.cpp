@@ -9,6 +9,7 @@
 #include "platform/app/UndoManager.h"
 
 #include <QEventLoop>
+#include <QTimer>
 
 #include <future>
 #include <map>
@@ -254,8 +255,15 @@ TEST_F(CustomSymbolsTest, PackagesThatDoNotReadAreListedOnceWithTheirReasonAndLe
     fs::create_directories(symbols());
     const Uuid good = Uuid::random(), empty = Uuid::random(), notJSON = Uuid::random(), noTemplate = Uuid::random(),
                fifo = Uuid::random(), linked = Uuid::random(), onBroken = Uuid::random(), loopA = Uuid::random(),
-               loopB = Uuid::random(), unknownTreatment = Uuid::random(), missingBase = Uuid::random();
+               loopB = Uuid::random(), unknownTreatment = Uuid::random(), missingBase = Uuid::random(),
+               deep = Uuid::random();
     put(good, drawn("Good"));
+    // An annotation nested a hundred thousand levels deep: more than any
+    // reader that walks it could take on its stack.
+    put(deep, drawn("Deep"));
+    writeText(packageOf(deep) / "CustomSymbol.json",
+              R"({"annotations":{"unifiedTree":)" + std::string(100000, '[') + std::string(100000, ']') +
+                  R"(},"displayName":"Deep","hasConcreteSource":false,"template":"customsymbol.svg"})");
     fs::create_directories(packageOf(empty));
     writeText(packageOf(notJSON) / "CustomSymbol.json", "{not json");
     put(noTemplate, drawn("No template"));
@@ -290,6 +298,7 @@ TEST_F(CustomSymbolsTest, PackagesThatDoNotReadAreListedOnceWithTheirReasonAndLe
         {linked, "holds no record"},         {onBroken, "derived from a symbol that does not read"},
         {loopA, "derived from"},             {loopB, "derived from"},
         {unknownTreatment, "“sparkle”"},     {missingBase, "derived from a symbol that is missing"},
+        {deep, "nested deeper than 512 levels"},
     };
     EXPECT_EQ(reasons.size(), std::size(expected));
     for (const auto &item : expected)
@@ -446,6 +455,160 @@ TEST_F(ManySymbolsTest, ACancelledDeletionLeavesWhatItHasNotReached)
     EXPECT_TRUE(outcome.deleted.empty());
     EXPECT_EQ(manager->knownUUIDs().size(), 2000u);
     EXPECT_EQ(entries(symbols()).size(), 2000u);
+}
+
+
+// --- Deletions and saves cut short by a kill ----------------------------------
+
+// The child's part: opens the library, holds the item the deletion of the
+// base takes at position "hold" (its removal waits for that coordinated
+// write, which never ends), deletes the base with everything derived from
+// it, and reports the number of symbols gone once that many have gone.
+const bool deletionChild = registerChildRole("delete-a-base", [](const std::vector<std::string> &arguments, int report) {
+    const fs::path library = arguments.at(0);
+    const Uuid base = *Uuid::fromString(arguments.at(1));
+    const std::size_t hold = std::stoul(arguments.at(2));
+    auto manager = LibraryCustomSymbolManager::make(library, namedBuilders());
+    manager->derivedSymbolTreatments()["slash"] = nullptr;
+    const std::vector<Uuid> order = manager->withDependents({base});
+    std::unique_ptr<HeldQueue> held;
+    if (hold < order.size())
+        held = std::make_unique<HeldQueue>(manager->customSymbolInfoFileSync().fileURL(order[hold]));
+    const std::shared_ptr<Tessary::SymbolDeletion> deletion = manager->deleteSymbolsAndDependents({base});
+    bool reported = false;
+    const auto tell = [&](std::size_t gone) {
+        if (!reported && gone >= hold) {
+            reported = true;
+            reportLine(report, std::to_string(gone));
+        }
+    };
+    tell(deletion->completed());
+    const Platform::Cancellable progress = deletion->progress().sink([&](std::size_t gone) { tell(gone); });
+    const Platform::Cancellable finished =
+        deletion->finished().sink([&](const auto &) { tell(deletion->completed()); });
+    QEventLoop().exec();
+});
+
+// A base with 1,500 derived symbols (one of them the base of another), an
+// unrelated symbol, and a deletion of the base killed at known points: before
+// anything went, after one, in the middle, and when every derived symbol had
+// gone but the base. No kill leaves a derived symbol whose base is gone, and
+// the next start finishes the deletion without naming anything as damaged.
+class KilledDeletionTest : public CustomSymbolsTest {
+protected:
+    void SetUp() override
+    {
+        std::string unused;
+        disk.mount(library(), 256 * 1024 * 1024, unused);
+    }
+    SmallDisk disk;
+};
+
+TEST_F(KilledDeletionTest, ADeletionKilledAtAnyPointLeavesNoOrphanAndTheNextStartFinishesIt)
+{
+    const Uuid base = Uuid::random(), chained = Uuid::random(), other = Uuid::random();
+    std::vector<Uuid> dependants;
+    const auto fill = [&] {
+        fs::remove_all(symbols());
+        const Tessary::CustomSymbolInfoSyncHandler handler;
+        const auto place = [&](const Uuid &uuid, const CustomSymbolPackage &package) {
+            const Tessary::FileWrapper wrapper = handler.encode(package, {});
+            for (const auto &[name, file] : wrapper.children())
+                writeText(packageOf(uuid) / name, file.contents());
+        };
+        place(base, drawn("Base"));
+        place(other, drawn("Other"));
+        for (const Uuid &uuid : dependants)
+            place(uuid, derived(base));
+        place(chained, derived(dependants.front()));
+    };
+    for (int index = 0; index < 1500; ++index)
+        dependants.push_back(Uuid::random());
+    const std::size_t total = dependants.size() + 2; // the base and the chained one too
+
+    for (const std::size_t killedAt : {std::size_t(0), std::size_t(1), total / 2, total - 1}) {
+        SCOPED_TRACE("killed when " + std::to_string(killedAt) + " had gone");
+        fill();
+        ChildProcess child("delete-a-base", {library().string(), base.uuidString(), std::to_string(killedAt)});
+        ASSERT_TRUE(child.started());
+        ASSERT_EQ(child.nextLine(), std::to_string(killedAt));
+        ASSERT_TRUE(child.kill());
+
+        // What the kill left: exactly what had gone is gone, and every
+        // derived symbol left has its base.
+        std::size_t left = 0;
+        for (const std::string &name : entries(symbols())) {
+            const auto uuid = Uuid::fromString(fs::path(name).stem().string());
+            if (!uuid || *uuid == other)
+                continue;
+            ++left;
+            const fs::path record = packageOf(*uuid) / "DerivedSymbol.json";
+            if (fs::exists(record)) {
+                const DerivedSymbolInfo info = DerivedSymbolInfo::decoded(readText(record));
+                EXPECT_TRUE(fs::exists(packageOf(info.baseSymbol))) << name << " lost its base";
+            }
+        }
+        EXPECT_EQ(left, total - killedAt);
+        if (killedAt == total - 1) {
+            EXPECT_TRUE(fs::exists(packageOf(base))) << "the base goes last";
+        }
+
+        auto manager = open();
+        EXPECT_EQ(manager->knownUUIDs(), std::unordered_set<Uuid>{other});
+        EXPECT_EQ(names(*manager), std::vector<std::string>{"Other"});
+        EXPECT_TRUE(manager->damagedItems().items().empty());
+        EXPECT_EQ(entries(symbols()), std::vector<std::string>{other.uuidString() + ".customsymbol"})
+            << "nothing of the deletion is left";
+    }
+}
+
+// The child's part: keeps editing a symbol every 50 ms, each edit a new name,
+// as a designer who never pauses for a second, and reports the name that
+// was saved first once it is on disk. It stops reporting after 200 edits
+// (ten seconds at least) without a save.
+const bool editingChild = registerChildRole("keep-editing", [](const std::vector<std::string> &arguments, int report) {
+    auto manager = LibraryCustomSymbolManager::make(arguments.at(0), namedBuilders());
+    const Uuid uuid = *Uuid::fromString(arguments.at(1));
+    int edits = 0;
+    bool reported = false;
+    QTimer editor;
+    editor.setInterval(50);
+    QObject::connect(&editor, &QTimer::timeout, [&] {
+        if (!reported && edits > 0 && manager->queuedWriteCount() == 0) {
+            manager->waitForPendingWrites();
+            reportLine(report, "Edit " + std::to_string(edits));
+            reported = true;
+        } else if (!reported && edits == 200) {
+            reportLine(report, "nothing saved after 200 edits");
+            reported = true;
+        }
+        manager->scheduleWrite(uuid, drawn("Edit " + std::to_string(++edits)));
+    });
+    editor.start();
+    QEventLoop().exec();
+});
+
+TEST_F(CustomSymbolsTest, EditsThatNeverPauseAreSavedWithinASecondOfTheFirstAndSurviveAKill)
+{
+    Uuid uuid;
+    {
+        auto manager = open();
+        uuid = manager->makeNewDrawnSymbol("Star", std::nullopt, "<svg/>", false, std::nullopt);
+    }
+    ChildProcess child("keep-editing", {library().string(), uuid.uuidString()});
+    ASSERT_TRUE(child.started());
+    const std::string saved = child.nextLine();
+    ASSERT_TRUE(child.kill());
+    ASSERT_EQ(saved.rfind("Edit ", 0), 0u) << saved;
+
+    // The kill came while the edits went on: the record holds that edit or a
+    // later one, whole.
+    auto manager = open();
+    const auto symbol = manager->symbol(uuid);
+    ASSERT_TRUE(symbol);
+    ASSERT_EQ(symbol->name().rfind("Edit ", 0), 0u) << symbol->name();
+    EXPECT_GE(std::stoi(symbol->name().substr(5)), std::stoi(saved.substr(5)));
+    EXPECT_TRUE(manager->damagedItems().items().empty());
 }
 
 } // namespace

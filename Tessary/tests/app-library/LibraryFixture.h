@@ -17,16 +17,24 @@
 #include <memory>
 
 #include <sched.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char **environ;
 
 namespace LibraryTest {
 
@@ -129,6 +137,119 @@ inline Tessary::CustomSymbolPackage derived(const Platform::Uuid &base, const st
     info.treatment = treatment;
     return Tessary::CustomSymbolPackage::derived(info);
 }
+
+// A part of a test that runs in a process of its own, so that the test can
+// kill it: the test program started again, which runs the role (with its
+// application object) instead of the tests. The role tells the test how far
+// it has come by lines on a pipe, and never ends by itself: the test kills it.
+using ChildRole = std::function<void(const std::vector<std::string> &arguments, int report)>;
+
+inline std::map<std::string, ChildRole> &childRoles()
+{
+    static std::map<std::string, ChildRole> roles;
+    return roles;
+}
+
+// At static initialisation: registered = registerChildRole("name", ...).
+inline bool registerChildRole(const std::string &name, ChildRole role)
+{
+    childRoles()[name] = std::move(role);
+    return true;
+}
+
+inline constexpr const char *childRoleVariable = "TESSARY_TEST_CHILD_ROLE";
+inline constexpr const char *childReportVariable = "TESSARY_TEST_CHILD_REPORT";
+inline constexpr const char *childArgumentsVariable = "TESSARY_TEST_CHILD_ARGUMENTS";
+inline constexpr char childArgumentSeparator = '\x1f';
+
+// In the program started for a role: runs it and ends the process there.
+inline void runChildRoleIfAsked()
+{
+    const char *role = std::getenv(childRoleVariable);
+    if (!role)
+        return;
+    const auto found = childRoles().find(role);
+    if (found == childRoles().end())
+        ::_exit(3);
+    std::vector<std::string> arguments;
+    std::stringstream joined(std::getenv(childArgumentsVariable) ? std::getenv(childArgumentsVariable) : "");
+    for (std::string argument; std::getline(joined, argument, childArgumentSeparator);)
+        arguments.push_back(argument);
+    found->second(arguments, std::atoi(std::getenv(childReportVariable)));
+    ::_exit(0);
+}
+
+// One line a child wrote on its report (without its line break); empty
+// once the child has ended without one.
+inline std::string reportedLine(int report)
+{
+    std::string line;
+    char byte = 0;
+    while (::read(report, &byte, 1) == 1 && byte != '\n')
+        line += byte;
+    return line;
+}
+
+// The child writes a line on its report.
+inline void reportLine(int report, const std::string &line)
+{
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(report, text.data(), text.size());
+}
+
+class ChildProcess {
+public:
+    ChildProcess(const std::string &role, const std::vector<std::string> &arguments)
+    {
+        int report[2];
+        if (::pipe(report) != 0)
+            return;
+        std::string joined;
+        for (const std::string &argument : arguments)
+            joined += (joined.empty() ? "" : std::string(1, childArgumentSeparator)) + argument;
+        std::vector<std::string> variables{std::string(childRoleVariable) + "=" + role,
+                                           std::string(childReportVariable) + "=" + std::to_string(report[1]),
+                                           std::string(childArgumentsVariable) + "=" + joined};
+        std::vector<char *> environment;
+        for (char **variable = environ; *variable; ++variable)
+            environment.push_back(*variable);
+        for (std::string &variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        // The role runs as the tests' environment is set up, before any test.
+        std::string program = fs::read_symlink("/proc/self/exe").string();
+        char *argv[] = {program.data(), nullptr};
+        if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0)
+            pid_ = -1;
+        ::close(report[1]);
+        report_ = report[0];
+    }
+    ~ChildProcess() { kill(); }
+    ChildProcess(const ChildProcess &) = delete;
+    ChildProcess &operator=(const ChildProcess &) = delete;
+
+    bool started() const { return pid_ > 0; }
+    std::string nextLine() const { return reportedLine(report_); }
+    // Kills the child and waits for its end; whether the kill ended it.
+    bool kill()
+    {
+        bool killed = false;
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            killed = ::waitpid(pid_, &status, 0) == pid_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            pid_ = -1;
+        }
+        if (report_ >= 0)
+            ::close(report_);
+        report_ = -1;
+        return killed;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int report_ = -1;
+};
 
 class LibraryFolder : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 // The library's timers and file watching run on the application's main
 // loop: the tests run with an application object, and turn its loop
-// themselves.
+// themselves. A test program started for a child role runs only that.
+#include "LibraryFixture.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -11,7 +13,11 @@ namespace {
 
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { application = std::make_unique<QCoreApplication>(argc, argv); }
+    void SetUp() override
+    {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+        LibraryTest::runChildRoleIfAsked();
+    }
     void TearDown() override { application.reset(); }
 
 private:

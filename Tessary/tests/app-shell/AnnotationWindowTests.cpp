@@ -2,6 +2,7 @@
 // pane shows the layer list of the one selected drawn symbol; an edit made in
 // its rows is undone and redone by the window's commands, saved by the
 // library and there again when the window opens anew on the same library.
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
@@ -13,6 +14,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QMenu>
+#include <QTreeWidgetItem>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -176,6 +183,91 @@ TEST_F(AnnotationWindowTest, TheLayerListFollowsTheSelection)
         EXPECT_EQ(sidebar().lowerPane(), nullptr);
         navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
     }
+}
+
+// The layer rows of the outline, at any depth.
+std::vector<QTreeWidgetItem *> layerItems(TessaryShared::LayerOutline &outline)
+{
+    std::vector<QTreeWidgetItem *> found;
+    std::vector<QTreeWidgetItem *> next;
+    for (int index = 0; index < outline.topLevelItemCount(); ++index)
+        next.push_back(outline.topLevelItem(index));
+    while (!next.empty()) {
+        QTreeWidgetItem *item = next.back();
+        next.pop_back();
+        if (dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(item)))
+            found.push_back(item);
+        for (int index = 0; index < item->childCount(); ++index)
+            next.push_back(item->child(index));
+    }
+    return found;
+}
+
+// A drawn symbol with a named group holding a layer, and a layer beside it:
+// the user deletes both layers in the list, keeping the group, then selects
+// another symbol and this one again. The list then shows a default layer to
+// start from, but the symbol, its record and the undo steps are the user's.
+TEST_F(AnnotationWindowTest, ASymbolWhoseLayersWereAllDeletedKeepsItsGroupsWhenSelectedAgain)
+{
+    open();
+    UnifiedSymbolAnnotation annotation;
+    auto &tree = annotation.layerTree;
+    tree.tree.setContent(TessaryShared::LayerGroup{"Wheels", false}, "wheels");
+    tree.setLayer("rim", TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>(TessaryShared::UnifiedLayerInfo()));
+    tree.setLayer("body", TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>(TessaryShared::UnifiedLayerInfo()));
+    tree.tree.setChildren({"wheels", "body"}, tree.rootID());
+    tree.tree.setChildren({"rim"}, "wheels");
+    CustomSymbolManager &library = *harness->models().customSymbolManager;
+    const Platform::Uuid uuid = library.makeNewDrawnSymbol("car", annotation, CustomSymbolFixture::ringAndDotTemplate(),
+                                                           true, std::nullopt);
+    const std::shared_ptr<DrawnSymbol> car = drawn(uuid);
+    const std::shared_ptr<DrawnSymbol> other = makeDrawn("other");
+    ASSERT_TRUE(car && other);
+    Platform::UndoManager &undo = harness->window->context().undoManager();
+    pumpEvents();
+    undo.removeAllActions();
+
+    select(car);
+    ASSERT_NE(pane(), nullptr);
+    TessaryShared::LayerOutline *outline = pane()->list()->outline();
+    for (std::vector<QTreeWidgetItem *> layers = layerItems(*outline); !layers.empty(); layers = layerItems(*outline)) {
+        QAction *remove = nullptr;
+        for (QAction *action : outline->contextMenuFor(layers.front())->actions())
+            if (action->text() == "Delete Layer")
+                remove = action;
+        ASSERT_NE(remove, nullptr);
+        remove->trigger();
+        pumpEvents();
+        outline = pane()->list()->outline();
+    }
+    const UnifiedSymbolAnnotation deleted = car->unifiedAnnotation();
+    ASSERT_TRUE(deleted.layerTree.layerSet().layers.empty());
+    ASSERT_TRUE(deleted.layerTree.group("wheels"));
+    EXPECT_EQ(deleted.layerTree.group("wheels")->name, "Group 1");
+
+    select(other);
+    select(car);
+    library.flushQueuedWrites();
+    library.waitForPendingWrites();
+    EXPECT_EQ(car->unifiedAnnotation(), deleted) << "selecting a symbol changes nothing";
+    const std::filesystem::path record = dynamic_cast<LibraryCustomSymbolManager &>(library).customSymbolsURL() /
+                                         (uuid.uuidString() + ".customsymbol") / "CustomSymbol.json";
+    std::ifstream file(record);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const DrawnSymbolInfo stored = DrawnSymbolInfo::decoded(text);
+    ASSERT_TRUE(stored.annotations.unifiedTree);
+    EXPECT_TRUE(stored.annotations.unifiedTree->layerTree.layerSet().layers.empty());
+    EXPECT_NE(text.find("\"Group 1\""), std::string::npos) << "the group and its name are on disk: " << text;
+
+    // The list starts the user off with one layer over all the paths, beside the group.
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(layerItems(*pane()->list()->outline()).size(), 1u);
+    EXPECT_EQ(pane()->list()->outline()->topLevelItemCount(), 2);
+
+    // The last step to undo is still the user's last deletion.
+    ASSERT_TRUE(harness->window->context().commands().perform("undo:"));
+    pumpEvents();
+    EXPECT_EQ(car->unifiedAnnotation().layerTree.layerSet().layers.size(), 1u);
 }
 
 } // namespace

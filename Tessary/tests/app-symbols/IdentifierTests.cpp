@@ -175,6 +175,9 @@ TEST(SymbolIdentifier, JSONAndPasteboardRoundTrip)
 
     // Bad pasteboard data: no JSON, no string, or no identifier.
     EXPECT_THROW(Tessary::identifierFromPasteboardData("not json"), nlohmann::json::exception);
+    EXPECT_THROW(Tessary::identifierFromPasteboardData(QByteArray(100000, '[') + QByteArray(100000, ']')),
+                 nlohmann::json::parse_error)
+        << "nested deeper than any reader takes";
     for (const char *data : {"42", "[\"star\"]", "{\"name\":\"star\"}", "null"})
         EXPECT_THROW(Tessary::identifierFromPasteboardData(data), nlohmann::json::type_error) << data;
     try {

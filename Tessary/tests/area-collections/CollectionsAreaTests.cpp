@@ -4,6 +4,7 @@
 // A long deletion shows its progress; what the disk refuses is counted, and
 // named before quitting; what does not read is named once.
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
 #include "Tessary/tests/support/AreaHarness.h"
 #include "Tessary/tests/support/FakeLibrary.h"
@@ -267,6 +268,93 @@ TEST_F(LibraryOnDiskTest, TheSaveFailureAlertCountsWhatIsNotSavedAndQuitAnywayLo
     EXPECT_EQ(collectionNamesOnDisk(), std::set<std::string>(kept.begin(), kept.end()));
 }
 
+// The custom symbols the window's collections hold, as the records on disk
+// say once every write is done.
+std::set<std::string> symbolIDsOnDisk(const fs::path &library, const Platform::Uuid &collection)
+{
+    Platform::UserDefaults defaults;
+    const auto reopened = std::make_shared<LibraryUserSymbolCollectionsManager>(library, defaults);
+    std::set<std::string> ids;
+    if (const auto record = reopened->collection(collection))
+        for (const TskSymbol::Identifier &id : record->symbolIDs)
+            ids.insert(nlohmann::json(id).get<std::string>());
+    return ids;
+}
+
+// Edit ▸ Delete of a custom symbol that two collections hold (one nested in
+// the other), confirmed: it leaves both, the other symbols stay, and one undo
+// brings it back into both.
+TEST_F(LibraryOnDiskTest, ADeletedCustomSymbolLeavesEveryCollectionAndUndoPutsItBack)
+{
+    CustomSymbolManager &symbols = harness->context->customSymbols();
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    Platform::UndoManager &undo = harness->context->undoManager();
+    const Platform::Uuid star = symbols.makeNewDrawnSymbol("Star", std::nullopt, "<svg/>", false, std::nullopt);
+    const Platform::Uuid kept = symbols.makeNewDrawnSymbol("Kept", std::nullopt, "<svg/>", false, std::nullopt);
+    const Platform::Uuid outer = collections.makeCollection();
+    const Platform::Uuid inner = *collections.insertCollection(UserSymbolCollection("Inner"), IndexPath{0, 0});
+    for (const Platform::Uuid &collection : {outer, inner})
+        collections.modifyCollection(collection, [&](UserSymbolCollection &record) {
+            record.symbolIDs = {TskSymbol::Identifier::customUUID(star), TskSymbol::Identifier::customUUID(kept),
+                                TskSymbol::Identifier::systemName("trash")};
+        });
+    undo.endOfEvent();
+    const std::string starID = "custom:" + star.uuidString(), keptID = "custom:" + kept.uuidString();
+    const std::set<std::string> everything{starID, keptID, "trash"}, withoutStar{keptID, "trash"};
+
+    harness->navigation().setSidebarSelection(SidebarSelection::collection(outer));
+    area->deleteSymbols({symbols.symbol(star)});
+    click(area->deleteConfirmation(), "Delete");
+    waitFor([&] { return area->runningDeletion() == nullptr; });
+    undo.endOfEvent();
+    EXPECT_FALSE(symbols.knownUUIDs().contains(star));
+    collections.waitForPendingWrites();
+    for (const Platform::Uuid &collection : {outer, inner})
+        EXPECT_EQ(symbolIDsOnDisk(libraryFolder(), collection), withoutStar);
+
+    undo.undo();
+    symbols.waitForPendingWrites();
+    collections.waitForPendingWrites();
+    EXPECT_TRUE(symbols.knownUUIDs().contains(star));
+    for (const Platform::Uuid &collection : {outer, inner})
+        EXPECT_EQ(symbolIDsOnDisk(libraryFolder(), collection), everything) << "one undo step";
+}
+
+// A library whose collection names a custom symbol that has no package any
+// more, one whose package is there, and one whose package does not read.
+class StaleReferencesTest : public LibraryOnDiskTest {
+protected:
+    void fillLibrary() override
+    {
+        const fs::path symbols = libraryFolder() / "Custom Symbols";
+        fs::create_directories(symbols);
+        writeFileWrapperAtomically(symbols / (present.uuidString() + ".customsymbol"),
+                                   CustomSymbolInfoSyncHandler{}.encode(
+                                       CustomSymbolPackage::drawn(DrawnSymbolInfo::defaultInfo("Present"), "<svg/>"), {}));
+        fs::create_directories(symbols / (unreadable.uuidString() + ".customsymbol"));
+        Platform::UserDefaults defaults;
+        const auto collections = std::make_shared<LibraryUserSymbolCollectionsManager>(libraryFolder(), defaults);
+        collection = collections->makeCollection();
+        collections->modifyCollection(collection, [&](UserSymbolCollection &record) {
+            record.symbolIDs = {TskSymbol::Identifier::customUUID(gone), TskSymbol::Identifier::customUUID(present),
+                                TskSymbol::Identifier::customUUID(unreadable), TskSymbol::Identifier::systemName("trash")};
+        });
+        collections->waitForPendingWrites();
+    }
+
+    const Platform::Uuid gone = Platform::Uuid::random(), present = Platform::Uuid::random(),
+                         unreadable = Platform::Uuid::random();
+    Platform::Uuid collection;
+};
+
+TEST_F(StaleReferencesTest, AStartDropsOnlyTheSymbolsWhosePackageIsGone)
+{
+    harness->context->collections().waitForPendingWrites();
+    EXPECT_EQ(symbolIDsOnDisk(libraryFolder(), collection),
+              (std::set<std::string>{"custom:" + present.uuidString(), "custom:" + unreadable.uuidString(), "trash"}));
+    EXPECT_FALSE(harness->context->undoManager().canUndo()) << "no step of the user's";
+}
+
 // A library with packages that do not read, and one that does.
 class DamagedLibraryTest : public LibraryOnDiskTest {
 protected:
@@ -276,6 +364,13 @@ protected:
         fs::create_directories(symbols / (notJSON.uuidString() + ".customsymbol"));
         std::ofstream(symbols / (notJSON.uuidString() + ".customsymbol") / "CustomSymbol.json") << "{not json";
         fs::create_directories(symbols / (empty.uuidString() + ".customsymbol"));
+        // A record whose annotation nests deeper than any reader's stack.
+        const fs::path deepPackage = symbols / (deep.uuidString() + ".customsymbol");
+        fs::create_directories(deepPackage);
+        std::ofstream(deepPackage / "CustomSymbol.json")
+            << R"({"annotations":{"unifiedTree":)" << std::string(100000, '[') << std::string(100000, ']')
+            << R"(},"displayName":"Deep","template":"customsymbol.svg"})";
+        std::ofstream(deepPackage / "customsymbol.svg") << "<svg/>";
     }
     std::map<fs::path, std::string> files()
     {
@@ -293,6 +388,7 @@ protected:
 
     const Platform::Uuid notJSON = Platform::Uuid::random();
     const Platform::Uuid empty = Platform::Uuid::random();
+    const Platform::Uuid deep = Platform::Uuid::random();
 };
 
 TEST_F(DamagedLibraryTest, OneAlertPerStartNamesWhatDoesNotReadAndLeavesItsFiles)
@@ -301,8 +397,8 @@ TEST_F(DamagedLibraryTest, OneAlertPerStartNamesWhatDoesNotReadAndLeavesItsFiles
     AppTestSupport::pumpEvents();
     QMessageBox *alert = area->damagedItemsAlert();
     ASSERT_NE(alert, nullptr) << "shown on a turn after the window is made";
-    EXPECT_EQ(alert->text(), "2 items of your symbol library could not be read.");
-    for (const Platform::Uuid &uuid : {notJSON, empty})
+    EXPECT_EQ(alert->text(), "3 items of your symbol library could not be read.");
+    for (const Platform::Uuid &uuid : {notJSON, empty, deep})
         EXPECT_TRUE(alert->informativeText().contains(QString::fromStdString(uuid.uuidString() + ".customsymbol")))
             << alert->informativeText().toStdString();
     EXPECT_TRUE(alert->detailedText().contains(QString::fromStdString(libraryFolder().string())));

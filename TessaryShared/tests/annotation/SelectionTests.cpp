@@ -128,11 +128,16 @@ TEST(AnnotationPasteboard, ForeignOrBrokenDataIsNothingToAccept)
     other.setText(R"({"sessionID":"s","selection":[]})");
     EXPECT_FALSE(readSelection(&other, "s"));
 
-    for (const char *data : {"", "not json", R"({"sessionID":"s"})", R"({"sessionID":"s","selection":[{}]})",
-                             "{\"sessionID\":\"s\",\"selection\":[{\"layer\":{\"_0\":\"\xff\"}}]}"}) {
+    // Nested a hundred thousand levels deep: refused before anything walks it.
+    const std::string deep = R"({"sessionID":"s","selection":[{"layer":)" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}]}";
+    for (const std::string data : {std::string(), std::string("not json"), std::string(R"({"sessionID":"s"})"),
+                                   std::string(R"({"sessionID":"s","selection":[{}]})"),
+                                   std::string("{\"sessionID\":\"s\",\"selection\":[{\"layer\":{\"_0\":\"\xff\"}}]}"),
+                                   deep}) {
         QMimeData broken;
-        broken.setData(type, QByteArray(data));
-        EXPECT_FALSE(readSelection(&broken, "s")) << data;
+        broken.setData(type, QByteArray::fromStdString(data));
+        EXPECT_FALSE(readSelection(&broken, "s")) << data.substr(0, 60);
     }
 }
 
