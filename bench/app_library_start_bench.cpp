@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,8 +62,12 @@ void makeLibrary(const fs::path &library, int symbols, int collections,
         DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo("Symbol " + std::to_string(index));
         info.template_ = "customsymbol.svg";
         const std::string &svg = templates.empty() ? fixture : templates[std::size_t(index) % templates.size()];
-        writeFileWrapperAtomically(handler.fileURL(Platform::Uuid::random(), packages),
-                                   handler.encode(CustomSymbolPackage::drawn(info, svg), std::nullopt));
+        // Written plainly: making the libraries is not what is measured.
+        const fs::path package = handler.fileURL(Platform::Uuid::random(), packages);
+        fs::create_directories(package);
+        const FileWrapper wrapper = handler.encode(CustomSymbolPackage::drawn(info, svg), std::nullopt);
+        for (const auto &[name, file] : wrapper.children())
+            std::ofstream(package / name, std::ios::binary) << file.contents();
     }
     const fs::path records = library / "Collections";
     fs::create_directories(records);
@@ -112,8 +117,19 @@ struct Start {
 
 Start &start()
 {
-    static Start made;
-    return made;
+    // Kept to the end of the process: the window toolkit's objects must not
+    // go after main() returns. Only the home folder is removed then.
+    static Start *made = [] {
+        auto *opened = new Start;
+        opened->home.setAutoRemove(false);
+        static const fs::path home = opened->home.path().toStdString();
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(home, error);
+        });
+        return opened;
+    }();
+    return *made;
 }
 
 // Goal: not slower than a start that names nothing.
