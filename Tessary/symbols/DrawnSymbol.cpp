@@ -75,10 +75,12 @@ const DrawnSymbol &DrawnSymbol::loaded() const
     if (loader_) {
         auto &self = const_cast<DrawnSymbol &>(*this);
         const PackageLoader loader = std::exchange(self.loader_, nullptr);
+        self.unreadable_ = true;
         if (std::optional<CustomSymbolPackage::Drawn> package = loader()) {
             try {
                 checkTemplateFileName(package->info.template_);
                 self.takeRecord(package->info, std::move(package->svgTemplateData));
+                self.unreadable_ = false;
             } catch (const CustomSymbolRecordError &) {
                 // Not a record this symbol can take: it stays as listed.
             }

@@ -106,6 +106,9 @@ public:
     const Platform::Subject<bool> &allowsVariableColorPublisher() const { return loaded().allowsVariableColor_.publisher(); }
 
     CustomSymbolPackage customSymbolPackage() const override;
+    // Not for a symbol whose package no longer read when it was first used:
+    // what it holds then is no design to write over the files.
+    bool savesPackage() const override { return !loaded().unreadable_; }
 
     // A copy of the annotation with the path tag on every layer and shape group.
     std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override;
@@ -143,6 +146,7 @@ private:
     Platform::Published<std::optional<std::string>> systemSourceVersion_;
     Platform::Published<bool> allowsVariableColor_;
     PackageLoader loader_; // set until the record is read
+    bool unreadable_ = false;
     bool parsed_ = false;
 };
 

@@ -270,6 +270,21 @@ TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMake
         }
 }
 
+TEST_F(CustomSymbolIndexTest, APackageGoneBeforeItsSymbolIsUsedIsNotWrittenBackEmpty)
+{
+    auto manager = open();
+    const auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[1]));
+    ASSERT_TRUE(symbol);
+    ASSERT_FALSE(symbol->isLoaded());
+    fs::remove_all(packageOf(drawnSymbols[1]));
+    EXPECT_EQ(symbol->name(), "Symbol 1");
+    EXPECT_FALSE(symbol->svgSymbol());
+    symbol->setName("Moved");
+    manager->flushQueuedWrites();
+    manager->waitForPendingWrites();
+    EXPECT_FALSE(fs::exists(packageOf(drawnSymbols[1]))) << "no package without its template is made";
+}
+
 TEST_F(CustomSymbolIndexTest, AnIndexThatIsNoRegularFileIsIgnoredWithOneLogLine)
 {
     const Listing fresh = [this] {
