@@ -2,9 +2,18 @@
 // real template) and 500 collections: the models made, the window awake and
 // shown, and the turn after it (where the items that did not read are
 // named) run. Offscreen, over the committed fixture catalogue.
+//
+// And the start and a bulk import beside the empty library, in one run with
+// the libraries alternated (each round takes them in turn, forwards then
+// backwards, so the machine's load falls on all alike): libraries of 200,
+// 1,000 and 4,000 custom symbols made from templates the command-line tool
+// exports, and one of 500 collections. Reported as medians and their ratios
+// to the empty library. Goals: a start within 2x of the empty library's
+// whatever the library, an import costing the same whatever its size.
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileWrapper.h"
 #include "Tessary/library/FolderOrganizer.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/shell/WindowController.h"
 
@@ -13,29 +22,52 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "Tessary/window/WindowContext.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
 
 using namespace Tessary;
 namespace fs = std::filesystem;
 
 namespace {
 
-void makeLibrary(const fs::path &library, int symbols, int collections)
+std::string readFile(const fs::path &path)
 {
-    std::ifstream templateFile(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg");
-    const std::string svg((std::istreambuf_iterator<char>(templateFile)), {});
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+void makeLibrary(const fs::path &library, int symbols, int collections,
+                 const std::vector<std::string> &templates = {})
+{
+    const std::string fixture = readFile(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg");
     const fs::path packages = library / "Custom Symbols";
     fs::create_directories(packages);
     const CustomSymbolInfoSyncHandler handler;
     for (int index = 0; index < symbols; ++index) {
         DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo("Symbol " + std::to_string(index));
         info.template_ = "customsymbol.svg";
-        writeFileWrapperAtomically(handler.fileURL(Platform::Uuid::random(), packages),
-                                   handler.encode(CustomSymbolPackage::drawn(info, svg), std::nullopt));
+        const std::string &svg = templates.empty() ? fixture : templates[std::size_t(index) % templates.size()];
+        // Written plainly: making the libraries is not what is measured.
+        const fs::path package = handler.fileURL(Platform::Uuid::random(), packages);
+        fs::create_directories(package);
+        const FileWrapper wrapper = handler.encode(CustomSymbolPackage::drawn(info, svg), std::nullopt);
+        for (const auto &[name, file] : wrapper.children())
+            std::ofstream(package / name, std::ios::binary) << file.contents();
     }
     const fs::path records = library / "Collections";
     fs::create_directories(records);
@@ -85,8 +117,19 @@ struct Start {
 
 Start &start()
 {
-    static Start made;
-    return made;
+    // Kept to the end of the process: the window toolkit's objects must not
+    // go after main() returns. Only the home folder is removed then.
+    static Start *made = [] {
+        auto *opened = new Start;
+        opened->home.setAutoRemove(false);
+        static const fs::path home = opened->home.path().toStdString();
+        std::atexit([] {
+            std::error_code error;
+            fs::remove_all(home, error);
+        });
+        return opened;
+    }();
+    return *made;
 }
 
 // Goal: not slower than a start that names nothing.
@@ -113,5 +156,164 @@ void BM_DamagedItemsCheckAfterTheStart(benchmark::State &state)
         benchmark::DoNotOptimize(symbols.allSymbols().size() + symbols.damagedItems().items().size());
 }
 BENCHMARK(BM_DamagedItemsCheckAfterTheStart)->Unit(benchmark::kMillisecond);
+
+// Templates the command-line tool exports, of the first symbols its search finds.
+std::vector<std::string> exportedTemplates(const fs::path &folder)
+{
+    QProcess search;
+    search.start(QString::fromStdString(TESSARY_TOOL_PATH), {"search", "a"});
+    search.waitForFinished(-1);
+    std::vector<std::string> templates;
+    for (const QString &line : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QString name = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).value(0);
+        if (name.isEmpty())
+            continue;
+        const fs::path file = folder / (name.toStdString() + ".svg");
+        QProcess exporting;
+        exporting.start(QString::fromStdString(TESSARY_TOOL_PATH),
+                        {"export", name, "--format", "svg", "--output", QString::fromStdString(file.string())});
+        exporting.waitForFinished(-1);
+        if (exporting.exitCode() == 0 && fs::exists(file))
+            templates.push_back(readFile(file));
+        if (templates.size() == 12)
+            break;
+    }
+    return templates;
+}
+
+// The libraries measured beside the empty one, made once.
+struct Libraries {
+    Libraries()
+    {
+        const fs::path exported = start().home.path().toStdString() + "/exported";
+        fs::create_directories(exported);
+        templates = exportedTemplates(exported);
+        if (templates.empty())
+            return;
+        for (const auto &[label, symbols, collections] :
+             std::vector<std::tuple<std::string, int, int>>{{"empty", 0, 0},
+                                                            {"200 symbols", 200, 0},
+                                                            {"1000 symbols", 1000, 0},
+                                                            {"4000 symbols", 4000, 0},
+                                                            {"500 collections", 0, 500}}) {
+            const fs::path library = start().home.path().toStdString() + "/" + label + ".tessarylibrary";
+            makeLibrary(library, symbols, collections, templates);
+            libraries.emplace_back(label, library);
+        }
+        // The files a bulk import takes: each exported template under names of its own.
+        importFolder = exported / "import";
+        fs::create_directories(importFolder);
+        for (int index = 0; index < 40; ++index) {
+            const fs::path file = importFolder / ("Imported " + std::to_string(index) + ".svg");
+            std::ofstream(file, std::ios::binary) << templates[std::size_t(index) % templates.size()];
+            importFiles.push_back(file);
+        }
+        // A first start of each writes what later starts read: the runs measure warm starts.
+        for (const auto &[label, library] : libraries)
+            (void)open(library);
+    }
+
+    std::unique_ptr<WindowController> open(const fs::path &library)
+    {
+        start().makers.libraryURL = [library] { return WindowModels::makeLibraryPackage(library); };
+        return start().open();
+    }
+
+    std::vector<std::string> templates;
+    std::vector<std::pair<std::string, fs::path>> libraries;
+    fs::path importFolder;
+    std::vector<fs::path> importFiles;
+};
+
+Libraries &libraries()
+{
+    static Libraries made;
+    return made;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs measure(library) for every library in turn, forwards on even rounds and
+// backwards on odd ones; reports the median milliseconds of each and its
+// ratio to the empty library's.
+template <class Measure>
+void alternated(benchmark::State &state, Measure &&measure)
+{
+    Libraries &made = libraries();
+    if (made.templates.empty()) {
+        state.SkipWithError("the command-line tool exported no template");
+        return;
+    }
+    std::map<std::string, std::vector<double>> times;
+    std::size_t round = 0;
+    for (auto _ : state) {
+        std::vector<std::pair<std::string, fs::path>> order = made.libraries;
+        if (round++ % 2)
+            std::reverse(order.begin(), order.end());
+        for (const auto &[label, library] : order)
+            times[label].push_back(measure(library));
+    }
+    const double empty = median(times["empty"]);
+    for (const auto &[label, library] : made.libraries) {
+        const double value = median(times[label]);
+        state.counters[label + " ms"] = value;
+        if (label != "empty" && empty > 0)
+            state.counters[label + " x empty"] = value / empty;
+    }
+}
+
+// A warm start: the models made, the window awake and shown, its first turn
+// run (the first paint offscreen).
+void BM_StartBesideTheEmptyLibrary(benchmark::State &state)
+{
+    alternated(state, [](const fs::path &library) {
+        QElapsedTimer timer;
+        timer.start();
+        auto window = libraries().open(library);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        window.reset();
+        QApplication::processEvents();
+        return elapsed;
+    });
+}
+BENCHMARK(BM_StartBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Forty templates imported into the open window one after another (each
+// listed, shown and the window's turn run), then deleted again so that the
+// library keeps its size: milliseconds per import.
+void BM_BulkImportBesideTheEmptyLibrary(benchmark::State &state)
+{
+    alternated(state, [](const fs::path &library) {
+        auto window = libraries().open(library);
+        CustomSymbolManager &symbols = *window->windowModels().customSymbolManager;
+        const std::unordered_set<Platform::Uuid> before = symbols.knownUUIDs();
+        QElapsedTimer timer;
+        timer.start();
+        for (const fs::path &file : libraries().importFiles) {
+            window->context().importer()->importCustomSymbols({file}, false);
+            QApplication::processEvents();
+        }
+        const double perImport = double(timer.nsecsElapsed()) / 1e6 / double(libraries().importFiles.size());
+        std::vector<Platform::Uuid> added;
+        for (const Platform::Uuid &uuid : symbols.knownUUIDs())
+            if (!before.contains(uuid))
+                added.push_back(uuid);
+        if (auto *library = dynamic_cast<LibraryCustomSymbolManager *>(&symbols)) {
+            library->deleteSymbols(added);
+            library->waitForPendingWrites();
+        }
+        window.reset();
+        QApplication::processEvents();
+        return perImport;
+    });
+}
+BENCHMARK(BM_BulkImportBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/symbols/ParsedFont.h"
 #include "TessaryShared/catalogue/SymbolMetadataQuery.h"
+#include "TessaryShared/catalogue/SymbolMetadataStore.h"
 #include "platform/app/Publisher.h"
 #include "platform/app/UserDefaults.h"
 #include "platform/support/Uuid.h"
@@ -207,6 +208,12 @@ private:
     std::optional<std::shared_ptr<const SymbolProvider>> listedProvider_;
     Platform::Published<std::vector<SymbolKey>> allKeys_{*this};
     std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
+    // The catalogue's store with the custom symbols as the filter last
+    // searched them: made again only when a custom symbol or a name changed.
+    std::optional<TessaryShared::SymbolMetadataStore> searchedStore_;
+    std::shared_ptr<const SymbolProvider> searchedProvider_; // held: its store is not made anew at the same place
+    const TessaryShared::SymbolMetadataStore *searchedProviderStore_ = nullptr;
+    std::vector<TessaryShared::CustomSymbol> searchedCustomSymbols_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};
     Platform::Published<Platform::Uuid> lastUserRequestUUID_{*this, Platform::Uuid::random()};
     Platform::Published<std::optional<UserRequest>> lastUserRequest_{*this};

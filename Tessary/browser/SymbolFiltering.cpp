@@ -119,13 +119,21 @@ void NavigationModel::updateFilteredKeys()
     const TessaryShared::SymbolMetadataStore *providerStore = systemSymbolProvider_->metadataStore();
     if (!providerStore)
         return;
-    TessaryShared::SymbolMetadataStore store = *providerStore;
     std::vector<TessaryShared::CustomSymbol> custom;
     if (customSymbolManager_)
         for (const TskSymbolPtr &symbol : customSymbolManager_->allSymbols())
             if (const auto uuid = symbol->symbolKey().uuid())
                 custom.push_back(TessaryShared::CustomSymbol{*uuid, symbol->name()});
-    store.setCustomSymbols(std::move(custom));
+    // The same custom symbols under the same names: the store made for them before.
+    if (!searchedStore_ || searchedProvider_ != systemSymbolProvider_ || searchedProviderStore_ != providerStore ||
+        custom != searchedCustomSymbols_) {
+        searchedStore_ = *providerStore;
+        searchedStore_->setCustomSymbols(custom);
+        searchedProvider_ = systemSymbolProvider_;
+        searchedProviderStore_ = providerStore;
+        searchedCustomSymbols_ = std::move(custom);
+    }
+    const TessaryShared::SymbolMetadataStore &store = *searchedStore_;
 
     std::vector<SymbolKey> keys = store.symbolKeys(metadataQuery());
     SymbolKeySet selection;

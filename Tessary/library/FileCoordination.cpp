@@ -3,16 +3,21 @@
 #include "platform/app/MainLoop.h"
 
 #include <QCoreApplication>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace Tessary {
@@ -114,58 +119,115 @@ private:
     }
 
     // Changes by other processes: the item itself and its folder are
-    // watched while an application (and so an event loop) exists.
+    // watched while an application (and so an event loop) exists. The
+    // system tells which entry of a folder changed, so a change costs what
+    // changed, not what is watched.
     void watch(const fs::path &item)
     {
         if (!QCoreApplication::instance())
             return;
-        if (!watcher_) {
-            watcher_ = new QFileSystemWatcher(QCoreApplication::instance());
-            QObject::connect(watcher_, &QFileSystemWatcher::fileChanged, watcher_,
-                             [this](const QString &path) { somethingChanged(path.toStdString()); });
-            QObject::connect(watcher_, &QFileSystemWatcher::directoryChanged, watcher_,
-                             [this](const QString &path) { somethingChanged(path.toStdString()); });
+        if (!notifier_) {
+            const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (descriptor < 0)
+                return;
+            descriptor_ = descriptor;
+            watched_.clear();
+            notifier_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, QCoreApplication::instance());
+            QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { readEvents(); });
+            QObject::connect(notifier_, &QObject::destroyed, [descriptor] { ::close(descriptor); });
         }
-        const QString folder = QString::fromStdString(item.parent_path().string());
-        if (!watcher_->directories().contains(folder))
-            watcher_->addPath(folder);
-        if (fs::exists(item))
-            watcher_->addPath(QString::fromStdString(item.string()));
+        addWatch(item.parent_path());
+        addWatch(item);
     }
 
-    // A watched item or folder changed: tell the presenters whose items look
-    // different now.
-    void somethingChanged(const fs::path &path)
+    void addWatch(const fs::path &path)
+    {
+        constexpr std::uint32_t events = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                                         IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+        const int watch = ::inotify_add_watch(descriptor_, path.c_str(), events);
+        if (watch < 0)
+            return;
+        std::vector<std::string> &paths = watched_[watch];
+        const std::string pathKey = key(path);
+        if (std::find(paths.begin(), paths.end(), pathKey) == paths.end())
+            paths.push_back(pathKey);
+    }
+
+    void readEvents()
+    {
+        alignas(inotify_event) char buffer[16384];
+        std::vector<std::string> candidates;
+        bool overflow = false;
+        for (;;) {
+            const ssize_t length = ::read(descriptor_, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t offset = 0; offset < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    overflow = true;
+                    continue;
+                }
+                const auto found = watched_.find(event->wd);
+                if (found == watched_.end())
+                    continue;
+                for (const std::string &path : found->second) {
+                    candidates.push_back(path);
+                    if (event->len > 0 && event->name[0] != '\0')
+                        candidates.push_back(key(fs::path(path) / event->name));
+                }
+                if (event->mask & IN_IGNORED)
+                    watched_.erase(found);
+            }
+        }
+        if (overflow) {
+            // Too much at once for the system to tell: every item is looked at.
+            const std::lock_guard lock(mutex_);
+            candidates.clear();
+            for (const auto &[itemKey, entry] : entries_)
+                candidates.push_back(itemKey);
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        check(candidates);
+    }
+
+    // Tells the presenters of these items (keys of anything; those no
+    // presenter shows are passed over) whose items look different now.
+    void check(const std::vector<std::string> &itemKeys)
     {
         std::vector<std::shared_ptr<FilePresenter>> changed;
         {
             const std::lock_guard lock(mutex_);
-            const std::string changedKey = key(path);
-            for (auto &[itemKey, entry] : entries_) {
-                const auto presenter = entry.presenter.lock();
-                if (!presenter)
-                    continue;
-                const fs::path &item = presenter->presentedItemURL();
-                if (itemKey != changedKey && key(item.parent_path()) != changedKey)
-                    continue;
-                const std::optional<Signature> now = signatureOf(item);
-                if (now == entry.seen)
-                    continue;
-                entry.seen = now;
-                changed.push_back(presenter);
+            for (const std::string &itemKey : itemKeys) {
+                auto [first, last] = entries_.equal_range(itemKey);
+                for (auto entry = first; entry != last; ++entry) {
+                    const auto presenter = entry->second.presenter.lock();
+                    if (!presenter)
+                        continue;
+                    const std::optional<Signature> now = signatureOf(presenter->presentedItemURL());
+                    if (now == entry->second.seen)
+                        continue;
+                    entry->second.seen = now;
+                    changed.push_back(presenter);
+                }
             }
         }
         for (const auto &presenter : changed) {
-            if (fs::exists(presenter->presentedItemURL()))
-                watcher_->addPath(QString::fromStdString(presenter->presentedItemURL().string()));
+            // A replaced item is another one to the system: watched anew.
+            if (notifier_)
+                addWatch(presenter->presentedItemURL());
             presenter->presentedItemDidChange();
         }
     }
 
     std::mutex mutex_;
     std::multimap<std::string, Entry> entries_;
+    QPointer<QSocketNotifier> notifier_; // goes with the application that owns it
+    int descriptor_ = -1;
+    std::unordered_map<int, std::vector<std::string>> watched_; // the paths of each watch; main thread
     std::map<std::string, std::unique_ptr<std::mutex>> writeLocks_;
-    QPointer<QFileSystemWatcher> watcher_; // goes with the application that owns it
 };
 
 } // namespace

@@ -56,6 +56,19 @@ LibraryCustomSymbolManager::SymbolBuilders LibraryCustomSymbolManager::symbolMod
             return drawn->templateProblem();
         return std::nullopt;
     };
+    builders.deferredDrawn = [](const Platform::Uuid &uuid, const std::string &name,
+                                std::function<std::optional<CustomSymbolPackage::Drawn>()> loader,
+                                const std::shared_ptr<CustomSymbolManager> &manager) -> TskCustomSymbolPtr {
+        return DrawnSymbol::makeDeferred(uuid, name, std::move(loader), manager);
+    };
+    builders.templateProblem = [](const std::string &templateData) -> std::optional<std::string> {
+        try {
+            (void)TessaryShared::SVGSymbol::fromSVGData(templateData);
+        } catch (const std::exception &error) {
+            return std::string(error.what());
+        }
+        return std::nullopt;
+    };
     return builders;
 }
 
@@ -106,15 +119,228 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
     finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
     for (const Platform::Uuid &uuid : libraryItemUUIDs(customSymbolsURL_, ".customsymbol"))
         knownUUIDs_.insert(uuid);
+    indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
+    index_ = CustomSymbolIndex::read(indexURL_);
+    // What the index lists of packages that are gone is dropped with the next write.
+    std::erase_if(index_, [this](const auto &entry) {
+        const bool gone = !knownUUIDs_.contains(entry.first);
+        indexChanged_ = indexChanged_ || gone;
+        return gone;
+    });
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(1000);
     QObject::connect(&writeTimer_, &QTimer::timeout, [this] { flushQueuedWrites(); });
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(0);
+    QObject::connect(&checkTimer_, &QTimer::timeout, [this] {
+        if (checkTemplates(std::chrono::milliseconds(8)))
+            checkTimer_.start();
+        else
+            finishTemplateCheck();
+    });
 }
 
 LibraryCustomSymbolManager::~LibraryCustomSymbolManager()
 {
     // Edits still waiting for the timer are not lost with the window.
     flushQueuedWrites();
+    writeIndex();
+}
+
+std::optional<CustomSymbolPackage::Drawn> LibraryCustomSymbolManager::loadDrawn(const Platform::Uuid &uuid)
+{
+    try {
+        const CustomSymbolPackage stored = store_->read(uuid);
+        if (const auto *drawn = stored.drawnContent())
+            return *drawn;
+        reportDamaged(uuid, std::nullopt, "It changed from a drawn symbol into a derived one while it was listed.");
+    } catch (const FileDoesNotExistError &) {
+    } catch (const std::exception &error) {
+        reportDamaged(uuid, std::nullopt, error.what());
+    }
+    return std::nullopt;
+}
+
+void LibraryCustomSymbolManager::remember(const Platform::Uuid &uuid, const std::string &stamp,
+                                          const CustomSymbolPackage &package)
+{
+    CustomSymbolIndex::Entry entry;
+    entry.stamp = stamp;
+    if (const auto *derived = package.derivedContent()) {
+        entry.derived = true;
+        try {
+            entry.derivedRecord = derived->info.encoded();
+        } catch (const std::exception &) {
+            return;
+        }
+    } else {
+        entry.name = package.drawnContent()->info.displayName;
+    }
+    index_.insert_or_assign(uuid, std::move(entry));
+    indexChanged_ = true;
+}
+
+TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::Uuid &uuid)
+{
+    const auto found = index_.find(uuid);
+    if (found == index_.end())
+        return nullptr;
+    // What this manager wrote or holds in memory is newer than any entry.
+    if (written_.contains(uuid) || store_->cachedContent(uuid))
+        return nullptr;
+    const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid));
+    if (!stamp || *stamp != found->second.stamp) {
+        index_.erase(found);
+        indexChanged_ = true;
+        return nullptr;
+    }
+    const CustomSymbolIndex::Entry &entry = found->second;
+    if (entry.derived) {
+        DerivedSymbolInfo info;
+        try {
+            info = DerivedSymbolInfo::decoded(entry.derivedRecord);
+        } catch (const std::exception &) {
+            index_.erase(found);
+            indexChanged_ = true;
+            return nullptr;
+        }
+        if (const TskCustomSymbolPtr built = buildDerived(uuid, info))
+            return built;
+        return nullptr;
+    }
+    if (!builders_.deferredDrawn)
+        return nullptr;
+    std::weak_ptr<CustomSymbolManager> weak = weak_from_this();
+    TskCustomSymbolPtr built = builders_.deferredDrawn(
+        uuid, entry.name,
+        [weak, uuid]() -> std::optional<CustomSymbolPackage::Drawn> {
+            if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
+                return manager->loadDrawn(uuid);
+            return std::nullopt;
+        },
+        shared_from_this());
+    if (!built)
+        return nullptr;
+    if (!entry.templateChecked)
+        unchecked_.insert(uuid);
+    else if (entry.templateProblem)
+        reportDamaged(uuid, entry.name, "Its template does not read: " + *entry.templateProblem);
+    return built;
+}
+
+TskCustomSymbolPtr LibraryCustomSymbolManager::buildDerived(const Platform::Uuid &uuid, const DerivedSymbolInfo &info)
+{
+    const Platform::Uuid &baseUUID = info.baseSymbol;
+    const bool loops = baseUUID == uuid || building_.contains(baseUUID);
+    building_.insert(uuid);
+    const TskSymbolPtr base = loops ? nullptr : symbol(baseUUID);
+    building_.erase(uuid);
+    if (!base) {
+        const bool missing = !loops && !knownUUIDs_.contains(baseUUID) && !store_->fileExists(baseUUID);
+        reportDamaged(uuid, std::nullopt,
+                      loops ? "It is derived from itself through other derived symbols."
+                      : missing ? "It is derived from a symbol that is missing (" + baseUUID.uuidString() + ")."
+                                : "It is derived from a symbol that does not read (" + baseUUID.uuidString() + ").");
+    } else if (!derivedSymbolTreatments().contains(info.treatment)) {
+        reportDamaged(uuid, std::nullopt, "Its treatment “" + info.treatment + "” is unknown.");
+    } else if (builders_.derived) {
+        return builders_.derived(uuid, base, info, shared_from_this());
+    }
+    return nullptr;
+}
+
+void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then)
+{
+    if (!then)
+        return;
+    // Every known symbol listed first: that is what finds the templates to check.
+    (void)allSymbols();
+    if (unchecked_.empty() && whenChecked_.empty()) {
+        then();
+        writeIndex();
+        return;
+    }
+    whenChecked_.push_back(std::move(then));
+    if (!checkTimer_.isActive())
+        checkTimer_.start();
+}
+
+void LibraryCustomSymbolManager::checkTemplatesNow()
+{
+    (void)allSymbols();
+    checkTimer_.stop();
+    checkTemplates(std::chrono::steady_clock::duration::max());
+    finishTemplateCheck();
+}
+
+bool LibraryCustomSymbolManager::checkTemplates(std::chrono::steady_clock::duration budget)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const CustomSymbolInfoSyncHandler handler;
+    while (!unchecked_.empty()) {
+        if (std::chrono::steady_clock::now() - start > budget)
+            return true;
+        const Platform::Uuid uuid = *unchecked_.begin();
+        unchecked_.erase(unchecked_.begin());
+        const auto entry = index_.find(uuid);
+        if (entry == index_.end() || entry->second.derived || !builders_.templateProblem || !knownUUIDs_.contains(uuid))
+            continue;
+        // Read past the store: a symbol not drawn keeps no template in memory.
+        const fs::path package = store_->fileURL(uuid);
+        const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(package);
+        if (!stamp || *stamp != entry->second.stamp)
+            continue;
+        std::optional<std::string> problem;
+        try {
+            const CustomSymbolPackage read = handler.decode(readFileWrapper(package));
+            const auto *drawn = read.drawnContent();
+            if (!drawn)
+                continue;
+            problem = builders_.templateProblem(drawn->svgTemplateData);
+        } catch (const std::exception &) {
+            continue; // changed meanwhile: named when it is read
+        }
+        entry->second.templateChecked = true;
+        entry->second.templateProblem = problem;
+        indexChanged_ = true;
+        if (problem)
+            reportDamaged(uuid, entry->second.name, "Its template does not read: " + *problem);
+    }
+    return false;
+}
+
+void LibraryCustomSymbolManager::finishTemplateCheck()
+{
+    writeIndex();
+    for (auto &then : std::exchange(whenChecked_, {}))
+        then();
+}
+
+void LibraryCustomSymbolManager::writeIndex()
+{
+    if (!indexWritable_)
+        return;
+    if (!written_.empty()) {
+        flushQueuedWrites();
+        store_->waitForPendingWrites();
+        const std::vector<Platform::Uuid> unsavedList = store_->unsavedIdentifiers();
+        const std::unordered_set<Platform::Uuid> unsaved(unsavedList.begin(), unsavedList.end());
+        for (const Platform::Uuid &uuid : std::exchange(written_, {})) {
+            index_.erase(uuid);
+            indexChanged_ = true;
+            const CustomSymbolPackage *content = store_->cachedContent(uuid);
+            if (!content || unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
+                continue;
+            if (const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid)))
+                remember(uuid, *stamp, *content);
+        }
+    }
+    const std::size_t before = index_.size();
+    std::erase_if(index_, [this](const auto &entry) { return !knownUUIDs_.contains(entry.first); });
+    if (!indexChanged_ && index_.size() == before)
+        return;
+    indexChanged_ = false;
+    indexWritable_ = CustomSymbolIndex::write(indexURL_, index_);
 }
 
 std::optional<CustomSymbolPackage> LibraryCustomSymbolManager::package(const Platform::Uuid &uuid)
@@ -141,6 +367,13 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     // for every symbol of the chain.
     if (building_.contains(uuid))
         return nullptr;
+    if (TskCustomSymbolPtr listed = symbolFromIndex(uuid)) {
+        symbolCache_.insert_or_assign(uuid, listed);
+        return listed;
+    }
+    const bool fromDisk = !written_.contains(uuid) && !store_->cachedContent(uuid);
+    const std::optional<std::string> stamp =
+        fromDisk ? CustomSymbolIndex::stampOf(store_->fileURL(uuid)) : std::nullopt;
     std::optional<CustomSymbolPackage> stored;
     try {
         stored = store_->read(uuid);
@@ -150,30 +383,19 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
         reportDamaged(uuid, std::nullopt, error.what());
         return nullptr;
     }
+    if (stamp)
+        remember(uuid, *stamp, *stored);
     TskCustomSymbolPtr built;
     if (const auto *drawn = stored->drawnContent()) {
         if (builders_.drawn)
             built = builders_.drawn(uuid, *drawn, shared_from_this());
-        if (built && builders_.problem)
+        if (built && builders_.templateProblem)
+            unchecked_.insert(uuid); // checked after the start
+        else if (built && builders_.problem)
             if (const std::optional<std::string> problem = builders_.problem(built))
                 reportDamaged(uuid, drawn->info.displayName, "Its template does not read: " + *problem);
     } else if (const auto *derived = stored->derivedContent()) {
-        const Platform::Uuid &baseUUID = derived->info.baseSymbol;
-        const bool loops = baseUUID == uuid || building_.contains(baseUUID);
-        building_.insert(uuid);
-        const TskSymbolPtr base = loops ? nullptr : symbol(baseUUID);
-        building_.erase(uuid);
-        if (!base) {
-            const bool missing = !loops && !knownUUIDs_.contains(baseUUID) && !store_->fileExists(baseUUID);
-            reportDamaged(uuid, std::nullopt,
-                          loops ? "It is derived from itself through other derived symbols."
-                          : missing ? "It is derived from a symbol that is missing (" + baseUUID.uuidString() + ")."
-                                    : "It is derived from a symbol that does not read (" + baseUUID.uuidString() + ").");
-        } else if (!derivedSymbolTreatments().contains(derived->info.treatment)) {
-            reportDamaged(uuid, std::nullopt, "Its treatment “" + derived->info.treatment + "” is unknown.");
-        } else if (builders_.derived) {
-            built = builders_.derived(uuid, base, derived->info, shared_from_this());
-        }
+        built = buildDerived(uuid, derived->info);
     }
     if (built)
         symbolCache_.insert_or_assign(uuid, built);
@@ -182,13 +404,28 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
 
 std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
 {
-    std::vector<TskSymbolPtr> symbols;
+    // The same symbols under the same names: the order made last time.
+    if (sortedValid_) {
+        bool same = true;
+        for (std::size_t index = 0; same && index < sorted_.size(); ++index)
+            same = sorted_[index]->name() == sortedNames_[index];
+        if (same)
+            return sorted_;
+    }
+    std::vector<std::pair<std::string, TskSymbolPtr>> named;
+    named.reserve(knownUUIDs_.size());
     for (const Platform::Uuid &uuid : knownUUIDs_)
         if (TskSymbolPtr built = symbol(uuid))
-            symbols.push_back(std::move(built));
-    std::stable_sort(symbols.begin(), symbols.end(),
-                     [](const TskSymbolPtr &a, const TskSymbolPtr &b) { return a->name() < b->name(); });
-    return symbols;
+            named.emplace_back(built->name(), std::move(built));
+    std::stable_sort(named.begin(), named.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    sorted_.clear();
+    sortedNames_.clear();
+    for (auto &[name, symbol] : named) {
+        sortedNames_.push_back(std::move(name));
+        sorted_.push_back(std::move(symbol));
+    }
+    sortedValid_ = true;
+    return sorted_;
 }
 
 void LibraryCustomSymbolManager::scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package)
@@ -212,8 +449,10 @@ std::chrono::milliseconds LibraryCustomSymbolManager::writeDelay(bool firstUnsav
 void LibraryCustomSymbolManager::flushQueuedWrites()
 {
     writeTimer_.stop();
-    for (const auto &[uuid, package] : queuedWrites_)
+    for (const auto &[uuid, package] : queuedWrites_) {
         store_->write(package, uuid);
+        written_.insert(uuid);
+    }
     queuedWrites_.clear();
     store_->retryFailedWrites();
 }
@@ -301,12 +540,14 @@ void LibraryCustomSymbolManager::addSymbols(const std::vector<std::pair<Platform
     std::vector<Platform::Uuid> uuids;
     for (const auto &[uuid, package] : packages) {
         store_->write(package, uuid);
+        written_.insert(uuid);
         uuids.push_back(uuid);
     }
     if (Platform::UndoManager *undo = undoManager())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [uuids](LibraryCustomSymbolManager &manager) { manager.deleteSymbols(uuids); });
     knownUUIDs_.insert(uuids.begin(), uuids.end());
+    sortedValid_ = false;
     sendKnownUUIDsDidChange();
 }
 
@@ -338,8 +579,10 @@ void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid>
     if (Platform::UndoManager *undo = undoManager(); undo && !removed.empty())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [removed](LibraryCustomSymbolManager &manager) { manager.addSymbols(removed); });
-    if (changed)
+    if (changed) {
+        sortedValid_ = false;
         sendKnownUUIDsDidChange();
+    }
 }
 
 std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> LibraryCustomSymbolManager::dependentsByBase()
@@ -349,6 +592,16 @@ std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> LibraryCustomSym
         // Packages built into symbols are in memory already: no copy, no wait.
         const CustomSymbolPackage *stored = store_->cachedContent(known);
         std::optional<CustomSymbolPackage> read;
+        // The index knows the others as the start checked them.
+        if (const auto listed = index_.find(known); !stored && listed != index_.end() && !written_.contains(known)) {
+            if (!listed->second.derived)
+                continue;
+            try {
+                read = CustomSymbolPackage::derived(DerivedSymbolInfo::decoded(listed->second.derivedRecord));
+                stored = &*read;
+            } catch (const std::exception &) {
+            }
+        }
         if (!stored && (read = package(known)))
             stored = &*read;
         if (const auto *derived = stored ? stored->derivedContent() : nullptr; derived && derived->info.baseSymbol != known)
@@ -515,6 +768,7 @@ void LibraryCustomSymbolManager::finishDeletion(const SymbolDeletion::Outcome &o
     if (Platform::UndoManager *undo = undoManager(); undo && !restorable.empty())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [restorable](LibraryCustomSymbolManager &manager) { manager.addSymbols(restorable); });
+    sortedValid_ = false;
     sendKnownUUIDsDidChange();
 }
 

@@ -5,6 +5,14 @@
 // the first edit not saved yet, however the edits keep coming; adding and
 // deleting register their reversal with the window's undo manager.
 //
+// A start builds no symbol from its template: the library's kept index
+// (CustomSymbolIndex.h) lists each drawn symbol by its name while its package
+// is as the index saw it, and the symbol reads its package when it is first
+// used and parses its template when it is first drawn. Templates the index
+// has not seen parsed are checked on the turns after the start (however long
+// that takes, the window goes on), so a template that does not read is named
+// among the damaged items all the same.
+//
 // A symbol object, once built, is kept for the life of the manager. A change
 // that another process makes to the package of a symbol already built is not
 // read into it, and the symbol's next save writes its own state over it. A
@@ -14,6 +22,7 @@
 // built without outlines.
 #pragma once
 
+#include "Tessary/library/CustomSymbolIndex.h"
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/LibraryFolder.h"
@@ -48,8 +57,20 @@ public:
         std::function<DerivedSymbolAdjustments(const DerivedSymbolTreatment &, const TskSymbolPtr &base)>
             defaultAdjustments;
         // Why a symbol built from its package cannot be drawn (a template
-        // that does not read); none when it can.
+        // that does not read); none when it can. Asked as the symbol is built
+        // unless templateProblem is given.
         std::function<std::optional<std::string>(const TskCustomSymbolPtr &)> problem;
+        // A drawn symbol that holds its name only, reading its package
+        // through the loader on first use; without it drawn symbols are
+        // built from their packages.
+        std::function<TskCustomSymbolPtr(const Platform::Uuid &, const std::string &name,
+                                         std::function<std::optional<CustomSymbolPackage::Drawn>()> loader,
+                                         const std::shared_ptr<CustomSymbolManager> &)>
+            deferredDrawn;
+        // Why template data does not read; none when it does. With it,
+        // templates are checked after the start instead of as symbols are
+        // built.
+        std::function<std::optional<std::string>(const std::string &templateData)> templateProblem;
     };
 
     // The symbol model's own objects: drawn symbols from their template,
@@ -116,6 +137,17 @@ public:
 
     std::vector<Platform::Uuid> unsavedSymbols() override;
 
+    // Runs then once every known drawn symbol's template has been checked:
+    // at once when the index knew them all, else after the check, made in
+    // short steps on later turns of the main loop. The index is written
+    // when the check ends.
+    void whenTemplatesChecked(std::function<void()> then) override;
+    // Checks every waiting template now (what the turns after the start do).
+    void checkTemplatesNow();
+    // Writes the index of what is known now; the manager does when the
+    // check after the start ends and when it goes.
+    void writeIndex();
+
     // Names every group of the annotation's layer tree "Group " and its
     // place: the groups among a node's children are numbered 1, 2, ...
     // from the last child, nested groups carry their parents' numbers joined
@@ -142,6 +174,15 @@ private:
     dependantsFirst(const std::vector<Platform::Uuid> &symbols,
                     const std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> &byBase);
     void reportDamaged(const Platform::Uuid &uuid, const std::optional<std::string> &name, const std::string &reason);
+    // The symbol as the index lists it, when its package is as the index saw it.
+    TskCustomSymbolPtr symbolFromIndex(const Platform::Uuid &uuid);
+    TskCustomSymbolPtr buildDerived(const Platform::Uuid &uuid, const DerivedSymbolInfo &info);
+    std::optional<CustomSymbolPackage::Drawn> loadDrawn(const Platform::Uuid &uuid);
+    // The index's entry for a package read from disk under that stamp.
+    void remember(const Platform::Uuid &uuid, const std::string &stamp, const CustomSymbolPackage &package);
+    // Checks waiting templates until the budget is spent; whether any wait still.
+    bool checkTemplates(std::chrono::steady_clock::duration budget);
+    void finishTemplateCheck();
     // Unlists what a background deletion removed; main thread.
     void finishDeletion(const SymbolDeletion::Outcome &outcome,
                         const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept);
@@ -156,6 +197,18 @@ private:
     std::map<Platform::Uuid, CustomSymbolPackage> queuedWrites_;
     QTimer writeTimer_;
     std::chrono::steady_clock::time_point firstUnsavedEdit_; // of the packages in queuedWrites_
+    std::filesystem::path indexURL_;
+    CustomSymbolIndex::Entries index_;
+    bool indexChanged_ = false;
+    bool indexWritable_ = true;
+    std::unordered_set<Platform::Uuid> written_;   // packages this manager wrote: the index learns them anew
+    std::unordered_set<Platform::Uuid> unchecked_; // drawn symbols whose templates wait for the check
+    std::vector<std::function<void()>> whenChecked_;
+    QTimer checkTimer_;
+    // allSymbols() sorted, and the names it was sorted by.
+    std::vector<TskSymbolPtr> sorted_;
+    std::vector<std::string> sortedNames_;
+    bool sortedValid_ = false;
 };
 
 } // namespace Tessary

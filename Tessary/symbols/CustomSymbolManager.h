@@ -152,6 +152,11 @@ public:
     // with the next write). Empty for a library that keeps no symbols.
     virtual std::vector<Platform::Uuid> unsavedSymbols() { return {}; }
 
+    // Runs then once the packages' templates have been checked, so that
+    // damagedItems() names every one that does not read; a library that
+    // checks nothing later runs it at once.
+    virtual void whenTemplatesChecked(std::function<void()> then) { then(); }
+
     // The packages that did not read, each with its reason; a symbol derived
     // from one of them is listed too. Filled as symbols are built.
     const DamagedItems &damagedItems() const { return damagedItems_; }

@@ -5,6 +5,8 @@
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 
+#include <utility>
+
 namespace Tessary {
 
 using TessaryShared::UnifiedLayerInfo;
@@ -55,15 +57,65 @@ std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const
     checkTemplateFileName(info.template_);
     std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, info, std::move(templateData), manager));
     symbol->forwardChangesToManager();
-    symbol->updateSVGSymbol();
     return symbol;
 }
 
 DrawnSymbol::~DrawnSymbol() = default;
 
+std::shared_ptr<DrawnSymbol> DrawnSymbol::makeDeferred(const Platform::Uuid &uuid, std::string name,
+                                                       PackageLoader loader,
+                                                       const std::shared_ptr<CustomSymbolManager> &manager)
+{
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(std::move(name));
+    info.template_ = "customsymbol.svg";
+    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, info, std::string(), manager));
+    symbol->loader_ = std::move(loader);
+    symbol->forwardChangesToManager();
+    return symbol;
+}
+
+const DrawnSymbol &DrawnSymbol::loaded() const
+{
+    if (loader_) {
+        auto &self = const_cast<DrawnSymbol &>(*this);
+        const PackageLoader loader = std::exchange(self.loader_, nullptr);
+        self.unreadable_ = true;
+        if (std::optional<CustomSymbolPackage::Drawn> package = loader()) {
+            try {
+                checkTemplateFileName(package->info.template_);
+                self.takeRecord(package->info, std::move(package->svgTemplateData));
+                self.unreadable_ = false;
+            } catch (const CustomSymbolRecordError &) {
+                // Not a record this symbol can take: it stays as listed.
+            }
+        }
+    }
+    return *this;
+}
+
+void DrawnSymbol::takeRecord(const DrawnSymbolInfo &info, std::string templateData)
+{
+    unifiedAnnotation_.set(annotationOf(info.annotations));
+    hasConcreteSource_.set(info.hasConcreteSource);
+    templateName_.set(info.template_);
+    templateSVG_.set(std::move(templateData));
+    systemSourceName_.set(info.systemSource);
+    systemSourceVersion_.set(info.systemSourceVersion);
+    allowsVariableColor_.set(usesAutovariable(unifiedAnnotation_.get()));
+}
+
+const DrawnSymbol &DrawnSymbol::parsed() const
+{
+    loaded();
+    if (!parsed_)
+        const_cast<DrawnSymbol &>(*this).parseTemplate(false);
+    return *this;
+}
+
 template <class T>
 bool DrawnSymbol::change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value)
 {
+    loaded();
     T old = (this->*field).get();
     publish(this->*field, std::move(value));
     registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); });
@@ -116,6 +168,13 @@ void DrawnSymbol::setTemplateSVG(std::string data)
 
 void DrawnSymbol::updateSVGSymbol()
 {
+    loaded();
+    parseTemplate(true);
+}
+
+void DrawnSymbol::parseTemplate(bool announce)
+{
+    parsed_ = true;
     std::shared_ptr<TessaryShared::SVGSymbol> built;
     templateProblem_.reset();
     try {
@@ -124,7 +183,10 @@ void DrawnSymbol::updateSVGSymbol()
         // Not a readable template: the symbol has no outlines.
         templateProblem_ = error.what();
     }
-    publish(svgSymbol_, std::move(built));
+    if (announce)
+        publish(svgSymbol_, std::move(built));
+    else
+        svgSymbol_.set(std::move(built));
     cachedPathTag_ = pathHashString();
 }
 
@@ -178,9 +240,9 @@ CustomSymbolPackage DrawnSymbol::customSymbolPackage() const
 
 std::optional<UnifiedSymbolAnnotation> DrawnSymbol::renderingAnnotation() const
 {
-    if (!cachedPathTag_)
+    if (!cachedPathTag())
         return unifiedAnnotation();
-    return appendingTag(unifiedAnnotation(), *cachedPathTag_);
+    return appendingTag(unifiedAnnotation(), *cachedPathTag());
 }
 
 SymbolOutlines DrawnSymbol::outlines() const

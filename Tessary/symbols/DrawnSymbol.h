@@ -10,6 +10,7 @@
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,65 +37,81 @@ public:
                                              const std::shared_ptr<CustomSymbolManager> &manager);
     ~DrawnSymbol() override;
 
+    // What a symbol listed before it is used reads when it is first asked
+    // for more than its name: its package's record and template; none when
+    // the package no longer reads (the symbol then keeps its name and has
+    // the default record and no template).
+    using PackageLoader = std::function<std::optional<CustomSymbolPackage::Drawn>()>;
+    // A symbol that holds only its name until then. Either way, the
+    // template is parsed when the symbol is first drawn or asked about it.
+    static std::shared_ptr<DrawnSymbol> makeDeferred(const Platform::Uuid &uuid, std::string name, PackageLoader loader,
+                                                     const std::shared_ptr<CustomSymbolManager> &manager);
+    // Whether the record is read and the template parsed by now.
+    bool isLoaded() const { return !loader_; }
+    bool isTemplateParsed() const { return parsed_; }
+
     // The flat view of the annotation's layers; writing replaces the whole
     // annotation by the one made from the set.
     TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> unifiedLayerSet() const;
     void setUnifiedLayerSet(const TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> &layerSet);
 
-    const UnifiedSymbolAnnotation &unifiedAnnotation() const { return unifiedAnnotation_.get(); }
+    const UnifiedSymbolAnnotation &unifiedAnnotation() const { return loaded().unifiedAnnotation_.get(); }
     void setUnifiedAnnotation(UnifiedSymbolAnnotation annotation);
     const Platform::Subject<UnifiedSymbolAnnotation> &unifiedAnnotationPublisher() const
     {
-        return unifiedAnnotation_.publisher();
+        return loaded().unifiedAnnotation_.publisher();
     }
 
     // The SVG symbol exists and its design variants have corresponding paths.
     bool canAnnotate() const;
 
-    bool hasConcreteSource() const { return hasConcreteSource_.get(); }
+    bool hasConcreteSource() const { return loaded().hasConcreteSource_.get(); }
     void setHasConcreteSource(bool value);
-    const Platform::Subject<bool> &hasConcreteSourcePublisher() const { return hasConcreteSource_.publisher(); }
+    const Platform::Subject<bool> &hasConcreteSourcePublisher() const { return loaded().hasConcreteSource_.publisher(); }
 
     // The template's file name inside the package. Throws
     // CustomSymbolRecordError, changing nothing, for a name that is not a
     // plain file name.
-    const std::string &templateName() const { return templateName_.get(); }
+    const std::string &templateName() const { return loaded().templateName_.get(); }
     void setTemplateName(std::string name);
-    const Platform::Subject<std::string> &templateNamePublisher() const { return templateName_.publisher(); }
+    const Platform::Subject<std::string> &templateNamePublisher() const { return loaded().templateName_.publisher(); }
 
     // The template bytes.
-    const std::string &templateSVG() const { return templateSVG_.get(); }
+    const std::string &templateSVG() const { return loaded().templateSVG_.get(); }
     void setTemplateSVG(std::string data);
-    const Platform::Subject<std::string> &templateSVGPublisher() const { return templateSVG_.publisher(); }
+    const Platform::Subject<std::string> &templateSVGPublisher() const { return loaded().templateSVG_.publisher(); }
 
     // Rebuilds the SVG symbol and the path tag from the template bytes.
     void updateSVGSymbol();
     // None when the template cannot be read.
-    const std::shared_ptr<TessaryShared::SVGSymbol> &svgSymbol() const { return svgSymbol_.get(); }
+    const std::shared_ptr<TessaryShared::SVGSymbol> &svgSymbol() const { return parsed().svgSymbol_.get(); }
     const Platform::Subject<std::shared_ptr<TessaryShared::SVGSymbol>> &svgSymbolPublisher() const
     {
-        return svgSymbol_.publisher();
+        return parsed().svgSymbol_.publisher();
     }
-    const std::optional<std::string> &cachedPathTag() const { return cachedPathTag_; }
+    const std::optional<std::string> &cachedPathTag() const { return parsed().cachedPathTag_; }
     // Why the template does not read (the symbol then has no outlines).
-    const std::optional<std::string> &templateProblem() const { return templateProblem_; }
+    const std::optional<std::string> &templateProblem() const { return parsed().templateProblem_; }
 
     // Tells the manager, when there is one.
     void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) override;
 
     // Kept in memory only.
-    const std::optional<std::string> &systemSourceName() const { return systemSourceName_.get(); }
+    const std::optional<std::string> &systemSourceName() const { return loaded().systemSourceName_.get(); }
     void setSystemSourceName(std::optional<std::string> name);
-    const std::optional<std::string> &systemSourceVersion() const { return systemSourceVersion_.get(); }
+    const std::optional<std::string> &systemSourceVersion() const { return loaded().systemSourceVersion_.get(); }
     void setSystemSourceVersion(std::optional<std::string> version);
 
     // Turning it off clears automatic variable colour on every layer (an
     // annotation change of its own); turning it on sets no layer back.
-    bool allowsVariableColor() const { return allowsVariableColor_.get(); }
+    bool allowsVariableColor() const { return loaded().allowsVariableColor_.get(); }
     void setAllowsVariableColor(bool value);
-    const Platform::Subject<bool> &allowsVariableColorPublisher() const { return allowsVariableColor_.publisher(); }
+    const Platform::Subject<bool> &allowsVariableColorPublisher() const { return loaded().allowsVariableColor_.publisher(); }
 
     CustomSymbolPackage customSymbolPackage() const override;
+    // Not for a symbol whose package no longer read when it was first used:
+    // what it holds then is no design to write over the files.
+    bool savesPackage() const override { return !loaded().unreadable_; }
 
     // A copy of the annotation with the path tag on every layer and shape group.
     std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override;
@@ -111,6 +128,16 @@ private:
     template <class T>
     bool change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value);
 
+    // The symbol with its record read (a deferred one reads it now, telling
+    // no one: nobody can have seen the values before) and, for parsed(),
+    // its template parsed too.
+    const DrawnSymbol &loaded() const;
+    const DrawnSymbol &parsed() const;
+    // Parses the template bytes; announced as a change unless it is the
+    // first parse of what was there from the start.
+    void parseTemplate(bool announce);
+    void takeRecord(const DrawnSymbolInfo &info, std::string templateData);
+
     Platform::Published<UnifiedSymbolAnnotation> unifiedAnnotation_;
     Platform::Published<bool> hasConcreteSource_;
     Platform::Published<std::string> templateName_;
@@ -125,6 +152,9 @@ private:
     // whole life, so undo steps aimed at it live as long as the symbol.
     std::unique_ptr<DrawnSymbolDrawGuides> drawGuides_;
     friend class DrawnSymbolDrawGuides;
+    PackageLoader loader_; // set until the record is read
+    bool unreadable_ = false;
+    bool parsed_ = false;
 };
 
 } // namespace Tessary

@@ -493,9 +493,17 @@ void CollectionsArea::showDamagedItems()
 {
     if (std::exchange(damagedItemsShown_, true))
         return;
-    // Every custom symbol has been built once by now (the window lists them
-    // all); asking again finds them cached and makes sure none is missed.
-    (void)context_.customSymbols().allSymbols();
+    // Every custom symbol is listed by now (the window lists them all), and
+    // the templates the library's index had not seen are checked on the
+    // turns after the start: the items are named once that is done.
+    context_.customSymbols().whenTemplatesChecked([weak = std::weak_ptr<CollectionsArea *>(self_)] {
+        if (const auto self = weak.lock())
+            (*self)->nameDamagedItems();
+    });
+}
+
+void CollectionsArea::nameDamagedItems()
+{
     std::vector<DamagedItem> items = context_.customSymbols().damagedItems().items();
     const std::vector<DamagedItem> &collections = context_.collections().damagedItems().items();
     items.insert(items.end(), collections.begin(), collections.end());

@@ -76,6 +76,8 @@ public:
     QMessageBox *damagedItemsAlert() const { return damagedItemsAlert_; }
 
 private:
+    // The alert that names them, once the library has checked its templates.
+    void nameDamagedItems();
     void registerCommands();
     // Adds the symbols to the collection's, or takes them out, in one undo
     // step; false, and an alert, when its record cannot be read.

@@ -311,6 +311,8 @@ TEST_F(CustomSymbolsTest, PackagesThatDoNotReadAreListedOnceWithTheirReasonAndLe
     manager.reset();
     auto modelManager = LibraryCustomSymbolManager::make(library(), LibraryCustomSymbolManager::symbolModelBuilders());
     EXPECT_TRUE(modelManager->symbol(plain));
+    // Templates are checked on the turns after the start, not as symbols are listed.
+    modelManager->checkTemplatesNow();
     const auto &items = modelManager->damagedItems().items();
     const auto listed = std::find_if(items.begin(), items.end(), [&](const auto &item) { return item.path == packageOf(plain); });
     ASSERT_NE(listed, items.end());

@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+
+#include <functional>
+#include <map>
 #include <random>
 
 using namespace LibraryTest;
@@ -62,6 +66,59 @@ TEST_F(FileSystemSyncTest, AnEqualWriteIsSkippedAndAChangeOnDiskIsNoticed)
     store.write("one", "star");
     store.waitForPendingWrites();
     EXPECT_TRUE(fs::exists(item("star")));
+}
+
+// Changes another process makes reach the presenters of the items that
+// changed, and only those, whatever else the folder holds.
+TEST_F(FileSystemSyncTest, ChangesOnDiskReachThePresentersOfWhatChangedOnly)
+{
+    std::map<std::string, int> told;
+    std::vector<std::shared_ptr<Tessary::FilePresenter>> presenters;
+    const auto present = [&](const std::string &name) {
+        auto presenter = std::make_shared<Tessary::FilePresenter>(library() / name, [&told, name] { ++told[name]; });
+        Tessary::FileCoordination::addPresenter(presenter);
+        presenters.push_back(presenter);
+    };
+    for (int index = 0; index < 200; ++index) {
+        const std::string name = "item " + std::to_string(index);
+        writeText(library() / name / "a", "one");
+        present(name);
+    }
+    writeText(library() / "file", "one");
+    present("file");
+    present("not yet there");
+    const struct {
+        const char *what;
+        std::string item;
+        std::function<void()> change;
+    } cases[] = {
+        {"a folder replaced whole", "item 3", [&] {
+             writeText(library() / ".new" / "a", "two");
+             fs::remove_all(library() / "item 3");
+             fs::rename(library() / ".new", library() / "item 3");
+         }},
+        {"a folder removed", "item 5", [&] { fs::remove_all(library() / "item 5"); }},
+        {"a file written over", "file", [&] { writeText(library() / "file", "three"); }},
+        {"an item made", "not yet there", [&] { writeText(library() / "not yet there", "four"); }},
+        {"the replaced folder replaced again", "item 3", [&] {
+             writeText(library() / ".new" / "a", "five");
+             fs::remove_all(library() / "item 3");
+             fs::rename(library() / ".new", library() / "item 3");
+         }},
+    };
+    for (const auto &c : cases) {
+        told.clear();
+        c.change();
+        QEventLoop loop;
+        for (int turn = 0; told[c.item] == 0 && turn < 20000; ++turn)
+            loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(told[c.item], 1) << c.what;
+        told.erase(c.item);
+        for (const auto &[name, count] : told)
+            EXPECT_EQ(count, 0) << c.what << ": " << name << " did not change";
+    }
+    for (const auto &presenter : presenters)
+        Tessary::FileCoordination::removePresenter(*presenter);
 }
 
 TEST_F(FileSystemSyncTest, DeletingWhileAWriteIsQueuedLeavesNothing)

@@ -120,15 +120,17 @@ TEST(CustomSymbolName, IdentityAndChangesReachTheManager)
     std::vector<Platform::Uuid> announced;
     const auto sink = manager->uuidWillChange().sink([&](const Platform::Uuid &uuid) { announced.push_back(uuid); });
     const auto star = manager->drawn("star");
-    // Creation announces the SVG symbol only.
-    EXPECT_EQ(announced, std::vector<Platform::Uuid>{star->uuid()});
+    // Creation announces nothing, nor does the first parse of its template
+    // (no one can have seen the symbol without it).
+    EXPECT_TRUE(star->svgSymbol() == nullptr || star->isTemplateParsed());
+    EXPECT_EQ(announced, std::vector<Platform::Uuid>{});
     EXPECT_EQ(manager->writeCount(star->uuid()), 0);
 
     std::string nameSeen;
     const auto seen = manager->uuidWillChange().sink([&](const Platform::Uuid &) { nameSeen = star->name(); });
     star->setName("sun");
     EXPECT_EQ(nameSeen, "star") << "announced before the change";
-    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced, std::vector<Platform::Uuid>{star->uuid()});
     EXPECT_EQ(star->id(), TskSymbol::Identifier::customUUID(star->uuid()));
     EXPECT_EQ(star->symbolKey(), SymbolKey::customUUID(star->uuid()));
     EXPECT_EQ(star->defaultRenderingMode(), RenderingMode::monochrome);

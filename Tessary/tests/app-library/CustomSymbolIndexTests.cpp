@@ -1,0 +1,367 @@
+// The library's kept index of custom symbols: whatever state it is found in,
+// a start gives the symbols (and the damaged items) of a read of every
+// package; with an index that matches, nothing is read or parsed before a
+// symbol is used, and a symbol used later is the one a full read makes.
+#include "LibraryFixture.h"
+
+#include "Tessary/library/CustomSymbolIndex.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/symbols/DrawnSymbol.h"
+#include "Tessary/symbols/TskCustomSymbol.h"
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace LibraryTest;
+using Platform::Uuid;
+using Tessary::CustomSymbolIndex;
+using Tessary::CustomSymbolPackage;
+using Tessary::LibraryCustomSymbolManager;
+
+namespace {
+
+// The warnings logged while one lives, by text.
+class LoggedWarnings {
+public:
+    LoggedWarnings()
+    {
+        const std::lock_guard lock(mutex());
+        lines() = {};
+        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg) {
+                const std::lock_guard lock(mutex());
+                lines().push_back(text.toStdString());
+            }
+        });
+    }
+    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
+    std::vector<std::string> containing(const std::string &part) const
+    {
+        const std::lock_guard lock(mutex());
+        std::vector<std::string> found;
+        for (const std::string &line : lines())
+            if (line.find(part) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex made;
+        return made;
+    }
+    static std::vector<std::string> &lines()
+    {
+        static std::vector<std::string> made;
+        return made;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+std::string goodTemplate() { return readText(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"); }
+
+// What a start makes of a library, as far as a user can tell.
+struct Listing {
+    std::vector<std::string> symbols;                 // "name: kind, base, template"
+    std::set<std::pair<std::string, std::string>> damaged; // path, reason
+
+    friend bool operator==(const Listing &, const Listing &) = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Listing &listing)
+{
+    for (const auto &symbol : listing.symbols)
+        out << symbol << "\n";
+    for (const auto &[path, reason] : listing.damaged)
+        out << "damaged " << path << ": " << reason << "\n";
+    return out;
+}
+
+class CustomSymbolIndexTest : public LibraryFolder {
+protected:
+    fs::path symbols() const { return library() / "Custom Symbols"; }
+    fs::path packageOf(const Uuid &uuid) const { return symbols() / (uuid.uuidString() + ".customsymbol"); }
+    fs::path index() const { return CustomSymbolIndex::fileURL(library()); }
+
+    void put(const Uuid &uuid, const CustomSymbolPackage &package)
+    {
+        fs::create_directories(symbols());
+        Tessary::writeFileWrapperAtomically(packageOf(uuid), Tessary::CustomSymbolInfoSyncHandler{}.encode(package, {}));
+    }
+
+    std::shared_ptr<LibraryCustomSymbolManager> open()
+    {
+        // The symbol model's drawn symbols; derived ones by name only, which
+        // needs no treatment table made from a font.
+        auto builders = LibraryCustomSymbolManager::symbolModelBuilders();
+        builders.derived = namedBuilders().derived;
+        auto manager = LibraryCustomSymbolManager::make(library(), builders);
+        manager->derivedSymbolTreatments()["slash"] = nullptr;
+        return manager;
+    }
+
+    // Every symbol in full (each package read, each template parsed) and
+    // the damaged items once the templates are checked; the manager then
+    // goes, writing its index.
+    static Listing listing(const std::shared_ptr<LibraryCustomSymbolManager> &manager)
+    {
+        Listing made;
+        manager->checkTemplatesNow();
+        for (const Tessary::TskSymbolPtr &symbol : manager->allSymbols()) {
+            std::string line = symbol->name() + ": ";
+            if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol))
+                line += "drawn, " + std::to_string(drawn->templateSVG().size()) + " template bytes, " +
+                        (drawn->templateProblem() ? "unreadable" : "readable") + ", " +
+                        std::to_string(drawn->unifiedAnnotation().layerTree.layerSet().layers.size()) + " layers";
+            else
+                line += "derived";
+            made.symbols.push_back(std::move(line));
+        }
+        for (const Tessary::DamagedItem &item : manager->damagedItems().items())
+            made.damaged.emplace(item.path.string(), item.reason);
+        return made;
+    }
+
+    // A library of drawn symbols (one whose template does not read, one
+    // whose record does not), a derived one, and an index written by a start.
+    void SetUp() override
+    {
+        const std::string svg = goodTemplate();
+        for (int index = 0; index < 6; ++index) {
+            const Uuid uuid = Uuid::random();
+            put(uuid, drawn("Symbol " + std::to_string(index), svg));
+            drawnSymbols.push_back(uuid);
+        }
+        put(badTemplate, drawn("Bad template", "<svg/>"));
+        put(derivedOne, derived(drawnSymbols[0]));
+        fs::create_directories(packageOf(badRecord));
+        writeText(packageOf(badRecord) / "CustomSymbol.json", "{not json");
+        (void)listing(open());
+        ASSERT_TRUE(fs::is_regular_file(index()));
+    }
+
+    std::vector<Uuid> drawnSymbols;
+    const Uuid badTemplate = Uuid::random(), derivedOne = Uuid::random(), badRecord = Uuid::random();
+};
+
+TEST_F(CustomSymbolIndexTest, AStartGivesWhatAFullReadGivesWhateverStateTheIndexIsIn)
+{
+    const auto renameBehind = [this] {
+        // Another program renames a symbol: same size, other time.
+        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
+        auto info = package.drawnContent()->info;
+        info.displayName = "Renamed";
+        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        std::size_t symbols = 8;
+    } cases[] = {
+        {"the index as written", [] {}},
+        {"no index", [this] { fs::remove(index()); }},
+        {"a record changed behind it", renameBehind},
+        {"a template made unreadable behind it",
+         [this] { writeText(packageOf(drawnSymbols[2]) / "customsymbol.svg", "<svg/>"); }},
+        {"a template mended behind it",
+         [this] { writeText(packageOf(badTemplate) / "customsymbol.svg", goodTemplate()); }},
+        {"a symbol added behind it", [this] { put(Uuid::random(), drawn("Added", goodTemplate())); }, 9},
+        {"a symbol removed behind it", [this] { fs::remove_all(packageOf(drawnSymbols[3])); }, 7},
+        {"a drawn symbol replaced by a derived one", [this] {
+             fs::remove_all(packageOf(drawnSymbols[4]));
+             put(drawnSymbols[4], derived(drawnSymbols[5]));
+         }},
+        {"a record made unreadable behind it",
+         [this] { writeText(packageOf(drawnSymbols[5]) / "CustomSymbol.json", "{\"template\":"); }, 7},
+        {"a truncated index", [this] {
+             const std::string bytes = readText(index());
+             writeText(index(), bytes.substr(0, bytes.size() / 2));
+         }},
+        {"an index of another version", [this] {
+             auto json = nlohmann::json::parse(readText(index()));
+             json["version"] = CustomSymbolIndex::formatVersion + 1;
+             writeText(index(), json.dump());
+         }},
+        {"an index whose entries are of the wrong kinds", [this] {
+             auto json = nlohmann::json::parse(readText(index()));
+             for (auto &[uuid, entry] : json["symbols"].items())
+                 entry["stamp"] = 7;
+             writeText(index(), json.dump());
+         }},
+        {"an index that is not JSON", [this] { writeText(index(), "\x01\x02 not an index"); }},
+    };
+    const fs::path pristine = library().parent_path() / (library().filename().string() + "-pristine");
+    fs::remove_all(pristine);
+    fs::copy(library(), pristine, fs::copy_options::recursive);
+    for (const auto &c : cases) {
+        fs::remove_all(library());
+        fs::copy(pristine, library(), fs::copy_options::recursive);
+        c.change();
+        const Listing started = listing(open());
+        fs::remove(index());
+        const Listing fresh = listing(open());
+        EXPECT_EQ(started, fresh) << c.what;
+        EXPECT_EQ(fresh.symbols.size(), c.symbols) << c.what << "\n" << fresh;
+        // And the index the start wrote serves the next start as well.
+        EXPECT_EQ(listing(open()), fresh) << c.what;
+    }
+    fs::remove_all(pristine);
+}
+
+TEST_F(CustomSymbolIndexTest, AStartWithAMatchingIndexReadsNoPackageAndParsesNoTemplate)
+{
+    auto manager = open();
+    const auto all = manager->allSymbols();
+    ASSERT_EQ(all.size(), 8u);
+    std::size_t deferred = 0;
+    for (const auto &symbol : all)
+        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol)) {
+            EXPECT_FALSE(drawn->isLoaded()) << drawn->name();
+            EXPECT_FALSE(drawn->isTemplateParsed()) << drawn->name();
+            ++deferred;
+        }
+    EXPECT_EQ(deferred, 7u);
+    // The damaged items are named from the index at once: nothing waits for a check.
+    std::set<fs::path> damaged;
+    for (const auto &item : manager->damagedItems().items())
+        damaged.insert(item.path);
+    EXPECT_TRUE(damaged.contains(packageOf(badTemplate)));
+    bool ran = false;
+    manager->whenTemplatesChecked([&ran] { ran = true; });
+    EXPECT_TRUE(ran) << "the index knew every template";
+}
+
+TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMakes)
+{
+    auto manager = open();
+    const auto late = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[0]));
+    ASSERT_TRUE(late);
+    ASSERT_FALSE(late->isTemplateParsed());
+
+    const auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[0])));
+    const auto early = Tessary::DrawnSymbol::make(drawnSymbols[0], package.drawnContent()->info,
+                                                  package.drawnContent()->svgTemplateData, nullptr);
+    ASSERT_TRUE(early->svgSymbol());
+
+    // What drawing takes: the outlines at every master and size, and the
+    // annotation with its path tag.
+    EXPECT_EQ(late->renderingAnnotation(), early->renderingAnnotation());
+    EXPECT_EQ(late->cachedPathTag(), early->cachedPathTag());
+    EXPECT_EQ(late->customSymbolPackage(), early->customSymbolPackage());
+    EXPECT_EQ(Tessary::customLayerPathText(*late), Tessary::customLayerPathText(*early));
+    for (const auto weight : {TessaryShared::HaldenWeight::ultralight, TessaryShared::HaldenWeight::medium,
+                              TessaryShared::HaldenWeight::black})
+        for (const double pointSize : {12.0, 100.0}) {
+            const TessaryShared::SymbolRenderingMetrics metrics(weight, pointSize, TessaryShared::HaldenScale::large);
+            const auto a = late->symbolPath(metrics), b = early->symbolPath(metrics);
+            ASSERT_EQ(a.has_value(), b.has_value());
+            ASSERT_TRUE(a);
+            EXPECT_EQ(a->advance(), b->advance()) << pointSize;
+            EXPECT_EQ(a->capHeight(), b->capHeight()) << pointSize;
+        }
+}
+
+TEST_F(CustomSymbolIndexTest, APackageGoneBeforeItsSymbolIsUsedIsNotWrittenBackEmpty)
+{
+    auto manager = open();
+    const auto symbol = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[1]));
+    ASSERT_TRUE(symbol);
+    ASSERT_FALSE(symbol->isLoaded());
+    fs::remove_all(packageOf(drawnSymbols[1]));
+    EXPECT_EQ(symbol->name(), "Symbol 1");
+    EXPECT_FALSE(symbol->svgSymbol());
+    symbol->setName("Moved");
+    manager->flushQueuedWrites();
+    manager->waitForPendingWrites();
+    EXPECT_FALSE(fs::exists(packageOf(drawnSymbols[1]))) << "no package without its template is made";
+}
+
+TEST_F(CustomSymbolIndexTest, AnIndexThatIsNoRegularFileIsIgnoredWithOneLogLine)
+{
+    const Listing fresh = [this] {
+        fs::remove(index());
+        return listing(open());
+    }();
+    const struct {
+        const char *what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [this] { ASSERT_EQ(::mkfifo(index().c_str(), 0600), 0); }},
+        {"a link", [this] {
+             writeText(library() / "elsewhere.json", readText(library().parent_path() / "saved-index.json"));
+             fs::create_symlink(library() / "elsewhere.json", index());
+         }},
+    };
+    // An index worth reading, behind the link.
+    (void)listing(open());
+    fs::copy_file(index(), library().parent_path() / "saved-index.json", fs::copy_options::overwrite_existing);
+    for (const auto &c : cases) {
+        fs::remove(index());
+        c.make();
+        const LoggedWarnings warnings;
+        EXPECT_EQ(listing(open()), fresh) << c.what;
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), 2u)
+            << c.what << ": one when it is not read, one when it is not written";
+        EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(index()))) << c.what << " is left as it is";
+    }
+    fs::remove(library().parent_path() / "saved-index.json");
+
+    // A library folder that cannot be written: the index is not made.
+    if (::geteuid() != 0) {
+        fs::remove(index());
+        fs::permissions(library(), fs::perms::owner_write, fs::perm_options::remove);
+        const LoggedWarnings warnings;
+        (void)listing(open());
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), 1u);
+        fs::permissions(library(), fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+TEST(CustomSymbolIndexStampTest, AnyChangeOfAPackagesFilesChangesItsStamp)
+{
+    QTemporaryDir folder;
+    const fs::path package = fs::path(folder.path().toStdString()) / "p.customsymbol";
+    writeText(package / "CustomSymbol.json", "{}");
+    writeText(package / "customsymbol.svg", "<svg/>");
+    const auto before = CustomSymbolIndex::stampOf(package);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(CustomSymbolIndex::stampOf(package), before) << "nothing changed";
+    const struct {
+        const char *what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a file rewritten with the same size", [&] {
+             const auto time = fs::last_write_time(package / "customsymbol.svg");
+             writeText(package / "customsymbol.svg", "<svh/>");
+             fs::last_write_time(package / "customsymbol.svg", time + std::chrono::seconds(1));
+         }},
+        {"a file added", [&] { writeText(package / "extra", ""); }},
+        {"a file removed", [&] { fs::remove(package / "extra"); }},
+        {"the package replaced", [&] {
+             const fs::path other = package.parent_path() / "q";
+             fs::copy(package, other, fs::copy_options::recursive);
+             fs::remove_all(package);
+             fs::rename(other, package);
+         }},
+    };
+    std::optional<std::string> last = before;
+    for (const auto &c : cases) {
+        c.change();
+        const auto now = CustomSymbolIndex::stampOf(package);
+        EXPECT_NE(now, last) << c.what;
+        last = now;
+    }
+    EXPECT_FALSE(CustomSymbolIndex::stampOf(package / "CustomSymbol.json")) << "a file is no package";
+    EXPECT_FALSE(CustomSymbolIndex::stampOf(package.parent_path() / "missing"));
+}
+
+} // namespace
