@@ -3,7 +3,7 @@
 // collections (UUIDs, one a line) and the list form of several copied items
 // (a JSON array of base64 data or null per item). Whatever reads must write
 // again and read back the same.
-#include "Tessary/shell/clipboard/Pasteboard.h"
+#include "Tessary/views/Pasteboard.h"
 #include "Tessary/shell/sidebar/SidebarItem.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "fuzz/support/FuzzSupport.h"

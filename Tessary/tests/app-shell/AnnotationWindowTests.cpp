@@ -186,7 +186,7 @@ TEST_F(AnnotationWindowTest, TheLayerListFollowsTheSelection)
 }
 
 // The layer rows of the outline, at any depth.
-std::vector<QTreeWidgetItem *> layerItems(TessaryShared::LayerOutline &outline)
+std::vector<QTreeWidgetItem *> layerItems(TessaryShared::AnnotationOutlineViewController &outline)
 {
     std::vector<QTreeWidgetItem *> found;
     std::vector<QTreeWidgetItem *> next;
@@ -195,7 +195,7 @@ std::vector<QTreeWidgetItem *> layerItems(TessaryShared::LayerOutline &outline)
     while (!next.empty()) {
         QTreeWidgetItem *item = next.back();
         next.pop_back();
-        if (dynamic_cast<TessaryShared::LayerRow *>(outline.rowFor(item)))
+        if (dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item)))
             found.push_back(item);
         for (int index = 0; index < item->childCount(); ++index)
             next.push_back(item->child(index));
@@ -229,7 +229,7 @@ TEST_F(AnnotationWindowTest, ASymbolWhoseLayersWereAllDeletedKeepsItsGroupsWhenS
 
     select(car);
     ASSERT_NE(pane(), nullptr);
-    TessaryShared::LayerOutline *outline = pane()->list()->outline();
+    TessaryShared::AnnotationOutlineViewController *outline = pane()->list()->outline();
     for (std::vector<QTreeWidgetItem *> layers = layerItems(*outline); !layers.empty(); layers = layerItems(*outline)) {
         QAction *remove = nullptr;
         for (QAction *action : outline->contextMenuFor(layers.front())->actions())
