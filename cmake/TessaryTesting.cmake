@@ -20,6 +20,95 @@ function(tessary_source_dir target)
   target_link_libraries(${target} PRIVATE tessary_source_dir)
 endfunction()
 
+# Precompiled headers: the standard library and Qt headers most files include
+# (cmake/Precompiled.h, for the test programs cmake/TestPrecompiled.h with
+# GoogleTest), compiled once per component or test program instead of once
+# per file. The test programs' own files are also compiled with light
+# optimisation; the libraries they test keep the build type's. Neither changes
+# a result: the floating-point flags are the project's in every file.
+option(TESSARY_PRECOMPILED_HEADERS "Precompile the headers the components and test programs share" ON)
+set(TESSARY_TEST_OPTIMIZATION "-Og" CACHE STRING
+  "Optimisation of the test programs' own files in optimised builds (empty: the build type's)")
+
+# tessary_precompiled(<target> <header>): <header> (a path under the source
+# tree) precompiled for <target>'s C++ files, by tessary_share_precompiled_headers.
+function(tessary_precompiled target header)
+  if(NOT TESSARY_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TESSARY_PRECOMPILED_TARGETS ${target})
+  set_property(TARGET ${target} PROPERTY TESSARY_PRECOMPILED_HEADER ${header})
+endfunction()
+
+# tessary_share_precompiled_headers(): makes each precompiled header once for
+# every group of targets that can use the same one, and lets the others reuse
+# it. The compiler takes a precompiled header only where the macros it reads
+# are defined alike: the Qt modules' QT_<MODULE>_LIB (a group links the same
+# modules), and for Qt Test's users the test folder it names (a group lies in
+# one folder). Called once every target is defined, when every link is known.
+function(tessary_share_precompiled_headers)
+  get_property(targets GLOBAL PROPERTY TESSARY_PRECOMPILED_TARGETS)
+  set(hosts "")
+  foreach(target IN LISTS targets)
+    get_target_property(header ${target} TESSARY_PRECOMPILED_HEADER)
+    tessary_linked_closure(${target} linked)
+    set(modules "")
+    foreach(l IN LISTS linked)
+      if(l MATCHES "^Qt6::")
+        list(APPEND modules ${l})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES modules)
+    list(SORT modules)
+    set(group "${header} ${modules}")
+    if("Qt6::Test" IN_LIST modules)
+      get_target_property(folder ${target} BINARY_DIR)
+      string(APPEND group " ${folder}")
+    endif()
+    string(MD5 group "${group}")
+
+    # The header is named as the files name it, found through the source
+    # tree's include folder, so the generated header reads the same in every
+    # clone and the compiler cache serves another clone too. A precompiled
+    # header must come before any other code: the source tree's folder
+    # (tessary_source_dir) is part of the test programs' one rather than a
+    # header of its own included ahead.
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(source_dir_option "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/SourceDir.h>")
+    if(options AND source_dir_option IN_LIST options)
+      list(REMOVE_ITEM options "${source_dir_option}")
+      set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${options})
+    endif()
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    # The headers are C++: the C files of a target compile without them.
+    get_target_property(sources ${target} SOURCES)
+    set(c_sources ${sources})
+    list(FILTER c_sources INCLUDE REGEX "\\.c$")
+    if(c_sources)
+      set_source_files_properties(${c_sources} TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    if(DEFINED host_${group})
+      target_precompile_headers(${target} REUSE_FROM ${host_${group}})
+    else()
+      set(host_${group} ${target})
+      set(headers "$<$<COMPILE_LANGUAGE:CXX>:<${header}$<ANGLE-R>>")
+      if(header STREQUAL "cmake/TestPrecompiled.h")
+        list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:<cmake/SourceDir.h$<ANGLE-R>>")
+      endif()
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  endforeach()
+endfunction()
+
+# tessary_test_compiling(<target>): the settings above for one test program.
+function(tessary_test_compiling target)
+  if(TESSARY_TEST_OPTIMIZATION)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${TESSARY_TEST_OPTIMIZATION}>)
+  endif()
+  tessary_precompiled(${target} cmake/TestPrecompiled.h)
+endfunction()
+
 # tessary_add_tests(<name> LABELS <label>... SOURCES <file>... LIBS <target>...)
 # One test program per area; every test it holds carries the area's labels.
 function(tessary_add_tests name)
@@ -30,6 +119,7 @@ function(tessary_add_tests name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tessary_source_dir(${name})
+  tessary_test_compiling(${name})
   set_property(GLOBAL APPEND PROPERTY TESSARY_TEST_PROGRAMS ${name})
   list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
@@ -56,6 +146,7 @@ function(tessary_component name)
   add_library(${name} STATIC ${C_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${C_LIBS})
+  tessary_precompiled(${name} cmake/Precompiled.h)
 endfunction()
 
 # tessary_link_parts(<target> PARTS <component>... LIBS <target>...)
@@ -189,6 +280,7 @@ function(tessary_add_screenshot_tests target)
   add_executable(${target} ${S_SOURCES})
   target_link_libraries(${target} PRIVATE ${S_LIBS})
   tessary_source_dir(${target})
+  tessary_test_compiling(${target})
   target_compile_definitions(${target} PRIVATE TESSARY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
   find_program(TESSARY_XVFB_RUN xvfb-run)
   find_program(TESSARY_OPENBOX openbox)

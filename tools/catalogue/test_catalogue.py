@@ -615,5 +615,118 @@ class KeywordsTest(unittest.TestCase):
         })
 
 
+def _tree(root):
+    """{relative path: bytes} of every file under root."""
+    files = {}
+    for folder, _dirs, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, root)] = f.read()
+    return files
+
+
+class CatalogueCacheTest(unittest.TestCase):
+    """The catalogue kept across builds: a build copies it only when every
+    input is the same, and a cache it cannot use only makes it slower."""
+
+    def setUp(self):
+        import tempfile
+        self.tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self.tmp.cleanup)
+        self.sources = os.path.join(self.tmp.name, "generator")
+        for rel, text in {"material.py": "x = 1\n", "pictures.csv": "a,b\n",
+                          "package-lock.json": "{}\n", "LICENSES/one.txt": "l\n"}.items():
+            self.write(rel, text)
+
+    def write(self, rel, text):
+        path = os.path.join(self.sources, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    def test_the_key_follows_every_input_and_nothing_else(self):
+        import catalogue_cache
+        base = catalogue_cache.source_key("small", "", self.sources)
+        self.assertEqual(base, catalogue_cache.source_key("small", "", self.sources))
+        self.assertNotEqual(base, catalogue_cache.source_key("full", "", self.sources))
+        self.assertNotEqual(base, catalogue_cache.source_key("small", "7", self.sources))
+        # Files that are not inputs: byte code, the fetched sources.
+        self.write("__pycache__/material.cpython-311.pyc", "compiled")
+        self.write("node_modules/pkg/index.js", "fetched")
+        self.assertEqual(base, catalogue_cache.source_key("small", "", self.sources))
+        changes = [("material.py", "x = 2\n"), ("pictures.csv", "a,c\n"),
+                   ("package-lock.json", '{"v": 2}\n'), ("LICENSES/one.txt", "m\n"),
+                   ("overrides.csv", "new\n")]
+        for rel, text in changes:
+            with self.subTest(changed=rel):
+                path = os.path.join(self.sources, rel)
+                old = None
+                if os.path.exists(path):
+                    with open(path) as f:
+                        old = f.read()
+                self.write(rel, text)
+                self.assertNotEqual(base, catalogue_cache.source_key("small", "", self.sources))
+                if old is None:
+                    os.remove(path)
+                else:
+                    self.write(rel, old)
+                self.assertEqual(base, catalogue_cache.source_key("small", "", self.sources))
+
+    def test_an_entry_comes_back_as_stored_and_old_ones_go(self):
+        import catalogue_cache
+        cache = os.path.join(self.tmp.name, "cache")
+        files = {"Fonts/a.ttf": b"\x00\x01font", "Metadata/b.plist": b"<plist/>"}
+        self.assertIsNone(catalogue_cache.load(cache, "k0"))
+        self.assertTrue(catalogue_cache.store(cache, "k0", files))
+        self.assertEqual(catalogue_cache.load(cache, "k0"), files)
+        # The same entry stored again, as by a second build at the same time.
+        self.assertTrue(catalogue_cache.store(cache, "k0", {"other": b""}))
+        self.assertEqual(catalogue_cache.load(cache, "k0"), files)
+        for i in range(1, catalogue_cache.KEEP + 2):
+            os.utime(os.path.join(cache, f"k{i - 1}"), (i, i))
+            self.assertTrue(catalogue_cache.store(cache, f"k{i}", {"f": bytes([i])}))
+        kept = sorted(n for n in os.listdir(cache) if not n.startswith("."))
+        self.assertEqual(len(kept), catalogue_cache.KEEP)
+        self.assertNotIn("k0", kept)
+        self.assertIn(f"k{catalogue_cache.KEEP + 1}", kept)
+
+    def test_a_cache_that_cannot_be_written_only_slows_the_build(self):
+        import catalogue_cache
+        blocker = os.path.join(self.tmp.name, "a-file")
+        with open(blocker, "w") as f:
+            f.write("not a folder")
+        cache = os.path.join(blocker, "cache")
+        self.assertFalse(catalogue_cache.store(cache, "k", {"f": b"1"}))
+        self.assertIsNone(catalogue_cache.load(cache, "k"))
+
+    def test_a_second_build_copies_the_same_catalogue(self):
+        cache = os.path.join(self.tmp.name, "cache")
+        outputs = []
+        for run in range(2):
+            out = os.path.join(self.tmp.name, f"out{run}")
+            done = subprocess.run(
+                [sys.executable, os.path.join(HERE, "generate.py"), "--profile", "fixture",
+                 "--out", out, "--cache", cache],
+                capture_output=True, text=True, env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual("copied from" in done.stdout, run == 1, done.stdout)
+            outputs.append(_tree(out))
+        self.assertTrue(outputs[0])
+        self.assertEqual(outputs[0], outputs[1])
+        # A build with an unusable cache still makes the catalogue.
+        blocker = os.path.join(self.tmp.name, "a-file")
+        with open(blocker, "w") as f:
+            f.write("not a folder")
+        out = os.path.join(self.tmp.name, "out-uncached")
+        done = subprocess.run(
+            [sys.executable, os.path.join(HERE, "generate.py"), "--profile", "fixture",
+             "--out", out, "--cache", os.path.join(blocker, "cache")],
+            capture_output=True, text=True, env=dict(os.environ, PYTHONDONTWRITEBYTECODE="1"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("cannot be written", done.stderr)
+        self.assertEqual(_tree(out), outputs[0])
+
+
 if __name__ == "__main__":
     unittest.main()
