@@ -16,6 +16,13 @@ if(TESSARY_BUILD_TESTS)
   # Tests read exported SVG back with Qt's SVG renderer; widget tests use
   # Qt Test's event helpers.
   find_package(Qt6 REQUIRED COMPONENTS Test)
+  # Qt Test names the clone's own folders in two definitions that only its
+  # test main and its test-data lookup read, neither of which the tests use;
+  # left in, they would make every test object of one clone a stranger to the
+  # compiler cache of another.
+  get_target_property(tessary_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+  list(FILTER tessary_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+  set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${tessary_qt_test_definitions}")
 endif()
 if(TESSARY_BUILD_BENCH)
   find_package(benchmark REQUIRED)

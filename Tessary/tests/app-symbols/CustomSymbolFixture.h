@@ -52,9 +52,10 @@ inline std::string ringAndDotTemplate()
                             90, 180);
 }
 
-// One long bar on each master, thinner at ultralight; Regular-M too, since
-// the draw-on measures strokes at the medium scale.
-inline std::string barTemplate()
+// One bar on each master, thinner at ultralight, `length` long (200, or
+// shorter for a canvas that must show it whole); Regular-M too, since the
+// draw-on measures strokes at the medium scale.
+inline std::string barTemplate(int length = 200)
 {
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
                       "<text id=\"template-version\">Template v.3.0</text>\n"
@@ -63,9 +64,10 @@ inline std::string barTemplate()
     for (const auto &[master, thickness] :
          {std::pair{"Ultralight-S", 6}, {"Regular-S", 12}, {"Black-S", 18}, {"Regular-M", 12}}) {
         svg += "<g id=\"" + std::string(master) + "\"><rect x=\"100\" y=\"" + std::to_string(666 - thickness / 2) +
-               "\" width=\"200\" height=\"" + std::to_string(thickness) + "\"/></g>\n";
+               "\" width=\"" + std::to_string(length) + "\" height=\"" + std::to_string(thickness) + "\"/></g>\n";
         svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
-        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"310\" y1=\"616\" x2=\"310\" y2=\"696\"/>\n";
+        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"" + std::to_string(110 + length) + "\" y1=\"616\" x2=\"" +
+               std::to_string(110 + length) + "\" y2=\"696\"/>\n";
     }
     return svg + "</svg>\n";
 }

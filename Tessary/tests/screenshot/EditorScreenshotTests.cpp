@@ -112,24 +112,6 @@ std::pair<int, int> playbackHalfway(CanvasWrapper &editor, const DrawnSymbol &ba
     return half;
 }
 
-// A bar on each master (and Regular-M, where the draw-on measures strokes),
-// short enough for the canvas to show it whole.
-std::string shortBarTemplate()
-{
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\">\n"
-                      "<text id=\"template-version\">Template v.3.0</text>\n"
-                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
-                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
-    for (const auto &[master, thickness] :
-         {std::pair{"Ultralight-S", 6}, {"Regular-S", 12}, {"Black-S", 18}, {"Regular-M", 12}}) {
-        svg += "<g id=\"" + std::string(master) + "\"><rect x=\"100\" y=\"" + std::to_string(666 - thickness / 2) +
-               "\" width=\"80\" height=\"" + std::to_string(thickness) + "\"/></g>\n";
-        svg += "<line id=\"left-margin-" + std::string(master) + "\" x1=\"90\" y1=\"616\" x2=\"90\" y2=\"696\"/>";
-        svg += "<line id=\"right-margin-" + std::string(master) + "\" x1=\"190\" y1=\"616\" x2=\"190\" y2=\"696\"/>\n";
-    }
-    return svg + "</svg>\n";
-}
-
 TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
 {
     WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
@@ -141,7 +123,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
 
     CustomSymbolManager &library = *harness.models().customSymbolManager;
     const auto bar = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(
-        library.makeNewDrawnSymbol("bar", std::nullopt, shortBarTemplate(), true, std::nullopt)));
+        library.makeNewDrawnSymbol("bar", std::nullopt, CustomSymbolFixture::barTemplate(80), true, std::nullopt)));
     ASSERT_TRUE(bar);
     harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));
     harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
