@@ -12,6 +12,8 @@
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -236,6 +238,44 @@ TEST_F(AnnotationWindowTest, TheBrowsersRedrawASymbolsCellAfterAnEditOfItsLayers
         pumpEvents();
         ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << c.name;
         EXPECT_EQ(cellInk(*c.browser, symbol), drawn) << c.name << ": the cell as it was";
+    }
+}
+
+TEST_F(AnnotationWindowTest, TheUndoKeysActRightAfterAChoiceInALayerPopUp)
+{
+    harness.emplace();
+    harness->showWithMenus();
+    const std::shared_ptr<DrawnSymbol> symbol = makeDrawn("ring");
+    ASSERT_TRUE(symbol);
+    pumpEvents();
+    harness->window->context().undoManager().removeAllActions();
+    select(symbol);
+    QComboBox *picker = firstLayerPicker();
+    ASSERT_NE(picker, nullptr);
+    // Chosen from the opened pop-up with the keyboard, as a person does.
+    picker->setFocus();
+    picker->showPopup();
+    pumpEvents();
+    QAbstractItemView *menu = picker->view();
+    menu->setCurrentIndex(picker->model()->index(picker->findText("Erase"), picker->modelColumn()));
+    QTest::keyClick(menu, Qt::Key_Return);
+    pumpEvents();
+    ASSERT_EQ(firstLayerMode(*symbol), Mono::erase);
+
+    struct Step {
+        const char *keys;
+        Qt::KeyboardModifiers modifiers;
+        Mono mode;
+    };
+    for (const Step &step : {Step{"Ctrl+Z", Qt::ControlModifier, Mono::draw},
+                             Step{"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, Mono::erase},
+                             Step{"Ctrl+Z again", Qt::ControlModifier, Mono::draw},
+                             Step{"Ctrl+Shift+Z again", Qt::ControlModifier | Qt::ShiftModifier, Mono::erase}}) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << step.keys;
+        QTest::keyClick(focused, Qt::Key_Z, step.modifiers);
+        pumpEvents();
+        EXPECT_EQ(firstLayerMode(*symbol), step.mode) << step.keys << " in " << focused->metaObject()->className();
     }
 }
 
