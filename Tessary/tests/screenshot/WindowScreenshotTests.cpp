@@ -270,6 +270,7 @@ TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
     WindowHarness harness;
     harness.show();
     FontCheckArea &fonts = harness.window->area<FontCheckArea>();
+    FontInstallationFixer::shared().scanInstalledFonts();
     fonts.showFontIssueAlert("issue", false);
     QMessageBox *alert = fonts.fontAlert();
     ASSERT_NE(alert, nullptr);
@@ -289,7 +290,7 @@ TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
         if (button->text() == "Update Fonts…")
             update = button;
     ASSERT_NE(update, nullptr);
-    update->click();
+    update->click(); // the alert closes and goes
     AppTestSupport::pumpEvents(10);
     QDialog *sheet = fonts.fontUpdateSheet();
     ASSERT_NE(sheet, nullptr);
@@ -324,7 +325,6 @@ TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
         EXPECT_GT(lastLine, 20) << "the fonts folder's line is drawn";
     }
     sheet->reject();
-    alert->close();
 }
 
 // The gallery: the selected symbol large on the canvas, the strip of the
