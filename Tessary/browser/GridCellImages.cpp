@@ -20,6 +20,7 @@ std::size_t qHash(const GridCellImages::Key &key, std::size_t seed) noexcept
     mix(static_cast<std::size_t>(key.weight));
     mix(static_cast<std::size_t>(key.appearance));
     mix(std::hash<double>()(key.pixelRatio));
+    mix(static_cast<std::size_t>(key.revision));
     return hash;
 }
 

@@ -1,6 +1,6 @@
 // The drawn symbols of the grid's cells, kept for redrawing and scrolling
-// back: one image per symbol key, renderer, weight, appearance and pixel
-// ratio, at most a number of bytes in all (least recently used first out),
+// back: one image per symbol key, renderer, weight, appearance, pixel ratio
+// and revision of the symbol's contents (a custom symbol's edits), at most a number of bytes in all (least recently used first out),
 // which a view sets to a screenful or two. A cell drawn in one colour is
 // kept as its coverage alone (8-bit alpha) with the colour. Only cells that
 // are painted are ever drawn.
@@ -31,6 +31,8 @@ public:
         TessaryShared::HaldenWeight weight = TessaryShared::HaldenWeight::regular;
         TessaryShared::SystemAppearance::Mode appearance = TessaryShared::SystemAppearance::Mode::light;
         double pixelRatio = 1;
+        // TskSymbol::contentRevision(): an edited symbol is drawn anew.
+        std::uint64_t revision = 0;
         friend bool operator==(const Key &, const Key &) = default;
     };
 

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QStyle>
@@ -61,8 +62,18 @@ QString FontStatusList::versionText(const FontInstallationFixer::StyleStatus &st
     return installed + QStringLiteral(" → ") + installable;
 }
 
+QString FontStatusList::instructionText(const InstallableFontManifest::Installation &step) const
+{
+    return QString::fromStdString(step.instructions) + QLatin1Char('\n') +
+           localizedString("Fonts folder: %1", "the folder the font check reads, below an installation step")
+               .arg(QDir::toNativeSeparators(QString::fromStdString(fixer_.fontsDestinationURL().string())));
+}
+
 void FontStatusList::reload()
 {
+    // The width of a step's text: the list's, less the indentation and the
+    // column of its button.
+    const int stepWidth = listWidth - 2 * frameWidth() - 2 * indentation() - 32;
     QSet<QString> expanded;
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (topLevelItem(i)->isExpanded())
@@ -80,8 +91,16 @@ void FontStatusList::reload()
         if (outdated && family.hasInstallations())
             for (const InstallableFontManifest::Installation &step : *family.manifest.installations) {
                 auto *item = new QTreeWidgetItem(row);
-                item->setText(0, QString::fromStdString(step.instructions));
-                item->setForeground(0, palette().brush(QPalette::PlaceholderText));
+                // The step wraps in the list's width, however long, and can be
+                // selected; the folder it installs into is the one the check reads.
+                auto *text = new QLabel(instructionText(step), this);
+                text->setObjectName(QStringLiteral("installationStep"));
+                text->setWordWrap(true);
+                text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                text->setForegroundRole(QPalette::PlaceholderText);
+                item->setToolTip(0, text->text());
+                setItemWidget(item, 0, text);
+                item->setSizeHint(0, QSize(stepWidth, text->heightForWidth(stepWidth) + 4));
                 if (!step.url)
                     continue;
                 const QUrl url(QString::fromStdString(*step.url));

@@ -34,6 +34,8 @@ public:
     // A family's font files: the installed files the scan found when every
     // font is installed, the application's own files otherwise.
     std::vector<std::filesystem::path> fontFileURLs(const FontInstallationFixer::FamilyStatus &family) const;
+    // An installation row's text: the step, then the fonts folder the check reads.
+    QString instructionText(const InstallableFontManifest::Installation &step) const;
     // The context menu of a family row (owned by the caller); none for other rows.
     QMenu *contextMenuForItem(QTreeWidgetItem *item);
 

@@ -163,7 +163,12 @@ void WindowController::registerCommands()
     undo.rule = [](const Command &, ValidatedItem &, const ValidationState &state) { return state.canUndo; };
     undo.action = [this](const CommandSender &) { context_->undoManager().undo(); };
     commands.add(std::move(undo));
-    Command redo{.name = "redo:", .title = localized("Redo", "menu item"), .shortcut = QKeySequence::Redo};
+    // Ctrl+Shift+Z on every desktop, and the desktop's own binding besides
+    // (a standard key alone is only its first binding, Ctrl+Y on some).
+    Command redo{.name = "redo:", .title = localized("Redo", "menu item"),
+                 .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                 .otherShortcuts = QKeySequence::keyBindings(QKeySequence::Redo)};
+    redo.otherShortcuts.removeAll(redo.shortcut);
     redo.rule = [](const Command &, ValidatedItem &, const ValidationState &state) { return state.canRedo; };
     redo.action = [this](const CommandSender &) { context_->undoManager().redo(); };
     commands.add(std::move(redo));

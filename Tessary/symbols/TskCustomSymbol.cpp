@@ -81,7 +81,9 @@ TskCustomSymbol::~TskCustomSymbol() = default;
 void TskCustomSymbol::forwardChangesToManager()
 {
     uuidWillChangeSink_ = objectWillChange().sink(std::weak_ptr<TskSymbol>(self()), [uuid = uuid_](TskSymbol &symbol) {
-        if (const auto manager = static_cast<TskCustomSymbol &>(symbol).manager())
+        auto &custom = static_cast<TskCustomSymbol &>(symbol);
+        ++custom.revision_;
+        if (const auto manager = custom.manager())
             manager->uuidWillChange().send(uuid);
     });
 }

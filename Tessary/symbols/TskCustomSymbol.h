@@ -75,12 +75,15 @@ public:
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup() const override;
     SymbolKey symbolKey() const override { return SymbolKey::customUUID(uuid_); }
     std::optional<RenderingMode> defaultRenderingMode() const override { return RenderingMode::monochrome; }
+    // One more for every change announcement, its base's for a derived symbol included.
+    std::uint64_t contentRevision() const override { return revision_; }
 
 protected:
     TskCustomSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager);
 
     // Run by the factories once the symbol is held by a shared pointer:
-    // forwards the symbol's change announcements to the manager.
+    // counts the symbol's change announcements and forwards them to the
+    // manager.
     void forwardChangesToManager();
 
     // Registers handler(symbol) with the undo manager, unless undo is
@@ -108,6 +111,7 @@ private:
     std::weak_ptr<CustomSymbolManager> manager_;
     Platform::Uuid uuid_;
     std::int64_t disableUndoRequests_ = 0;
+    std::uint64_t revision_ = 0;
     Platform::Cancellable uuidWillChangeSink_;
     Platform::Published<std::string> name_;
 };

@@ -230,6 +230,10 @@ public:
     bool hasDrawCache() const { return drawCacheMade_.load(std::memory_order_acquire); }
     bool isRightToLeft() const final { return isRTL(); }
 
+    // Counts the symbol's announced changes, so that a picture kept of it
+    // can tell it is out of date; a symbol that never changes stays at 0.
+    virtual std::uint64_t contentRevision() const { return 0; }
+
     // Announces changes before they happen. The base itself sends nothing;
     // the published properties of subclasses send through it. Made on the
     // first call, safely from any thread.

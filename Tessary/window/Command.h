@@ -87,6 +87,8 @@ struct Command {
     // The title that counts the selection, with its two forms.
     std::optional<CountedText> countedTitle{};
     QKeySequence shortcut{};
+    // Further keys of the same command (a desktop's other binding for it).
+    QList<QKeySequence> otherShortcuts{};
     // The item's symbol image; none for a plain item.
     std::string image{};
     Scope scope = Scope::menuItems;

@@ -91,7 +91,7 @@ QAction *CommandRegistry::makeItem(std::string_view name, QObject *parent, const
         item->setEnabled(false);
         return item;
     }
-    item->setShortcut(found->shortcut);
+    item->setShortcuts(QList<QKeySequence>{found->shortcut} + found->otherShortcuts);
     if (!found->image.empty() && hasSymbolImage(found->image))
         item->setIcon(symbolIcon(found->image, QApplication::palette()));
     QObject::connect(item, &QAction::triggered, item, [this, item] { send(commandName(*item), commandSender(*item)); });

@@ -140,7 +140,7 @@ def manifest(font_file, family_display, ps_family, version, embedded=None,
             "versionCheckingCondition": "always",
             "installations": [{
                 "instructions": "Install the font files of the Fonts folder "
-                                "into your fonts folder (~/.local/share/fonts)."}],
+                                "into your fonts folder."}],
         }],
         "detectable": [],
     }

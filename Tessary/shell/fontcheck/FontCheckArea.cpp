@@ -6,6 +6,7 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -68,6 +69,9 @@ void FontCheckArea::showFontIssueAlert(const std::string &issue, bool newerFonts
     auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(message), QString::fromStdString(message),
                                   QMessageBox::NoButton, &context_.window());
     alert->setInformativeText(QString::fromStdString(informative));
+    // The message is the alert's text; the title bar, only as wide as the
+    // alert, names the application instead of repeating it cut short.
+    alert->setWindowTitle(QApplication::applicationDisplayName());
     QPushButton *ok = alert->addButton(
         QString::fromStdString(localized("OK", "Button title to dismiss incorrect font setup alert")),
         QMessageBox::AcceptRole);

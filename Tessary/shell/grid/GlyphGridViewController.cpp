@@ -712,6 +712,9 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     currentWeight_ = fontPickerModel_->selectedWeight();
     navigationModelDidChange();
     navigationUpdate_.follow(navigationModel_->objectWillChange());
+    // An edited custom symbol is drawn anew: its cell's picture is kept by revision.
+    if (const auto &library = navigationModel_->customSymbolManager())
+        customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
     updateVisibleItems();
 }
 
@@ -724,7 +727,7 @@ const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
     if (!symbol)
         return none;
     const GridCellImages::Key key{symbol->symbolKey(), rendererIDForPainting(), currentWeight_,
-                                  SystemAppearance::current().mode, pixelRatio};
+                                  SystemAppearance::current().mode, pixelRatio, symbol->contentRevision()};
     cellImages_.fitScreen(collectionView_->viewport()->size() * pixelRatio);
     return cellImages_.image(key, *symbol, renderer(), cellMetrics(), symbolArea);
 }

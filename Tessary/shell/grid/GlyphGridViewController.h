@@ -226,6 +226,9 @@ private:
             collectionView_->viewport()->update(area);
     }};
     Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+    // Repaints after a custom symbol changed.
+    Platform::LaterUpdate symbolsUpdate_{[this] { updateVisibleItems(); }};
+    Platform::Cancellable customSymbolSink_;
 };
 
 } // namespace Tessary

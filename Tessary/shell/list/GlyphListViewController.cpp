@@ -558,6 +558,9 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     showSortIndicator();
     reloadSymbolsIfNeeded(true);
     navigationUpdate_.follow(navigationModel_->objectWillChange());
+    // An edited custom symbol's glyph is drawn anew: its picture is kept by revision.
+    if (const auto &library = navigationModel_->customSymbolManager())
+        customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
 }
 
 GlyphListViewController::~GlyphListViewController()
@@ -820,7 +823,8 @@ const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, doubl
 {
     const TessaryShared::AnySymbolRenderer &cellRenderer = renderer();
     const GridCellImages::Key key{symbol.symbolKey(), cellRenderer_.id(rightSidebarModel_->renderingModel()),
-                                  currentWeight_, SystemAppearance::current().mode, pixelRatio};
+                                  currentWeight_, SystemAppearance::current().mode, pixelRatio,
+                                  symbol.contentRevision()};
     glyphImages_.fitScreen(outlineView_->viewport()->size() * pixelRatio);
     return glyphImages_.image(key, symbol, cellRenderer,
                               SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),

@@ -191,6 +191,9 @@ private:
     bool restoringExpansion_ = false;
     SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
     Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+    // Repaints after a custom symbol changed.
+    Platform::LaterUpdate symbolsUpdate_{[this] { outlineView_->viewport()->update(); }};
+    Platform::Cancellable customSymbolSink_;
 };
 
 } // namespace Tessary

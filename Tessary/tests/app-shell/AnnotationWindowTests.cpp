@@ -3,7 +3,9 @@
 // its rows is undone and redone by the window's commands, saved by the
 // library and there again when the window opens anew on the same library.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
+#include "Tessary/shell/grid/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
@@ -11,7 +13,10 @@
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QMenu>
@@ -20,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <algorithm>
 
 namespace {
 
@@ -268,6 +275,98 @@ TEST_F(AnnotationWindowTest, ASymbolWhoseLayersWereAllDeletedKeepsItsGroupsWhenS
     ASSERT_TRUE(harness->window->context().commands().perform("undo:"));
     pumpEvents();
     EXPECT_EQ(car->unifiedAnnotation().layerTree.layerSet().layers.size(), 1u);
+// The ink of a symbol's cell in a browser of the window: how many pixels
+// inside its tile's border (the part above the name), as the browser paints
+// it now, are dark as the symbol is drawn in the light appearance.
+int cellInk(GlyphGridViewController &browser, const TskSymbolPtr &symbol)
+{
+    const auto &keys = browser.navigationModel().filteredKeys();
+    const auto found = std::find(keys.begin(), keys.end(), symbol->symbolKey());
+    if (found == keys.end())
+        return -1;
+    KeyedCollectionView &view = *browser.collectionView();
+    const QRect cell = view.visualRect(view.model()->index(int(found - keys.begin()), 0));
+    const QRect tile(cell.topLeft(), GlyphGridViewController::symbolArea.toSize());
+    const QImage image = view.viewport()->grab(tile.adjusted(6, 6, -6, -6)).toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixelColor(x, y).lightness() < 80;
+    return ink;
+}
+
+TEST_F(AnnotationWindowTest, TheBrowsersRedrawASymbolsCellAfterAnEditOfItsLayers)
+{
+    open();
+    const std::shared_ptr<DrawnSymbol> symbol = makeDrawn("ring");
+    ASSERT_TRUE(symbol);
+    SymbolBrowserViewController &browsers = *harness->window->browserContainer();
+    struct Case {
+        const char *name;
+        DisplayMode mode;
+        GlyphGridViewController *browser;
+    };
+    for (const Case &c : {Case{"the gallery's strip", DisplayMode::gallery, browsers.stripViewController()},
+                          Case{"the grid", DisplayMode::grid, browsers.gridViewController()}}) {
+        harness->navigation().setDisplayMode(c.mode);
+        select(symbol);
+        ASSERT_NE(c.browser, nullptr) << c.name;
+        ASSERT_TRUE(c.browser->isVisible()) << c.name;
+        const int drawn = cellInk(*c.browser, symbol);
+        EXPECT_GT(drawn, 100) << c.name << ": the ring and the dot are drawn";
+
+        // The layer of all the paths erases: nothing is left to draw.
+        QComboBox *picker = firstLayerPicker();
+        ASSERT_NE(picker, nullptr) << c.name;
+        WidgetTesting::chooseItem(*picker, picker->findText("Erase"));
+        pumpEvents();
+        ASSERT_EQ(firstLayerMode(*symbol), Mono::erase) << c.name;
+        EXPECT_LT(cellInk(*c.browser, symbol), drawn / 10) << c.name << ": the cell shows the erasing layer";
+
+        // Undone from the window's command: the cell shows the symbol again.
+        ASSERT_TRUE(harness->window->context().commands().perform("undo:")) << c.name;
+        pumpEvents();
+        ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << c.name;
+        EXPECT_EQ(cellInk(*c.browser, symbol), drawn) << c.name << ": the cell as it was";
+    }
+}
+
+TEST_F(AnnotationWindowTest, TheUndoKeysActRightAfterAChoiceInALayerPopUp)
+{
+    harness.emplace();
+    harness->showWithMenus();
+    const std::shared_ptr<DrawnSymbol> symbol = makeDrawn("ring");
+    ASSERT_TRUE(symbol);
+    pumpEvents();
+    harness->window->context().undoManager().removeAllActions();
+    select(symbol);
+    QComboBox *picker = firstLayerPicker();
+    ASSERT_NE(picker, nullptr);
+    // Chosen from the opened pop-up with the keyboard, as a person does.
+    picker->setFocus();
+    picker->showPopup();
+    pumpEvents();
+    QAbstractItemView *menu = picker->view();
+    menu->setCurrentIndex(picker->model()->index(picker->findText("Erase"), picker->modelColumn()));
+    QTest::keyClick(menu, Qt::Key_Return);
+    pumpEvents();
+    ASSERT_EQ(firstLayerMode(*symbol), Mono::erase);
+
+    struct Step {
+        const char *keys;
+        Qt::KeyboardModifiers modifiers;
+        Mono mode;
+    };
+    for (const Step &step : {Step{"Ctrl+Z", Qt::ControlModifier, Mono::draw},
+                             Step{"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, Mono::erase},
+                             Step{"Ctrl+Z again", Qt::ControlModifier, Mono::draw},
+                             Step{"Ctrl+Shift+Z again", Qt::ControlModifier | Qt::ShiftModifier, Mono::erase}}) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << step.keys;
+        QTest::keyClick(focused, Qt::Key_Z, step.modifiers);
+        pumpEvents();
+        EXPECT_EQ(firstLayerMode(*symbol), step.mode) << step.keys << " in " << focused->metaObject()->className();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // review, and probed where the first cells must show their symbols; the
 // first launch; the gallery; and the inspector with the layers of a drawn
 // symbol.
+#include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
@@ -29,6 +30,8 @@
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/RenderingModePreview.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -250,6 +253,78 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
     expectEveryLabelWhole(*alert);
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(alert->frameGeometry()));
     alert->close();
+}
+
+// The font alert and the update sheet it leads to, under the window
+// manager: the alert's title bar names the application rather than cutting
+// its message, and the sheet's installation step wraps whole inside the
+// list, naming the fonts folder the check reads. Saved as font-alert.png and
+// font-update-sheet.png.
+TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the title bar is drawn by a window manager";
+    // The fixture's family is installed nowhere.
+    FontInstallationFixer::setShared(
+        std::make_unique<FontInstallationFixer>(AppTestSupport::fixtureResources() / "Fonts", dataHome() / "fonts"));
+    WindowHarness harness;
+    harness.show();
+    FontCheckArea &fonts = harness.window->area<FontCheckArea>();
+    FontInstallationFixer::shared().scanInstalledFonts();
+    fonts.showFontIssueAlert("issue", false);
+    QMessageBox *alert = fonts.fontAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    screenImage("font-alert");
+    expectEveryLabelWhole(*alert);
+    EXPECT_EQ(alert->text(), "Fonts needed by this application are missing.");
+    EXPECT_NE(alert->windowTitle(), alert->text());
+    EXPECT_FALSE(alert->windowTitle().isEmpty());
+    // The title with room for the window manager's buttons on either side.
+    EXPECT_LE(alert->fontMetrics().horizontalAdvance(alert->windowTitle()) + 120, alert->width())
+        << alert->windowTitle().toStdString();
+
+    QAbstractButton *update = nullptr;
+    for (QAbstractButton *button : alert->buttons())
+        if (button->text() == "Update Fonts…")
+            update = button;
+    ASSERT_NE(update, nullptr);
+    update->click(); // the alert closes and goes
+    AppTestSupport::pumpEvents(10);
+    QDialog *sheet = fonts.fontUpdateSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5 * 60 * 1000));
+    auto *list = sheet->findChild<QTreeWidget *>(QStringLiteral("fontStatusList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    list->topLevelItem(0)->setExpanded(true);
+    AppTestSupport::pumpEvents(10);
+    screenImage("font-update-sheet");
+    expectEveryLabelWhole(*sheet);
+
+    const QString folder = QString::fromStdString(FontInstallationFixer::shared().fontsDestinationURL().string());
+    const QList<QLabel *> steps = list->findChildren<QLabel *>(QStringLiteral("installationStep"));
+    ASSERT_FALSE(steps.empty()) << "the family needs a manual step";
+    for (QLabel *step : steps) {
+        SCOPED_TRACE(step->text().toStdString());
+        ASSERT_TRUE(step->isVisible());
+        EXPECT_TRUE(step->text().endsWith(folder)) << "the folder the check reads";
+        EXPECT_FALSE(step->text().contains("~/.local/share/fonts"));
+        // Whole inside the list's visible width, its last line drawn.
+        const QRect shown(step->mapTo(list->viewport(), QPoint(0, 0)), step->size());
+        EXPECT_LE(shown.right(), list->viewport()->width()) << "not cut at the list's edge";
+        EXPECT_GE(step->height(), step->heightForWidth(step->width()));
+        const QImage image = step->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        const QColor background = image.pixelColor(0, 0);
+        int lastLine = 0;
+        for (int y = int(image.height() - step->fontMetrics().height() * ratio); y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lastLine += std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 40;
+        EXPECT_GT(lastLine, 20) << "the fonts folder's line is drawn";
+    }
+    sheet->reject();
 }
 
 // The gallery: the selected symbol large on the canvas, the strip of the
