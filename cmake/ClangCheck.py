@@ -32,9 +32,19 @@ SKIPPED = 77
 # Options of the g++ command that clang does not take or that only matter for
 # writing objects and dependency files.
 DROPPED_WITH_VALUE = {"-o", "-MT", "-MF", "-MQ"}
-DROPPED = {"-c", "-MD", "-MMD", "-fdiagnostics-color=always"}
+DROPPED = {"-c", "-MD", "-MMD", "-fdiagnostics-color=always", "-Winvalid-pch"}
 # g++'s own tuning, set on a few sources only when the compiler is g++.
 DROPPED_PREFIXES = ("-fvect-cost-model",)
+
+
+def forced_header(header):
+    """The -include options for a header forced on the command: none for the
+    build's precompiled header, which only gathers headers the sources include
+    themselves and whose g++ form clang cannot read, so each source is checked
+    as it stands on its own."""
+    if header.endswith("cmake_pch.hxx"):
+        return []
+    return ["-include", header]
 
 
 def clang_command(entry, compiler, launcher):
@@ -46,9 +56,17 @@ def clang_command(entry, compiler, launcher):
         raise ValueError("no C++ compiler in the command of " + entry["file"])
     command = launcher + [compiler]
     skip = False
+    included = False
     for word in words[start + 1:]:
         if skip:
             skip = False
+            continue
+        if included:
+            included = False
+            command += forced_header(word)
+            continue
+        if word == "-include":
+            included = True
             continue
         if word in DROPPED_WITH_VALUE:
             skip = True
