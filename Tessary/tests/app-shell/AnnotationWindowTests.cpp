@@ -275,6 +275,8 @@ TEST_F(AnnotationWindowTest, ASymbolWhoseLayersWereAllDeletedKeepsItsGroupsWhenS
     ASSERT_TRUE(harness->window->context().commands().perform("undo:"));
     pumpEvents();
     EXPECT_EQ(car->unifiedAnnotation().layerTree.layerSet().layers.size(), 1u);
+}
+
 // The ink of a symbol's cell in a browser of the window: how many pixels
 // inside its tile's border (the part above the name), as the browser paints
 // it now, are dark as the symbol is drawn in the light appearance.
