@@ -374,16 +374,21 @@ TEST_F(WindowScreenshot, TheGalleryShowsTheSelectedSymbolLargeAboveTheStrip)
     EXPECT_TRUE(harness.window->area<InspectorArea>().sidebar().animatingInspector().isVisible());
 }
 
+// The resources of the build tree's sample catalogue, or of the folder named by
+// $TESSARY_CATALOGUE_RESOURCES.
+std::filesystem::path sampleCatalogueResources()
+{
+    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
+        return named;
+    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+           "../Tessary.app/Contents/Resources";
+}
+
 // The sample catalogue of the build tree (or of $TESSARY_CATALOGUE_RESOURCES),
 // when there is one: the window as it opens on it, for review.
 TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
 {
-    std::filesystem::path resources;
-    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
-        resources = named;
-    else
-        resources = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                    "../Tessary.app/Contents/Resources";
+    const std::filesystem::path resources = sampleCatalogueResources();
     if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
         GTEST_SKIP() << "no sample catalogue in this build";
     WindowHarness harness(resources, AppTestSupport::testMakers(), false);
@@ -437,12 +442,7 @@ int inkedPixels(const QImage &image)
 // Saved as info-<symbol>.png and list-unicode.png.
 TEST_F(WindowScreenshot, TheInformationTabAndTheListOnTheSampleCatalogue)
 {
-    std::filesystem::path resources;
-    if (const char *named = std::getenv("TESSARY_CATALOGUE_RESOURCES"); named && *named)
-        resources = named;
-    else
-        resources = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                    "../Tessary.app/Contents/Resources";
+    const std::filesystem::path resources = sampleCatalogueResources();
     if (!std::filesystem::exists(resources / "Fonts/manifest.json"))
         GTEST_SKIP() << "no sample catalogue in this build";
     WindowHarness harness(resources, AppTestSupport::testMakers(), false);
