@@ -49,35 +49,6 @@ QString subpathTitle(SubpathIndex index)
     return text("Subpath %1", "table row title for subpaths in annotation view").arg(index.rawValue + 1);
 }
 
-// --- AnnotationListContents ------------------------------------------------------
-
-const UnifiedLayerTree &AnnotationListContents::shownTree() const
-{
-    if (snapshot && snapshot->tree)
-        return *snapshot->tree;
-    thread_local UnifiedLayerTree fresh;
-    fresh = layerTree();
-    return fresh;
-}
-
-std::optional<ConstructedShape> AnnotationListContents::constructedShape(const std::string &id) const
-{
-    const UnifiedLayerTree &tree = shownTree();
-    return tree.constructedShape(id, [](const UnifiedLayerInfo &info) {
-        return std::optional(UnifiedAnnotationHandler::resolveShapeGroupBehavior(info));
-    });
-}
-
-LayerEditorContext AnnotationListContents::editorContext(const std::string &nodeID, bool isSelected) const
-{
-    LayerEditorContext context{bindings.layerTree, bindings.selection, nodeID};
-    context.showVariableRenderingControls = showVariableRenderingControls;
-    context.isSelected = isSelected;
-    context.undoManager = undoManager;
-    context.snapshot = snapshot;
-    return context;
-}
-
 // --- LayerOutlineCell ----------------------------------------------------------------------
 
 LayerOutlineCell::LayerOutlineCell(const AnnotationListContents &contents, std::string nodeID, bool isSelected, QWidget *parent)

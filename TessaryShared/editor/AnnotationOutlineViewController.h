@@ -5,10 +5,9 @@
 // place, one that changes it rebuilds them, keeping what was expanded.
 #pragma once
 
-#include "TessaryShared/animation/AnimatingModel.h"
+#include "TessaryShared/editor/AnnotationListContents.h"
 #include "TessaryShared/editor/LayerForm.h"
 #include "TessaryShared/editor/SymbolThumbnail.h"
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
 
 #include <QTreeWidget>
 #include <QWidget>
@@ -25,34 +24,6 @@ class QLabel;
 class QLineEdit;
 
 namespace TessaryShared {
-
-// Everything the outline and its rows need, made fresh by the list.
-struct AnnotationListContents {
-    std::shared_ptr<const RenderableSymbol> provider;
-    EditorBindings bindings;
-    UnifiedAnnotationHandler handler;
-    std::string sessionID;
-    std::optional<std::string> lastCreatedGroupID;
-    bool showVariableRenderingControls = false;
-    bool differentiateWithoutColor = false;
-    Platform::UndoManager *undoManager = nullptr;
-
-    // Set by the outline: the tree its rows show.
-    std::shared_ptr<const LayerTreeSnapshot> snapshot = nullptr;
-
-    // Where the symbol is shown: the subpath rows are those of its outline
-    // there, and the menu offers what the animation being annotated needs.
-    SymbolRenderingMetrics metrics = SymbolRenderingMetrics::defaultValue;
-    std::optional<AnimatingModel::Preset> animationPreset;
-
-    UnifiedLayerTree layerTree() const { return bindings.layerTree.get(); }
-    // The snapshot's tree (a fresh read without one).
-    const UnifiedLayerTree &shownTree() const;
-    AnnotationSelectionSet selection() const { return bindings.selection.get(); }
-    // The shape of a layer or shape group, members resolved by the handler.
-    std::optional<ConstructedShape> constructedShape(const std::string &id) const;
-    LayerEditorContext editorContext(const std::string &nodeID, bool isSelected) const;
-};
 
 // A layer's or shape group's row: its thumbnail beside its form.
 class LayerOutlineCell : public QWidget {
@@ -114,14 +85,6 @@ private:
 
 // The title of a subpath row: its index plus one.
 QString subpathTitle(SubpathIndex index);
-
-// Where a drop lands: a target entry (none for the top level) and a child
-// index among its displayed children, −1 for "on the target itself".
-struct OutlineDropPosition {
-    std::optional<AnnotationSelection> target;
-    int childIndex = -1;
-    friend bool operator==(const OutlineDropPosition &, const OutlineDropPosition &) = default;
-};
 
 class AnnotationOutlineViewController : public QTreeWidget {
 public:

@@ -7,7 +7,7 @@
 // however the change was made.
 #pragma once
 
-#include "TessaryShared/editor/AnnotationOutlineViewController.h"
+#include "TessaryShared/editor/AnnotationListContents.h"
 
 #include <QString>
 

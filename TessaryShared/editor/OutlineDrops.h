@@ -10,7 +10,7 @@
 // is stored position n − c.
 #pragma once
 
-#include "TessaryShared/editor/AnnotationOutlineViewController.h"
+#include "TessaryShared/editor/AnnotationListContents.h"
 
 #include <QMimeData>
 
