@@ -1,7 +1,5 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 
-#include "Tessary/symbols/DrawnSymbolDrawGuides.h"
-
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 

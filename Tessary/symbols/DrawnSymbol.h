@@ -150,7 +150,8 @@ private:
     Platform::Published<bool> allowsVariableColor_;
     // The symbol as the canvas overlays edit it: one object for the symbol's
     // whole life, so undo steps aimed at it live as long as the symbol.
-    std::unique_ptr<DrawnSymbolDrawGuides> drawGuides_;
+    // Made and deleted where its type is whole (DrawnSymbolDrawGuides.cpp).
+    std::unique_ptr<DrawnSymbolDrawGuides, void (*)(DrawnSymbolDrawGuides *)> drawGuides_{nullptr, nullptr};
     friend class DrawnSymbolDrawGuides;
     PackageLoader loader_; // set until the record is read
     bool unreadable_ = false;

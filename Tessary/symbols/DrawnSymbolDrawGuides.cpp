@@ -7,7 +7,7 @@ std::shared_ptr<DrawnSymbolDrawGuides> DrawnSymbolDrawGuides::of(const std::shar
     if (!symbol)
         return nullptr;
     if (!symbol->drawGuides_)
-        symbol->drawGuides_.reset(new DrawnSymbolDrawGuides(*symbol));
+        symbol->drawGuides_ = {new DrawnSymbolDrawGuides(*symbol), [](DrawnSymbolDrawGuides *guides) { delete guides; }};
     // Owned by the symbol, counted with it.
     return std::shared_ptr<DrawnSymbolDrawGuides>(symbol, symbol->drawGuides_.get());
 }
