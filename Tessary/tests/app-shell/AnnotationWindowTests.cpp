@@ -9,6 +9,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/tests/support/WindowAppTest.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
@@ -35,33 +36,8 @@ using AppTestSupport::pumpEvents;
 using AppTestSupport::WindowHarness;
 using Mono = TessaryShared::UnifiedLayerInfo::MonochromeMode;
 
-class AnnotationWindowTest : public AppTest {
+class AnnotationWindowTest : public WindowAppTest {
 protected:
-    void open()
-    {
-        harness.emplace();
-        harness->show();
-    }
-    // Closes the window and its library, as quitting does.
-    void close()
-    {
-        pumpEvents();
-        harness.reset();
-    }
-
-    std::shared_ptr<DrawnSymbol> makeDrawn(const std::string &name)
-    {
-        CustomSymbolManager &library = *harness->models().customSymbolManager;
-        const Platform::Uuid uuid = library.makeNewDrawnSymbol(name, std::nullopt,
-                                                               CustomSymbolFixture::ringAndDotTemplate(), true,
-                                                               std::nullopt);
-        return std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(uuid));
-    }
-    std::shared_ptr<DrawnSymbol> drawn(const Platform::Uuid &uuid)
-    {
-        return std::dynamic_pointer_cast<DrawnSymbol>(harness->models().customSymbolManager->symbol(uuid));
-    }
-
     void select(const TskSymbolPtr &symbol)
     {
         NavigationModel &navigation = harness->navigation();
@@ -95,7 +71,6 @@ protected:
         return layers.front().info.monochrome;
     }
 
-    std::optional<WindowHarness> harness;
 };
 
 TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARestart)

@@ -10,6 +10,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/tests/support/WindowAppTest.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/editor/AnnotationList.h"
@@ -49,31 +50,8 @@ using AppTestSupport::WindowHarness;
 using TessaryShared::AnimationOptionsPopover;
 using TessaryShared::UnifiedSymbolAnnotation;
 
-class InspectorPanesWindowTest : public AppTest {
+class InspectorPanesWindowTest : public WindowAppTest {
 protected:
-    void open()
-    {
-        harness.emplace();
-        harness->show();
-    }
-    // Closes the window and its library, as quitting does.
-    void close()
-    {
-        pumpEvents();
-        harness.reset();
-    }
-
-    CustomSymbolManager &library() { return *harness->models().customSymbolManager; }
-    std::shared_ptr<DrawnSymbol> makeDrawn(const std::string &name)
-    {
-        const Platform::Uuid uuid = library().makeNewDrawnSymbol(
-            name, std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt);
-        return drawn(uuid);
-    }
-    std::shared_ptr<DrawnSymbol> drawn(const Platform::Uuid &uuid)
-    {
-        return std::dynamic_pointer_cast<DrawnSymbol>(library().symbol(uuid));
-    }
     void selectCustom(const TskSymbolPtr &symbol)
     {
         NavigationModel &navigation = harness->navigation();
@@ -109,7 +87,6 @@ protected:
         return dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
     }
 
-    std::optional<WindowHarness> harness;
 };
 
 // Every control of the popover, as a designer uses it: the choice, and what
