@@ -8,9 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -43,8 +47,6 @@ public:
             QComboBox::addItem(item.icon, item.title, static_cast<int>(tags_.size()));
             tags_.push_back(item.tag);
         }
-        // The menu is at least as wide as its longest title, however narrow the button.
-        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
         connect(this, &QComboBox::activated, this, [this](int index) { choose(index); });
         watcher_.watch(selection_);
         reread();
@@ -76,6 +78,39 @@ public:
         const int index = indexOfTag(selection_.get());
         if (index != currentIndex())
             setCurrentIndex(index);
+    }
+
+    // The menu opens at least as wide as its widest entry, its icon and whole
+    // title, however narrow the button.
+    void showPopup() override
+    {
+        view()->setMinimumWidth(widestEntry() + 2 * view()->frameWidth());
+        QComboBox::showPopup();
+    }
+
+    // The width the style gives the widest entry of the open menu, measured
+    // as it measures a menu's items, with the titles and icons shown now.
+    int widestEntry() const
+    {
+        const QFontMetrics metrics(view()->font());
+        int widest = 0;
+        for (int index = 0; index < count(); ++index) {
+            const QString title = itemText(index);
+            if (title.isEmpty())
+                continue;
+            QStyleOptionMenuItem option;
+            option.initFrom(view());
+            option.menuItemType = QStyleOptionMenuItem::Normal;
+            option.checkType = QStyleOptionMenuItem::NonExclusive;
+            option.text = title;
+            option.icon = itemIcon(index);
+            option.maxIconWidth = iconSize().width() + 4;
+            option.font = view()->font();
+            option.fontMetrics = metrics;
+            const QSize content(metrics.horizontalAdvance(title), std::max(metrics.height(), iconSize().height()));
+            widest = std::max(widest, style()->sizeFromContents(QStyle::CT_MenuItem, &option, content, this).width());
+        }
+        return widest;
     }
 
 private:
