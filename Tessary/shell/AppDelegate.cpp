@@ -1,4 +1,5 @@
 #include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/ApplicationStyle.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
@@ -287,6 +288,10 @@ void AppDelegate::setAppearance(int tag)
 void AppDelegate::applyAppearance()
 {
     const bool dark = appAppearance_ == Appearance::dark || (appAppearance_ == Appearance::system && isDark(platformPalette_));
+    // The palettes are made for the application's style, which draws some
+    // controls' outlines from them.
+    if (!dynamic_cast<ApplicationStyle *>(QApplication::style()))
+        QApplication::setStyle(new ApplicationStyle);
     QApplication::setPalette(dark ? darkPalette() : lightPalette());
     userDefaults_.set(appearanceKey, std::string(rawValue(appAppearance_)));
     updateAppearanceCheckMarks();

@@ -5,6 +5,7 @@
 #include "Tessary/fonts/FontUpdateSheet.h"
 #include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/ApplicationStyle.h"
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
@@ -112,7 +113,7 @@ int runApplication(QApplication &application, const QStringList &arguments)
 
     previousHandler = qInstallMessageHandler(keepInLogFile);
     const QPalette platformPalette = QApplication::palette();
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new ApplicationStyle);
 
     AppDelegate delegate(defaults, platformPalette);
     std::unique_ptr<WindowModels> models;
