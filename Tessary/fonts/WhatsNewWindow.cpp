@@ -193,6 +193,13 @@ void WhatsNewWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
+    // Without a compositor there is no shadow around the window: a hairline
+    // along its shape keeps its edge where it lies over a view of the same
+    // colour, rather than seeming cut off where that view begins.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
 
 void WhatsNewWindow::resizeEvent(QResizeEvent *event)
