@@ -31,11 +31,15 @@
 #include "TessaryShared/views/RenderingModePreview.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QHeaderView>
 #include <QTreeView>
@@ -80,6 +84,17 @@ int symbolPixels(const QImage &image, const QRect &tile)
                 ++count;
         }
     return count;
+}
+
+// What a person sees on the screen: every window where the display puts it.
+QImage screenImage(const std::string &name)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QImage image = screen->grabWindow(0).toImage();
+    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()));
+    return image;
 }
 
 // Switches the window to the list, saves it, and checks that the first rows
@@ -181,15 +196,125 @@ TEST_F(WindowScreenshot, TheInspectorShowsTheSelectedSymbolOnItsTabsInLightAndDa
     }
 }
 
-// What a person sees on the screen: every window where the display puts it.
-QImage screenImage(const std::string &name)
+// The columns of an image where something is drawn on its background (the
+// colour of its last column), differing from it by more than the contrast:
+// the first and the last, from a column on.
+std::pair<int, int> inkedColumns(const QImage &image, int from = 0, int contrast = 60)
 {
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0).toImage();
-    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
-    std::filesystem::create_directories(folder);
-    image.save(QString::fromStdString((folder / (name + ".png")).string()));
-    return image;
+    const QColor background = image.pixelColor(image.width() - 1, image.height() / 2);
+    int first = -1, last = -1;
+    for (int x = std::max(0, from); x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > contrast) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The rendering tab's colour menu, open: every entry shows its swatch and
+// its whole name ("Quaternary Label" among them), however narrow the
+// button: the name's drawing is as wide as the name drawn alone in the
+// menu's font. Saved as inspector-colour-menu.png.
+TEST_F(WindowScreenshot, TheColourMenuShowsEveryNameWhole)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the open menu is a window of its own on the screen";
+    AppearanceWindow opened("light");
+    WindowHarness &harness = opened.harness;
+    const TskSymbolPtr trash = WindowModels::symbol("trash", harness.navigation());
+    ASSERT_TRUE(trash);
+    harness.navigation().setSelectedSymbols({trash});
+    TessaryShared::RenderingModel rendering = harness.models().rightSidebarModel->renderingModel();
+    rendering.mode = TessaryShared::RenderingModel::Mode::palette;
+    harness.models().rightSidebarModel->setRenderingModel(rendering);
+    harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::color);
+    AppTestSupport::pumpEvents(10);
+    QComboBox &menu = harness.window->area<InspectorArea>().sidebar().renderingInspector().primaryPicker().popUp();
+    ASSERT_TRUE(menu.isVisible());
+    menu.showPopup();
+    QAbstractItemView *entries = menu.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entries->window(), 5 * 60 * 1000));
+    AppTestSupport::pumpEvents(10);
+    screenImage("inspector-colour-menu");
+    const QImage shown = entries->viewport()->grab().toImage();
+    const double ratio = shown.devicePixelRatio();
+    bool quaternary = false;
+    for (int row = 0; row < menu.count(); ++row) {
+        const QModelIndex entry = entries->model()->index(row, 0);
+        const QString title = entry.data().toString();
+        if (title.isEmpty())
+            continue;
+        SCOPED_TRACE(title.toStdString());
+        quaternary |= title == QLatin1String("Quaternary Label");
+        const QRect item = entries->visualRect(entry).intersected(entries->viewport()->rect());
+        ASSERT_FALSE(item.isEmpty());
+        const QImage drawn = shown.copy(QRect(QPoint(int(item.left() * ratio), int(item.top() * ratio)),
+                                              QSize(int(item.width() * ratio), int(item.height() * ratio))));
+        // The swatch (a light one shows only its faint outline), then the name.
+        const int swatch = inkedColumns(drawn, 0, 10).first;
+        ASSERT_GE(swatch, 0) << "the swatch is drawn";
+        const auto [nameStart, nameEnd] = inkedColumns(drawn, swatch + int((menu.iconSize().width() + 1) * ratio));
+        ASSERT_GE(nameStart, 0) << "the name is drawn";
+
+        QImage alone(QSize(int((entries->fontMetrics().horizontalAdvance(title) + 20) * ratio), drawn.height()),
+                     QImage::Format_ARGB32);
+        alone.setDevicePixelRatio(ratio);
+        alone.fill(Qt::white);
+        QPainter painter(&alone);
+        painter.setFont(entries->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(4, 0, alone.width() / ratio - 8, alone.height() / ratio), Qt::AlignVCenter, title);
+        painter.end();
+        const auto [aloneStart, aloneEnd] = inkedColumns(alone);
+        EXPECT_GE(nameEnd - nameStart, aloneEnd - aloneStart - 1) << "the name is cut short";
+    }
+    EXPECT_TRUE(quaternary) << "the menu lists the quaternary label colour";
+    menu.hidePopup();
+}
+
+// The animation tab's radio groups in either appearance: an unselected
+// button's ring stands out from the form's background as clearly in dark as
+// in light. Saved as inspector-radios-<appearance>.png.
+TEST_F(WindowScreenshot, AnUnselectedRadioButtonsRingStandsOutInLightAndDark)
+{
+    for (const char *appearance : {"light", "dark"}) {
+        SCOPED_TRACE(appearance);
+        AppearanceWindow opened(appearance);
+        WindowHarness &harness = opened.harness;
+        const TskSymbolPtr trash = WindowModels::symbol("trash", harness.navigation());
+        ASSERT_TRUE(trash);
+        harness.navigation().setSelectedSymbols({trash});
+        harness.models().rightSidebarModel->setSidebarTabMode(RightSidebarTabMode::animation);
+        AppTestSupport::pumpEvents(10);
+        AppTestSupport::saveScreenshot(*harness.window, std::string("inspector-radios-") + appearance);
+        RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
+        std::vector<QRadioButton *> unselected;
+        for (QRadioButton *radio : sidebar.animatingInspector().findChildren<QRadioButton *>())
+            if (radio->isVisible() && !radio->isChecked())
+                unselected.push_back(radio);
+        ASSERT_FALSE(unselected.empty()) << "the form shows an unselected radio button";
+        for (QRadioButton *radio : unselected) {
+            SCOPED_TRACE(radio->text().toStdString());
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            const QRect indicator = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+            const QImage image = radio->grab().toImage();
+            const double ratio = image.devicePixelRatio();
+            // The background: the radio's own row beside its indicator, on
+            // the palette it is drawn with.
+            const QColor background = radio->palette().color(radio->backgroundRole());
+            int strongest = 0;
+            for (int y = int(indicator.top() * ratio); y <= int(indicator.bottom() * ratio); ++y)
+                for (int x = int(indicator.left() * ratio); x <= int(indicator.right() * ratio); ++x)
+                    if (image.rect().contains(x, y))
+                        strongest = std::max(strongest, std::abs(image.pixelColor(x, y).lightness() - background.lightness()));
+            EXPECT_GT(strongest, 50) << "the ring's contrast against the background";
+        }
+        QApplication::setPalette(AppDelegate::lightPalette());
+    }
 }
 
 // Every label of the window shows its whole text: none is cut to fewer lines
@@ -241,6 +366,33 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
     if (harness.window->frameGeometry().contains(shown.topLeft()))
         EXPECT_GT(first.pixelColor(shown.topLeft()).lightness(), 40) << "no black corner";
     expectEveryLabelWhole(*whatsNew);
+    // Whole on the screen, and its edges drawn wherever it lies: over a
+    // column of the window's own colour an edgeless window seems cut off
+    // where the column begins.
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown));
+    for (QWidget *child : whatsNew->findChildren<QWidget *>())
+        if (child->isVisibleTo(whatsNew))
+            EXPECT_TRUE(whatsNew->rect().contains(QRect(child->mapTo(whatsNew, QPoint(0, 0)), child->size())))
+                << child->metaObject()->className() << " " << child->objectName().toStdString();
+    const int corner = WhatsNewWindow::cornerRadius;
+    const struct {
+        const char *edge;
+        QPoint from, step, inward;
+    } edges[] = {
+        {"right", QPoint(shown.right(), shown.top() + corner), QPoint(0, 1), QPoint(-8, 0)},
+        {"left", QPoint(shown.left(), shown.top() + corner), QPoint(0, 1), QPoint(8, 0)},
+        {"top", QPoint(shown.left() + corner, shown.top()), QPoint(1, 0), QPoint(0, 8)},
+        {"bottom", QPoint(shown.left() + corner, shown.bottom()), QPoint(1, 0), QPoint(0, -8)},
+    };
+    for (const auto &[edge, from, step, inward] : edges) {
+        const int length = step.x() ? shown.width() - 2 * corner : shown.height() - 2 * corner;
+        int drawn = 0;
+        for (int along = 0; along < length; ++along) {
+            const QPoint at = from + step * along;
+            drawn += std::abs(first.pixelColor(at).lightness() - first.pixelColor(at + inward).lightness()) > 25;
+        }
+        EXPECT_GT(drawn, length * 9 / 10) << "the " << edge << " edge stands out from the window's background";
+    }
 
     QTest::keyClick(whatsNew, Qt::Key_Escape);
     AppTestSupport::pumpEvents(10);
