@@ -145,6 +145,16 @@ SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPick
             grid->addWidget(cell, position / columnCount, position % columnCount, Qt::AlignTop);
             ++position;
         }
+        // A section shorter than a row holds its empty columns open with
+        // blank widgets: the grid leaves out the spacing beside columns
+        // without a widget (spacers count as none), which would make it
+        // narrower than the others and, centred, shift its tiles.
+        for (int column = position; column < columnCount; ++column) {
+            auto *blank = new QWidget;
+            blank->setFixedSize(columnWidth, 0);
+            blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+            grid->addWidget(blank, 0, column, Qt::AlignTop);
+        }
         for (int column = 0; column < columnCount; ++column)
             grid->setColumnMinimumWidth(column, columnWidth);
         auto *centered = new QHBoxLayout;
