@@ -13,18 +13,22 @@
 #include "TessaryShared/views/UILayout.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Tessary {
 
@@ -35,6 +39,27 @@ using TessaryShared::SymbolViewEnvironment;
 using TessaryShared::UILayout;
 
 namespace {
+
+// Runs a function whenever the watched widget is shown or hidden.
+class VisibilityWatcher final : public QObject {
+public:
+    VisibilityWatcher(QWidget &watched, std::function<void()> changed)
+        : QObject(&watched), changed_(std::move(changed))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 constexpr std::array<RightSidebarTabMode, 3> allTabs{RightSidebarTabMode::info, RightSidebarTabMode::color,
                                                      RightSidebarTabMode::animation};
@@ -137,6 +162,14 @@ RightSidebarView::RightSidebarView(FontPickerModel &fontPicker, NavigationModel 
     column->setContentsMargins(padding, 0, padding, 10);
     column->setSpacing(12);
     form_->setWidget(content);
+    // A form taller than its pane shows its scroll bar in the right padding:
+    // the panels keep their width whether an edit makes the form scroll or not.
+    QScrollBar *scrollBar = form_->verticalScrollBar();
+    new VisibilityWatcher(*scrollBar, [column, scrollBar, padding] {
+        // The scroll area shows and hides the bar's container, not the bar.
+        const int taken = scrollBar->isVisible() ? scrollBar->sizeHint().width() : 0;
+        column->setContentsMargins(padding, 0, std::max(0, padding - taken), 10);
+    });
     overlay->addWidget(form_, 0, 0);
     emptyState_ = new QLabel;
     emptyState_->setObjectName(QStringLiteral("inspectorEmptyState"));
@@ -401,7 +434,10 @@ void RightSidebarView::updateTabContent(const TskSymbolPtr &symbol)
         each->setSizePolicy(QSizePolicy::Preferred, each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     tabContent_->setCurrentWidget(page);
-    tabContent_->adjustSize();
+    // The form's layout places the stack anew at the form's width: resizing
+    // the stack to its own size hint would narrow the panels to their
+    // contents until the next layout of the form.
+    tabContent_->updateGeometry();
 }
 
 void RightSidebarView::updateEmptyState()

@@ -5,6 +5,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QListView>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -260,3 +263,66 @@ TEST_F(InspectorWindowTest, OnlyAChangeOfTheirLookDrawsTheGridsCellsAnew)
 }
 
 } // namespace
+
+// Whatever an edit in the inspector shows or hides, its panels keep their
+// width: a form grown taller than its pane scrolls beside them rather than
+// narrowing them. A drawn symbol, so that its layer list below leaves the
+// form little room.
+TEST_F(InspectorWindowTest, EditsInTheInspectorKeepItsPanelsWidth)
+{
+    WindowHarness harness;
+    harness.show();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const TskSymbolPtr ring = library.symbol(library.makeNewDrawnSymbol(
+        "ring.and.dot", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt));
+    ASSERT_TRUE(ring);
+    harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+    pumpEvents(5);
+    harness.navigation().setSelectedSymbols({ring});
+    pumpEvents(5);
+    RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
+    ASSERT_TRUE(sidebar.lowerPane());
+
+    // Every entry of a menu chosen in turn, as a click on it does.
+    const auto chooseEach = [](QComboBox &menu, const std::function<void(const QString &)> &check) {
+        for (int index = 0; index < menu.count(); ++index) {
+            if (menu.itemText(index).isEmpty())
+                continue;
+            menu.setCurrentIndex(index);
+            Q_EMIT menu.activated(index);
+            pumpEvents(5);
+            check(menu.itemText(index));
+        }
+    };
+    struct Tab {
+        const char *name;
+        RightSidebarTabMode mode;
+        std::function<QWidget &()> panel;
+        std::function<QComboBox &()> menu;
+    };
+    const Tab tabs[] = {
+        {"rendering", RightSidebarTabMode::color, [&]() -> QWidget & { return sidebar.renderingInspector(); },
+         [&]() -> QComboBox & { return sidebar.renderingInspector().modePicker(); }},
+        {"animation", RightSidebarTabMode::animation, [&]() -> QWidget & { return sidebar.animatingInspector(); },
+         [&]() -> QComboBox & { return *sidebar.animatingInspector().presetMenu(); }},
+    };
+    auto *form = sidebar.findChild<QScrollArea *>(QStringLiteral("inspectorForm"));
+    ASSERT_NE(form, nullptr);
+    bool scrolled = false;
+    for (const Tab &tab : tabs) {
+        SCOPED_TRACE(tab.name);
+        QTest::mouseClick(&sidebar.tabButton(tab.mode), Qt::LeftButton);
+        pumpEvents(5);
+        QWidget &panel = tab.panel();
+        ASSERT_TRUE(panel.isVisible());
+        const int width = panel.width();
+        const int lower = sidebar.lowerPane()->width();
+        chooseEach(tab.menu(), [&](const QString &entry) {
+            SCOPED_TRACE(entry.toStdString());
+            EXPECT_EQ(panel.width(), width);
+            EXPECT_EQ(sidebar.lowerPane()->width(), lower);
+            scrolled |= form->verticalScrollBar()->maximum() > 0;
+        });
+    }
+    EXPECT_TRUE(scrolled) << "some entry grows the form past its pane";
+}
