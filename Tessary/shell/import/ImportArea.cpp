@@ -1,5 +1,6 @@
 #include "Tessary/shell/import/ImportArea.h"
 
+#include "Tessary/library/PanelFolders.h"
 #include "Tessary/shell/import/TemplateImport.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -72,14 +73,18 @@ void ImportArea::showImportPanel()
         panel.setFileMode(QFileDialog::ExistingFiles);
         panel.setNameFilter(QString::fromStdString(localized("SVG Templates", "open panel filter")) +
                             QStringLiteral(" (*.svg)"));
+        panel.setDirectory(QString::fromStdString(
+            panelStartFolder(context_.userDefaults(), PanelFolderKind::openedTemplates).string()));
         if (panel.exec() == QDialog::Accepted) {
             files.emplace();
             for (const QString &file : panel.selectedFiles())
                 files->emplace_back(file.toStdString());
         }
     }
-    if (files && !files->empty())
-        importCustomSymbols(*files, false);
+    if (!files || files->empty())
+        return;
+    rememberPanelFolder(context_.userDefaults(), PanelFolderKind::openedTemplates, files->front());
+    importCustomSymbols(*files, false);
 }
 
 void ImportArea::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)

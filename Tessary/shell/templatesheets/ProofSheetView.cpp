@@ -1,6 +1,7 @@
 #include "Tessary/shell/templatesheets/ProofSheetView.h"
 
 #include "Tessary/library/FileNames.h"
+#include "Tessary/library/PanelFolders.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
 #include "TessaryShared/inspector/ProofSheet.h"
@@ -9,6 +10,7 @@
 #include "TessaryShared/views/UILayout.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -145,8 +147,9 @@ void BackForwardControl::step(std::int64_t by)
 
 // MARK: - The sheet
 
-ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> model, QWidget *parent)
-    : QDialog(parent), model_(std::move(model)),
+ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> model, QWidget *parent,
+                                           Platform::UserDefaults *userDefaults)
+    : QDialog(parent), model_(std::move(model)), userDefaults_(userDefaults),
       designSetup_(TessaryShared::Binding<ProofSheetModel::TemplateSetup>::property(
           *model_, &ProofSheetModel::designSetup, &ProofSheetModel::setDesignSetup)),
       compatibilityVersion_(TessaryShared::Binding<std::int64_t>::property(
@@ -159,8 +162,15 @@ ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> mode
                                        ? "Export Deliverable Templates"
                                        : "Export Editable Templates",
                                    "export sheet title"));
-    savePanel_ = [](QWidget *parent, const std::string &proposed) -> std::optional<fs::path> {
+    // Where the panels start: the last export's folder, else the home folder.
+    const auto startFolder = [this] {
+        return QString::fromStdString(
+            userDefaults_ ? panelStartFolder(*userDefaults_, PanelFolderKind::exportedTemplates).string()
+                          : QDir::homePath().toStdString());
+    };
+    savePanel_ = [startFolder](QWidget *parent, const std::string &proposed) -> std::optional<fs::path> {
         QFileDialog panel(parent);
+        panel.setDirectory(startFolder());
         panel.setAcceptMode(QFileDialog::AcceptSave);
         panel.setNameFilter(localizedString("SVG Images (*.svg)", "file type"));
         panel.setDefaultSuffix(QStringLiteral("svg"));
@@ -171,9 +181,10 @@ ProofSheetController::ProofSheetController(std::shared_ptr<ProofSheetModel> mode
             return std::nullopt;
         return fs::path(panel.selectedFiles().front().toStdString());
     };
-    folderPanel_ = [](QWidget *parent) -> std::optional<fs::path> {
+    folderPanel_ = [startFolder](QWidget *parent) -> std::optional<fs::path> {
         const QString folder = QFileDialog::getExistingDirectory(
-            parent, localizedString("Choose destination folder for exported templates", "folder panel message"));
+            parent, localizedString("Choose destination folder for exported templates", "folder panel message"),
+            startFolder());
         if (folder.isEmpty())
             return std::nullopt;
         return fs::path(folder.toStdString());
@@ -366,6 +377,12 @@ void ProofSheetController::exportTemplates()
     warning->open();
 }
 
+void ProofSheetController::rememberExportFolder(const fs::path &chosen)
+{
+    if (userDefaults_)
+        rememberPanelFolder(*userDefaults_, PanelFolderKind::exportedTemplates, chosen);
+}
+
 void ProofSheetController::chooseDestination()
 {
     const std::vector<TskSymbolPtr> symbols = model_->exportedSymbols();
@@ -376,6 +393,7 @@ void ProofSheetController::chooseDestination()
         const std::optional<fs::path> file = savePanel_(this, sanitizedFileName(symbols.front()->name()) + ".svg");
         if (!file)
             return;
+        rememberExportFolder(*file);
         std::vector<TemplateWriteFailure> failures;
         if (auto failure = exportTemplate(generator, *symbols.front(), *file))
             failures.push_back(std::move(*failure));
@@ -385,6 +403,7 @@ void ProofSheetController::chooseDestination()
     const std::optional<fs::path> folder = folderPanel_(this);
     if (!folder)
         return;
+    rememberExportFolder(*folder);
     if (existingEntries(*folder, templateFileNames(symbols)).empty()) {
         finishWriting(writeTemplates(*folder));
         return;

@@ -11,6 +11,7 @@
 #include "Tessary/shell/templatesheets/ProofSheetModel.h"
 #include "Tessary/shell/templatesheets/TemplateExport.h"
 #include "TessaryShared/views/Binding.h"
+#include "platform/app/UserDefaults.h"
 
 #include <QDialog>
 
@@ -65,7 +66,10 @@ public:
     // The folder chosen, or none.
     using FolderPanel = std::function<std::optional<std::filesystem::path>(QWidget *parent)>;
 
-    explicit ProofSheetController(std::shared_ptr<ProofSheetModel> model, QWidget *parent = nullptr);
+    // With user defaults, the panels start in the folder the last export went
+    // to and keep the one this export goes to.
+    explicit ProofSheetController(std::shared_ptr<ProofSheetModel> model, QWidget *parent = nullptr,
+                                  Platform::UserDefaults *userDefaults = nullptr);
     ~ProofSheetController() override;
 
     ProofSheetModel &model() { return *model_; }
@@ -107,8 +111,11 @@ private:
     void askBeforeOverwriting(const std::filesystem::path &folder);
     void finishWriting(const std::vector<TemplateWriteFailure> &failures);
     QMessageBox *makeAlert(const std::string &message, const std::string &informativeText);
+    // Keeps the folder of the chosen file, or the chosen folder, for the next export.
+    void rememberExportFolder(const std::filesystem::path &chosen);
 
     std::shared_ptr<ProofSheetModel> model_;
+    Platform::UserDefaults *userDefaults_ = nullptr;
     TessaryShared::Binding<ProofSheetModel::TemplateSetup> designSetup_;
     TessaryShared::Binding<std::int64_t> compatibilityVersion_;
     TessaryShared::Binding<std::int64_t> productionVersion_;

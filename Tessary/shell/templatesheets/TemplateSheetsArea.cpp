@@ -1,6 +1,7 @@
 #include "Tessary/shell/templatesheets/TemplateSheetsArea.h"
 
 #include "Tessary/library/CustomSymbolCreation.h"
+#include "Tessary/library/PanelFolders.h"
 #include "Tessary/library/ReplacementOffer.h"
 #include "Tessary/shell/templatesheets/ProofSheetView.h"
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
@@ -155,7 +156,8 @@ void TemplateSheetsArea::presentTemplateExportSheet(const std::vector<TskSymbolP
     if (exportSheet_)
         exportSheet_->close();
     exportSheet_ = presentSheet(
-        new ProofSheetController(std::make_shared<ProofSheetModel>(intent, std::move(exported)), &context_.window()));
+        new ProofSheetController(std::make_shared<ProofSheetModel>(intent, std::move(exported)), &context_.window(),
+                                 &context_.userDefaults()));
 }
 
 void TemplateSheetsArea::showValidationPanel()
@@ -170,6 +172,8 @@ void TemplateSheetsArea::showValidationPanel()
         panel.setNameFilter(QString::fromStdString(localized("SVG Templates", "open panel filter")) +
                             QStringLiteral(" (*.svg)"));
         panel.setLabelText(QFileDialog::Accept, QString::fromStdString(localized("Validate", "open panel button")));
+        panel.setDirectory(QString::fromStdString(
+            panelStartFolder(context_.userDefaults(), PanelFolderKind::openedTemplates).string()));
         if (panel.exec() == QDialog::Accepted) {
             files.emplace();
             for (const QString &file : panel.selectedFiles())
@@ -178,6 +182,7 @@ void TemplateSheetsArea::showValidationPanel()
     }
     if (!files || files->empty())
         return;
+    rememberPanelFolder(context_.userDefaults(), PanelFolderKind::openedTemplates, files->front());
     if (validationSheet_)
         validationSheet_->close();
     auto *sheet = new TemplateValidationSheet(&context_.window());

@@ -1,9 +1,11 @@
 // Imports as an area of a window, without the rest of the window: templates
 // become custom symbols that the window reveals, or, dropped on a
 // collection's symbols, join that collection where they are.
+#include "Tessary/library/PanelFolders.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/tests/support/AreaHarness.h"
 #include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/tests/support/FilePanels.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -37,6 +39,38 @@ TEST_F(ImportAreaTest, ImportedSymbolsAreRevealedAmongTheCustomSymbols)
     EXPECT_EQ(navigation.lastUserRequest()->kind, NavigationModel::UserRequest::Case::navigateToSymbols)
         << "the browser is asked to scroll them into view";
     EXPECT_EQ(navigation.lastUserRequest()->keys, (SymbolKeySet{made[0]->symbolKey(), made[1]->symbolKey()}));
+}
+
+// The import's open panel starts where the last import came from, which the
+// settings keep; at first, and once that folder is gone, in the home folder.
+TEST_F(ImportAreaTest, TheImportPanelStartsInTheFolderTheLastImportCameFrom)
+{
+    const fs::path folder = home() / "designs" / "batch";
+    fs::create_directories(folder);
+    fs::copy_file(good(), folder / "good.svg");
+    const struct {
+        const char *step;
+        std::function<void()> before;
+        std::optional<fs::path> choose;
+        fs::path startsIn;
+        std::size_t imported;
+    } steps[] = {
+        {"first", [] {}, folder / "good.svg", home(), 1},
+        {"again", [] {}, std::nullopt, folder, 1},
+        {"folder gone", [&] { fs::remove_all(folder); }, std::nullopt, home(), 1},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.before();
+        AppTestSupport::FilePanelAnswer answer(step.choose);
+        area->showImportPanel();
+        ASSERT_TRUE(answer.openedIn());
+        EXPECT_EQ(answer.openedIn()->lexically_normal(), step.startsIn.lexically_normal());
+        EXPECT_EQ(library->drawn.size(), step.imported);
+    }
+    EXPECT_EQ(harness->context->userDefaults().string(panelFolderKey(PanelFolderKind::openedTemplates)),
+              folder.lexically_normal().string())
+        << "kept in the settings";
 }
 
 TEST_F(ImportAreaTest, FilesDroppedOnACollectionsSymbolsJoinItWhereTheyAre)

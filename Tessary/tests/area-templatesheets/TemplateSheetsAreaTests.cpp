@@ -2,6 +2,7 @@
 // when dropped on "Custom Symbols"), combining them with components through
 // the picker, and opening the export and validation sheets, each with its
 // refusals.
+#include "Tessary/library/PanelFolders.h"
 #include "Tessary/library/ReplacementOffer.h"
 #include "Tessary/shell/templatesheets/ProofSheetView.h"
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
@@ -11,6 +12,7 @@
 #include "Tessary/symbols/TskCustomSymbol.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/AreaHarness.h"
+#include "Tessary/tests/support/FilePanels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -184,6 +186,62 @@ TEST_F(TemplateSheetsAreaTest, TheValidationSheetShowsTheChosenFiles)
     ASSERT_TRUE(area->validationSheet());
     EXPECT_TRUE(area->validationSheet()->isVisible());
     EXPECT_EQ(area->validationSheet()->topLineLabel()->text(), "2 problems found");
+}
+
+// The validation's open panel and the export's save and folder panels start
+// where a panel of their kind was last confirmed (templates opened, templates
+// exported), which the settings keep; at first, and once that folder is
+// gone, in the home folder.
+TEST_F(TemplateSheetsAreaTest, ThePanelsStartInTheFolderTheirKindLastUsed)
+{
+    const fs::path templates = home() / "templates";
+    const fs::path exports = home() / "exports";
+    const fs::path batch = home() / "exports" / "batch";
+    fs::create_directories(templates);
+    fs::create_directories(batch);
+    fs::copy_file(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-templatesheets/validation/ready.svg",
+                  templates / "ready.svg");
+    const std::vector<TskSymbolPtr> one{drawn("one")};
+    const std::vector<TskSymbolPtr> two{drawn("first"), drawn("second")};
+    const auto validate = [&] { area->showValidationPanel(); };
+    const auto exportSymbols = [&](const std::vector<TskSymbolPtr> &symbols) {
+        return [&, symbols] {
+            area->presentTemplateExportSheet(symbols, ProofSheetModel::Intent::design);
+            pumpEvents();
+            ASSERT_TRUE(area->exportSheet());
+            QTest::mouseClick(area->exportSheet()->exportButton(), Qt::LeftButton);
+        };
+    };
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        std::optional<fs::path> choose;
+        fs::path startsIn;
+    } steps[] = {
+        {"the first validation", validate, templates / "ready.svg", home()},
+        {"the next validation", validate, std::nullopt, templates},
+        {"the first export, of one symbol", exportSymbols(one), exports / "one.svg", home()},
+        {"an export of several", exportSymbols(two), batch, exports},
+        {"the next export of one", exportSymbols(one), std::nullopt, batch},
+        {"a validation once its folder is gone", [&] { fs::remove_all(templates); validate(); }, std::nullopt, home()},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        AppTestSupport::FilePanelAnswer answer(step.choose);
+        step.run();
+        pumpEvents();
+        ASSERT_TRUE(answer.openedIn()) << "a panel opened";
+        EXPECT_EQ(answer.openedIn()->lexically_normal(), step.startsIn.lexically_normal());
+        if (area->exportSheet())
+            area->exportSheet()->close();
+        if (area->validationSheet())
+            area->validationSheet()->close();
+        pumpEvents();
+    }
+    EXPECT_TRUE(fs::exists(exports / "one.svg")) << "the single export was written where it was saved";
+    EXPECT_TRUE(fs::exists(batch / "first.svg") && fs::exists(batch / "second.svg"));
+    EXPECT_EQ(harness->context->userDefaults().string(panelFolderKey(PanelFolderKind::exportedTemplates)),
+              batch.lexically_normal().string());
 }
 
 TEST_F(TemplateSheetsAreaTest, TheCompatibilityCallbackIsTheAreasWhileItLives)
