@@ -1,8 +1,8 @@
 // The main window on the fixture catalogue as a person sees it, in the light
 // and the dark appearance: saved as PNG files in build/screenshots for
 // review, and probed where the first cells must show their symbols; the
-// first launch; the gallery; and the inspector with the layers of a drawn
-// symbol.
+// first launch; the gallery; the inspector with the layers of a drawn
+// symbol, its colour menu open and its radio buttons in either appearance.
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
