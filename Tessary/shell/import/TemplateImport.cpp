@@ -1,6 +1,7 @@
 #include "Tessary/shell/import/TemplateImport.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "VexillaLib/templates/Template.h"
 
@@ -74,9 +75,11 @@ ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSy
                 continue;
             }
             const TemplateFile &file = *entry.read;
-            const Platform::Uuid uuid = library.makeNewDrawnSymbol(
-                entry.file.stem().string(), file.annotation,
-                std::string(file.svgData.constData(), std::size_t(file.svgData.size())), true, std::nullopt);
+            std::string data(file.svgData.constData(), std::size_t(file.svgData.size()));
+            // The symbol takes the parse made while the file was checked.
+            ParsedTemplates::keep(data, file.parsed);
+            const Platform::Uuid uuid =
+                library.makeNewDrawnSymbol(entry.file.stem().string(), file.annotation, data, true, std::nullopt);
             if (TskSymbolPtr stored = library.symbol(uuid)) {
                 if (made)
                     made(stored);
