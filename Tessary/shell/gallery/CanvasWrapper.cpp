@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <span>
+
 namespace Tessary {
 
 using TessaryShared::AnimatingModel;
@@ -73,7 +75,11 @@ CanvasWrapper::CanvasWrapper(std::shared_ptr<AnnotationModel> model, RightSideba
     playbackBox_->setAutoFillBackground(true);
     TessaryShared::SymbolViewEnvironment environment;
     environment.symbolAnimationRequest = inspector_.animatingModel().request();
-    playback_ = new TessaryShared::SymbolView(symbol_->snapshot(), environment, playbackBox_);
+    // Empty until it plays (updatePlayback gives it the symbol).
+    playback_ = new TessaryShared::SymbolView(
+        TessaryShared::RenderableSymbolSnapshot(TessaryShared::SymbolOutlines(std::span<const TessaryShared::SymbolPath>()),
+                                                std::nullopt, std::nullopt, nullptr),
+        environment, playbackBox_);
     playback_->setObjectName(QStringLiteral("editingCanvasPlayback"));
     playback_->setAttribute(Qt::WA_TransparentForMouseEvents);
     playbackBox_->hide();
