@@ -16,6 +16,7 @@
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/import/ImportArea.h"
 
 #include <benchmark/benchmark.h>
 
@@ -296,8 +297,13 @@ void BM_BulkImportBesideTheEmptyLibrary(benchmark::State &state)
         const std::unordered_set<Platform::Uuid> before = symbols.knownUUIDs();
         QElapsedTimer timer;
         timer.start();
+        ImportArea &importer = window->area<ImportArea>();
         for (const fs::path &file : libraries().importFiles) {
-            window->context().importer()->importCustomSymbols({file}, false);
+            importer.importCustomSymbols({file}, false);
+            // The file is read off the main thread; the symbol is made on
+            // the turn its result arrives.
+            while (importer.isImporting())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QApplication::processEvents();
         }
         const double perImport = double(timer.nsecsElapsed()) / 1e6 / double(libraries().importFiles.size());

@@ -4,13 +4,36 @@
 // is to grow linearly with the shapes (the complexity line reports it): a
 // path that walked everything built so far on each append made the largest
 // of these take tens of seconds.
+//
+// And the same templates in the window (offscreen, over the committed
+// fixture catalogue and a library in a temporary home): imported from a file
+// (until the symbol is made and the window's next turn has run), with the
+// longest the main loop went without a turn meanwhile ("longest turn ms");
+// and the symbol selected in the gallery, with its layer list and inspector,
+// until the window has settled.
+#include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/import/ImportArea.h"
+#include "Tessary/window/WindowContext.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "VexillaLib/templates/SymbolTemplate.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -64,7 +87,182 @@ void BM_ImportManyShapes(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// ---- In the window
+
+using namespace Tessary;
+namespace fs = std::filesystem;
+
+struct Window {
+    Window()
+    {
+        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+            qputenv(variable, home.path().toUtf8());
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+        WindowModels::Makers makers = WindowModels::defaultMakers();
+        makers.libraryURL = [this] { return WindowModels::makeLibraryPackage(home.path().toStdString() + "/Library"); };
+        controller = std::make_unique<WindowController>(
+            std::make_unique<WindowModels>(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources",
+                                           defaults, makers),
+            defaults);
+        controller->awake();
+        controller->show();
+        settle();
+    }
+
+    // The template of n shapes per master, as a file.
+    fs::path file(int n)
+    {
+        const fs::path path = fs::path(home.path().toStdString()) / ("many-" + std::to_string(n) + ".svg");
+        if (!fs::exists(path))
+            std::ofstream(path) << manyShapes(n);
+        return path;
+    }
+
+    // Imports the files and waits for the symbols; what the import made.
+    std::vector<Platform::Uuid> import(const std::vector<fs::path> &files)
+    {
+        CustomSymbolManager &symbols = *controller->windowModels().customSymbolManager;
+        const std::unordered_set<Platform::Uuid> before = symbols.knownUUIDs();
+        ImportArea &importer = controller->area<ImportArea>();
+        importer.importCustomSymbols(files, false);
+        while (importer.isImporting())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        settle();
+        std::vector<Platform::Uuid> made;
+        for (const Platform::Uuid &uuid : symbols.knownUUIDs())
+            if (!before.contains(uuid))
+                made.push_back(uuid);
+        return made;
+    }
+
+    void remove(const std::vector<Platform::Uuid> &uuids)
+    {
+        if (auto *library = dynamic_cast<LibraryCustomSymbolManager *>(controller->windowModels().customSymbolManager.get())) {
+            library->deleteSymbols(uuids);
+            library->waitForPendingWrites();
+        }
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int round = 0; round < 5; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QTemporaryDir home;
+    int argc = 1;
+    char name[32] = "bench_template_import";
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> application;
+    Platform::UserDefaults defaults;
+    std::unique_ptr<WindowController> controller;
+};
+
+Window &window()
+{
+    static Window shared;
+    return shared;
+}
+
+// The longest the main loop goes without a turn while it is watched.
+class TurnWatch {
+public:
+    TurnWatch()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
+            since_.restart();
+        });
+        since_.start();
+        timer_.start();
+    }
+    double longest() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longest_ = 0;
+};
+
+void BM_ImportManyShapesIntoTheWindow(benchmark::State &state)
+{
+    Window &w = window();
+    const fs::path file = w.file(int(state.range(0)));
+    std::vector<double> longest;
+    for (auto _ : state) {
+        const TurnWatch watch;
+        const std::vector<Platform::Uuid> made = w.import({file});
+        longest.push_back(watch.longest());
+        state.PauseTiming();
+        if (made.size() != 1)
+            state.SkipWithError("the template did not import");
+        w.remove(made);
+        state.ResumeTiming();
+    }
+    std::sort(longest.begin(), longest.end());
+    state.counters["longest turn ms"] = longest.empty() ? 0 : longest[longest.size() / 2];
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SelectManyShapesInTheGallery(benchmark::State &state)
+{
+    Window &w = window();
+    static std::map<int, Platform::Uuid> imported;
+    static std::optional<Platform::Uuid> small;
+    const int n = int(state.range(0));
+    if (!imported.contains(n)) {
+        const std::vector<Platform::Uuid> made = w.import({w.file(n)});
+        if (made.size() != 1)
+            return state.SkipWithError("the template did not import");
+        imported[n] = made.front();
+    }
+    if (!small) {
+        const std::vector<Platform::Uuid> made =
+            w.import({fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"});
+        if (made.size() != 1)
+            return state.SkipWithError("the small template did not import");
+        small = made.front();
+    }
+    CustomSymbolManager &symbols = *w.controller->windowModels().customSymbolManager;
+    NavigationModel &navigation = *w.controller->windowModels().navigationModel;
+    navigation.setDisplayMode(DisplayMode::gallery);
+    navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
+    Window::settle();
+    const TskSymbolPtr large = symbols.symbol(imported[n]), other = symbols.symbol(*small);
+    for (auto _ : state) {
+        state.PauseTiming();
+        navigation.setSelectedSymbols({other});
+        Window::settle();
+        state.ResumeTiming();
+        navigation.setSelectedSymbols({large});
+        Window::settle();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_ValidateManyShapes)->Arg(1250)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ImportManyShapes)->Arg(1250)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ImportManyShapesIntoTheWindow)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Complexity();
+BENCHMARK(BM_SelectManyShapesInTheGallery)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Complexity();

@@ -171,7 +171,8 @@ endfunction()
 # Subsystem folders of a deliverable: a component of the folders' *.c/*.cpp
 # (globbed, linking the platform layer), appended to <parts-var> in the caller's scope.
 # A component without sources yet is skipped, and so are dependencies that do
-# not exist yet.
+# not exist yet. A component over the core library takes the platform layer
+# from it, which holds the layer whole, so that a program links it once.
 function(tessary_area parts_var name)
   cmake_parse_arguments(A "" "" "DIR;DEPS;LIBS" ${ARGN})
   set(sources "")
@@ -188,7 +189,11 @@ function(tessary_area parts_var name)
       list(APPEND deps ${d})
     endif()
   endforeach()
-  tessary_component(${name} SOURCES ${sources} LIBS TessaryPlatform ${deps} ${A_LIBS})
+  set(platform TessaryPlatform)
+  if(VexillaLib IN_LIST deps)
+    set(platform "")
+  endif()
+  tessary_component(${name} SOURCES ${sources} LIBS ${platform} ${deps} ${A_LIBS})
   set(${parts_var} ${${parts_var}} ${name} PARENT_SCOPE)
 endfunction()
 

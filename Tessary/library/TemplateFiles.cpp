@@ -118,6 +118,7 @@ TemplateFile readTemplate(const fs::path &file)
         TessaryShared::SVGSymbol::fromSVGData(std::string_view(read.svgData.constData(), read.svgData.size()));
     read.annotation = symbol->annotation();
     read.hasShapeGroups = TessaryShared::hasShapeGroup(read.annotation);
+    read.parsed = symbol;
     return read;
 }
 

@@ -5,11 +5,13 @@
 #pragma once
 
 #include "Tessary/symbols/TskSymbol.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace Tessary {
@@ -39,6 +41,8 @@ struct TemplateFile {
     UnifiedSymbolAnnotation annotation;
     // Made with symbol components: it cannot come back as a custom symbol.
     bool hasShapeGroups = false;
+    // The parse itself, for the symbol made of the file (ParsedTemplates).
+    std::shared_ptr<TessaryShared::SVGSymbol> parsed;
 };
 
 // Reads (as above) and parses the file; throws the read error or the

@@ -1,5 +1,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 
+#include "Tessary/symbols/ParsedTemplates.h"
+
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 
@@ -176,7 +178,10 @@ void DrawnSymbol::parseTemplate(bool announce)
     std::shared_ptr<TessaryShared::SVGSymbol> built;
     templateProblem_.reset();
     try {
-        built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
+        // An import may have parsed these bytes already, off the main thread.
+        built = ParsedTemplates::take(templateSVG());
+        if (!built)
+            built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
     } catch (const std::exception &error) {
         // Not a readable template: the symbol has no outlines.
         templateProblem_ = error.what();

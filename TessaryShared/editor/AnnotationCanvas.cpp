@@ -218,6 +218,33 @@ void AnnotationCanvas::reread()
 
 void AnnotationCanvas::rerender(bool force)
 {
+    if (!isVisible()) {
+        renderPending_ = true;
+        pendingForce_ = pendingForce_ || force;
+        return;
+    }
+    renderPending_ = false;
+    render(force || std::exchange(pendingForce_, false));
+}
+
+const AnnotationCanvas &AnnotationCanvas::rendered() const
+{
+    if (renderPending_) {
+        auto &self = const_cast<AnnotationCanvas &>(*this);
+        self.renderPending_ = false;
+        self.render(std::exchange(self.pendingForce_, false));
+    }
+    return *this;
+}
+
+void AnnotationCanvas::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    rendered();
+}
+
+void AnnotationCanvas::render(bool force)
+{
     UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
     if (!force && info_ && renderedAnnotation_ == annotation)
         return; // only the selection changed
@@ -252,6 +279,7 @@ void AnnotationCanvas::rerender(bool force)
 
 std::optional<SubpathIndex> AnnotationCanvas::subpathAt(QPointF point) const
 {
+    rendered();
     // The smallest lies in front.
     for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
         if (it->bounds.contains(point) && it->painterPath.contains(point))
@@ -261,6 +289,7 @@ std::optional<SubpathIndex> AnnotationCanvas::subpathAt(QPointF point) const
 
 void AnnotationCanvas::selectAllSubpaths()
 {
+    rendered();
     const UnifiedLayerTree tree = bindings_.layerTree.get();
     AnnotationSelectionSet selection;
     for (const auto &[index, path] : subpathsByIndex_)
@@ -271,6 +300,7 @@ void AnnotationCanvas::selectAllSubpaths()
 
 AnnotationSelectionSet AnnotationCanvas::dragSelectionFor(SubpathIndex index) const
 {
+    rendered();
     const std::optional<std::string> layer = layerIDContainingSubpath(bindings_.layerTree.get(), index);
     if (!layer)
         return {};
@@ -289,6 +319,7 @@ std::unique_ptr<QMimeData> AnnotationCanvas::dragDataFor(SubpathIndex index) con
 
 void AnnotationCanvas::startDrag(SubpathIndex index)
 {
+    rendered();
     std::unique_ptr<QMimeData> data = dragDataFor(index);
     if (!data)
         return;
@@ -322,6 +353,7 @@ void AnnotationCanvas::startDrag(SubpathIndex index)
 
 const QImage &AnnotationCanvas::wireframes(const QColor &color)
 {
+    rendered();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     Wireframes &cached = wireframes_;
@@ -342,6 +374,7 @@ const QImage &AnnotationCanvas::wireframes(const QColor &color)
 
 void AnnotationCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectionSet &selection)
 {
+    rendered();
     if (settings_.hideWireframePaths)
         return;
     if (handler_.showAdvancedOptions())
@@ -370,6 +403,7 @@ void AnnotationCanvas::paintSubpaths(QPainter &painter, const AnnotationSelectio
 
 void AnnotationCanvas::paintEvent(QPaintEvent *)
 {
+    rendered();
     if (!info_)
         return;
     QPainter painter(this);
@@ -435,6 +469,7 @@ void AnnotationCanvas::updateHover(QPointF point)
 
 void AnnotationCanvas::mousePressEvent(QMouseEvent *event)
 {
+    rendered();
     if (event->button() != Qt::LeftButton || !info_) {
         QWidget::mousePressEvent(event);
         return;
@@ -447,6 +482,7 @@ void AnnotationCanvas::mousePressEvent(QMouseEvent *event)
 
 void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
 {
+    rendered();
     const QPointF point = event->position();
     if (!pressPoint_ || !event->buttons().testFlag(Qt::LeftButton)) {
         updateHover(point);
@@ -475,6 +511,7 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
 
 void AnnotationCanvas::mouseReleaseEvent(QMouseEvent *event)
 {
+    rendered();
     if (event->button() != Qt::LeftButton || !pressPoint_) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -524,6 +561,7 @@ void AnnotationCanvas::keyPressEvent(QKeyEvent *event)
 
 QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
 {
+    rendered();
     if (!menu_)
         menu_ = new QMenu(this);
     menu_->clear();
@@ -617,6 +655,7 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
 
 void AnnotationCanvas::contextMenuEvent(QContextMenuEvent *event)
 {
+    rendered();
     if (!info_)
         return;
     QMenu *menu = contextMenuFor(subpathAt(event->pos()));

@@ -97,15 +97,15 @@ public:
 
     // The subpath in front at the point (the smallest that fills it).
     std::optional<SubpathIndex> subpathAt(QPointF point) const;
-    const std::vector<CanvasSubpath> &subpaths() const { return subpaths_; }
+    const std::vector<CanvasSubpath> &subpaths() const { return rendered().subpaths_; }
     const std::optional<QRectF> &marqueeRect() const { return marquee_; }
     const SubpathIndexSet &hoveredSubpaths() const { return hovered_; }
     const SubpathIndexSet &marqueeSubpaths() const { return marqueePicked_; }
     // Symbol-path coordinates to the canvas; none while nothing is drawn.
-    const std::optional<SymbolRenderingInfo> &renderingInfo() const { return info_; }
+    const std::optional<SymbolRenderingInfo> &renderingInfo() const { return rendered().info_; }
     // How often the subpaths' hit regions and wireframes were made anew: only
     // another outline, size or transform makes them, never an annotation edit.
-    int geometryBuilds() const { return geometryBuilds_; }
+    int geometryBuilds() const { return rendered().geometryBuilds_; }
     // How many of the symbol's layers its last drawing drew anew (the others
     // were composited from their images as drawn before).
     int lastRedrawnLayers() const { return keptLayers_.lastRedrawnLayers(); }
@@ -124,6 +124,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -134,8 +135,12 @@ protected:
 private:
     AnnotationListContents contents() const;
     // Renders the symbol again when what it shows changed (always when forced:
-    // another size, metrics or renderer).
+    // another size, metrics or renderer). While the canvas is hidden (laid
+    // out, sized and set up before it is shown) that waits for the first
+    // look at what it draws: every change before it costs one rendering.
     void rerender(bool force);
+    void render(bool force);
+    const AnnotationCanvas &rendered() const;
     void updateHover(QPointF point);
     void setMarquee(std::optional<QRectF> rect);
     void startDrag(SubpathIndex index);
@@ -155,6 +160,9 @@ private:
 
     std::optional<SymbolRenderingInfo> info_;
     std::optional<UnifiedSymbolAnnotation> renderedAnnotation_;
+    // A rendering put off while hidden, and whether it is forced.
+    bool renderPending_ = false;
+    bool pendingForce_ = false;
     // The symbol as last drawn, over what its layers cover: hovering,
     // selecting and rubber bands repaint only what lies over it.
     std::optional<OffscreenSymbol> symbolImage_;

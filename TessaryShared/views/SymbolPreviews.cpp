@@ -18,10 +18,10 @@ QColor accentColor() { return PlatformColor::accentColor().resolvedForCurrentApp
 
 class SymbolPreviews::Preview final : public QWidget {
 public:
-    Preview(SymbolPreviews &owner, HaldenWeight weight)
+    Preview(SymbolPreviews &owner, HaldenWeight weight, const RenderableSymbolSnapshot &snapshot)
         : QWidget(&owner), owner_(owner), weight_(weight)
     {
-        view_ = new SymbolView(owner.symbol_.get(), environment(), this);
+        view_ = new SymbolView(snapshot, environment(), this);
         view_->setGeometry(padding, padding, boxWidth, boxHeight);
         view_->setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(boxWidth + 2 * padding, boxHeight + 4 + dotSide + 2 * padding);
@@ -33,8 +33,12 @@ public:
 
     void refresh(RenderableSymbolSnapshot snapshot, bool selected)
     {
-        view_->setSnapshot(std::move(snapshot));
-        view_->setEnvironment(environment());
+        view_->setSnapshotAndEnvironment(std::move(snapshot), environment());
+        select(selected);
+    }
+
+    void select(bool selected)
+    {
         if (selected_ != selected) {
             selected_ = selected;
             update();
@@ -87,16 +91,19 @@ SymbolPreviews::SymbolPreviews(Binding<RenderableSymbolSnapshot> symbol, Renderi
     : QWidget(parent), symbol_(std::move(symbol)), renderingModel_(std::move(renderingModel)),
       selectedWeight_(std::move(selectedWeight)), watcher_([this] { reread(); })
 {
+    // One snapshot for every weight, each drawn once as it is made.
+    const RenderableSymbolSnapshot snapshot = symbol_.get();
+    const HaldenWeight selected = selectedWeight_.get();
     int x = 0;
     for (std::size_t i = 0; i < weights.size(); ++i) {
-        previews_[i] = new Preview(*this, weights[i]);
+        previews_[i] = new Preview(*this, weights[i], snapshot);
+        previews_[i]->select(weights[i] == selected);
         previews_[i]->move(x, padding);
         x += previews_[i]->width() + spacing;
     }
     setFixedSize(sizeHint());
     watcher_.watch(symbol_);
     watcher_.watch(selectedWeight_);
-    reread();
 }
 
 SymbolPreviews::~SymbolPreviews() = default;
@@ -109,6 +116,10 @@ QSize SymbolPreviews::sizeHint() const
 
 void SymbolPreviews::setRenderingModel(RenderingModel model)
 {
+    // The canvas hands its model over on every re-read; the same model
+    // draws the same previews.
+    if (model == renderingModel_)
+        return;
     renderingModel_ = std::move(model);
     reread();
     update();

@@ -131,6 +131,12 @@ void SymbolView::setSnapshot(RenderableSymbolSnapshot snapshot)
 
 void SymbolView::setEnvironment(SymbolViewEnvironment environment)
 {
+    setSnapshotAndEnvironment(std::move(snapshot_), std::move(environment));
+}
+
+void SymbolView::setSnapshotAndEnvironment(RenderableSymbolSnapshot snapshot, SymbolViewEnvironment environment)
+{
+    snapshot_ = std::move(snapshot);
     const bool newRequest = environment.symbolAnimationRequest.id != environment_.symbolAnimationRequest.id;
     if (environment.explodeSymbols != environment_.explodeSymbols) {
         explodeTransition_.reset();

@@ -85,6 +85,8 @@ public:
     // A request whose identifier differs from the current one restarts
     // playback at 0, whatever allowSymbolAnimationOnAppear says.
     void setEnvironment(SymbolViewEnvironment environment);
+    // Both at once, rendered once.
+    void setSnapshotAndEnvironment(RenderableSymbolSnapshot snapshot, SymbolViewEnvironment environment);
     void setSymbolRenderer(const SymbolRenderer &renderer);
     void setSymbolRenderingMetrics(SymbolRenderingMetrics metrics);
     void setSymbolAnimationRequest(SymbolAnimationRequest request);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 
+#include <span>
+
 namespace Tessary {
 
 using TessaryShared::AnimatingModel;
@@ -73,7 +75,11 @@ CanvasWrapper::CanvasWrapper(std::shared_ptr<AnnotationModel> model, RightSideba
     playbackBox_->setAutoFillBackground(true);
     TessaryShared::SymbolViewEnvironment environment;
     environment.symbolAnimationRequest = inspector_.animatingModel().request();
-    playback_ = new TessaryShared::SymbolView(symbol_->snapshot(), environment, playbackBox_);
+    // Empty until it plays (updatePlayback gives it the symbol).
+    playback_ = new TessaryShared::SymbolView(
+        TessaryShared::RenderableSymbolSnapshot(TessaryShared::SymbolOutlines(std::span<const TessaryShared::SymbolPath>()),
+                                                std::nullopt, std::nullopt, nullptr),
+        environment, playbackBox_);
     playback_->setObjectName(QStringLiteral("editingCanvasPlayback"));
     playback_->setAttribute(Qt::WA_TransparentForMouseEvents);
     playbackBox_->hide();
@@ -136,15 +142,18 @@ void CanvasWrapper::updatePlayback(const TessaryShared::SymbolOverlayContext &co
     playbackBox_->setPalette(palette);
     playbackBox_->setGeometry(canvas_->annotationCanvas()->rect());
     playback_->setGeometry(playbackBox_->rect());
-    TessaryShared::SymbolViewEnvironment environment = playback_->environment();
-    environment.symbolRenderer =
-        rendering.centered(GkRect{{0, 0}, {double(width()), double(height())}}).eraseToAnySymbolRenderer();
-    environment.symbolRenderingMetrics = context.metrics;
-    environment.symbolAnimationRequest = inspector_.animatingModel().request();
-    playback_->setSnapshot(symbol_->snapshot());
-    playback_->setEnvironment(std::move(environment));
     // Shown only while the animation runs; the overlays stay above it.
-    playbackBox_->setVisible(viewModel_->isAnimating.get() == true);
+    // Hidden, it draws nothing: the symbol is rendered for it when it plays.
+    const bool playing = viewModel_->isAnimating.get() == true;
+    if (playing) {
+        TessaryShared::SymbolViewEnvironment environment = playback_->environment();
+        environment.symbolRenderer =
+            rendering.centered(GkRect{{0, 0}, {double(width()), double(height())}}).eraseToAnySymbolRenderer();
+        environment.symbolRenderingMetrics = context.metrics;
+        environment.symbolAnimationRequest = inspector_.animatingModel().request();
+        playback_->setSnapshotAndEnvironment(symbol_->snapshot(), std::move(environment));
+    }
+    playbackBox_->setVisible(playing);
     overlay_->raise();
 }
 

@@ -89,23 +89,37 @@ void ImportArea::showImportPanel()
 
 void ImportArea::importCustomSymbols(const std::vector<fs::path> &files, bool droppedOnBrowser)
 {
-    NavigationModel &navigation = context_.navigationModel();
+    // The collection the browser shows as the files are dropped.
     const std::optional<Platform::Uuid> collection =
-        droppedOnBrowser ? navigation.sidebarSelection().collectionUUID() : std::nullopt;
+        droppedOnBrowser ? context_.navigationModel().sidebarSelection().collectionUUID() : std::nullopt;
+    if (!isImporting())
+        context_.window().setCursor(Qt::BusyCursor);
+    reads_.add(files, [this, collection, droppedOnBrowser](std::vector<ReadTemplate> read) {
+        finishImport(read, collection, droppedOnBrowser);
+    });
+}
+
+void ImportArea::finishImport(const std::vector<ReadTemplate> &read, std::optional<Platform::Uuid> collection,
+                              bool droppedOnBrowser)
+{
+    if (!isImporting())
+        context_.window().unsetCursor();
+    // A batch is an event of its own: one step to undo, even when two
+    // batches arrive in the same turn.
+    context_.undoManager().endOfEvent();
     UserSymbolCollectionsManager &collections = context_.collections();
-    const ImportBatchResult result =
-        importTemplates(files, context_.customSymbols(), [&](const TskSymbolPtr &symbol) {
-            // Dropped on a collection's symbols, a new symbol joins that collection.
-            if (collection)
-                collections.modifyCollection(*collection, [&symbol](UserSymbolCollection &record) {
-                    record.symbolIDs.insert(symbol->id());
-                });
-        });
+    const ImportBatchResult result = storeTemplates(read, context_.customSymbols(), [&](const TskSymbolPtr &symbol) {
+        // Dropped on a collection's symbols, a new symbol joins that collection.
+        if (collection)
+            collections.modifyCollection(*collection, [&symbol](UserSymbolCollection &record) {
+                record.symbolIDs.insert(symbol->id());
+            });
+    });
     if (result.alert)
         context_.showAlert(result.alert->message, result.alert->informativeText);
-    if (result.endedByError || result.imported.empty())
-        return;
-    navigation.showCreatedSymbols(result.imported, !droppedOnBrowser);
+    if (!result.endedByError && !result.imported.empty())
+        context_.navigationModel().showCreatedSymbols(result.imported, !droppedOnBrowser);
+    importDidFinish_.send();
 }
 
 bool ImportArea::canAcceptSymbolFileDrop(const QMimeData &data, const TskSymbolPtr &target)

@@ -1,6 +1,7 @@
 #include "Tessary/shell/import/TemplateImport.h"
 
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "VexillaLib/templates/Template.h"
 
@@ -41,22 +42,44 @@ ImportAlert importErrorAlert(const std::exception &error)
     return {localized("The symbol could not be imported.", "import alert"), informative};
 }
 
-ImportBatchResult importTemplates(const std::vector<fs::path> &files, CustomSymbolManager &library,
-                                  const std::function<void(const TskSymbolPtr &)> &made)
+std::vector<ReadTemplate> readTemplates(const std::vector<fs::path> &files, const std::function<bool()> &cancelled)
+{
+    std::vector<ReadTemplate> read;
+    for (const fs::path &file : files) {
+        if (cancelled && cancelled())
+            break;
+        ReadTemplate &entry = read.emplace_back(ReadTemplate{file, std::nullopt, nullptr});
+        try {
+            entry.read = readTemplate(file);
+        } catch (...) {
+            entry.error = std::current_exception();
+            break;
+        }
+    }
+    return read;
+}
+
+ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSymbolManager &library,
+                                 const std::function<void(const TskSymbolPtr &)> &made)
 {
     ImportBatchResult result;
     bool skipped = false;
-    for (const fs::path &file : files) {
+    for (const ReadTemplate &entry : read) {
         try {
-            const TemplateFile read = readTemplate(file);
-            if (read.hasShapeGroups) {
+            if (entry.error)
+                std::rethrow_exception(entry.error);
+            if (!entry.read)
+                continue;
+            if (entry.read->hasShapeGroups) {
                 skipped = true;
                 continue;
             }
+            const TemplateFile &file = *entry.read;
+            std::string data(file.svgData.constData(), std::size_t(file.svgData.size()));
+            // The symbol takes the parse made while the file was checked.
+            ParsedTemplates::keep(data, file.parsed);
             const Platform::Uuid uuid =
-                library.makeNewDrawnSymbol(file.stem().string(), read.annotation,
-                                           std::string(read.svgData.constData(), std::size_t(read.svgData.size())),
-                                           true, std::nullopt);
+                library.makeNewDrawnSymbol(entry.file.stem().string(), file.annotation, data, true, std::nullopt);
             if (TskSymbolPtr stored = library.symbol(uuid)) {
                 if (made)
                     made(stored);
@@ -74,6 +97,12 @@ ImportBatchResult importTemplates(const std::vector<fs::path> &files, CustomSymb
             localized("Templates created using symbol components cannot be imported back into the Tessary app.",
                       "import alert")};
     return result;
+}
+
+ImportBatchResult importTemplates(const std::vector<fs::path> &files, CustomSymbolManager &library,
+                                  const std::function<void(const TskSymbolPtr &)> &made)
+{
+    return storeTemplates(readTemplates(files), library, made);
 }
 
 } // namespace Tessary

@@ -2,11 +2,16 @@
 // each file is read, checked and parsed once (Tessary/library/TemplateFiles.h)
 // and handed to the library. Templates made with symbol components (shape
 // groups) are skipped; the first other error ends a batch.
+//
+// The reading needs nothing of the window or the library, so the window does
+// it on a thread of its own (readTemplates) and hands the result to the
+// library on the main thread (storeTemplates).
 #pragma once
 
 #include "Tessary/library/TemplateFiles.h"
 #include "Tessary/symbols/CustomSymbolManager.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,7 +33,27 @@ struct ImportBatchResult {
     bool endedByError = false;
 };
 
-// Imports the files in order into the library, each named after its file
+// One file of a batch as it was read: its template, or the error that ended
+// the batch there.
+struct ReadTemplate {
+    std::filesystem::path file;
+    std::optional<TemplateFile> read;
+    std::exception_ptr error;
+};
+
+// Reads the files in order up to the first that fails, which is the last
+// entry then; asks `cancelled` before each file and stops when it says so.
+// Safe on any thread.
+std::vector<ReadTemplate> readTemplates(const std::vector<std::filesystem::path> &files,
+                                        const std::function<bool()> &cancelled = {});
+
+// Hands the templates read to the library in order, each named after its
+// file (made unique by the library); every symbol made is handed to `made` as
+// soon as it is stored. On the main thread.
+ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSymbolManager &library,
+                                 const std::function<void(const TskSymbolPtr &)> &made = {});
+
+// Both at once: imports the files in order into the library, each named after its file
 // (made unique by the library); every symbol made is handed to `made` as
 // soon as it is stored.
 ImportBatchResult importTemplates(const std::vector<std::filesystem::path> &files, CustomSymbolManager &library,

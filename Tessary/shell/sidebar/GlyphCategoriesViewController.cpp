@@ -809,11 +809,10 @@ bool GlyphCategoriesViewController::importDroppedTemplates(const std::vector<std
     CustomSymbolImporter *importer = context_ ? context_->importer() : nullptr;
     if (!importer)
         return false;
-    // The drop is taken when a symbol came of it.
-    CustomSymbolManager &library = context_->customSymbols();
-    const std::size_t before = library.knownUUIDs().size();
+    // The files are read off the main thread: the drop is taken, and a file
+    // that does not import is reported when it has been read.
     importer->importCustomSymbols(files, false);
-    return library.knownUUIDs().size() > before;
+    return true;
 }
 
 bool GlyphCategoriesViewController::dropCollections(const QMimeData &data, const SidebarDropTarget &target)

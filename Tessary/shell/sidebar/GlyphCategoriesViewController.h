@@ -163,8 +163,8 @@ public:
     bool tryToPerform(std::string_view action) override;
 
     // --- Drag and drop ---
-    // Imports SVG templates dropped on "Custom Symbols"; taken when a symbol
-    // came of it.
+    // Imports SVG templates dropped on "Custom Symbols" (taken when a window
+    // imports them).
     bool importDroppedTemplates(const std::vector<std::filesystem::path> &files);
     SidebarDropValidation validateDrop(const QMimeData &data, const SidebarDropTarget &proposal) const;
     // Carries out a validated drop; whether it was taken.

@@ -7,15 +7,19 @@
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/shell/import/TemplateImport.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "VexillaLib/templates/Template.h"
+#include "platform/app/MainLoop.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,8 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <future>
+#include <set>
 
 using namespace Tessary;
 using namespace CommandFixtures;
@@ -59,6 +65,13 @@ std::vector<PasteboardItem> clipboardItems()
 {
     const QMimeData *data = QApplication::clipboard()->mimeData();
     return data ? pasteboardItems(*data) : std::vector<PasteboardItem>{};
+}
+
+// Imports read their files off the main thread: runs the main loop until the
+// window has made the symbols of every import begun.
+void finishImports(ImportArea &importer)
+{
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !importer.isImporting(); }));
 }
 
 class WindowCommands : public AppTest {
@@ -348,6 +361,7 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     }
 
     importer().importCustomSymbols({good, shapes, good}, false);
+    finishImports(importer());
     auto alerts = takeAlerts(window());
     ASSERT_EQ(stored().size(), 2u) << (alerts.empty() ? "" : alerts[0].first + " " + alerts[0].second);
     EXPECT_EQ(stored()[0].displayName, "good");
@@ -362,6 +376,7 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     // The malformed file ends the batch: the binary file is never read.
     library->drawn.clear();
     importer().importCustomSymbols({good, shapes, malformed, binary}, true);
+    finishImports(importer());
     EXPECT_EQ(stored().size(), 1u);
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
@@ -369,6 +384,7 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
 
     library->drawn.clear();
     importer().importCustomSymbols({binary}, false);
+    finishImports(importer());
     EXPECT_TRUE(stored().empty());
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
@@ -382,6 +398,7 @@ TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
     const fs::path png = fs::path(temporary.path().toStdString()) / "b.png";
     QFile(QString::fromStdString(png.string())).open(QIODevice::WriteOnly);
     EXPECT_TRUE(delegate.openFiles({templates() / "good.svg", png}));
+    finishImports(importer());
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored()[0].displayName, "good");
     EXPECT_TRUE(takeAlerts(window()).empty());
@@ -397,6 +414,7 @@ TEST_F(WindowCommands, TheImportPanelHandsItsFilesOver)
     ASSERT_TRUE(window().tryToPerform("importCustomSymbol:"));
     EXPECT_TRUE(stored().empty());
     importer().showImportPanel();
+    finishImports(importer());
     EXPECT_EQ(stored().size(), 1u);
 }
 
@@ -473,6 +491,7 @@ TEST_F(WindowCommands, EntitiesAreNeverExpanded)
               "<svg xmlns='http://www.w3.org/2000/svg'><text id='template-version'>&b;</text></svg>");
     out.close();
     importer().importCustomSymbols({file}, false);
+    finishImports(importer());
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(takeAlerts(window()).size(), 1u);
 }
@@ -534,6 +553,7 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
     AppTestSupport::WindowHarness harness;
     WindowController &window = *harness.window;
     window.area<ImportArea>().importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(window.area<ImportArea>());
     AppTestSupport::pumpEvents();
     EXPECT_TRUE(takeAlerts(window).empty());
 
@@ -545,11 +565,136 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
     EXPECT_TRUE(dynamic_cast<const DrawnSymbol *>(symbol.get())) << "an imported template is a drawn symbol";
     EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol}) << "the new symbol is shown";
 
-    // A drop of a file that does not import is not taken; one that does is.
-    EXPECT_FALSE(window.categoriesSidebar()->importDroppedTemplates({templates() / "malformed.svg"}));
-    takeAlerts(window);
+    // Templates dropped on the sidebar are taken and imported; one that does
+    // not import makes no symbol and says why.
+    EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "malformed.svg"}));
+    finishImports(window.area<ImportArea>());
+    EXPECT_EQ(library.knownUUIDs().size(), 1u);
+    EXPECT_EQ(takeAlerts(window).size(), 1u);
     EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "good.svg"}));
+    finishImports(window.area<ImportArea>());
     EXPECT_EQ(library.knownUUIDs().size(), 2u);
+}
+
+// A template of three masters of `shapes` small squares each, the way large
+// templates come from drawing programs: one path element per shape.
+std::string manyShapesTemplate(int shapes)
+{
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\" "
+                      "viewBox=\"0 0 3300 2200\">\n<text id=\"template-version\">Template v.3.0</text>\n"
+                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
+                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
+    const std::pair<const char *, double> masters[] = {{"Ultralight-S", 400}, {"Regular-S", 1400}, {"Black-S", 2400}};
+    char buffer[256];
+    for (const auto &[name, x] : masters) {
+        svg += std::string("<g id=\"") + name + "\">\n";
+        for (int i = 0; i < shapes; ++i) {
+            std::snprintf(buffer, sizeof buffer, "<path d=\"M%.2f %.2fh0.4v0.4h-0.4z\"/>\n", x + 4 + (i % 100) * 0.7,
+                          625.5 + (i / 100) * 0.6);
+            svg += buffer;
+        }
+        svg += "</g>\n";
+        std::snprintf(buffer, sizeof buffer,
+                      "<line id=\"left-margin-%s\" x1=\"%.1f\" y1=\"600\" x2=\"%.1f\" y2=\"696\"/>\n"
+                      "<line id=\"right-margin-%s\" x1=\"%.1f\" y1=\"600\" x2=\"%.1f\" y2=\"696\"/>\n",
+                      name, x, x, name, x + 80, x + 80);
+        svg += buffer;
+    }
+    return svg + "</svg>\n";
+}
+
+TEST_F(LibraryImport, TheWindowAnswersWhileALargeTemplateIsRead)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "many.svg";
+    { std::ofstream(file) << manyShapesTemplate(10000); }
+    AppTestSupport::WindowHarness harness;
+    harness.show();
+    WindowController &window = *harness.window;
+    ImportArea &importer = window.area<ImportArea>();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    std::vector<std::string> events;
+    auto finished = importer.importDidFinish().sink([&] { events.push_back("imported"); });
+
+    // Work queued for the main loop before the import begins runs before the
+    // import ends, and finds the window answering: busy, nothing made yet,
+    // and the search field taking keys.
+    QLineEdit &search = *window.toolbar()->searchField();
+    Platform::MainLoop::post([&] {
+        events.push_back("answered");
+        EXPECT_TRUE(importer.isImporting());
+        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
+        EXPECT_TRUE(library.knownUUIDs().empty());
+        QTest::keyClicks(&search, "tra");
+        EXPECT_EQ(harness.navigation().searchString(), "tra");
+        QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&search, Qt::Key_Backspace);
+    });
+    importer.importCustomSymbols({file}, false);
+    EXPECT_TRUE(events.empty()) << "the import returns before the file is read";
+    finishImports(importer);
+    EXPECT_EQ(events, (std::vector<std::string>{"answered", "imported"}));
+    EXPECT_TRUE(takeAlerts(window).empty());
+    EXPECT_NE(window.cursor().shape(), Qt::BusyCursor);
+
+    ASSERT_EQ(library.knownUUIDs().size(), 1u);
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->name(), "many");
+    EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol});
+}
+
+TEST_F(LibraryImport, BatchesArriveInTheOrderTheyBeganAndEachIsOneStepToUndo)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    ImportArea &importer = window.area<ImportArea>();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    QTemporaryDir folder;
+    const fs::path large = fs::path(folder.path().toStdString()) / "large.svg";
+    { std::ofstream(large) << manyShapesTemplate(2000); }
+    // The symbols each batch made (shown selected), by name: names are made
+    // unique in the order the symbols are stored.
+    std::vector<std::set<std::string>> batches;
+    auto finished = importer.importDidFinish().sink([&] {
+        std::set<std::string> names;
+        for (const TskSymbolPtr &symbol : harness.navigation().selectedSymbols())
+            names.insert(symbol->name());
+        batches.push_back(names);
+    });
+    // The large batch first: the small one after it waits for it.
+    importer.importCustomSymbols({large, templates() / "good.svg"}, false);
+    importer.importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(importer);
+    EXPECT_EQ(batches, (std::vector<std::set<std::string>>{{"large", "good"}, {"good.2"}}));
+    ASSERT_EQ(library.knownUUIDs().size(), 3u);
+
+    Platform::UndoManager &undo = window.undoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(library.knownUUIDs().size(), 2u) << "the second batch goes alone";
+    undo.undo();
+    EXPECT_TRUE(library.knownUUIDs().empty());
+}
+
+TEST_F(LibraryImport, ClosingTheWindowCallsOffAnImportUnderWay)
+{
+    QTemporaryDir folder;
+    std::vector<fs::path> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(fs::path(folder.path().toStdString()) / ("many-" + std::to_string(i) + ".svg"));
+        std::ofstream(files.back()) << manyShapesTemplate(5000);
+    }
+    auto harness = std::make_unique<AppTestSupport::WindowHarness>();
+    harness->window->area<ImportArea>().importCustomSymbols(files, false);
+    harness.reset();
+    // What was read arrives after the window has gone, and is dropped: the
+    // library opened again holds no symbol of the batch, or all of it where
+    // it was read and stored before the window went.
+    AppTestSupport::pumpEvents();
+    AppTestSupport::WindowHarness again;
+    const std::size_t kept = again.models().customSymbolManager->knownUUIDs().size();
+    EXPECT_TRUE(kept == 0 || kept == files.size()) << kept;
 }
 
 } // namespace
@@ -586,6 +731,7 @@ TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
     ASSERT_TRUE(system && system->id().kind() != TskSymbol::Identifier::Case::customUUID);
     ImportArea &importer = window.area<ImportArea>();
     importer.importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(importer);
     AppTestSupport::pumpEvents();
     const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
     ASSERT_TRUE(drawn);

@@ -4,6 +4,7 @@
 #include "CustomSymbolFixture.h"
 
 #include "Tessary/symbols/AnnotationModel.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,22 @@ TEST(DrawnSymbol, TemplateChangesRebuildBeforeSaving)
     EXPECT_EQ(star->cachedPathTag(), "596ea7");
     EXPECT_FALSE(star->canAnnotate());
     EXPECT_FALSE(star->symbolPath(SymbolRenderingMetrics::defaultValue));
+}
+
+TEST(DrawnSymbol, AParseKeptForItsExactTemplateIsTakenOnceInsteadOfParsingAgain)
+{
+    // As an import keeps the parse it made while checking the file.
+    const std::string data = squareTemplate(40);
+    const auto kept = TessaryShared::SVGSymbol::fromSVGData(data);
+    ParsedTemplates::keep(data, kept);
+    auto manager = RecordingManager::make();
+    EXPECT_NE(manager->drawn("other", squareTemplate(41))->svgSymbol(), kept) << "another template parses itself";
+    const auto first = manager->drawn("first", data);
+    EXPECT_EQ(first->svgSymbol(), kept);
+    EXPECT_FALSE(first->templateProblem());
+    EXPECT_EQ(first->cachedPathTag(), manager->drawn("again", data)->cachedPathTag());
+    EXPECT_NE(manager->drawn("second", data)->svgSymbol(), kept) << "handed over once";
+    EXPECT_FALSE(ParsedTemplates::take(data));
 }
 
 TEST(DrawnSymbol, TemplateNamesOutsideThePackageAreRefused)

@@ -31,6 +31,7 @@ TEST_F(ImportAreaTest, ImportedSymbolsAreRevealedAmongTheCustomSymbols)
     NavigationModel &navigation = harness->navigation();
     ASSERT_TRUE(harness->context->commands().command("importCustomSymbol:"));
     area->importCustomSymbols({good(), good()}, false);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !area->isImporting(); }));
     ASSERT_EQ(library->drawn.size(), 2u);
     const std::vector<TskSymbolPtr> made = navigation.selectedSymbols();
     ASSERT_EQ(made.size(), 2u);
@@ -84,6 +85,7 @@ TEST_F(ImportAreaTest, FilesDroppedOnACollectionsSymbolsJoinItWhereTheyAre)
     QMimeData drop;
     drop.setUrls({QUrl::fromLocalFile(QString::fromStdString(good().string()))});
     ASSERT_TRUE(harness->context->dragAndDrop().acceptSymbolFileDrop(drop, nullptr));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !area->isImporting(); }));
     ASSERT_EQ(library->drawn.size(), 1u);
     const TskSymbolPtr made = library->allSymbols().front();
     EXPECT_EQ(collections.collection(collection)->symbolIDs, std::unordered_set<TskSymbol::Identifier>{made->id()});

@@ -272,6 +272,32 @@ TEST_F(PreviewsTest, EachPreviewDrawsItsWeightCentredAndStill)
     EXPECT_LT(ink(HaldenWeight::ultralight), ink(HaldenWeight::black));
 }
 
+TEST_F(PreviewsTest, EachPreviewRendersOncePerChangeOfTheRenderingModel)
+{
+    make();
+    int renders = 0;
+    for (HaldenWeight::Case w : SymbolPreviews::weights)
+        previews->symbolView(w)->onRenderingInfoChange = [&](const auto &) { ++renders; };
+    const struct {
+        const char *name;
+        RenderingModel::Mode mode;
+        int renders;
+    } steps[] = {
+        {"the model they show", RenderingModel::Mode::automatic, 0},
+        {"another mode", RenderingModel::Mode::monochrome, int(SymbolPreviews::weights.size())},
+        {"that mode again", RenderingModel::Mode::monochrome, 0},
+    };
+    for (const auto &step : steps) {
+        renders = 0;
+        RenderingModel model;
+        model.mode = step.mode;
+        previews->setRenderingModel(model);
+        EXPECT_EQ(renders, step.renders) << step.name;
+    }
+    EXPECT_EQ(previews->symbolView(HaldenWeight::black)->environment().symbolRenderingMetrics.weight,
+              HaldenWeight::black);
+}
+
 TEST_F(PreviewsTest, UnknownBackgroundFallsBackToTheTextBackground)
 {
     RenderingModel model;

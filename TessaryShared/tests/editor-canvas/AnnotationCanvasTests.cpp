@@ -323,6 +323,39 @@ TEST(AnnotationCanvas, EditsRepaintAsAFreshCanvasAndKeepTheGeometry)
     }
 }
 
+TEST(AnnotationCanvas, AHiddenCanvasRendersOnceForEveryChangeBeforeItIsSeen)
+{
+    // Set up before it is shown, as a window lays out a new canvas: sized,
+    // given metrics and a renderer, sized again.
+    const std::shared_ptr<FixtureModel> model = FixtureModel::make(ringAndDotLayers(), ringAndDot());
+    AnnotationCanvas canvas(*model, handler());
+    canvas.resize(100, 30);
+    canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 20, HaldenScale::small));
+    canvas.setRenderer(SymbolViewEnvironment::defaultSymbolRenderer());
+    canvas.resize(300, 300);
+    canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::regular, 200, HaldenScale::small));
+    // Asked, it answers for what it holds now, drawn once.
+    ASSERT_TRUE(canvas.renderingInfo());
+    EXPECT_EQ(canvas.subpaths().size(), 3u);
+    EXPECT_EQ(canvas.geometryBuilds(), 1);
+    canvas.show();
+    settle();
+    EXPECT_EQ(canvas.geometryBuilds(), 1) << "showing it draws nothing again";
+
+    // Shown, each change of size draws at once.
+    canvas.resize(320, 320);
+    EXPECT_EQ(canvas.geometryBuilds(), 2);
+
+    // Hidden again, the changes wait for the canvas to be shown.
+    canvas.hide();
+    canvas.setMetrics(SymbolRenderingMetrics(HaldenWeight::bold, 200, HaldenScale::small));
+    canvas.resize(340, 340);
+    canvas.show();
+    settle();
+    EXPECT_EQ(canvas.geometryBuilds(), 3);
+    EXPECT_EQ(canvas.renderingInfo()->symbolPath.metrics().weight, HaldenWeight::bold);
+}
+
 TEST(AnnotationCanvas, HighlightWidthsFollowTheTable)
 {
     struct Case {
