@@ -84,10 +84,14 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     setCentralWidget(splitView_);
     connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
 
-    // The middle column shows the browsers; what they act on is the
-    // window's selection.
+    // The middle column shows the browsers, which open the symbols' context
+    // menu; what they act on is the window's selection.
+    symbolsMenu_ = new QMenu(this);
+    symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
+    connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
+    context_->setSymbolsMenu(symbolsMenu_);
     WindowModels &models = context_->models();
-    browser_ = new SymbolBrowserViewController(models.navigationModel, models.rightSidebarModel, models.fontPickerModel);
+    browser_ = new SymbolBrowserViewController(*context_);
     fillSlot(WindowSlot::browser, browser_);
     context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
     // The window's focus widget, also while another window is active. The
@@ -104,16 +108,8 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
             return true;
         return !splitView_->isAncestorOf(focused);
     });
-    symbolsMenu_ = new QMenu(this);
-    symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
-    connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
-    browser_->setSymbolsMenu(symbolsMenu_);
 
     areas_ = makeWindowAreas(*context_);
-    browser_->setImporter(context_->importer());
-    browser_->setDragAndDropHandler(&context_->dragAndDrop());
-    browser_->setFrameClock(&context_->animationClock());
-    browser_->galleryViewController()->setSelectAllNotices(&context_->selectAllSubpathsNotices());
     models.navigationModel->setOnSelectedKeysDidChange([this] { selectionDidChange(); });
     const int sidebarWidth = 220;
     const int inspectorWidth = minimumColumnWidths[2];

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QUrl;
 
 namespace Tessary {
@@ -95,6 +96,10 @@ public:
     }
     // What the browsers do with dragged symbols and dropped files.
     SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
+    // The symbols' context menu the browsers open, set by the frame; none
+    // outside a window.
+    QMenu *symbolsMenu() const { return symbolsMenu_; }
+    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
     // What the inspector shows below its tabs (the layer list of a drawn
     // symbol, the editor of a derived one): at each change of the selection
     // the inspector asks the makers in the order added, and the first that
@@ -136,6 +141,7 @@ private:
     std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
     std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
     DragAndDrop dragAndDrop_{*this};
+    QMenu *symbolsMenu_ = nullptr;
     std::vector<InspectorPaneMaker> inspectorPaneMakers_;
 };
 

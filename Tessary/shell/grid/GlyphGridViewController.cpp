@@ -554,12 +554,7 @@ namespace {
 
 // The drop's target: the symbol of the item under the point when the point
 // is on its tile (a drop onto it), else none (a drop between items).
-struct DropPlace {
-    bool ontoItem = false;
-    TskSymbolPtr target;
-};
-
-DropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &controller, QPoint at)
+SymbolDropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &controller, QPoint at)
 {
     const QModelIndex index = view.indexAt(at);
     if (!index.isValid())
@@ -576,35 +571,18 @@ DropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &co
 
 void KeyedCollectionView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    enterFileDrag(*event, false);
 }
 
 void KeyedCollectionView::dragMoveEvent(QDragMoveEvent *event)
 {
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
-    if (!handler || !event->mimeData()->hasUrls() || (place.ontoItem && !place.target) ||
-        !handler->canAcceptSymbolFileDrop(*event->mimeData(), place.target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
+    moveFileDrag(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
+                 false);
 }
 
 void KeyedCollectionView::dropEvent(QDropEvent *event)
 {
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
-    if (!handler || (place.ontoItem && !place.target) || !handler->acceptSymbolFileDrop(*event->mimeData(), place.target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
+    dropFiles(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()), false);
 }
 
 void KeyedCollectionView::startDrag(Qt::DropActions)
@@ -641,12 +619,10 @@ QPixmap KeyedCollectionView::itemImage(int row) const
 
 // --- GlyphGridViewController -------------------------------------------------
 
-GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                                                 std::shared_ptr<FontPickerModel> fontPickerModel,
-                                                 bool horizontalScroll, QWidget *parent)
-    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel)),
-      fontPickerModel_(std::move(fontPickerModel)), horizontalScroll_(horizontalScroll)
+GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool horizontalScroll, QWidget *parent)
+    : QWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
+      horizontalScroll_(horizontalScroll)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -698,10 +674,18 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setItemDelegate(new GridCellDelegate(*this, this));
     layout->addWidget(collectionView_);
 
-    connect(collectionView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!applyingModelSelection_)
-            storeSelectionInModel();
-    });
+    selection_.emplace(
+        *collectionView_, *navigationModel_,
+        [this](const QModelIndex &index) -> std::optional<SymbolKey> {
+            const auto &keys = navigationModel_->filteredKeys();
+            if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= keys.size())
+                return std::nullopt;
+            return keys[static_cast<std::size_t>(index.row())];
+        },
+        [this](const std::function<void(const QModelIndex &)> &row) {
+            for (int position = 0; position < model_->rowCount(QModelIndex()); ++position)
+                row(model_->index(position));
+        });
     connect(collectionView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { handleDoubleClick(index); });
 
@@ -710,8 +694,12 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
 
     currentWeight_ = fontPickerModel_->selectedWeight();
+    cellAnimation_.setFrameClock(&context_.animationClock());
     navigationModelDidChange();
+    rightSidebarModelDidChange();
     navigationUpdate_.follow(navigationModel_->objectWillChange());
+    renderingUpdate_.follow(rightSidebarModel_->objectWillChange());
+    weightUpdate_.follow(fontPickerModel_->objectWillChange());
     // An edited custom symbol is drawn anew: its cell's picture is kept by revision.
     if (const auto &library = navigationModel_->customSymbolManager())
         customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
@@ -778,9 +766,11 @@ void GlyphGridViewController::updateVisibleItems()
     collectionView_->viewport()->update();
 }
 
-void GlyphGridViewController::setCurrentWeight(HaldenWeight weight)
+void GlyphGridViewController::followWeight()
 {
-    currentWeight_ = weight;
+    if (currentWeight_ == fontPickerModel_->selectedWeight())
+        return;
+    currentWeight_ = fontPickerModel_->selectedWeight();
     updateVisibleItems();
 }
 
@@ -793,9 +783,8 @@ void GlyphGridViewController::navigationModelDidChange()
 {
     if (previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID()) {
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
-        applyingModelSelection_ = true;
-        model_->reload();
-        applyingModelSelection_ = false;
+        ++reloadCount_;
+        selection_->whileReloading([this] { model_->reload(); });
         updateEmptyState();
     }
     applyModelSelection();
@@ -819,44 +808,12 @@ void GlyphGridViewController::updateEmptyState()
 
 void GlyphGridViewController::applyModelSelection()
 {
-    QItemSelectionModel *selection = collectionView_->selectionModel();
-    const auto &keys = navigationModel_->filteredKeys();
-    const auto &wanted = navigationModel_->selectedKeys();
-    SymbolKeySet shown;
-    for (const QModelIndex &index : selection->selectedIndexes())
-        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
-            shown.insert(keys[static_cast<std::size_t>(index.row())]);
-    if (shown == wanted)
-        return;
-    QItemSelection rows;
-    QModelIndex first;
-    for (std::size_t position = 0; position < keys.size() && !wanted.empty(); ++position)
-        if (wanted.contains(keys[position])) {
-            const QModelIndex index = model_->index(static_cast<int>(position));
-            rows.merge(QItemSelection(index, index), QItemSelectionModel::Select);
-            if (!first.isValid())
-                first = index;
-        }
-    applyingModelSelection_ = true;
-    selection->select(rows, QItemSelectionModel::ClearAndSelect);
-    // A selection made elsewhere (typing a name) is shown, and the arrow
-    // keys go on from it.
-    if (first.isValid()) {
-        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        collectionView_->scrollTo(first);
-    }
-    applyingModelSelection_ = false;
+    selection_->showModelSelection();
 }
 
 void GlyphGridViewController::storeSelectionInModel()
 {
-    const auto &keys = navigationModel_->filteredKeys();
-    SymbolKeySet selected;
-    for (const QModelIndex &index : collectionView_->selectionModel()->selectedIndexes())
-        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
-            selected.insert(keys[static_cast<std::size_t>(index.row())]);
-    if (selected != navigationModel_->selectedKeys())
-        navigationModel_->setSelectedKeys(std::move(selected));
+    selection_->storeViewSelection();
 }
 
 void GlyphGridViewController::rightSidebarModelDidChange()
@@ -881,6 +838,14 @@ void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const Q
     if (symbol && cellAnimation_.draw(painter, *symbol, tile, renderer(), cellMetrics()))
         return;
     painter.drawImage(tile.topLeft(), cellImage(row, painter.device()->devicePixelRatioF()));
+}
+
+bool GlyphGridViewController::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    navigationUpdate_.browserEvent(*event);
+    renderingUpdate_.browserEvent(*event);
+    return handled;
 }
 
 void GlyphGridViewController::showEvent(QShowEvent *event)

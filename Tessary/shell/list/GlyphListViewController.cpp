@@ -447,45 +447,30 @@ void SymbolOutlineView::contextMenuEvent(QContextMenuEvent *event)
 namespace {
 
 // The symbol a drop at the point lands on; none between or below the rows.
-TskSymbolPtr dropTarget(const SymbolOutlineView &view, const GlyphListViewController &controller, QPoint at)
+SymbolDropPlace dropPlace(const SymbolOutlineView &view, const GlyphListViewController &controller, QPoint at)
 {
-    return controller.symbol(view.indexAt(at));
+    TskSymbolPtr target = controller.symbol(view.indexAt(at));
+    return {target != nullptr, std::move(target)};
 }
 
 } // namespace
 
+// The list's own rows dragged onto it are no drop.
 void SymbolOutlineView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() == this || !event->mimeData()->hasUrls()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    enterFileDrag(*event, event->source() == this);
 }
 
 void SymbolOutlineView::dragMoveEvent(QDragMoveEvent *event)
 {
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
-    if (!handler || event->source() == this || !event->mimeData()->hasUrls() ||
-        !handler->canAcceptSymbolFileDrop(*event->mimeData(), target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
+    moveFileDrag(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
+                 event->source() == this);
 }
 
 void SymbolOutlineView::dropEvent(QDropEvent *event)
 {
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
-    if (!handler || event->source() == this || !handler->acceptSymbolFileDrop(*event->mimeData(), target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
+    dropFiles(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
+              event->source() == this);
 }
 
 void SymbolOutlineView::startDrag(Qt::DropActions)
@@ -502,9 +487,10 @@ void SymbolOutlineView::startDrag(Qt::DropActions)
 
 // --- The controller ---------------------------------------------------------
 
-GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel, QWidget *parent)
-    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel))
+GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget *parent)
+    : QWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
+      currentWeight_(fontPickerModel_->selectedWeight())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -540,10 +526,25 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     layout->addWidget(outlineView_);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
-    connect(outlineView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!applyingModelSelection_)
-            storeSelectionInModel();
-    });
+    selection_.emplace(
+        *outlineView_, *navigationModel_,
+        [this](const QModelIndex &index) -> std::optional<SymbolKey> {
+            if (const TskSymbolPtr symbol = this->symbol(index))
+                return rowKey(*symbol);
+            return std::nullopt;
+        },
+        [this](const std::function<void(const QModelIndex &)> &row) {
+            // The variants of expanded base symbols after their base.
+            for (int position = 0; position < static_cast<int>(sortedSymbols_.size()); ++position) {
+                const QModelIndex top = model_->index(position, 0, {});
+                row(top);
+                if (!outlineView_->isExpanded(top))
+                    continue;
+                const auto &variants = model_->children(position);
+                for (std::size_t child = 0; child < variants.size(); ++child)
+                    row(model_->index(static_cast<int>(child), 0, top));
+            }
+        });
     connect(outlineView_, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
             expandedSymbolKeys_.insert(rowKey(*symbol));
@@ -556,8 +557,14 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     // The initial order is the first column's.
     sortDescriptors_ = {{columnSortKeys[0], true}};
     showSortIndicator();
-    reloadSymbolsIfNeeded(true);
+    cellAnimation_.setFrameClock(&context_.animationClock());
+    rightSidebarModelDidChange();
+    // The rows are built once the list is shown.
+    navigationUpdate_.fallBehind();
     navigationUpdate_.follow(navigationModel_->objectWillChange());
+    renderingUpdate_.follow(rightSidebarModel_->objectWillChange());
+    weightUpdate_.follow(fontPickerModel_->objectWillChange());
+    searchUpdate_.follow(navigationModel_->objectWillChange());
     // An edited custom symbol's glyph is drawn anew: its picture is kept by revision.
     if (const auto &library = navigationModel_->customSymbolManager())
         customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
@@ -599,15 +606,13 @@ QModelIndex GlyphListViewController::index(const SymbolKey &key) const
 
 void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
 {
+    if (!previousFilteredSymbolsUUID_)
+        force = true;
+    followSearch();
     const bool searching = !navigationModel_->searchString().empty();
     const bool inCollection = navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
     if (force || previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID() ||
         previousSearching_ != searching || previousInCollection_ != inCollection) {
-        // Search results keep their own order; the sort comes back after.
-        if (searching && !previousSearching_)
-            searchDidBegin();
-        else if (!searching && previousSearching_)
-            searchDidEnd();
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
         previousSearching_ = searching;
         previousInCollection_ = inCollection;
@@ -626,9 +631,8 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
 
 void GlyphListViewController::reloadRows()
 {
-    applyingModelSelection_ = true;
-    model_->reset(previousSearching_, previousInCollection_);
-    applyingModelSelection_ = false;
+    ++reloadCount_;
+    selection_->whileReloading([this] { model_->reset(previousSearching_, previousInCollection_); });
     restoreExpandedItems();
     fitAvailableColumn();
 }
@@ -669,55 +673,32 @@ void GlyphListViewController::restoreExpandedItems()
 
 void GlyphListViewController::syncSelectionFromNavigationModel()
 {
-    QItemSelectionModel *selection = outlineView_->selectionModel();
-    const SymbolKeySet &wanted = navigationModel_->selectedKeys();
-    SymbolKeySet shown;
-    for (const QModelIndex &index : selection->selectedRows())
-        if (const TskSymbolPtr symbol = this->symbol(index))
-            shown.insert(rowKey(*symbol));
-    if (shown == wanted)
-        return;
-    QItemSelection rows;
-    QModelIndex first;
-    const auto select = [&](const QModelIndex &index) {
-        rows.merge(QItemSelection(index, index.siblingAtColumn(columnCount - 1)), QItemSelectionModel::Select);
-        if (!first.isValid())
-            first = index;
-    };
-    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()) && !wanted.empty(); ++row) {
-        const QModelIndex top = model_->index(row, 0, {});
-        if (wanted.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
-            select(top);
-        if (!outlineView_->isExpanded(top))
-            continue;
-        const auto &variants = model_->children(row);
-        for (std::size_t child = 0; child < variants.size(); ++child)
-            if (wanted.contains(rowKey(*variants[child])))
-                select(model_->index(static_cast<int>(child), 0, top));
-    }
-    applyingModelSelection_ = true;
-    selection->select(rows, QItemSelectionModel::ClearAndSelect);
-    if (first.isValid()) {
-        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        outlineView_->scrollTo(first);
-    }
-    applyingModelSelection_ = false;
+    selection_->showModelSelection();
 }
 
-void GlyphListViewController::storeSelectionInModel()
+void GlyphListViewController::followSearch()
 {
-    SymbolKeySet keys;
-    for (const QModelIndex &index : outlineView_->selectionModel()->selectedRows())
-        if (const TskSymbolPtr symbol = this->symbol(index))
-            keys.insert(rowKey(*symbol));
-    if (keys != navigationModel_->selectedKeys())
-        navigationModel_->setSelectedKeys(std::move(keys));
+    // Search results keep their own order; the sort comes back after.
+    const bool searching = !navigationModel_->searchString().empty();
+    if (searching == sortSearching_)
+        return;
+    sortSearching_ = searching;
+    if (searching)
+        searchDidBegin();
+    else
+        searchDidEnd();
 }
 
 void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescriptor> descriptors)
 {
     sortDescriptors_ = std::move(descriptors);
     showSortIndicator();
+    if (!navigationUpdate_.isBrowserShown()) {
+        // Hidden, the rows are sorted once shown.
+        previousFilteredSymbolsUUID_.reset();
+        navigationUpdate_.fallBehind();
+        return;
+    }
     sortSymbols(sortedSymbols_, sortDescriptors_);
     reloadRows();
     syncSelectionFromNavigationModel();
@@ -787,6 +768,14 @@ void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock
     cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
 }
 
+bool GlyphListViewController::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    navigationUpdate_.browserEvent(*event);
+    renderingUpdate_.browserEvent(*event);
+    return handled;
+}
+
 void GlyphListViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -812,11 +801,12 @@ void GlyphListViewController::drawGlyph(QPainter &painter, const TskSymbol &symb
     painter.drawImage(area.topLeft(), glyphImage(symbol, painter.device()->devicePixelRatioF()));
 }
 
-void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
+void GlyphListViewController::followWeight()
 {
-    currentWeight_ = weight;
+    if (currentWeight_ == fontPickerModel_->selectedWeight())
+        return;
+    currentWeight_ = fontPickerModel_->selectedWeight();
     outlineView_->viewport()->update();
-    reloadSymbolsIfNeeded();
 }
 
 const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)
