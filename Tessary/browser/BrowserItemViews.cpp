@@ -39,6 +39,16 @@ void ShownUpdate::browserEvent(const QEvent &event)
     }
 }
 
+void CellBrowserUpdates::browserEvent(const QEvent &event)
+{
+    if (event.type() == QEvent::Show)
+        animation_.setShown(true);
+    else if (event.type() == QEvent::Hide)
+        animation_.setShown(false);
+    navigation.browserEvent(event);
+    rendering.browserEvent(event);
+}
+
 // --- The selection both ways ---------------------------------------------------------
 
 BrowserSelection::BrowserSelection(QAbstractItemView &view, NavigationModel &navigation, RowKey key, ShownRows rows)

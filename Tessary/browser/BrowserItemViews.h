@@ -3,6 +3,7 @@
 // equal both ways, and the drags and drops of their item views.
 #pragma once
 
+#include "Tessary/browser/CellAnimation.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "platform/app/LaterUpdate.h"
@@ -46,6 +47,28 @@ private:
     std::function<void()> update_;
     bool behind_ = false;
     Platform::LaterUpdate later_{[this] { run(); }};
+};
+
+// The updates of a browser of cells (the grid, the list): the navigation
+// model's and the inspector's changes while it is shown, and its cells'
+// animation told when it comes on screen or leaves it.
+class CellBrowserUpdates {
+public:
+    CellBrowserUpdates(QWidget &browser, CellAnimation &animation, std::function<void()> navigationChanged,
+                       std::function<void()> renderingChanged)
+        : animation_(animation), navigation(browser, std::move(navigationChanged)),
+          rendering(browser, std::move(renderingChanged))
+    {
+    }
+    // The browser's events, after the browser has handled them.
+    void browserEvent(const QEvent &event);
+
+private:
+    CellAnimation &animation_;
+
+public:
+    ShownUpdate navigation;
+    ShownUpdate rendering;
 };
 
 // Keeps an item view's selection and the navigation model's selected keys

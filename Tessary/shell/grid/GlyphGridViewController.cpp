@@ -697,8 +697,8 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
     cellAnimation_.setFrameClock(&context_.animationClock());
     navigationModelDidChange();
     rightSidebarModelDidChange();
-    navigationUpdate_.follow(navigationModel_->objectWillChange());
-    renderingUpdate_.follow(rightSidebarModel_->objectWillChange());
+    updates_.navigation.follow(navigationModel_->objectWillChange());
+    updates_.rendering.follow(rightSidebarModel_->objectWillChange());
     weightUpdate_.follow(fontPickerModel_->objectWillChange());
     // An edited custom symbol is drawn anew: its cell's picture is kept by revision.
     if (const auto &library = navigationModel_->customSymbolManager())
@@ -843,21 +843,8 @@ void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const Q
 bool GlyphGridViewController::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    navigationUpdate_.browserEvent(*event);
-    renderingUpdate_.browserEvent(*event);
+    updates_.browserEvent(*event);
     return handled;
-}
-
-void GlyphGridViewController::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    cellAnimation_.setShown(true);
-}
-
-void GlyphGridViewController::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    cellAnimation_.setShown(false);
 }
 
 bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)

@@ -201,8 +201,6 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     friend class KeyedCollectionView;
@@ -231,8 +229,8 @@ private:
         else
             collectionView_->viewport()->update(area);
     }};
-    ShownUpdate navigationUpdate_{*this, [this] { navigationModelDidChange(); }};
-    ShownUpdate renderingUpdate_{*this, [this] { rightSidebarModelDidChange(); }};
+    CellBrowserUpdates updates_{*this, cellAnimation_, [this] { navigationModelDidChange(); },
+                                [this] { rightSidebarModelDidChange(); }};
     // The weight is only a value: it is followed while hidden too.
     Platform::LaterUpdate weightUpdate_{[this] { followWeight(); }};
     // Repaints after a custom symbol changed.

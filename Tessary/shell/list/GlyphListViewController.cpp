@@ -560,9 +560,9 @@ GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget
     cellAnimation_.setFrameClock(&context_.animationClock());
     rightSidebarModelDidChange();
     // The rows are built once the list is shown.
-    navigationUpdate_.fallBehind();
-    navigationUpdate_.follow(navigationModel_->objectWillChange());
-    renderingUpdate_.follow(rightSidebarModel_->objectWillChange());
+    updates_.navigation.fallBehind();
+    updates_.navigation.follow(navigationModel_->objectWillChange());
+    updates_.rendering.follow(rightSidebarModel_->objectWillChange());
     weightUpdate_.follow(fontPickerModel_->objectWillChange());
     searchUpdate_.follow(navigationModel_->objectWillChange());
     // An edited custom symbol's glyph is drawn anew: its picture is kept by revision.
@@ -693,10 +693,10 @@ void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescripto
 {
     sortDescriptors_ = std::move(descriptors);
     showSortIndicator();
-    if (!navigationUpdate_.isBrowserShown()) {
+    if (!updates_.navigation.isBrowserShown()) {
         // Hidden, the rows are sorted once shown.
         previousFilteredSymbolsUUID_.reset();
-        navigationUpdate_.fallBehind();
+        updates_.navigation.fallBehind();
         return;
     }
     sortSymbols(sortedSymbols_, sortDescriptors_);
@@ -771,21 +771,8 @@ void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock
 bool GlyphListViewController::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    navigationUpdate_.browserEvent(*event);
-    renderingUpdate_.browserEvent(*event);
+    updates_.browserEvent(*event);
     return handled;
-}
-
-void GlyphListViewController::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    cellAnimation_.setShown(true);
-}
-
-void GlyphListViewController::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    cellAnimation_.setShown(false);
 }
 
 const TessaryShared::AnySymbolRenderer &GlyphListViewController::renderer()

@@ -159,8 +159,6 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     const TessaryShared::AnySymbolRenderer &renderer();
@@ -203,8 +201,8 @@ private:
     bool restoringExpansion_ = false;
     int reloadCount_ = 0;
     std::optional<BrowserSelection> selection_;
-    ShownUpdate navigationUpdate_{*this, [this] { navigationModelDidChange(); }};
-    ShownUpdate renderingUpdate_{*this, [this] { rightSidebarModelDidChange(); }};
+    CellBrowserUpdates updates_{*this, cellAnimation_, [this] { navigationModelDidChange(); },
+                                [this] { rightSidebarModelDidChange(); }};
     // The weight is only a value: it is followed while hidden too.
     Platform::LaterUpdate weightUpdate_{[this] { followWeight(); }};
     // The sort's bookkeeping, also while hidden: what the user sorted by
