@@ -137,4 +137,18 @@ void dropFiles(QDropEvent &event, SymbolDragAndDropHandler *handler, const Symbo
     event.accept();
 }
 
+void dragSelectedSymbols(QAbstractItemView &view, SymbolDragAndDropHandler *handler,
+                         const std::function<TskSymbolPtr(const QModelIndex &)> &symbolOf,
+                         const std::function<QPixmap(const QModelIndex &)> &image)
+{
+    if (!handler)
+        return;
+    std::vector<TskSymbolPtr> symbols;
+    for (const QModelIndex &index : view.selectionModel()->selectedRows())
+        if (TskSymbolPtr symbol = symbolOf(index))
+            symbols.push_back(std::move(symbol));
+    const QModelIndex dragged = view.currentIndex();
+    handler->dragSymbols(view, symbols, image && dragged.isValid() ? image(dragged) : QPixmap());
+}
+
 } // namespace Tessary

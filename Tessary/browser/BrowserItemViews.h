@@ -126,5 +126,10 @@ void moveFileDrag(QDragMoveEvent &event, SymbolDragAndDropHandler *handler, cons
                   bool refusedSource);
 void dropFiles(QDropEvent &event, SymbolDragAndDropHandler *handler, const SymbolDropPlace &place,
                bool refusedSource);
+// Drags the symbols of the view's selected rows out through the handler
+// (nothing without one), with the image of the dragged row when it has one.
+void dragSelectedSymbols(QAbstractItemView &view, SymbolDragAndDropHandler *handler,
+                         const std::function<TskSymbolPtr(const QModelIndex &)> &symbolOf,
+                         const std::function<QPixmap(const QModelIndex &)> &image = {});
 
 } // namespace Tessary

@@ -22,6 +22,7 @@
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/shell/list/SymbolOutlineView.h"
 #include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
@@ -56,24 +57,6 @@ void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSor
 // "U+" and the code point in upper-case hexadecimal, at least five digits,
 // for each code point, joined with ", ".
 std::string unicodeText(const std::vector<char32_t> &scalars);
-
-// The outline of the list: plain typing goes on to the browser container
-// (type-to-select), Return renames, drops go to the window.
-class SymbolOutlineView final : public QTreeView {
-public:
-    explicit SymbolOutlineView(GlyphListViewController &controller, QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
-
-private:
-    GlyphListViewController &controller_;
-};
 
 class GlyphListViewController final : public QWidget, public GlyphCollectionController {
 public:
