@@ -1,7 +1,6 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -169,16 +168,12 @@ void WindowController::registerCommands()
     redo.action = [this](const CommandSender &) { context_->undoManager().redo(); };
     commands.add(std::move(redo));
 
-    // The gallery's editing canvas selects every subpath of its symbol; else
-    // the focused view selects everything it shows itself; otherwise every
-    // shown symbol is selected.
+    // The gallery's route takes it while its editing canvas is shown (every
+    // subpath of the drawn symbol); else the focused view selects everything
+    // it shows itself; otherwise every shown symbol is selected.
     Command selectAll{.name = "selectAll:", .title = localized("Select All", "menu item"),
                       .shortcut = QKeySequence::SelectAll};
     selectAll.action = [this](const CommandSender &) {
-        if (const CanvasWrapper *editing = shownEditingCanvas()) {
-            context_->selectAllSubpathsNotices().send(editing->sessionID());
-            return;
-        }
         NavigationModel &navigation = context_->navigationModel();
         const std::vector<SymbolKey> &shown = navigation.filteredKeys();
         navigation.setSelectedKeys(SymbolKeySet(shown.begin(), shown.end()));
@@ -406,12 +401,9 @@ CanvasWrapper *WindowController::shownEditingCanvas() const
 
 void WindowController::send(std::string_view name, const CommandSender &sender)
 {
-    // Select All belongs to the editing canvas while it is shown, whichever
-    // view of the gallery has the focus.
-    if (name == "selectAll:" && shownEditingCanvas()) {
-        context_->commands().perform(name, sender);
+    // What an area shows may take the command before the focused views.
+    if (context_->commands().performRoute(name))
         return;
-    }
     // A focused view that carries the command itself goes first.
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *responder = dynamic_cast<Responder *>(widget); responder && responder != this)

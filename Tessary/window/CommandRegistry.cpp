@@ -72,6 +72,29 @@ bool CommandRegistry::perform(std::string_view name, const CommandSender &sender
     return false;
 }
 
+void CommandRegistry::addRoute(std::string_view name, const void *owner, std::function<bool()> route)
+{
+    if (route)
+        routes_.push_back(Route{std::string(name), owner, std::move(route)});
+}
+
+void CommandRegistry::removeRoutes(const void *owner)
+{
+    std::erase_if(routes_, [owner](const Route &route) { return route.owner == owner; });
+}
+
+bool CommandRegistry::performRoute(std::string_view name) const
+{
+    for (auto route = routes_.rbegin(); route != routes_.rend(); ++route)
+        if (route->name == name) {
+            // The route may add or remove routes; it runs on its own copy.
+            const auto take = route->take;
+            if (take())
+                return true;
+        }
+    return false;
+}
+
 bool CommandRegistry::validate(ValidatedItem &item, const ValidationState &state) const
 {
     const Command *found = command(item.action);

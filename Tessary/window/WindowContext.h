@@ -44,10 +44,6 @@ public:
     // Names this window's run, fresh for every window.
     const Platform::Uuid &sessionID() const { return sessionID_; }
     CommandRegistry &commands() { return commands_; }
-    // Select All for the drawn symbol the window shows for editing: each
-    // notice names the editing session it is meant for, and only the canvas
-    // of that session answers.
-    const Platform::Subject<std::string> &selectAllSubpathsNotices() const { return selectAllSubpaths_; }
     // The one frame clock every animated view of the window plays on; it runs
     // only while something plays.
     TessaryShared::AnimationClock &animationClock() { return animationClock_; }
@@ -130,7 +126,6 @@ private:
     Platform::UndoManager undoManager_;
     Platform::Uuid sessionID_ = Platform::Uuid::random();
     CommandRegistry commands_;
-    Platform::Subject<std::string> selectAllSubpaths_;
     TessaryShared::AnimationClock animationClock_;
     std::function<std::vector<TskSymbolPtr>()> selectionSource_;
     std::function<bool()> browserFocusTest_;

@@ -16,7 +16,7 @@ GalleryViewController::GalleryViewController(GlyphCollectionController &strip, Q
                                              WindowContext &context, QWidget *parent)
     : QWidget(parent), strip_(strip), stripView_(stripView), navigationModel_(context.models().navigationModel),
       rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
-      selectAllNotices_(&context.selectAllSubpathsNotices()), clock_(&context.animationClock())
+      context_(context), clock_(&context.animationClock())
 {
     setObjectName(QStringLiteral("gallery"));
     auto *column = new QVBoxLayout(this);
@@ -43,12 +43,16 @@ GalleryViewController::GalleryViewController(GlyphCollectionController &strip, Q
     column->addWidget(stripView_);
     canvas_->setFrameClock(clock_);
 
+    context_.commands().addRoute("selectAll:", this, [this] { return selectAllSubpaths(); });
     update_.follow(navigationModel_->objectWillChange());
     update_.follow(rightSidebarModel_->objectWillChange());
     reload();
 }
 
-GalleryViewController::~GalleryViewController() = default;
+GalleryViewController::~GalleryViewController()
+{
+    context_.commands().removeRoutes(this);
+}
 
 bool GalleryViewController::event(QEvent *event)
 {
@@ -57,11 +61,12 @@ bool GalleryViewController::event(QEvent *event)
     return handled;
 }
 
-void GalleryViewController::setSelectAllNotices(const Platform::Subject<std::string> *notices)
+bool GalleryViewController::selectAllSubpaths()
 {
-    selectAllNotices_ = notices;
-    if (editor_ && notices)
-        editor_->listenForSelectAll(*notices);
+    if (!editor_ || !isVisible())
+        return false;
+    editor_->selectAllSubpaths();
+    return true;
 }
 
 void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationModel> &model)
@@ -77,8 +82,6 @@ void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationMo
                                         &FontPickerModel::setSelectedWeight));
     editor_->setMinimumSize(canvas_->minimumSize());
     editor_->setFrameClock(clock_);
-    if (selectAllNotices_)
-        editor_->listenForSelectAll(*selectAllNotices_);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, editor_, 1);
 }
 

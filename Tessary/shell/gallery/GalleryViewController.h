@@ -44,8 +44,10 @@ public:
     // symbol is a drawn symbol that can be annotated; null otherwise.
     CanvasWrapper *editingCanvas() const { return editor_; }
     QWidget &stripView() const { return *stripView_; }
-    // Select All notices the editing canvas answers: the window's unless replaced.
-    void setSelectAllNotices(const Platform::Subject<std::string> *notices);
+    // The gallery's route of the window's Select All: while the editing
+    // canvas is shown, whichever view has the focus, every subpath of its
+    // drawn symbol; false, passing the command on, otherwise.
+    bool selectAllSubpaths();
     // Brings the canvas up to date now instead of on the next turn.
     void reload();
     // How often the canvas was brought up to date.
@@ -79,7 +81,7 @@ private:
     // The symbol the editing canvas was made for: a model that follows
     // another symbol gets a new canvas.
     std::shared_ptr<DrawnSymbol> editedSymbol_;
-    const Platform::Subject<std::string> *selectAllNotices_ = nullptr;
+    WindowContext &context_;
     TessaryShared::AnimationClock *clock_ = nullptr;
     std::string shownRequestID_;
     int reloadCount_ = 0;
