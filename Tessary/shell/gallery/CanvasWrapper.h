@@ -68,7 +68,6 @@ public:
     const std::shared_ptr<TessaryShared::SymbolOverlayViewModel> &overlayModel() const { return viewModel_; }
     // The session of the symbol's annotation editing (drags, Select All).
     const std::string &sessionID() const;
-    // Select All notices of the window; only those naming this canvas's session act.
     // Select All: every subpath of the symbol.
     void selectAllSubpaths();
     // The window's frame clock, which the animation of the symbol plays on.

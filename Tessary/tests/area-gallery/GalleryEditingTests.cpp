@@ -1,8 +1,8 @@
 // The gallery's editing canvas as a person meets it: a drawn symbol of the
 // library is edited in place of the one-up canvas, clicks on it pick
-// subpaths in the window's annotation model, Select All notices act for
-// their own session only, another symbol gets a fresh editor, and a drag of a
-// tie is one undo step.
+// subpaths in the window's annotation model, the window's Select All reaches
+// the canvas while it is shown, another symbol gets a fresh editor, and a
+// drag of a tie is one undo step.
 #include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
