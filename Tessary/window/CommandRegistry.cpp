@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace Tessary {
 
 namespace {
@@ -16,6 +18,13 @@ constexpr const char *tagProperty = "tag";
 constexpr const char *representedObjectProperty = "representedObject";
 
 } // namespace
+
+bool allCustomIdentifiers(const std::vector<TskSymbolPtr> &symbols)
+{
+    return std::all_of(symbols.begin(), symbols.end(), [](const TskSymbolPtr &symbol) {
+        return symbol && symbol->id().kind() == TskSymbol::Identifier::Case::customUUID;
+    });
+}
 
 std::string Command::counted(const ValidationState &state) const
 {
