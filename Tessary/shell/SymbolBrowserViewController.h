@@ -25,12 +25,7 @@
 #include <vector>
 
 class QLabel;
-class QMenu;
 class QPushButton;
-
-namespace TessaryShared {
-class AnimationClock;
-} // namespace TessaryShared
 
 namespace Tessary {
 
