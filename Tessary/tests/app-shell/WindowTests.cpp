@@ -111,6 +111,20 @@ TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
     EXPECT_EQ(list.reloadCount(), listReloads);
 }
 
+// A switch to the list before the window ever showed shows the rows of the
+// search at once.
+TEST_F(WindowTest, AListChosenBeforeTheWindowShowsHasItsRowsAtOnce)
+{
+    WindowHarness harness;
+    harness.navigation().setSearchString("trash");
+    harness.navigation().setDisplayMode(DisplayMode::list);
+    pumpEvents();
+    GlyphListViewController *list = harness.window->browserContainer()->listViewController();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
+    EXPECT_EQ(list->symbol(list->model()->index(0, 0))->name(), "trash");
+}
+
 // The weight chosen in the toolbar's pop-up reaches every browser with no
 // part of the window handing it on: the grid draws its cells anew, the
 // hidden list and strip take the weight for their next paint, and the
