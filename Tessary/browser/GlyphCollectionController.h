@@ -1,6 +1,6 @@
 // How the browser container and the window's commands drive each of the
 // three browsers (grid, list, gallery), and what the browsers ask of the
-// window they are shown in.
+// window they are shown in. Each browser follows the window's models itself.
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
@@ -29,13 +29,10 @@ public:
     // What a context-menu command acts on.
     virtual std::vector<TskSymbolPtr> targetSymbols() const = 0;
     virtual DisplayMode displayMode() const = 0;
-    virtual void setCurrentWeight(TessaryShared::HaldenWeight weight) = 0;
     // What takes the keyboard focus when the browser is shown.
     virtual QWidget *focusView() const = 0;
     virtual void searchDidBegin() = 0;
     virtual void searchDidEnd() = 0;
-    virtual void navigationModelDidChange() = 0;
-    virtual void rightSidebarModelDidChange() = 0;
 };
 
 // What the window that shows a browser does with symbols dragged out of it

@@ -128,25 +128,23 @@ void NoSymbolsView::dropEvent(QDropEvent *event)
 
 // --- The container ----------------------------------------------------------------
 
-SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                                         std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                                                         std::shared_ptr<FontPickerModel> fontPickerModel,
-                                                         QWidget *parent)
-    : QStackedWidget(parent), navigationModel_(std::move(navigationModel)),
-      rightSidebarModel_(std::move(rightSidebarModel)), fontPickerModel_(std::move(fontPickerModel)),
+SymbolBrowserViewController::SymbolBrowserViewController(WindowContext &context, QWidget *parent)
+    : QStackedWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
       previousDisplayMode_(navigationModel_->displayMode())
 {
     setObjectName(QStringLiteral("symbolBrowserContainer"));
-    grid_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, false, this);
-    strip_ = new GlyphGridViewController(navigationModel_, rightSidebarModel_, fontPickerModel_, true);
-    gallery_ = new GalleryViewController(*strip_, strip_, navigationModel_, rightSidebarModel_, fontPickerModel_, this);
-    noSymbolsView_ = new NoSymbolsView(*navigationModel_, *fontPickerModel_, this);
+    grid_ = new GlyphGridViewController(context_, false, this);
+    list_ = new GlyphListViewController(context_);
+    strip_ = new GlyphGridViewController(context_, true);
+    gallery_ = new GalleryViewController(*strip_, strip_, context_, this);
+    noSymbolsView_ = new NoSymbolsView(*navigationModel_, *context.models().fontPickerModel, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
-        if (importer_)
-            importer_->showImportPanel();
+        if (CustomSymbolImporter *importer = context_.importer())
+            importer->showImportPanel();
     };
     addWidget(grid_);
+    addWidget(list_);
     addWidget(gallery_);
     addWidget(noSymbolsView_);
     // What the first paint does not show follows it, while idle.
@@ -159,15 +157,8 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
     // After the browsers' own updates, which follow the model too: they
     // were made first.
     navigationUpdate_.follow(navigationModel_->objectWillChange());
-    rightSidebarModelListener_ = rightSidebarModel_->objectWillChange().sink(
-        self_, [](SymbolBrowserViewController *&controller) { controller->refreshRendering(); },
-        Platform::Delivery::mainThread);
-    fontPickerListener_ = fontPickerModel_->objectWillChange().sink(
-        self_, [](SymbolBrowserViewController *&controller) { controller->applySelectedWeight(); },
-        Platform::Delivery::mainThread);
 
     applyNavigationChanges();
-    applySelectedWeight();
     showDisplayMode(previousDisplayMode_, false);
     if (navigationModel_->filteredKeys().empty())
         setCurrentWidget(noSymbolsView_);
@@ -176,19 +167,16 @@ SymbolBrowserViewController::SymbolBrowserViewController(std::shared_ptr<Navigat
 SymbolBrowserViewController::~SymbolBrowserViewController()
 {
     anchorListener_.cancel();
-    rightSidebarModelListener_.cancel();
-    fontPickerListener_.cancel();
 }
 
 namespace {
 
-// The list is reached through the container: it is made when first asked for.
-template <class Result, class Grid, class Gallery>
-Result &byMode(DisplayMode mode, Grid &grid, const SymbolBrowserViewController &container, Gallery &gallery)
+template <class Result, class Grid, class List, class Gallery>
+Result &byMode(DisplayMode mode, Grid &grid, List &list, Gallery &gallery)
 {
     switch (mode) {
     case DisplayMode::list:
-        return *container.listViewController();
+        return list;
     case DisplayMode::gallery:
         return gallery;
     case DisplayMode::grid:
@@ -201,36 +189,17 @@ Result &byMode(DisplayMode mode, Grid &grid, const SymbolBrowserViewController &
 
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
-    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *this, *gallery_);
-}
-
-GlyphListViewController *SymbolBrowserViewController::listViewController() const
-{
-    if (!list_) {
-        // Made on demand from const readers too: the list is part of the browser.
-        auto *self = const_cast<SymbolBrowserViewController *>(this);
-        list_ = new GlyphListViewController(navigationModel_, rightSidebarModel_, self);
-        self->insertWidget(1, list_);
-        list_->setCurrentWeight(fontPickerModel_->selectedWeight());
-        if (dragAndDropHandler_)
-            list_->setDragAndDropHandler(dragAndDropHandler_);
-        if (symbolsMenu_)
-            list_->setSymbolsMenu(symbolsMenu_);
-        if (frameClock_)
-            list_->setFrameClock(frameClock_);
-    }
-    return list_;
+    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *list_, *gallery_);
 }
 
 bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint && watched == grid_->collectionView()->viewport()) {
         watched->removeEventFilter(this);
-        // After the paint: the first search's one-time work, then the list.
+        // After the paint: the first search's one-time work.
         QTimer::singleShot(0, this, [this] {
             if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
                 provider->metadataStore()->prepareSearch();
-            QTimer::singleShot(0, this, [this] { listViewController(); });
         });
     }
     return QStackedWidget::eventFilter(watched, event);
@@ -238,19 +207,15 @@ bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *this, *gallery_));
+    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *list_, *gallery_));
     if (focus && window()->isVisible()) {
-        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *this, *gallery_).focusView())
+        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *list_, *gallery_).focusView())
             view->setFocus();
     }
 }
 
 void SymbolBrowserViewController::applyNavigationChanges()
 {
-    // A list made after the window showed follows the model after this
-    // container: it is brought up to date first.
-    if (list_)
-        list_->navigationModelDidChange();
     const std::string search = navigationModel_->searchString();
     const bool searchWasEmpty = previousSearchString_.empty();
     previousSearchString_ = search;
@@ -313,27 +278,6 @@ void SymbolBrowserViewController::handleUserRequest(const TskSymbolPtr &anchor, 
     }
 }
 
-void SymbolBrowserViewController::applySelectedWeight()
-{
-    const TessaryShared::HaldenWeight weight = fontPickerModel_->selectedWeight();
-    if (previousWeight_ == weight)
-        return;
-    grid_->setCurrentWeight(weight);
-    if (list_)
-        list_->setCurrentWeight(weight);
-    gallery_->setCurrentWeight(weight);
-    currentBrowser().navigationModelDidChange();
-    previousWeight_ = weight;
-}
-
-void SymbolBrowserViewController::refreshRendering()
-{
-    grid_->rightSidebarModelDidChange();
-    if (list_)
-        list_->rightSidebarModelDidChange();
-    gallery_->rightSidebarModelDidChange();
-}
-
 void SymbolBrowserViewController::selectByTyping(const QString &characters, double timestamp)
 {
     if (typedString_.empty() || timestamp - keystrokeTimestamp_ >= typeSelectInterval)
@@ -360,38 +304,11 @@ void SymbolBrowserViewController::keyPressEvent(QKeyEvent *event)
 
 bool SymbolBrowserViewController::importCustomSymbols(const std::vector<fs::path> &files)
 {
-    if (!importer_ || files.empty())
+    CustomSymbolImporter *importer = context_.importer();
+    if (!importer || files.empty())
         return false;
-    importer_->importCustomSymbols(files, true);
+    importer->importCustomSymbols(files, true);
     return true;
-}
-
-void SymbolBrowserViewController::setDragAndDropHandler(SymbolDragAndDropHandler *handler)
-{
-    dragAndDropHandler_ = handler;
-    grid_->setDragAndDropHandler(handler);
-    if (list_)
-        list_->setDragAndDropHandler(handler);
-    strip_->setDragAndDropHandler(handler);
-}
-
-void SymbolBrowserViewController::setSymbolsMenu(QMenu *menu)
-{
-    symbolsMenu_ = menu;
-    grid_->setSymbolsMenu(menu);
-    if (list_)
-        list_->setSymbolsMenu(menu);
-    strip_->setSymbolsMenu(menu);
-}
-
-void SymbolBrowserViewController::setFrameClock(TessaryShared::AnimationClock *clock)
-{
-    frameClock_ = clock;
-    grid_->setFrameClock(clock);
-    if (list_)
-        list_->setFrameClock(clock);
-    strip_->setFrameClock(clock);
-    gallery_->setFrameClock(clock);
 }
 
 } // namespace Tessary

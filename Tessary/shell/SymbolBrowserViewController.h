@@ -1,16 +1,17 @@
 // The middle column of the main window: shows one browser at a time (grid,
-// list, gallery) or, when nothing
-// matches, the empty state. The browsers follow the navigation model
-// themselves; the column switches the visible browser while keeping the
-// reading position, goes back to the top when the sidebar choice or the
-// search changes, reveals symbols a command asked for, and pushes the weight
-// and the inspector's rendering. It also selects a symbol by its typed name
-// and imports files dropped on the empty state.
+// list, gallery) or, when nothing matches, the empty state. Each browser is
+// made once with the window's context and follows the navigation model, the
+// inspector and the font picker itself; the column only switches the visible
+// browser while keeping the reading position, goes back to the top when the
+// sidebar choice or the search changes, and reveals symbols a command asked
+// for. It also selects a symbol by its typed name and imports files dropped
+// on the empty state.
 #pragma once
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
 #include <QStackedWidget>
@@ -24,12 +25,7 @@
 #include <vector>
 
 class QLabel;
-class QMenu;
 class QPushButton;
-
-namespace TessaryShared {
-class AnimationClock;
-} // namespace TessaryShared
 
 namespace Tessary {
 
@@ -81,15 +77,12 @@ public:
     // Keystrokes closer together than this add to the typed name.
     static constexpr double typeSelectInterval = 1.0;
 
-    SymbolBrowserViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                                std::shared_ptr<FontPickerModel> fontPickerModel, QWidget *parent = nullptr);
+    explicit SymbolBrowserViewController(WindowContext &context, QWidget *parent = nullptr);
     ~SymbolBrowserViewController() override;
 
     GlyphGridViewController *gridViewController() const { return grid_; }
-    // Made when first asked for, or while idle after the grid's first paint:
-    // hidden, its rows are not built before the window shows.
-    GlyphListViewController *listViewController() const;
+    // Hidden, the list builds no rows until it is first shown.
+    GlyphListViewController *listViewController() const { return list_; }
     GalleryViewController *galleryViewController() const { return gallery_; }
     // The gallery's one-row strip.
     GlyphGridViewController *stripViewController() const { return strip_; }
@@ -104,9 +97,6 @@ public:
     // Runs after every change of the navigation model (once per turn of the
     // main loop, after the browsers' own updates) and once at creation.
     void applyNavigationChanges();
-    // Pushes the font picker's weight into the browsers when it changed.
-    void applySelectedWeight();
-    void refreshRendering();
 
     // Type-to-select at a time in seconds: the typed name grows while
     // keystrokes follow each other within typeSelectInterval, and the first
@@ -115,15 +105,9 @@ public:
     const std::string &typedString() const { return typedString_; }
     const TskSymbolPtr &stashedUnsearchAnchorSymbol() const { return stashedUnsearchAnchorSymbol_; }
 
-    // The empty state's drop: hands the files to the window's importer.
+    // The empty state's drop: hands the files to the window's importer
+    // (none outside a window).
     bool importCustomSymbols(const std::vector<std::filesystem::path> &files);
-    // What imports files, what takes dragged symbols and dropped files, and
-    // the symbols' context menu, for every browser; none outside a window.
-    void setImporter(CustomSymbolImporter *importer) { importer_ = importer; }
-    void setDragAndDropHandler(SymbolDragAndDropHandler *handler);
-    void setSymbolsMenu(QMenu *menu);
-    // The window's frame clock, which the browsers' cells play on.
-    void setFrameClock(TessaryShared::AnimationClock *clock);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -132,34 +116,25 @@ protected:
 private:
     void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
 
+    WindowContext &context_;
     std::shared_ptr<NavigationModel> navigationModel_;
-    std::shared_ptr<RightSidebarModel> rightSidebarModel_;
-    std::shared_ptr<FontPickerModel> fontPickerModel_;
     GlyphGridViewController *grid_ = nullptr;
-    mutable GlyphListViewController *list_ = nullptr;
+    GlyphListViewController *list_ = nullptr;
     GlyphGridViewController *strip_ = nullptr;
     GalleryViewController *gallery_ = nullptr;
     NoSymbolsView *noSymbolsView_ = nullptr;
-    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
-    QMenu *symbolsMenu_ = nullptr;
-    // Handed to the list when it is made.
-    TessaryShared::AnimationClock *frameClock_ = nullptr;
     DisplayMode previousDisplayMode_;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;
-    std::optional<TessaryShared::HaldenWeight> previousWeight_;
     double keystrokeTimestamp_ = 0;
     std::string typedString_;
     TskSymbolPtr stashedUnsearchAnchorSymbol_;
-    CustomSymbolImporter *importer_ = nullptr;
     std::shared_ptr<SymbolBrowserViewController *> self_ = std::make_shared<SymbolBrowserViewController *>(this);
     // The browser's top symbol just before the first change of a batch:
     // the browsers show the old rows until they reload.
     std::optional<TskSymbolPtr> anchorBeforeChange_;
     Platform::Cancellable anchorListener_;
     Platform::LaterUpdate navigationUpdate_{[this] { applyNavigationChanges(); }};
-    Platform::Cancellable rightSidebarModelListener_;
-    Platform::Cancellable fontPickerListener_;
 };
 
 } // namespace Tessary

@@ -26,7 +26,6 @@ std::vector<std::unique_ptr<WindowArea>> makeWindowAreas(WindowContext &context)
     areas.push_back(std::make_unique<CollectionsArea>(context));
     areas.push_back(std::make_unique<FontCheckArea>(context));
     areas.push_back(std::make_unique<ComponentEditorArea>(context));
-    // After the areas that register the commands it gives actions to.
     areas.push_back(std::make_unique<TemplateSheetsArea>(context));
     // Last: its buttons are items of the other areas' commands.
     areas.push_back(std::make_unique<ToolbarArea>(context));

@@ -1,7 +1,6 @@
 #include "Tessary/shell/WindowController.h"
 
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -84,10 +83,14 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     setCentralWidget(splitView_);
     connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
 
-    // The middle column shows the browsers; what they act on is the
-    // window's selection.
+    // The middle column shows the browsers, which open the symbols' context
+    // menu; what they act on is the window's selection.
+    symbolsMenu_ = new QMenu(this);
+    symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
+    connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
+    context_->setSymbolsMenu(symbolsMenu_);
     WindowModels &models = context_->models();
-    browser_ = new SymbolBrowserViewController(models.navigationModel, models.rightSidebarModel, models.fontPickerModel);
+    browser_ = new SymbolBrowserViewController(*context_);
     fillSlot(WindowSlot::browser, browser_);
     context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
     // The window's focus widget, also while another window is active. The
@@ -104,16 +107,8 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
             return true;
         return !splitView_->isAncestorOf(focused);
     });
-    symbolsMenu_ = new QMenu(this);
-    symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
-    connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
-    browser_->setSymbolsMenu(symbolsMenu_);
 
     areas_ = makeWindowAreas(*context_);
-    browser_->setImporter(context_->importer());
-    browser_->setDragAndDropHandler(&context_->dragAndDrop());
-    browser_->setFrameClock(&context_->animationClock());
-    browser_->galleryViewController()->setSelectAllNotices(&context_->selectAllSubpathsNotices());
     models.navigationModel->setOnSelectedKeysDidChange([this] { selectionDidChange(); });
     const int sidebarWidth = 220;
     const int inspectorWidth = minimumColumnWidths[2];
@@ -173,16 +168,12 @@ void WindowController::registerCommands()
     redo.action = [this](const CommandSender &) { context_->undoManager().redo(); };
     commands.add(std::move(redo));
 
-    // The gallery's editing canvas selects every subpath of its symbol; else
-    // the focused view selects everything it shows itself; otherwise every
-    // shown symbol is selected.
+    // The gallery's route takes it while its editing canvas is shown (every
+    // subpath of the drawn symbol); else the focused view selects everything
+    // it shows itself; otherwise every shown symbol is selected.
     Command selectAll{.name = "selectAll:", .title = localized("Select All", "menu item"),
                       .shortcut = QKeySequence::SelectAll};
     selectAll.action = [this](const CommandSender &) {
-        if (const CanvasWrapper *editing = shownEditingCanvas()) {
-            context_->selectAllSubpathsNotices().send(editing->sessionID());
-            return;
-        }
         NavigationModel &navigation = context_->navigationModel();
         const std::vector<SymbolKey> &shown = navigation.filteredKeys();
         navigation.setSelectedKeys(SymbolKeySet(shown.begin(), shown.end()));
@@ -410,12 +401,9 @@ CanvasWrapper *WindowController::shownEditingCanvas() const
 
 void WindowController::send(std::string_view name, const CommandSender &sender)
 {
-    // Select All belongs to the editing canvas while it is shown, whichever
-    // view of the gallery has the focus.
-    if (name == "selectAll:" && shownEditingCanvas()) {
-        context_->commands().perform(name, sender);
+    // What an area shows may take the command before the focused views.
+    if (context_->commands().performRoute(name))
         return;
-    }
     // A focused view that carries the command itself goes first.
     for (QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget())
         if (auto *responder = dynamic_cast<Responder *>(widget); responder && responder != this)

@@ -30,6 +30,9 @@ struct SymbolKindTests {
     std::function<bool(const TskSymbol &)> isDrawn;
 };
 
+// Whether every symbol has a custom identifier (true for none).
+bool allCustomIdentifiers(const std::vector<TskSymbolPtr> &symbols);
+
 // Everything the rules read, taken once when a menu opens.
 struct ValidationState {
     // The visible browser's selection.

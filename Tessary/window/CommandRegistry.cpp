@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace Tessary {
 
 namespace {
@@ -16,6 +18,13 @@ constexpr const char *tagProperty = "tag";
 constexpr const char *representedObjectProperty = "representedObject";
 
 } // namespace
+
+bool allCustomIdentifiers(const std::vector<TskSymbolPtr> &symbols)
+{
+    return std::all_of(symbols.begin(), symbols.end(), [](const TskSymbolPtr &symbol) {
+        return symbol && symbol->id().kind() == TskSymbol::Identifier::Case::customUUID;
+    });
+}
 
 std::string Command::counted(const ValidationState &state) const
 {
@@ -69,6 +78,29 @@ bool CommandRegistry::perform(std::string_view name, const CommandSender &sender
     if (refused_.size() < 256 && refused_.emplace(name).second)
         generalLog().notice("The command “%s” is not carried out here: %s", std::string(name).c_str(),
                             found ? "no part of the window gave it an action" : "no part of the window registered it");
+    return false;
+}
+
+void CommandRegistry::addRoute(std::string_view name, const void *owner, std::function<bool()> route)
+{
+    if (route)
+        routes_.push_back(Route{std::string(name), owner, std::move(route)});
+}
+
+void CommandRegistry::removeRoutes(const void *owner)
+{
+    std::erase_if(routes_, [owner](const Route &route) { return route.owner == owner; });
+}
+
+bool CommandRegistry::performRoute(std::string_view name) const
+{
+    for (auto route = routes_.rbegin(); route != routes_.rend(); ++route)
+        if (route->name == name) {
+            // The route may add or remove routes; it runs on its own copy.
+            const auto take = route->take;
+            if (take())
+                return true;
+        }
     return false;
 }
 

@@ -32,6 +32,16 @@ public:
     // registered it or it has no action yet.
     bool perform(std::string_view name, const CommandSender &sender = {}) const;
 
+    // A route of a command through what an area shows: while it applies it
+    // carries the command out before any view with the keyboard focus does
+    // (and answers true); otherwise the command goes on as always (Select
+    // All of the drawn symbol the gallery edits: its subpaths). The owner
+    // removes its routes before it goes.
+    void addRoute(std::string_view name, const void *owner, std::function<bool()> route);
+    void removeRoutes(const void *owner);
+    // Tries the command's routes, the newest first; whether one carried it out.
+    bool performRoute(std::string_view name) const;
+
     // The rule of the item's command; an item of another name is enabled.
     bool validate(ValidatedItem &item, const ValidationState &state) const;
 
@@ -53,6 +63,12 @@ public:
 private:
     std::map<std::string, Command, std::less<>> commands_;
     mutable std::set<std::string, std::less<>> refused_;
+    struct Route {
+        std::string name;
+        const void *owner;
+        std::function<bool()> take;
+    };
+    std::vector<Route> routes_;
     std::function<void(std::string_view, const CommandSender &)> send_;
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QUrl;
 
 namespace Tessary {
@@ -43,10 +44,6 @@ public:
     // Names this window's run, fresh for every window.
     const Platform::Uuid &sessionID() const { return sessionID_; }
     CommandRegistry &commands() { return commands_; }
-    // Select All for the drawn symbol the window shows for editing: each
-    // notice names the editing session it is meant for, and only the canvas
-    // of that session answers.
-    const Platform::Subject<std::string> &selectAllSubpathsNotices() const { return selectAllSubpaths_; }
     // The one frame clock every animated view of the window plays on; it runs
     // only while something plays.
     TessaryShared::AnimationClock &animationClock() { return animationClock_; }
@@ -95,6 +92,10 @@ public:
     }
     // What the browsers do with dragged symbols and dropped files.
     SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
+    // The symbols' context menu the browsers open, set by the frame; none
+    // outside a window.
+    QMenu *symbolsMenu() const { return symbolsMenu_; }
+    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
     // What the inspector shows below its tabs (the layer list of a drawn
     // symbol, the editor of a derived one): at each change of the selection
     // the inspector asks the makers in the order added, and the first that
@@ -125,7 +126,6 @@ private:
     Platform::UndoManager undoManager_;
     Platform::Uuid sessionID_ = Platform::Uuid::random();
     CommandRegistry commands_;
-    Platform::Subject<std::string> selectAllSubpaths_;
     TessaryShared::AnimationClock animationClock_;
     std::function<std::vector<TskSymbolPtr>()> selectionSource_;
     std::function<bool()> browserFocusTest_;
@@ -136,6 +136,7 @@ private:
     std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
     std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
     DragAndDrop dragAndDrop_{*this};
+    QMenu *symbolsMenu_ = nullptr;
     std::vector<InspectorPaneMaker> inspectorPaneMakers_;
 };
 

@@ -31,36 +31,10 @@ QString menuTitle(const std::string &name)
     return title;
 }
 
-bool isCustomIdentifier(const TskSymbolPtr &symbol)
-{
-    return symbol && symbol->id().kind() == TskSymbol::Identifier::Case::customUUID;
-}
-
 // Every symbol has a custom identifier (true for none).
 bool selectionIsAllCustom(const std::vector<TskSymbolPtr> &selection)
 {
-    return std::all_of(selection.begin(), selection.end(), isCustomIdentifier);
-}
-
-// No derived symbol and every system symbol public (true for none).
-bool selectionIsDuplicable(const std::vector<TskSymbolPtr> &selection, const SymbolKindTests &kinds)
-{
-    return std::none_of(selection.begin(), selection.end(), [&](const TskSymbolPtr &symbol) {
-        if (kinds.isDerived(*symbol))
-            return true;
-        return symbol->systemMetadata() && symbol->accessLevel() != AccessLevel::public_;
-    });
-}
-
-bool canCreateCustomSymbols(const ValidationState &state)
-{
-    if (selectionIsAllCustom(state.selection))
-        return selectionIsDuplicable(state.selection, state.kinds);
-    return std::any_of(state.selection.begin(), state.selection.end(), [&](const TskSymbolPtr &symbol) {
-        if (state.kinds.isDerived(*symbol))
-            return false;
-        return !symbol->systemMetadata() || symbol->accessLevel() == AccessLevel::public_;
-    });
+    return allCustomIdentifiers(selection);
 }
 
 // The names as one line of an alert: each quoted, the first few of many
@@ -208,33 +182,6 @@ void CollectionsArea::registerCommands()
                           .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), .image = "folder.badge.plus"};
     newCollection.action = [this](const CommandSender &) { addNewUserCollection(); };
     commands.add(std::move(newCollection));
-
-    // Custom symbols made from the selection: their titles and rules; the
-    // template sheets give them their actions.
-    Command createCustom{.name = "createCustomSymbols:", .title = localized("Create Custom Symbols", "context menu item"),
-                         .image = "plus.square.on.square"};
-    createCustom.rule = [](const Command &self, ValidatedItem &item, const ValidationState &state) {
-        item.imageName = self.image;
-        item.title = localizedCount(selectionIsAllCustom(state.selection)
-                                        ? CountedText{"Duplicate %lu Custom Symbol", "Duplicate %lu Custom Symbols"}
-                                        : CountedText{"Duplicate %lu Symbol as Custom Symbol",
-                                                      "Duplicate %lu Symbols as Custom Symbols"},
-                                    "menu item", state.titleCount());
-        return canCreateCustomSymbols(state);
-    };
-    commands.add(std::move(createCustom));
-    Command combine{.name = "createDerivedSymbols:",
-                    .title = localized("Combine with Symbol Components", "context menu item"),
-                    .countedTitle = CountedText{"Combine %lu Symbol with Component", "Combine %lu Symbols with Component"},
-                    .image = "plus.square.dashed"};
-    combine.rule = [](const Command &self, ValidatedItem &item, const ValidationState &state) {
-        item.imageName = self.image;
-        item.title = self.counted(state);
-        return std::any_of(state.selection.begin(), state.selection.end(), [](const TskSymbolPtr &symbol) {
-            return symbol->symbolKey().kind() == SymbolKey::Case::customUUID;
-        });
-    };
-    commands.add(std::move(combine));
 }
 
 bool CollectionsArea::changeSymbols(const Uuid &collection, const std::vector<TskSymbolPtr> &symbols, bool add)

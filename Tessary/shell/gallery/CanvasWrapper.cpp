@@ -124,9 +124,9 @@ CanvasWrapper::~CanvasWrapper()
 
 const std::string &CanvasWrapper::sessionID() const { return canvas_->sessionID(); }
 
-void CanvasWrapper::listenForSelectAll(const Platform::Subject<std::string> &notices)
+void CanvasWrapper::selectAllSubpaths()
 {
-    canvas_->annotationCanvas()->listenForSelectAll(notices);
+    canvas_->annotationCanvas()->selectAllSubpaths();
 }
 
 void CanvasWrapper::setFrameClock(TessaryShared::AnimationClock *clock) { playback_->setFrameClock(clock); }

@@ -68,8 +68,8 @@ public:
     const std::shared_ptr<TessaryShared::SymbolOverlayViewModel> &overlayModel() const { return viewModel_; }
     // The session of the symbol's annotation editing (drags, Select All).
     const std::string &sessionID() const;
-    // Select All notices of the window; only those naming this canvas's session act.
-    void listenForSelectAll(const Platform::Subject<std::string> &notices);
+    // Select All: every subpath of the symbol.
+    void selectAllSubpaths();
     // The window's frame clock, which the animation of the symbol plays on.
     void setFrameClock(TessaryShared::AnimationClock *clock);
     // The symbol as it plays the inspector's animation: shown over the

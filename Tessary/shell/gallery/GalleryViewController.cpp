@@ -13,11 +13,10 @@ using TessaryShared::Binding;
 using TessaryShared::HaldenWeight;
 
 GalleryViewController::GalleryViewController(GlyphCollectionController &strip, QWidget *stripView,
-                                             std::shared_ptr<NavigationModel> navigationModel,
-                                             std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                                             std::shared_ptr<FontPickerModel> fontPickerModel, QWidget *parent)
-    : QWidget(parent), strip_(strip), stripView_(stripView), navigationModel_(std::move(navigationModel)),
-      rightSidebarModel_(std::move(rightSidebarModel)), fontPickerModel_(std::move(fontPickerModel))
+                                             WindowContext &context, QWidget *parent)
+    : QWidget(parent), strip_(strip), stripView_(stripView), navigationModel_(context.models().navigationModel),
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
+      context_(context), clock_(&context.animationClock())
 {
     setObjectName(QStringLiteral("gallery"));
     auto *column = new QVBoxLayout(this);
@@ -42,27 +41,32 @@ GalleryViewController::GalleryViewController(GlyphCollectionController &strip, Q
     stripView_->setParent(this);
     stripView_->setFixedHeight(stripHeight);
     column->addWidget(stripView_);
+    canvas_->setFrameClock(clock_);
 
+    context_.commands().addRoute("selectAll:", this, [this] { return selectAllSubpaths(); });
     update_.follow(navigationModel_->objectWillChange());
     update_.follow(rightSidebarModel_->objectWillChange());
     reload();
 }
 
-GalleryViewController::~GalleryViewController() = default;
-
-void GalleryViewController::setFrameClock(TessaryShared::AnimationClock *clock)
+GalleryViewController::~GalleryViewController()
 {
-    clock_ = clock;
-    if (editor_)
-        editor_->setFrameClock(clock);
-    canvas_->setFrameClock(clock);
+    context_.commands().removeRoutes(this);
 }
 
-void GalleryViewController::setSelectAllNotices(const Platform::Subject<std::string> *notices)
+bool GalleryViewController::event(QEvent *event)
 {
-    selectAllNotices_ = notices;
-    if (editor_ && notices)
-        editor_->listenForSelectAll(*notices);
+    const bool handled = QWidget::event(event);
+    update_.browserEvent(*event);
+    return handled;
+}
+
+bool GalleryViewController::selectAllSubpaths()
+{
+    if (!editor_ || !isVisible())
+        return false;
+    editor_->selectAllSubpaths();
+    return true;
 }
 
 void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationModel> &model)
@@ -78,13 +82,12 @@ void GalleryViewController::showEditingCanvas(const std::shared_ptr<AnnotationMo
                                         &FontPickerModel::setSelectedWeight));
     editor_->setMinimumSize(canvas_->minimumSize());
     editor_->setFrameClock(clock_);
-    if (selectAllNotices_)
-        editor_->listenForSelectAll(*selectAllNotices_);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, editor_, 1);
 }
 
 void GalleryViewController::reload()
 {
+    ++reloadCount_;
     // A drawn symbol that can be annotated is edited in place of being shown.
     const std::shared_ptr<AnnotationModel> model = navigationModel_->annotationModel();
     const bool editing = model && model->customSymbol() && !model->annotationError();
@@ -113,23 +116,6 @@ void GalleryViewController::scrollToSymbol(const TskSymbolPtr &symbol)
 {
     const TskSymbolPtr first = navigationModel_->firstSelectedSymbol();
     strip_.scrollToSymbol(first ? first : symbol);
-}
-
-void GalleryViewController::setCurrentWeight(TessaryShared::HaldenWeight weight)
-{
-    strip_.setCurrentWeight(weight);
-}
-
-void GalleryViewController::navigationModelDidChange()
-{
-    strip_.navigationModelDidChange();
-    reload();
-}
-
-void GalleryViewController::rightSidebarModelDidChange()
-{
-    strip_.rightSidebarModelDidChange();
-    reload();
 }
 
 } // namespace Tessary

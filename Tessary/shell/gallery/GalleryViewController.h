@@ -4,13 +4,16 @@
 // of its own (the grid in its one-row mode, handed in by the window); the
 // gallery answers for it as the window's browser. The canvas follows the
 // navigation model's selection, the inspector's rendering and animation, and
-// the font picker's weight on the turn after they change.
+// the font picker's weight on the turn after they change, while the gallery
+// is shown; hidden, it catches up when shown again.
 #pragma once
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
 #include "Tessary/fonts/FontPickerModel.h"
+#include "Tessary/browser/BrowserItemViews.h"
+#include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
 #include <QWidget>
@@ -32,23 +35,23 @@ public:
     static constexpr int stripHeight = 150;
 
     // `strip` and `stripView` are the same browser; the gallery takes the view.
-    GalleryViewController(GlyphCollectionController &strip, QWidget *stripView,
-                          std::shared_ptr<NavigationModel> navigationModel,
-                          std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                          std::shared_ptr<FontPickerModel> fontPickerModel, QWidget *parent = nullptr);
+    GalleryViewController(GlyphCollectionController &strip, QWidget *stripView, WindowContext &context,
+                          QWidget *parent = nullptr);
     ~GalleryViewController() override;
 
     OneUpSymbolCanvas &canvas() const { return *canvas_; }
     // The editing canvas, in place of the one-up canvas while the one selected
     // symbol is a drawn symbol that can be annotated; null otherwise.
     CanvasWrapper *editingCanvas() const { return editor_; }
-    // The window's Select All notices, which the editing canvas answers.
-    void setSelectAllNotices(const Platform::Subject<std::string> *notices);
     QWidget &stripView() const { return *stripView_; }
-    // The window's frame clock for the canvas.
-    void setFrameClock(TessaryShared::AnimationClock *clock);
+    // The gallery's route of the window's Select All: while the editing
+    // canvas is shown, whichever view has the focus, every subpath of its
+    // drawn symbol; false, passing the command on, otherwise.
+    bool selectAllSubpaths();
     // Brings the canvas up to date now instead of on the next turn.
     void reload();
+    // How often the canvas was brought up to date.
+    int reloadCount() const { return reloadCount_; }
 
     // --- GlyphCollectionController: the strip's, in the gallery's mode ---
     TskSymbolPtr firstVisibleSymbol() const override { return strip_.firstVisibleSymbol(); }
@@ -58,12 +61,12 @@ public:
     void scrollToTop() override { strip_.scrollToTop(); }
     std::vector<TskSymbolPtr> targetSymbols() const override { return strip_.targetSymbols(); }
     DisplayMode displayMode() const override { return DisplayMode::gallery; }
-    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
     QWidget *focusView() const override { return strip_.focusView(); }
     void searchDidBegin() override { strip_.searchDidBegin(); }
     void searchDidEnd() override { strip_.searchDidEnd(); }
-    void navigationModelDidChange() override;
-    void rightSidebarModelDidChange() override;
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void showEditingCanvas(const std::shared_ptr<AnnotationModel> &model);
@@ -78,10 +81,11 @@ private:
     // The symbol the editing canvas was made for: a model that follows
     // another symbol gets a new canvas.
     std::shared_ptr<DrawnSymbol> editedSymbol_;
-    const Platform::Subject<std::string> *selectAllNotices_ = nullptr;
+    WindowContext &context_;
     TessaryShared::AnimationClock *clock_ = nullptr;
     std::string shownRequestID_;
-    Platform::LaterUpdate update_{[this] { reload(); }};
+    int reloadCount_ = 0;
+    ShownUpdate update_{*this, [this] { reload(); }};
 };
 
 } // namespace Tessary

@@ -1,14 +1,14 @@
 #include "Tessary/shell/grid/GlyphGridViewController.h"
 
+#include "Tessary/shell/grid/GridCellDelegate.h"
+#include "Tessary/shell/grid/SymbolGridModel.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/SymbolAccess.h"
 #include "Tessary/views/LegalTextPopover.h"
 #include "Tessary/views/SymbolImages.h"
 #include "TessaryShared/views/UILayout.h"
-
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
-
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -27,7 +27,6 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
-
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -44,609 +43,15 @@ namespace {
 
 constexpr int interItemSpacing = 20;
 constexpr int sectionInset = 20;
-constexpr double cornerRadius = TessaryShared::UILayout::symbolGridItemCornerRadius;
-constexpr int cellButtonSize = 18;
-// How far the cell's buttons sit from its corners.
-constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;
-constexpr double selectedBorderWidth = TessaryShared::UILayout::isLucenneEnabled ? 2 : 4;
 
 } // namespace
-
-// One row per shown key; the cells read the symbols from the navigation model.
-class SymbolGridModel final : public QAbstractListModel {
-public:
-    SymbolGridModel(GlyphGridViewController &controller, QObject *parent)
-        : QAbstractListModel(parent), controller_(controller)
-    {
-    }
-
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(controller_.navigationModel().filteredKeys().size());
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
-            return {};
-        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
-        return symbol ? QString::fromStdString(symbol->name()) : QString();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::ItemIsDropEnabled;
-        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-        if (isRenamable(controller_.navigationModel().symbol(index.row())))
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !renameSymbol(controller_.navigationModel().symbol(index.row()), value.toString().toStdString()))
-            return false;
-        emit dataChanged(index, index);
-        return true;
-    }
-
-    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::LinkAction; }
-
-    void reload()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    GlyphGridViewController &controller_;
-};
-
-// Draws a cell: the symbol on its tile, the name below; selected cells in the
-// selection colour, dimmed while the grid does not have the focus.
-class GridCellDelegate final : public QStyledItemDelegate {
-public:
-    GridCellDelegate(GlyphGridViewController &controller, QObject *parent)
-        : QStyledItemDelegate(parent), controller_(controller)
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        return GlyphGridViewController::itemSize;
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
-        const QRect cell = cellRect(option.rect);
-        const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool focused = controller_.collectionView()->hasFocus();
-        const QPalette &palette = option.palette;
-
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const double borderWidth = selected ? selectedBorderWidth : 1.0;
-        QColor tileColor = palette.color(QPalette::AlternateBase);
-        QColor border = palette.color(QPalette::Mid);
-        border.setAlphaF(0.35f);
-        if (selected) {
-            QColor highlight = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid);
-            tileColor = highlight;
-            tileColor.setAlphaF(0.22f);
-            border = highlight;
-        }
-        const auto style = symbol ? controller_.variantIndicatorStyle(*symbol) : std::nullopt;
-        const TileLook look{borderWidth,
-                            tileColor.rgba(),
-                            border.rgba(),
-                            palette.color(QPalette::Base).rgba(),
-                            palette.color(QPalette::AlternateBase).rgba(),
-                            style == VariantIndicatorStyle::stack,
-                            painter->device()->devicePixelRatioF()};
-        painter->drawPixmap(tile.topLeft() - QPointF(tileMargin, tileMargin), tilePicture(look));
-
-        if (symbol) {
-            const double ratio = painter->device()->devicePixelRatioF();
-            controller_.drawCellSymbol(*painter, index.row(), tile);
-            const QColor buttonColor = palette.color(QPalette::PlaceholderText);
-            if (controller_.restrictionIcon(*symbol))
-                painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
-                                                                  QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
-            if (style == VariantIndicatorStyle::arrow && (option.state & QStyle::State_MouseOver))
-                painter->drawPixmap(variantButton(cell), symbolImage("arrowshape.turn.up.forward.fill",
-                                                                     QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
-        }
-
-        // The name: two lines at most, centred, elided in the middle of the last.
-        const QString name = index.data(Qt::DisplayRole).toString();
-        QFont font = option.font;
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        painter->setFont(font);
-        const QFontMetricsF metrics(font);
-        const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
-        const QStringList &lines = nameLines(name, font, metrics, textArea.width());
-        const double lineHeight = metrics.lineSpacing();
-        double textWidth = 0;
-        for (const QString &line : lines)
-            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-        if (selected && focused) {
-            const QRectF pill(textArea.center().x() - textWidth / 2 - 5, textArea.top() - 1, textWidth + 10,
-                              lineHeight * lines.size() + 2);
-            QPainterPath pillPath;
-            pillPath.addRoundedRect(pill, 5, 5);
-            painter->fillPath(pillPath, palette.color(QPalette::Highlight));
-            painter->setPen(palette.color(QPalette::HighlightedText));
-        } else {
-            painter->setPen(palette.color(QPalette::Text));
-        }
-        for (int i = 0; i < lines.size(); ++i)
-            painter->drawText(QRectF(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight),
-                              Qt::AlignHCenter | Qt::AlignVCenter, lines[i]);
-        painter->restore();
-    }
-
-    // The name field while a custom symbol is renamed.
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *field = new QLineEdit(parent);
-        field->setObjectName(QStringLiteral("symbolNameEditor"));
-        field->setAlignment(Qt::AlignCenter);
-        field->setFrame(true);
-        return field;
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
-    {
-        const QRect cell = cellRect(option.rect);
-        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 4;
-        editor->setGeometry(cell.left() + 2, top, cell.width() - 4, editor->sizeHint().height());
-    }
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-            const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
-            const QRect cell = cellRect(option.rect);
-            if (symbol && controller_.restrictionIcon(*symbol) && infoButton(cell).contains(at)) {
-                controller_.showLegalText(*symbol, infoButton(cell));
-                return true;
-            }
-            if (symbol && controller_.variantIndicatorStyle(*symbol) == VariantIndicatorStyle::arrow &&
-                variantButton(cell).contains(at)) {
-                // The model is reset by what follows: finish this event first.
-                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
-                    controller->navigationModel().showBaseSymbolVariants(symbol);
-                });
-                return true;
-            }
-        }
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-
-    // Where a cell shows its name: the part of the cell below the tile, where
-    // the name field opens.
-    static QRect nameArea(const QRect &item)
-    {
-        const QRect cell = cellRect(item);
-        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 2;
-        return QRect(cell.left(), top, cell.width(), std::max(0, cell.bottom() - top + 1));
-    }
-
-private:
-    static QRect cellRect(const QRect &item)
-    {
-        return QRect(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
-                     GlyphGridViewController::itemSize);
-    }
-    static QRect infoButton(const QRect &cell)
-    {
-        const int bottom = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) - 2;
-        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, bottom - cellButtonInset - cellButtonSize,
-                     cellButtonSize, cellButtonSize);
-    }
-    static QRect variantButton(const QRect &cell)
-    {
-        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, cell.top() + 2 + cellButtonInset,
-                     cellButtonSize, cellButtonSize);
-    }
-
-    // The name in at most two lines, laid out once per name, font and width.
-    const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
-                                 double width) const
-    {
-        const QString key = name + QChar(0) + font.key() + QChar(0) + QString::number(width);
-        if (const auto found = lines_.constFind(key); found != lines_.constEnd())
-            return *found;
-        if (lines_.size() > 20000)
-            lines_.clear();
-        return *lines_.insert(key, layOutName(name, metrics, width));
-    }
-
-    static QStringList layOutName(const QString &name, const QFontMetricsF &metrics, double width)
-    {
-        if (metrics.horizontalAdvance(name) <= width)
-            return {name};
-        // Break after a dot where one fits, else anywhere.
-        int split = -1;
-        for (int i = 1; i < name.size(); ++i)
-            if (metrics.horizontalAdvance(name.left(i)) > width)
-                break;
-            else if (name[i - 1] == QLatin1Char('.'))
-                split = i;
-        if (split <= 0) {
-            split = 1;
-            while (split < name.size() && metrics.horizontalAdvance(name.left(split + 1)) <= width)
-                ++split;
-        }
-        return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
-    }
-
-    // What the picture of a cell's tile depends on.
-    struct TileLook {
-        double borderWidth;
-        QRgb fill, border, base, alternateBase;
-        bool stacked;
-        qreal ratio;
-        friend bool operator==(const TileLook &, const TileLook &) = default;
-    };
-    // Room around the tile for the card of a stack.
-    static constexpr int tileMargin = 6;
-
-    // The tile under a cell's symbol (its card, fill and rounded border),
-    // drawn once for each look (plain, selected, stacked: a handful) and
-    // blitted for every cell since: a playing cell repaints little besides
-    // its symbol.
-    const QPixmap &tilePicture(const TileLook &look) const
-    {
-        for (const auto &[kept, picture] : tiles_)
-            if (kept == look)
-                return picture;
-        const QSizeF area = GlyphGridViewController::symbolArea + QSizeF(2 * tileMargin, 2 * tileMargin);
-        QPixmap picture((area * look.ratio).toSize());
-        picture.setDevicePixelRatio(look.ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF tile(QPointF(tileMargin, tileMargin), GlyphGridViewController::symbolArea);
-        const double b = look.borderWidth;
-        const QRectF framed = tile.adjusted(2 + b / 2, 2 + b / 2, -2 - b / 2, -2 - b / 2);
-        const QColor border = QColor::fromRgba(look.border);
-        if (look.stacked) {
-            // A card behind the cell, as if several cells were stacked.
-            QRectF card = framed.translated(0, -4);
-            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
-            QPainterPath cardPath;
-            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
-            QColor cardColor = QColor::fromRgba(look.alternateBase);
-            cardColor.setAlphaF(0.6f);
-            painter.fillPath(cardPath, QColor::fromRgba(look.base));
-            painter.fillPath(cardPath, cardColor);
-            painter.setPen(QPen(border, 1.0));
-            painter.drawPath(cardPath);
-        }
-        QPainterPath rounded;
-        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
-        painter.fillPath(rounded, QColor::fromRgba(look.base));
-        painter.fillPath(rounded, QColor::fromRgba(look.fill));
-        painter.setPen(QPen(border, b));
-        painter.drawPath(rounded);
-        painter.end();
-        if (tiles_.size() >= 8)
-            tiles_.erase(tiles_.begin());
-        tiles_.emplace_back(look, std::move(picture));
-        return tiles_.back().second;
-    }
-
-    GlyphGridViewController &controller_;
-    mutable QHash<QString, QStringList> lines_;
-    mutable std::vector<std::pair<TileLook, QPixmap>> tiles_;
-};
-
-// --- KeyedCollectionView -----------------------------------------------------
-
-KeyedCollectionView::KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent)
-    : QListView(parent), controller_(controller)
-{
-}
-
-std::optional<int> KeyedCollectionView::selectedItem() const
-{
-    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-    if (rows.size() != 1)
-        return std::nullopt;
-    return rows.front().row();
-}
-
-void KeyedCollectionView::setSectionInsets(const QMargins &insets)
-{
-    setViewportMargins(insets);
-    spreadColumns();
-}
-
-void KeyedCollectionView::spreadColumns()
-{
-    // The columns share the width the grid has: spare room widens the
-    // spacing between cells instead of gathering at one side.
-    if (!isWrapping() || itemWidth_ <= 0)
-        return;
-    // The layout keeps room for a vertical scroll bar whether one shows or not.
-    const int available = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) - 1;
-    const int columns = std::max(1, available / itemWidth_);
-    const QSize grid(std::max(itemWidth_, available / columns), gridSize().height());
-    if (grid != gridSize())
-        setGridSize(grid);
-}
-
-bool KeyedCollectionView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
-{
-    // A click on a selected cell renames it only on its name: a click on the
-    // symbol itself leaves the name alone.
-    if (trigger == SelectedClicked && event &&
-        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonPress)) {
-        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-        if (!GridCellDelegate::nameArea(visualRect(index)).contains(at))
-            return false;
-    }
-    return QListView::edit(index, trigger, event);
-}
-
-void KeyedCollectionView::resizeEvent(QResizeEvent *event)
-{
-    // A new width deals the cells into other rows: the first whole cell of
-    // the scrolled grid stays in its top row (a column shown or hidden beside
-    // the grid keeps the user's place). The cell kept at the last resize goes
-    // on being the one kept while it is still in that row, so widening and
-    // narrowing again brings back the same place.
-    QModelIndex top;
-    if (isWrapping() && flow() == QListView::LeftToRight && event->oldSize().width() != event->size().width() &&
-        verticalScrollBar()->value() > 0 && model()) {
-        // What showed before the new width: the viewport as wide as it was.
-        QRect visible = viewport()->rect();
-        visible.setWidth(visible.width() - (event->size().width() - event->oldSize().width()));
-        const auto inTopRow = [&](const QModelIndex &index) {
-            const QRect cell = visualRect(index);
-            return index.isValid() && visible.contains(cell) && cell.top() < gridSize().height();
-        };
-        if (inTopRow(resizeAnchor_)) {
-            top = resizeAnchor_;
-        } else {
-            // The first row of cells may be cut off at the top: look a little further.
-            const QModelIndex first = indexAt(QPoint(1, 1));
-            const int from = first.isValid() ? first.row() : 0;
-            for (int row = from; row < model()->rowCount() && row < from + 64; ++row)
-                if (visible.contains(visualRect(model()->index(row, 0)))) {
-                    top = model()->index(row, 0);
-                    break;
-                }
-        }
-    }
-    QListView::resizeEvent(event);
-    spreadColumns();
-    resizeAnchor_ = top;
-    if (top.isValid()) {
-        executeDelayedItemsLayout();
-        scrollTo(top, QAbstractItemView::PositionAtTop);
-    }
-
-}
-
-void KeyedCollectionView::setEmptyState(QString title, QString message)
-{
-    emptyTitle_ = std::move(title);
-    emptyMessage_ = std::move(message);
-    viewport()->update();
-}
-
-void KeyedCollectionView::selectAll()
-{
-    controller_.selectAll();
-}
-
-bool KeyedCollectionView::tryToPerform(std::string_view action)
-{
-    if (action != "selectAll:")
-        return false;
-    selectAll();
-    return true;
-}
-
-void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
-{
-    if (keyDownDelegate_ && keyDownDelegate_->handleKeyDown(*event)) {
-        event->accept();
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            QListView::keyPressEvent(event);
-            return;
-        }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Renaming starts only on one selected custom symbol, whose cell
-        // offers it; anything else goes on.
-        if (const auto row = selectedItem(); row && state() != EditingState) {
-            if (isRenamable(controller_.navigationModel().symbol(*row))) {
-                edit(model()->index(*row, 0));
-                event->accept();
-                return;
-            }
-        }
-        break;
-    default:
-        break;
-    }
-    event->ignore();
-}
-
-void KeyedCollectionView::paintEvent(QPaintEvent *event)
-{
-    QListView::paintEvent(event);
-    if (!model() || model()->rowCount() == 0) {
-        QPainter painter(viewport());
-        const QRect area = viewport()->rect().adjusted(40, 0, -40, 0);
-        QFont titleFont = font();
-        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
-        titleFont.setBold(true);
-        const QFontMetrics titleMetrics(titleFont);
-        const QRect messageBox = QFontMetrics(font()).boundingRect(area, Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
-        const int height = titleMetrics.height() + 8 + messageBox.height();
-        const int top = area.center().y() - height / 2;
-        QColor color = palette().color(QPalette::PlaceholderText);
-        painter.setPen(color);
-        painter.setFont(titleFont);
-        painter.drawText(QRect(area.left(), top, area.width(), titleMetrics.height()), Qt::AlignHCenter, emptyTitle_);
-        painter.setFont(font());
-        painter.drawText(QRect(area.left(), top + titleMetrics.height() + 8, area.width(), messageBox.height()),
-                         Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
-        return;
-    }
-    controller_.prefetchTimer_.start();
-    if (!firstPaintLogged_) {
-        // Every visible cell is drawn by the time the paint ends.
-        firstPaintLogged_ = true;
-        const auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
-        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch",
-                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch));
-    }
-}
-
-void KeyedCollectionView::focusInEvent(QFocusEvent *event)
-{
-    QListView::focusInEvent(event);
-    viewport()->update();
-}
-
-void KeyedCollectionView::focusOutEvent(QFocusEvent *event)
-{
-    QListView::focusOutEvent(event);
-    viewport()->update();
-}
-
-void KeyedCollectionView::contextMenuEvent(QContextMenuEvent *event)
-{
-    const QModelIndex index = indexAt(event->pos());
-    if (!controller_.symbolsMenu())
-        return;
-    controller_.setClickedIndex(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
-    controller_.symbolsMenu()->exec(event->globalPos());
-    controller_.setClickedIndex(std::nullopt);
-}
-
-namespace {
-
-// The drop's target: the symbol of the item under the point when the point
-// is on its tile (a drop onto it), else none (a drop between items).
-struct DropPlace {
-    bool ontoItem = false;
-    TskSymbolPtr target;
-};
-
-DropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &controller, QPoint at)
-{
-    const QModelIndex index = view.indexAt(at);
-    if (!index.isValid())
-        return {};
-    const QRect item = view.visualRect(index);
-    const QRect tile(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
-                     GlyphGridViewController::symbolArea.toSize());
-    if (!tile.contains(at))
-        return {};
-    return {true, controller.navigationModel().symbol(index.row())};
-}
-
-} // namespace
-
-void KeyedCollectionView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void KeyedCollectionView::dragMoveEvent(QDragMoveEvent *event)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
-    if (!handler || !event->mimeData()->hasUrls() || (place.ontoItem && !place.target) ||
-        !handler->canAcceptSymbolFileDrop(*event->mimeData(), place.target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
-}
-
-void KeyedCollectionView::dropEvent(QDropEvent *event)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const DropPlace place = dropPlace(*this, controller_, event->position().toPoint());
-    if (!handler || (place.ontoItem && !place.target) || !handler->acceptSymbolFileDrop(*event->mimeData(), place.target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(place.ontoItem ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
-}
-
-void KeyedCollectionView::startDrag(Qt::DropActions)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    if (!handler)
-        return;
-    std::vector<TskSymbolPtr> symbols;
-    for (const QModelIndex &index : selectionModel()->selectedIndexes())
-        if (TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row()))
-            symbols.push_back(std::move(symbol));
-    const QModelIndex dragged = currentIndex().isValid() ? currentIndex() : selectionModel()->currentIndex();
-    handler->dragSymbols(*this, symbols, dragged.isValid() ? controller_.dragImage(dragged.row()) : QPixmap());
-}
-
-QPixmap KeyedCollectionView::itemImage(int row) const
-{
-    const QModelIndex index = model()->index(row, 0);
-    if (!index.isValid())
-        return {};
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = QRect(QPoint(0, 0), visualRect(index).size());
-    // The cell as it looks unselected: the image shows no selection border.
-    option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
-    const double ratio = devicePixelRatioF();
-    QPixmap image(option.rect.size() * ratio);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    itemDelegateForIndex(index)->paint(&painter, option, index);
-    return image;
-}
 
 // --- GlyphGridViewController -------------------------------------------------
 
-GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                                                 std::shared_ptr<FontPickerModel> fontPickerModel,
-                                                 bool horizontalScroll, QWidget *parent)
-    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel)),
-      fontPickerModel_(std::move(fontPickerModel)), horizontalScroll_(horizontalScroll)
+GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool horizontalScroll, QWidget *parent)
+    : QWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
+      horizontalScroll_(horizontalScroll)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -698,10 +103,18 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     collectionView_->setItemDelegate(new GridCellDelegate(*this, this));
     layout->addWidget(collectionView_);
 
-    connect(collectionView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!applyingModelSelection_)
-            storeSelectionInModel();
-    });
+    selection_.emplace(
+        *collectionView_, *navigationModel_,
+        [this](const QModelIndex &index) -> std::optional<SymbolKey> {
+            const auto &keys = navigationModel_->filteredKeys();
+            if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= keys.size())
+                return std::nullopt;
+            return keys[static_cast<std::size_t>(index.row())];
+        },
+        [this](const std::function<void(const QModelIndex &)> &row) {
+            for (int position = 0; position < model_->rowCount(QModelIndex()); ++position)
+                row(model_->index(position));
+        });
     connect(collectionView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { handleDoubleClick(index); });
 
@@ -710,8 +123,12 @@ GlyphGridViewController::GlyphGridViewController(std::shared_ptr<NavigationModel
     connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
 
     currentWeight_ = fontPickerModel_->selectedWeight();
+    cellAnimation_.setFrameClock(&context_.animationClock());
     navigationModelDidChange();
-    navigationUpdate_.follow(navigationModel_->objectWillChange());
+    rightSidebarModelDidChange();
+    updates_.navigation.follow(navigationModel_->objectWillChange());
+    updates_.rendering.follow(rightSidebarModel_->objectWillChange());
+    weightUpdate_.follow(fontPickerModel_->objectWillChange());
     // An edited custom symbol is drawn anew: its cell's picture is kept by revision.
     if (const auto &library = navigationModel_->customSymbolManager())
         customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
@@ -778,9 +195,11 @@ void GlyphGridViewController::updateVisibleItems()
     collectionView_->viewport()->update();
 }
 
-void GlyphGridViewController::setCurrentWeight(HaldenWeight weight)
+void GlyphGridViewController::followWeight()
 {
-    currentWeight_ = weight;
+    if (currentWeight_ == fontPickerModel_->selectedWeight())
+        return;
+    currentWeight_ = fontPickerModel_->selectedWeight();
     updateVisibleItems();
 }
 
@@ -793,9 +212,8 @@ void GlyphGridViewController::navigationModelDidChange()
 {
     if (previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID()) {
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
-        applyingModelSelection_ = true;
-        model_->reload();
-        applyingModelSelection_ = false;
+        ++reloadCount_;
+        selection_->whileReloading([this] { model_->reload(); });
         updateEmptyState();
     }
     applyModelSelection();
@@ -819,44 +237,12 @@ void GlyphGridViewController::updateEmptyState()
 
 void GlyphGridViewController::applyModelSelection()
 {
-    QItemSelectionModel *selection = collectionView_->selectionModel();
-    const auto &keys = navigationModel_->filteredKeys();
-    const auto &wanted = navigationModel_->selectedKeys();
-    SymbolKeySet shown;
-    for (const QModelIndex &index : selection->selectedIndexes())
-        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
-            shown.insert(keys[static_cast<std::size_t>(index.row())]);
-    if (shown == wanted)
-        return;
-    QItemSelection rows;
-    QModelIndex first;
-    for (std::size_t position = 0; position < keys.size() && !wanted.empty(); ++position)
-        if (wanted.contains(keys[position])) {
-            const QModelIndex index = model_->index(static_cast<int>(position));
-            rows.merge(QItemSelection(index, index), QItemSelectionModel::Select);
-            if (!first.isValid())
-                first = index;
-        }
-    applyingModelSelection_ = true;
-    selection->select(rows, QItemSelectionModel::ClearAndSelect);
-    // A selection made elsewhere (typing a name) is shown, and the arrow
-    // keys go on from it.
-    if (first.isValid()) {
-        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        collectionView_->scrollTo(first);
-    }
-    applyingModelSelection_ = false;
+    selection_->showModelSelection();
 }
 
 void GlyphGridViewController::storeSelectionInModel()
 {
-    const auto &keys = navigationModel_->filteredKeys();
-    SymbolKeySet selected;
-    for (const QModelIndex &index : collectionView_->selectionModel()->selectedIndexes())
-        if (index.row() >= 0 && static_cast<std::size_t>(index.row()) < keys.size())
-            selected.insert(keys[static_cast<std::size_t>(index.row())]);
-    if (selected != navigationModel_->selectedKeys())
-        navigationModel_->setSelectedKeys(std::move(selected));
+    selection_->storeViewSelection();
 }
 
 void GlyphGridViewController::rightSidebarModelDidChange()
@@ -883,16 +269,11 @@ void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const Q
     painter.drawImage(tile.topLeft(), cellImage(row, painter.device()->devicePixelRatioF()));
 }
 
-void GlyphGridViewController::showEvent(QShowEvent *event)
+bool GlyphGridViewController::event(QEvent *event)
 {
-    QWidget::showEvent(event);
-    cellAnimation_.setShown(true);
-}
-
-void GlyphGridViewController::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    cellAnimation_.setShown(false);
+    const bool handled = QWidget::event(event);
+    updates_.browserEvent(*event);
+    return handled;
 }
 
 bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)
@@ -963,7 +344,15 @@ void GlyphGridViewController::scrollToSymbol(const TskSymbolPtr &symbol)
     const auto found = std::find(keys.begin(), keys.end(), symbol->nonComposite()->symbolKey());
     if (found == keys.end())
         return;
-    collectionView_->scrollTo(model_->index(static_cast<int>(found - keys.begin())), QAbstractItemView::PositionAtTop);
+    const QModelIndex index = model_->index(static_cast<int>(found - keys.begin()));
+    if (horizontalScroll_) {
+        // The strip's row puts the symbol at its start, as the grid puts it
+        // at the top (the view only keeps a row's item visible).
+        QScrollBar *bar = collectionView_->horizontalScrollBar();
+        bar->setValue(bar->value() + collectionView_->visualRect(index).left());
+        return;
+    }
+    collectionView_->scrollTo(index, QAbstractItemView::PositionAtTop);
 }
 
 void GlyphGridViewController::scrollToTop()

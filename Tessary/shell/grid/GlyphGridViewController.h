@@ -1,23 +1,25 @@
 // The grid browser: the symbols of the navigation model's shown keys as a
 // scrolling grid of cells, in that order. Its selection and the model's stay
 // equal both ways; cells are drawn with the inspector's rendering model at
-// the font picker's weight, and only when they are painted. Symbols can be
-// dragged out and SVG files dropped in; the window decides about both.
+// the font picker's weight, and only when they are painted. It takes the
+// window's context once and follows those models itself, while it is shown;
+// hidden, it catches up when shown again. Symbols can be dragged out and SVG
+// files dropped in; the window decides about both.
 //
 // With horizontalScroll the same browser is the gallery's one-row strip.
 #pragma once
 
+#include "Tessary/browser/BrowserItemViews.h"
 #include "Tessary/browser/CellAnimation.h"
 #include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
-#include "Tessary/views/Responder.h"
+#include "Tessary/shell/grid/KeyedCollectionView.h"
+#include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
-#include <QListView>
-#include <QPersistentModelIndex>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,67 +45,6 @@ class SymbolGridModel;
 // behind the cell as if several were stacked (base symbols).
 enum class VariantIndicatorStyle { arrow, stack };
 
-// Answers the key presses it handles.
-class KeyDownDelegate {
-public:
-    virtual ~KeyDownDelegate() = default;
-    virtual bool handleKeyDown(QKeyEvent &event) = 0;
-};
-
-// The collection view of the grid: routes keys, draws the empty state, takes
-// drops and keeps the cells' focus look in step.
-class KeyedCollectionView final : public QListView, public Responder {
-public:
-    explicit KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent = nullptr);
-
-    KeyDownDelegate *keyDownDelegate() const { return keyDownDelegate_; }
-    void setKeyDownDelegate(KeyDownDelegate *delegate) { keyDownDelegate_ = delegate; }
-    // The row of the only selected item; none otherwise.
-    std::optional<int> selectedItem() const;
-    // Shown in place of the cells while there are none.
-    void setEmptyState(QString title, QString message);
-    const QString &emptyTitle() const { return emptyTitle_; }
-    const QString &emptyMessage() const { return emptyMessage_; }
-
-    // Space kept free around the cells.
-    void setSectionInsets(const QMargins &insets);
-    // A wrapping grid spreads its columns over the width it has, each at
-    // least this wide.
-    void setMinimumItemWidth(int width) { itemWidth_ = width; }
-
-    using QListView::edit;
-    void selectAll() override;
-    // "selectAll:"
-    bool tryToPerform(std::string_view action) override;
-    // The row's cell drawn as if it were not selected.
-    QPixmap itemImage(int row) const;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
-
-private:
-    GlyphGridViewController &controller_;
-    KeyDownDelegate *keyDownDelegate_ = nullptr;
-    void spreadColumns();
-
-    int itemWidth_ = 0;
-    // The cell a change of width last kept at the top.
-    QPersistentModelIndex resizeAnchor_;
-    QString emptyTitle_;
-    QString emptyMessage_;
-    bool firstPaintLogged_ = false;
-};
-
 class GlyphGridViewController final : public QWidget, public GlyphCollectionController, public KeyDownDelegate {
 public:
     // The cell's size and the part of it the symbol is drawn in.
@@ -111,10 +52,7 @@ public:
     static constexpr QSizeF symbolArea{100, 80};
     static constexpr double cellPointSize = 50;
 
-    GlyphGridViewController(std::shared_ptr<NavigationModel> navigationModel,
-                            std::shared_ptr<RightSidebarModel> rightSidebarModel,
-                            std::shared_ptr<FontPickerModel> fontPickerModel, bool horizontalScroll = false,
-                            QWidget *parent = nullptr);
+    GlyphGridViewController(WindowContext &context, bool horizontalScroll = false, QWidget *parent = nullptr);
     ~GlyphGridViewController() override;
 
     // --- GlyphCollectionController ---
@@ -123,14 +61,17 @@ public:
     void scrollToTop() override;
     std::vector<TskSymbolPtr> targetSymbols() const override;
     DisplayMode displayMode() const override { return DisplayMode::grid; }
-    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
     QWidget *focusView() const override;
     void searchDidBegin() override {}
     void searchDidEnd() override {}
+
     // Reloads the cells when the shown keys changed, then reselects; runs by
     // itself on the turn after the navigation model changed.
-    void navigationModelDidChange() override;
-    void rightSidebarModelDidChange() override;
+    void navigationModelDidChange();
+    // Follows the inspector's rendering and animation; by itself too.
+    void rightSidebarModelDidChange();
+    // How often the cells were reloaded for a new list of shown keys.
+    int reloadCount() const { return reloadCount_; }
 
     // --- KeyDownDelegate ---
     // Ctrl+Down or Ctrl+O with one selected symbol shows its variants.
@@ -138,11 +79,13 @@ public:
 
     KeyedCollectionView *collectionView() const { return collectionView_; }
     bool horizontalScroll() const { return horizontalScroll_; }
+    // The font picker's weight, taken on the turn after it changed.
     TessaryShared::HaldenWeight currentWeight() const { return currentWeight_; }
-    // Cells play the inspector's animation on the window's frame clock: the
-    // cells painted while it runs, only those, each from the moment the
-    // animation was asked for. The clock's frames are taken only while a
-    // painted cell moves and the grid is on screen. None plays nothing.
+    // Cells play the inspector's animation on a frame clock, the window's
+    // unless replaced: the cells painted while it runs, only those, each
+    // from the moment the animation was asked for. The clock's frames are
+    // taken only while a painted cell moves and the grid is on screen. None
+    // plays nothing.
     void setFrameClock(TessaryShared::AnimationClock *clock);
     const CellAnimation &cellAnimation() const { return cellAnimation_; }
     // Draws the symbol of a row into `tile` (painter coordinates): the
@@ -181,9 +124,8 @@ public:
     // The item under the last secondary click, while its menu is open.
     const std::optional<int> &clickedIndex() const { return clickedIndex_; }
     void setClickedIndex(std::optional<int> row) { clickedIndex_ = row; }
-    // The symbols' context menu, not owned; none shows no menu.
-    QMenu *symbolsMenu() const { return symbolsMenu_; }
-    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
+    // The window's context menu of the symbols; none shows no menu.
+    QMenu *symbolsMenu() const { return context_.symbolsMenu(); }
 
     // Select All: every item. (In the gallery the window gives it to the
     // editing canvas of a drawn symbol before any view sees it.)
@@ -191,19 +133,19 @@ public:
 
     const NavigationModel &navigationModel() const { return *navigationModel_; }
     NavigationModel &navigationModel() { return *navigationModel_; }
-    // What dragged symbols and dropped files are handed to; none outside a window.
-    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
-    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
+    // What dragged symbols and dropped files are handed to: the window's.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return &context_.dragAndDrop(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     friend class KeyedCollectionView;
     void updateEmptyState();
     void updateVisibleItems();
+    void followWeight();
 
+    WindowContext &context_;
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
     std::shared_ptr<FontPickerModel> fontPickerModel_;
@@ -214,18 +156,20 @@ private:
     CellRenderer cellRenderer_{symbolArea};
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
     std::optional<int> clickedIndex_;
-    QMenu *symbolsMenu_ = nullptr;
     GridCellImages cellImages_;
     QTimer prefetchTimer_;
-    bool applyingModelSelection_ = false;
-    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
+    int reloadCount_ = 0;
+    std::optional<BrowserSelection> selection_;
     CellAnimation cellAnimation_{[this](const QRegion &area) {
         if (area.isEmpty())
             collectionView_->viewport()->update();
         else
             collectionView_->viewport()->update(area);
     }};
-    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+    CellBrowserUpdates updates_{*this, cellAnimation_, [this] { navigationModelDidChange(); },
+                                [this] { rightSidebarModelDidChange(); }};
+    // The weight is only a value: it is followed while hidden too.
+    Platform::LaterUpdate weightUpdate_{[this] { followWeight(); }};
     // Repaints after a custom symbol changed.
     Platform::LaterUpdate symbolsUpdate_{[this] { updateVisibleItems(); }};
     Platform::Cancellable customSymbolSink_;

@@ -25,29 +25,6 @@ ImportArea::ImportArea(WindowContext &context) : context_(context)
                    .shortcut = QKeySequence::Open};
     import.action = [this](const CommandSender &) { showImportPanel(); };
     context_.commands().add(std::move(import));
-
-    // Templates of the selected symbols go out again: enabled when some
-    // symbol passes the export's check. The template sheets give them their
-    // actions.
-    using Check = void (TskSymbol::*)(AppAccessLevel) const;
-    for (const auto &[name, title, check] :
-         {std::tuple<const char *, const char *, Check>{"exportEditableTemplates:", "Export Editable Templates…",
-                                                        &TskSymbol::checkEditableExport},
-          std::tuple<const char *, const char *, Check>{"exportDeliverableTemplates:", "Export Templates…",
-                                                        &TskSymbol::checkDeliverableExport}}) {
-        Command exports{.name = name, .title = localized(title, "menu item"), .scope = Command::Scope::anyItem};
-        exports.rule = [check](const Command &, ValidatedItem &, const ValidationState &state) {
-            return std::any_of(state.selection.begin(), state.selection.end(), [check](const TskSymbolPtr &symbol) {
-                try {
-                    ((*symbol).*check)(AppAccessLevel::public_);
-                    return true;
-                } catch (...) {
-                    return false;
-                }
-            });
-        };
-        context_.commands().add(std::move(exports));
-    }
 }
 
 ImportArea::~ImportArea()

@@ -1,5 +1,7 @@
 #include "Tessary/shell/list/GlyphListViewController.h"
 
+#include "Tessary/shell/list/ListCellDelegate.h"
+#include "Tessary/shell/list/SymbolListModel.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolAccess.h"
@@ -7,7 +9,6 @@
 #include "Tessary/views/SymbolImages.h"
 #include "TessaryShared/catalogue/SymbolFeature.h"
 #include "platform/support/Fatal.h"
-
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -25,7 +26,6 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -37,15 +37,6 @@ using TessaryShared::SymbolRenderingMetrics;
 using TessaryShared::SystemAppearance;
 
 namespace {
-
-constexpr int rowHeight = 34;
-constexpr int variantButtonSize = 16;
-
-// The key a row stands for: that of the shown symbol, not of its composite twin.
-SymbolKey rowKey(const TskSymbol &symbol)
-{
-    return symbol.nonComposite()->symbolKey();
-}
 
 bool lessCaseInsensitive(const std::string &a, const std::string &b)
 {
@@ -74,20 +65,6 @@ int compareValues(const TskSymbol::SortValue &a, const TskSymbol::SortValue &b)
     }
     const std::int64_t x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b);
     return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-QString availabilityText(const TskSymbol &symbol)
-{
-    const auto metadata = symbol.systemMetadata();
-    if (!metadata)
-        return {};
-    const auto availability = metadata->availability(TessaryShared::SymbolFeature::name);
-    if (!availability)
-        return {};
-    QStringList parts;
-    for (const std::string &text : availability->availabilityStrings())
-        parts << QString::fromStdString(text);
-    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -132,379 +109,12 @@ std::string unicodeText(const std::vector<char32_t> &scalars)
     return text;
 }
 
-// --- The model --------------------------------------------------------------
-
-// Top-level rows are the sorted symbols (internal id 0); a variant row's
-// internal id is its base row plus one. Everything it answers comes from the
-// snapshot taken at the last reset.
-class SymbolListModel final : public QAbstractItemModel {
-public:
-    SymbolListModel(GlyphListViewController &controller, QObject *parent)
-        : QAbstractItemModel(parent), controller_(controller)
-    {
-    }
-
-    void reset(bool searching, bool inCollection)
-    {
-        beginResetModel();
-        searching_ = searching;
-        inCollection_ = inCollection;
-        children_.assign(controller_.sortedSymbols().size(), std::nullopt);
-        endResetModel();
-    }
-
-    bool searching() const { return searching_; }
-
-    // The base symbol's variant rows may exist (not while searching, not in
-    // a collection).
-    bool isExpandable(const TskSymbol &symbol) const { return !searching_ && !inCollection_ && symbol.hasVariants(); }
-
-    TskSymbolPtr symbol(const QModelIndex &index) const
-    {
-        if (!index.isValid())
-            return nullptr;
-        const auto &top = controller_.sortedSymbols();
-        if (index.internalId() == 0)
-            return static_cast<std::size_t>(index.row()) < top.size() ? top[static_cast<std::size_t>(index.row())]
-                                                                       : nullptr;
-        const auto &variants = children(static_cast<int>(index.internalId() - 1));
-        return static_cast<std::size_t>(index.row()) < variants.size() ? variants[static_cast<std::size_t>(index.row())]
-                                                                        : nullptr;
-    }
-
-    // The composite forms of the variants of a top-level row that have a
-    // symbol object; computed once per reset.
-    const std::vector<TskSymbolPtr> &children(int row) const
-    {
-        static const std::vector<TskSymbolPtr> none;
-        if (row < 0 || static_cast<std::size_t>(row) >= children_.size())
-            return none;
-        auto &slot = children_[static_cast<std::size_t>(row)];
-        if (!slot) {
-            slot.emplace();
-            const TskSymbolPtr &base = controller_.sortedSymbols()[static_cast<std::size_t>(row)];
-            if (isExpandable(*base))
-                if (const auto keys = base->variantSymbolKeys()) {
-                    const auto &objects = controller_.navigationModel().symbolsByKey();
-                    for (const SymbolKey &key : *keys)
-                        if (const auto found = objects.find(key); found != objects.end())
-                            slot->push_back(found->second->composite());
-                }
-        }
-        return *slot;
-    }
-
-    QModelIndex index(int row, int column, const QModelIndex &parent) const override
-    {
-        if (!hasIndex(row, column, parent))
-            return {};
-        if (!parent.isValid())
-            return createIndex(row, column, quintptr(0));
-        // Broken invariants: the child counts are 0 in both cases.
-        if (searching_)
-            TESSARY_FATAL("Outline view requesting child of item during search when no children should exist");
-        if (parent.internalId() != 0)
-            TESSARY_FATAL("Outline view asking for child of symbol with no variants");
-        return createIndex(row, column, quintptr(parent.row() + 1));
-    }
-
-    QModelIndex parent(const QModelIndex &child) const override
-    {
-        if (!child.isValid() || child.internalId() == 0)
-            return {};
-        return createIndex(static_cast<int>(child.internalId() - 1), 0, quintptr(0));
-    }
-
-    int rowCount(const QModelIndex &parent) const override
-    {
-        if (!parent.isValid())
-            return static_cast<int>(controller_.sortedSymbols().size());
-        if (parent.column() != 0 || parent.internalId() != 0 || searching_)
-            return 0;
-        return static_cast<int>(children(parent.row()).size());
-    }
-
-    int columnCount(const QModelIndex &) const override { return GlyphListViewController::columnCount; }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        switch (section) {
-        case GlyphListViewController::glyphColumn: return QString();
-        case GlyphListViewController::nameColumn: return text("Name", "list column title");
-        case GlyphListViewController::availableColumn: return text("Available", "list column title");
-        case GlyphListViewController::unicodeColumn: return text("Unicode", "list column title");
-        case GlyphListViewController::restrictedColumn:
-            return text("Usage Restrictions",
-                        "Label for header in inspector sidebar that shows any usage restrictions for the selected symbols");
-        default: return {};
-        }
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        const TskSymbolPtr symbol = this->symbol(index);
-        if (!symbol)
-            return {};
-        switch (index.column()) {
-        case GlyphListViewController::glyphColumn:
-            if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole)
-                return QString::fromStdString(symbol->name());
-            break;
-        case GlyphListViewController::nameColumn:
-            if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole)
-                return QString::fromStdString(symbol->name());
-            break;
-        case GlyphListViewController::availableColumn:
-            if (role == Qt::DisplayRole)
-                return availabilityText(*symbol);
-            break;
-        case GlyphListViewController::unicodeColumn:
-            if (role == Qt::DisplayRole)
-                return QString::fromStdString(unicodeText(symbol->publicScalars()));
-            if (role == Qt::FontRole)
-                return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-            break;
-        case GlyphListViewController::restrictedColumn:
-            if (const auto restriction = useRestriction(*symbol)) {
-                if (role == Qt::DecorationRole)
-                    return symbolIcon(*restriction->buttonIcon, QApplication::palette());
-                if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
-                    return QString::fromStdString(restriction->label);
-            }
-            break;
-        default:
-            break;
-        }
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::ItemIsDropEnabled;
-        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-        if (index.column() == GlyphListViewController::nameColumn && isRenamable(symbol(index)))
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || index.column() != GlyphListViewController::nameColumn)
-            return false;
-        if (!renameSymbol(symbol(index), value.toString().toStdString()))
-            return false;
-        emit dataChanged(index, index);
-        return true;
-    }
-
-    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::LinkAction; }
-
-    static std::optional<SymbolAccess::UseRestriction> useRestriction(const TskSymbol &symbol)
-    {
-        const auto access = SymbolAccess::make(symbol);
-        if (!access || !access->useRestriction || !access->useRestriction->buttonIcon)
-            return std::nullopt;
-        return access->useRestriction;
-    }
-
-private:
-    static QString text(const char *key, const char *comment) { return QString::fromStdString(localized(key, comment)); }
-
-    GlyphListViewController &controller_;
-    bool searching_ = false;
-    bool inCollection_ = false;
-    mutable std::vector<std::optional<std::vector<TskSymbolPtr>>> children_;
-};
-
-// --- Cells ------------------------------------------------------------------
-
-namespace {
-
-// The glyph column draws the symbol; the name column adds, while a search
-// runs, the button that shows a symbol's variants.
-class ListCellDelegate final : public QStyledItemDelegate {
-public:
-    ListCellDelegate(GlyphListViewController &controller, QObject *parent)
-        : QStyledItemDelegate(parent), controller_(controller)
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(size.height(), rowHeight));
-        if (index.column() == GlyphListViewController::glyphColumn)
-            size.setWidth(GlyphListViewController::glyphSize.width() + 12);
-        return size;
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        const TskSymbolPtr symbol = controller_.symbol(index);
-        if (!symbol)
-            return;
-        if (index.column() == GlyphListViewController::glyphColumn) {
-            const QSize size = GlyphListViewController::glyphSize;
-            const QPoint origin(option.rect.left() + (option.rect.width() - size.width()) / 2,
-                                option.rect.top() + (option.rect.height() - size.height()) / 2);
-            controller_.drawGlyph(*painter, *symbol, QRectF(origin, QSizeF(size)));
-        } else if (index.column() == GlyphListViewController::nameColumn && showsVariantButton(*symbol)) {
-            const QColor color = option.state & QStyle::State_Selected ? option.palette.color(QPalette::HighlightedText)
-                                                                       : option.palette.color(QPalette::Text);
-            painter->drawPixmap(variantButton(option.rect),
-                                symbolImage("chevron.forward.circle", QSize(variantButtonSize, variantButtonSize), color,
-                                            painter->device()->devicePixelRatioF()));
-        }
-    }
-
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease && index.column() == GlyphListViewController::nameColumn) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const TskSymbolPtr symbol = controller_.symbol(index);
-            if (symbol && showsVariantButton(*symbol) && variantButton(option.rect).contains(mouse->position().toPoint())) {
-                // The model is reset by what follows: finish this event first.
-                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
-                    controller->showBaseSymbolVariants(symbol);
-                });
-                return true;
-            }
-        }
-        if (event->type() == QEvent::MouseButtonRelease && index.column() == GlyphListViewController::restrictedColumn &&
-            index.data(Qt::DecorationRole).isValid()) {
-            controller_.showLegalText(index);
-            return true;
-        }
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-
-private:
-    bool showsVariantButton(const TskSymbol &symbol) const
-    {
-        return controller_.listModel()->searching() && (symbol.isVariant() || symbol.hasVariants());
-    }
-
-    static QRect variantButton(const QRect &cell)
-    {
-        return QRect(cell.right() - variantButtonSize - 6, cell.center().y() - variantButtonSize / 2, variantButtonSize,
-                     variantButtonSize);
-    }
-
-    GlyphListViewController &controller_;
-};
-
-bool isTypingKey(const QKeyEvent &event)
-{
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = event.text();
-    return !text.isEmpty() && text.front().isPrint() && !text.front().isSpace();
-}
-
-} // namespace
-
-// --- The outline ------------------------------------------------------------
-
-SymbolOutlineView::SymbolOutlineView(GlyphListViewController &controller, QWidget *parent)
-    : QTreeView(parent), controller_(controller)
-{
-}
-
-void SymbolOutlineView::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const QModelIndex current = currentIndex().siblingAtColumn(GlyphListViewController::nameColumn);
-        if (current.isValid() && selectionModel()->isSelected(current) &&
-            (model()->flags(current) & Qt::ItemIsEditable)) {
-            edit(current);
-            event->accept();
-            return;
-        }
-    }
-    // Letters select by name in the browser container, not here.
-    if (isTypingKey(*event)) {
-        event->ignore();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
-void SymbolOutlineView::contextMenuEvent(QContextMenuEvent *event)
-{
-    if (!controller_.symbolsMenu())
-        return;
-    controller_.setClickedIndex(indexAt(event->pos()));
-    controller_.symbolsMenu()->exec(event->globalPos());
-    controller_.setClickedIndex({});
-}
-
-namespace {
-
-// The symbol a drop at the point lands on; none between or below the rows.
-TskSymbolPtr dropTarget(const SymbolOutlineView &view, const GlyphListViewController &controller, QPoint at)
-{
-    return controller.symbol(view.indexAt(at));
-}
-
-} // namespace
-
-void SymbolOutlineView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->source() == this || !event->mimeData()->hasUrls()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-}
-
-void SymbolOutlineView::dragMoveEvent(QDragMoveEvent *event)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
-    if (!handler || event->source() == this || !event->mimeData()->hasUrls() ||
-        !handler->canAcceptSymbolFileDrop(*event->mimeData(), target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
-}
-
-void SymbolOutlineView::dropEvent(QDropEvent *event)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    const TskSymbolPtr target = dropTarget(*this, controller_, event->position().toPoint());
-    if (!handler || event->source() == this || !handler->acceptSymbolFileDrop(*event->mimeData(), target)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(target ? Qt::LinkAction : Qt::CopyAction);
-    event->accept();
-}
-
-void SymbolOutlineView::startDrag(Qt::DropActions)
-{
-    SymbolDragAndDropHandler *handler = controller_.dragAndDropHandler();
-    if (!handler)
-        return;
-    std::vector<TskSymbolPtr> symbols;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        if (TskSymbolPtr symbol = controller_.symbol(index))
-            symbols.push_back(std::move(symbol));
-    handler->dragSymbols(*this, symbols);
-}
-
 // --- The controller ---------------------------------------------------------
 
-GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel> navigationModel,
-                                                 std::shared_ptr<RightSidebarModel> rightSidebarModel, QWidget *parent)
-    : QWidget(parent), navigationModel_(std::move(navigationModel)), rightSidebarModel_(std::move(rightSidebarModel))
+GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget *parent)
+    : QWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
+      currentWeight_(fontPickerModel_->selectedWeight())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -540,10 +150,25 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     layout->addWidget(outlineView_);
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
-    connect(outlineView_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!applyingModelSelection_)
-            storeSelectionInModel();
-    });
+    selection_.emplace(
+        *outlineView_, *navigationModel_,
+        [this](const QModelIndex &index) -> std::optional<SymbolKey> {
+            if (const TskSymbolPtr symbol = this->symbol(index))
+                return rowKey(*symbol);
+            return std::nullopt;
+        },
+        [this](const std::function<void(const QModelIndex &)> &row) {
+            // The variants of expanded base symbols after their base.
+            for (int position = 0; position < static_cast<int>(sortedSymbols_.size()); ++position) {
+                const QModelIndex top = model_->index(position, 0, {});
+                row(top);
+                if (!outlineView_->isExpanded(top))
+                    continue;
+                const auto &variants = model_->children(position);
+                for (std::size_t child = 0; child < variants.size(); ++child)
+                    row(model_->index(static_cast<int>(child), 0, top));
+            }
+        });
     connect(outlineView_, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (const TskSymbolPtr symbol = this->symbol(index); symbol && !restoringExpansion_)
             expandedSymbolKeys_.insert(rowKey(*symbol));
@@ -556,8 +181,14 @@ GlyphListViewController::GlyphListViewController(std::shared_ptr<NavigationModel
     // The initial order is the first column's.
     sortDescriptors_ = {{columnSortKeys[0], true}};
     showSortIndicator();
-    reloadSymbolsIfNeeded(true);
-    navigationUpdate_.follow(navigationModel_->objectWillChange());
+    cellAnimation_.setFrameClock(&context_.animationClock());
+    rightSidebarModelDidChange();
+    // The rows are built once the list is shown.
+    updates_.navigation.fallBehind();
+    updates_.navigation.follow(navigationModel_->objectWillChange());
+    updates_.rendering.follow(rightSidebarModel_->objectWillChange());
+    weightUpdate_.follow(fontPickerModel_->objectWillChange());
+    searchUpdate_.follow(navigationModel_->objectWillChange());
     // An edited custom symbol's glyph is drawn anew: its picture is kept by revision.
     if (const auto &library = navigationModel_->customSymbolManager())
         customSymbolSink_ = library->uuidWillChange().sink([this](const Platform::Uuid &) { symbolsUpdate_.schedule(); });
@@ -599,15 +230,13 @@ QModelIndex GlyphListViewController::index(const SymbolKey &key) const
 
 void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
 {
+    if (!previousFilteredSymbolsUUID_)
+        force = true;
+    followSearch();
     const bool searching = !navigationModel_->searchString().empty();
     const bool inCollection = navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
     if (force || previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID() ||
         previousSearching_ != searching || previousInCollection_ != inCollection) {
-        // Search results keep their own order; the sort comes back after.
-        if (searching && !previousSearching_)
-            searchDidBegin();
-        else if (!searching && previousSearching_)
-            searchDidEnd();
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
         previousSearching_ = searching;
         previousInCollection_ = inCollection;
@@ -626,9 +255,8 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
 
 void GlyphListViewController::reloadRows()
 {
-    applyingModelSelection_ = true;
-    model_->reset(previousSearching_, previousInCollection_);
-    applyingModelSelection_ = false;
+    ++reloadCount_;
+    selection_->whileReloading([this] { model_->reset(previousSearching_, previousInCollection_); });
     restoreExpandedItems();
     fitAvailableColumn();
 }
@@ -669,55 +297,32 @@ void GlyphListViewController::restoreExpandedItems()
 
 void GlyphListViewController::syncSelectionFromNavigationModel()
 {
-    QItemSelectionModel *selection = outlineView_->selectionModel();
-    const SymbolKeySet &wanted = navigationModel_->selectedKeys();
-    SymbolKeySet shown;
-    for (const QModelIndex &index : selection->selectedRows())
-        if (const TskSymbolPtr symbol = this->symbol(index))
-            shown.insert(rowKey(*symbol));
-    if (shown == wanted)
-        return;
-    QItemSelection rows;
-    QModelIndex first;
-    const auto select = [&](const QModelIndex &index) {
-        rows.merge(QItemSelection(index, index.siblingAtColumn(columnCount - 1)), QItemSelectionModel::Select);
-        if (!first.isValid())
-            first = index;
-    };
-    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()) && !wanted.empty(); ++row) {
-        const QModelIndex top = model_->index(row, 0, {});
-        if (wanted.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
-            select(top);
-        if (!outlineView_->isExpanded(top))
-            continue;
-        const auto &variants = model_->children(row);
-        for (std::size_t child = 0; child < variants.size(); ++child)
-            if (wanted.contains(rowKey(*variants[child])))
-                select(model_->index(static_cast<int>(child), 0, top));
-    }
-    applyingModelSelection_ = true;
-    selection->select(rows, QItemSelectionModel::ClearAndSelect);
-    if (first.isValid()) {
-        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-        outlineView_->scrollTo(first);
-    }
-    applyingModelSelection_ = false;
+    selection_->showModelSelection();
 }
 
-void GlyphListViewController::storeSelectionInModel()
+void GlyphListViewController::followSearch()
 {
-    SymbolKeySet keys;
-    for (const QModelIndex &index : outlineView_->selectionModel()->selectedRows())
-        if (const TskSymbolPtr symbol = this->symbol(index))
-            keys.insert(rowKey(*symbol));
-    if (keys != navigationModel_->selectedKeys())
-        navigationModel_->setSelectedKeys(std::move(keys));
+    // Search results keep their own order; the sort comes back after.
+    const bool searching = !navigationModel_->searchString().empty();
+    if (searching == sortSearching_)
+        return;
+    sortSearching_ = searching;
+    if (searching)
+        searchDidBegin();
+    else
+        searchDidEnd();
 }
 
 void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescriptor> descriptors)
 {
     sortDescriptors_ = std::move(descriptors);
     showSortIndicator();
+    if (!updates_.navigation.isBrowserShown()) {
+        // Hidden, the rows are sorted once shown.
+        previousFilteredSymbolsUUID_.reset();
+        updates_.navigation.fallBehind();
+        return;
+    }
     sortSymbols(sortedSymbols_, sortDescriptors_);
     reloadRows();
     syncSelectionFromNavigationModel();
@@ -787,16 +392,11 @@ void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock
     cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
 }
 
-void GlyphListViewController::showEvent(QShowEvent *event)
+bool GlyphListViewController::event(QEvent *event)
 {
-    QWidget::showEvent(event);
-    cellAnimation_.setShown(true);
-}
-
-void GlyphListViewController::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    cellAnimation_.setShown(false);
+    const bool handled = QWidget::event(event);
+    updates_.browserEvent(*event);
+    return handled;
 }
 
 const TessaryShared::AnySymbolRenderer &GlyphListViewController::renderer()
@@ -812,11 +412,12 @@ void GlyphListViewController::drawGlyph(QPainter &painter, const TskSymbol &symb
     painter.drawImage(area.topLeft(), glyphImage(symbol, painter.device()->devicePixelRatioF()));
 }
 
-void GlyphListViewController::setCurrentWeight(HaldenWeight weight)
+void GlyphListViewController::followWeight()
 {
-    currentWeight_ = weight;
+    if (currentWeight_ == fontPickerModel_->selectedWeight())
+        return;
+    currentWeight_ = fontPickerModel_->selectedWeight();
     outlineView_->viewport()->update();
-    reloadSymbolsIfNeeded();
 }
 
 const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)

@@ -6,17 +6,24 @@
 // keep the search's order. Custom symbols are renamed in place; symbols are
 // dragged out and SVG files dropped in, the window deciding about both.
 //
+// It takes the window's context once and follows the navigation model, the
+// inspector and the font picker itself while it is shown; hidden, it does no
+// work for them and catches up when shown again.
+//
 // The rows are a snapshot taken at each reload: the model is reset whenever
 // the shown keys (or the search and collection state that decide the
 // children) change, so the view never asks about rows that are gone.
 #pragma once
 
+#include "Tessary/browser/BrowserItemViews.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/CellAnimation.h"
 #include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/shell/list/SymbolOutlineView.h"
+#include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
 #include <QTreeView>
@@ -51,24 +58,6 @@ void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSor
 // for each code point, joined with ", ".
 std::string unicodeText(const std::vector<char32_t> &scalars);
 
-// The outline of the list: plain typing goes on to the browser container
-// (type-to-select), Return renames, drops go to the window.
-class SymbolOutlineView final : public QTreeView {
-public:
-    explicit SymbolOutlineView(GlyphListViewController &controller, QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void startDrag(Qt::DropActions supportedActions) override;
-
-private:
-    GlyphListViewController &controller_;
-};
-
 class GlyphListViewController final : public QWidget, public GlyphCollectionController {
 public:
     enum Column { glyphColumn, nameColumn, availableColumn, unicodeColumn, restrictedColumn, columnCount };
@@ -80,8 +69,7 @@ public:
     static constexpr QSize glyphSize{40, 28};
     static constexpr double glyphPointSize = 17;
 
-    GlyphListViewController(std::shared_ptr<NavigationModel> navigationModel,
-                            std::shared_ptr<RightSidebarModel> rightSidebarModel, QWidget *parent = nullptr);
+    explicit GlyphListViewController(WindowContext &context, QWidget *parent = nullptr);
     ~GlyphListViewController() override;
 
     // --- GlyphCollectionController ---
@@ -90,7 +78,6 @@ public:
     void scrollToTop() override;
     std::vector<TskSymbolPtr> targetSymbols() const override;
     DisplayMode displayMode() const override { return DisplayMode::list; }
-    void setCurrentWeight(TessaryShared::HaldenWeight weight) override;
     QWidget *focusView() const override;
     // Saves the sort and shows the rows in the search's order; the list
     // does so by itself when the navigation model's search begins.
@@ -98,9 +85,12 @@ public:
     // Brings the saved sort back, once; also by itself when the search ends.
     void searchDidEnd() override;
     // Rebuilds the rows when the shown keys changed, then reselects; runs by
-    // itself on the turn after the navigation model changed.
-    void navigationModelDidChange() override;
-    void rightSidebarModelDidChange() override;
+    // itself on the turn after the navigation model changed, while shown.
+    void navigationModelDidChange();
+    // Follows the inspector's rendering and animation; by itself too.
+    void rightSidebarModelDidChange();
+    // How often the rows were built anew (and sorted).
+    int reloadCount() const { return reloadCount_; }
 
     SymbolOutlineView *outlineView() const { return outlineView_; }
     QAbstractItemModel *model() const;
@@ -133,7 +123,8 @@ public:
     // Draws the glyph into `area`: the frame of the inspector's animation
     // while it runs (see CellAnimation), else the still glyph.
     void drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area);
-    // The window's frame clock, which the glyphs play on; none plays nothing.
+    // The frame clock the glyphs play on, the window's unless replaced; none
+    // plays nothing.
     void setFrameClock(TessaryShared::AnimationClock *clock);
     const CellAnimation &cellAnimation() const { return cellAnimation_; }
     // The still glyphs drawn so far and kept.
@@ -142,17 +133,15 @@ public:
     // The row under the last secondary click, while its menu is open.
     const QPersistentModelIndex &clickedIndex() const { return clickedIndex_; }
     void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
-    QMenu *symbolsMenu() const { return symbolsMenu_; }
-    void setSymbolsMenu(QMenu *menu) { symbolsMenu_ = menu; }
+    // The window's context menu of the symbols; none shows no menu.
+    QMenu *symbolsMenu() const { return context_.symbolsMenu(); }
 
     NavigationModel &navigationModel() const { return *navigationModel_; }
-    // What dragged symbols and dropped files are handed to; none outside a window.
-    SymbolDragAndDropHandler *dragAndDropHandler() const { return dragAndDropHandler_; }
-    void setDragAndDropHandler(SymbolDragAndDropHandler *handler) { dragAndDropHandler_ = handler; }
+    // What dragged symbols and dropped files are handed to: the window's.
+    SymbolDragAndDropHandler *dragAndDropHandler() const { return &context_.dragAndDrop(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     const TessaryShared::AnySymbolRenderer &renderer();
@@ -162,17 +151,23 @@ private:
     void fitAvailableColumn();
     void restoreExpandedItems();
     void syncSelectionFromNavigationModel();
-    void storeSelectionInModel();
     void showSortIndicator();
+    void followWeight();
+    // Sets the sort aside as a search begins and brings it back as it ends.
+    void followSearch();
 
+    WindowContext &context_;
     std::shared_ptr<NavigationModel> navigationModel_;
     std::shared_ptr<RightSidebarModel> rightSidebarModel_;
+    std::shared_ptr<FontPickerModel> fontPickerModel_;
     SymbolOutlineView *outlineView_ = nullptr;
     SymbolListModel *model_ = nullptr;
     std::vector<TskSymbolPtr> sortedSymbols_;
     SymbolKeySet expandedSymbolKeys_;
     std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
     bool previousSearching_ = false;
+    // Whether the sort was set aside for a search.
+    bool sortSearching_ = false;
     bool previousInCollection_ = false;
     std::vector<SymbolSortDescriptor> sortDescriptors_;
     std::optional<std::vector<SymbolSortDescriptor>> sortDescriptorsCache_;
@@ -186,11 +181,16 @@ private:
             outlineView_->viewport()->update(area);
     }};
     QPersistentModelIndex clickedIndex_;
-    QMenu *symbolsMenu_ = nullptr;
-    bool applyingModelSelection_ = false;
     bool restoringExpansion_ = false;
-    SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
-    Platform::LaterUpdate navigationUpdate_{[this] { navigationModelDidChange(); }};
+    int reloadCount_ = 0;
+    std::optional<BrowserSelection> selection_;
+    CellBrowserUpdates updates_{*this, cellAnimation_, [this] { navigationModelDidChange(); },
+                                [this] { rightSidebarModelDidChange(); }};
+    // The weight is only a value: it is followed while hidden too.
+    Platform::LaterUpdate weightUpdate_{[this] { followWeight(); }};
+    // The sort's bookkeeping, also while hidden: what the user sorted by
+    // comes back after a search wherever it ran.
+    Platform::LaterUpdate searchUpdate_{[this] { followSearch(); }};
     // Repaints after a custom symbol changed.
     Platform::LaterUpdate symbolsUpdate_{[this] { outlineView_->viewport()->update(); }};
     Platform::Cancellable customSymbolSink_;

@@ -15,11 +15,37 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <tuple>
+
 namespace Tessary {
 
 namespace fs = std::filesystem;
 
+using TessaryShared::AccessLevel;
+
 namespace {
+
+// No derived symbol and every system symbol public (true for none).
+bool selectionIsDuplicable(const std::vector<TskSymbolPtr> &selection, const SymbolKindTests &kinds)
+{
+    return std::none_of(selection.begin(), selection.end(), [&](const TskSymbolPtr &symbol) {
+        if (kinds.isDerived(*symbol))
+            return true;
+        return symbol->systemMetadata() && symbol->accessLevel() != AccessLevel::public_;
+    });
+}
+
+bool canCreateCustomSymbols(const ValidationState &state)
+{
+    if (allCustomIdentifiers(state.selection))
+        return selectionIsDuplicable(state.selection, state.kinds);
+    return std::any_of(state.selection.begin(), state.selection.end(), [&](const TskSymbolPtr &symbol) {
+        if (state.kinds.isDerived(*symbol))
+            return false;
+        return !symbol->systemMetadata() || symbol->accessLevel() == AccessLevel::public_;
+    });
+}
 
 // Shown modal to the window and gone when closed.
 template <typename Dialog>
@@ -53,15 +79,60 @@ TemplateSheetsArea::~TemplateSheetsArea()
 void TemplateSheetsArea::registerCommands()
 {
     CommandRegistry &commands = context_.commands();
-    // The rules and titles of these come with the commands on the library.
-    commands.setAction("createCustomSymbols:", [this](const CommandSender &) { createCustomSymbols(context_.selection()); });
-    commands.setAction("createDerivedSymbols:", [this](const CommandSender &) { presentComponentPicker(); });
-    commands.setAction("exportEditableTemplates:", [this](const CommandSender &) {
-        presentTemplateExportSheet(context_.selection(), ProofSheetModel::Intent::design);
-    });
-    commands.setAction("exportDeliverableTemplates:", [this](const CommandSender &) {
-        presentTemplateExportSheet(context_.selection(), ProofSheetModel::Intent::production);
-    });
+    // Custom symbols made from the selection.
+    Command createCustom{.name = "createCustomSymbols:", .title = localized("Create Custom Symbols", "context menu item"),
+                         .image = "plus.square.on.square"};
+    createCustom.rule = [](const Command &self, ValidatedItem &item, const ValidationState &state) {
+        item.imageName = self.image;
+        item.title = localizedCount(allCustomIdentifiers(state.selection)
+                                        ? CountedText{"Duplicate %lu Custom Symbol", "Duplicate %lu Custom Symbols"}
+                                        : CountedText{"Duplicate %lu Symbol as Custom Symbol",
+                                                      "Duplicate %lu Symbols as Custom Symbols"},
+                                    "menu item", state.titleCount());
+        return canCreateCustomSymbols(state);
+    };
+    createCustom.action = [this](const CommandSender &) { createCustomSymbols(context_.selection()); };
+    commands.add(std::move(createCustom));
+    Command combine{.name = "createDerivedSymbols:",
+                    .title = localized("Combine with Symbol Components", "context menu item"),
+                    .countedTitle = CountedText{"Combine %lu Symbol with Component", "Combine %lu Symbols with Component"},
+                    .image = "plus.square.dashed"};
+    combine.rule = [](const Command &self, ValidatedItem &item, const ValidationState &state) {
+        item.imageName = self.image;
+        item.title = self.counted(state);
+        return std::any_of(state.selection.begin(), state.selection.end(), [](const TskSymbolPtr &symbol) {
+            return symbol->symbolKey().kind() == SymbolKey::Case::customUUID;
+        });
+    };
+    combine.action = [this](const CommandSender &) { presentComponentPicker(); };
+    commands.add(std::move(combine));
+
+    // Templates of the selected symbols go out again: enabled when some
+    // symbol passes the export's check.
+    using Check = void (TskSymbol::*)(AppAccessLevel) const;
+    for (const auto &[name, title, check, intent] :
+         {std::tuple<const char *, const char *, Check, ProofSheetModel::Intent>{
+              "exportEditableTemplates:", "Export Editable Templates…", &TskSymbol::checkEditableExport,
+              ProofSheetModel::Intent::design},
+          std::tuple<const char *, const char *, Check, ProofSheetModel::Intent>{
+              "exportDeliverableTemplates:", "Export Templates…", &TskSymbol::checkDeliverableExport,
+              ProofSheetModel::Intent::production}}) {
+        Command exports{.name = name, .title = localized(title, "menu item"), .scope = Command::Scope::anyItem};
+        exports.rule = [check](const Command &, ValidatedItem &, const ValidationState &state) {
+            return std::any_of(state.selection.begin(), state.selection.end(), [check](const TskSymbolPtr &symbol) {
+                try {
+                    ((*symbol).*check)(AppAccessLevel::public_);
+                    return true;
+                } catch (...) {
+                    return false;
+                }
+            });
+        };
+        exports.action = [this, intent = intent](const CommandSender &) {
+            presentTemplateExportSheet(context_.selection(), intent);
+        };
+        commands.add(std::move(exports));
+    }
     Command validate{.name = "validateTemplate:", .title = localized("Validate Templates…", "menu item")};
     validate.action = [this](const CommandSender &) { showValidationPanel(); };
     commands.add(std::move(validate));

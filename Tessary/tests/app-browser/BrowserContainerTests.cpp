@@ -23,7 +23,7 @@ protected:
     void makeContainer()
     {
         build();
-        container = std::make_unique<SymbolBrowserViewController>(navigation, sidebar, fonts);
+        container = std::make_unique<SymbolBrowserViewController>(windowContext());
         // Small enough that the fixture's symbols scroll.
         container->resize(260, 200);
         container->show();
@@ -46,7 +46,6 @@ protected:
 
     std::string nameAt(std::size_t position) const { return navigation->symbol(static_cast<std::ptrdiff_t>(position))->name(); }
 
-    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
     std::unique_ptr<SymbolBrowserViewController> container;
 };
 

@@ -5,6 +5,8 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
+#include "Tessary/shell/gallery/GalleryViewController.h"
+#include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/library/UnsavedChanges.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
@@ -12,6 +14,7 @@
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -50,33 +53,122 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Show Inspector");
 }
 
-// The hidden list is not built before the first paint; it follows while
-// idle, and a switch to it before then makes it at once.
-TEST_F(WindowTest, TheHiddenListFollowsTheFirstPaint)
+// The browsers that are not shown do no work for a key or a selection: the
+// hidden list neither refills nor re-sorts, the hidden gallery does not
+// rebuild its canvas or its strip. Shown, each catches up at once.
+TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
 {
-    // The list's controller, by its table (it has no meta-object of its own).
-    auto listOf = [](WindowHarness &harness) -> GlyphListViewController * {
-        QWidget *table = harness.window->findChild<QWidget *>(QStringLiteral("symbolList"));
-        return table ? dynamic_cast<GlyphListViewController *>(table->parentWidget()) : nullptr;
-    };
-    {
-        WindowHarness harness;
-        EXPECT_EQ(listOf(harness), nullptr);
-        harness.show();
-        pumpEvents();
-        GlyphListViewController *list = listOf(harness);
-        ASSERT_NE(list, nullptr);
-        EXPECT_FALSE(list->isVisible());
-        EXPECT_EQ(list->model()->rowCount(), harness.window->symbolBrowser()->collectionView()->model()->rowCount());
-    }
+    WindowHarness harness;
+    harness.show();
+    SymbolBrowserViewController &browsers = *harness.window->browserContainer();
+    GlyphListViewController &list = *browsers.listViewController();
+    GalleryViewController &gallery = *browsers.galleryViewController();
+    GlyphGridViewController &strip = *browsers.stripViewController();
+    ASSERT_EQ(browsers.currentWidget(), harness.window->symbolBrowser());
+    EXPECT_EQ(list.reloadCount(), 0) << "the hidden list built no rows before the window showed";
+    const int stripReloads = strip.reloadCount();
+    const int galleryReloads = gallery.reloadCount();
+
+    QLineEdit &field = *harness.window->toolbar()->searchField();
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("tra"));
+    pumpEvents();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    pumpEvents();
+    ASSERT_EQ(harness.navigation().searchString(), "tr");
+    harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
+    pumpEvents();
+    const int gridReloads = harness.window->symbolBrowser()->reloadCount();
+    EXPECT_GT(gridReloads, 0) << "the grid on screen follows every key";
+    EXPECT_EQ(list.reloadCount(), 0) << "no refill of the hidden list";
+    EXPECT_EQ(strip.reloadCount(), stripReloads) << "no reload of the hidden strip";
+    EXPECT_EQ(gallery.reloadCount(), galleryReloads) << "no rebuild of the hidden gallery";
+
+    // Shown, the list shows the search's rows and the selection.
+    harness.navigation().setDisplayMode(DisplayMode::list);
+    pumpEvents();
+    ASSERT_EQ(browsers.currentWidget(), &list);
+    EXPECT_EQ(list.reloadCount(), 1);
+    ASSERT_EQ(list.model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        rows.push_back(list.symbol(list.model()->index(row, 0))->name());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "trash"), rows.end());
+    EXPECT_EQ(list.targetSymbols(), std::vector<TskSymbolPtr>{WindowModels::symbol("trash", harness.navigation())});
+
+    // The gallery shows the selected symbol over a strip of the search's cells.
+    harness.navigation().setDisplayMode(DisplayMode::gallery);
+    pumpEvents();
+    ASSERT_EQ(browsers.currentWidget(), &gallery);
+    EXPECT_EQ(gallery.canvas().symbol(), WindowModels::symbol("trash", harness.navigation()));
+    EXPECT_EQ(strip.collectionView()->model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
+    EXPECT_EQ(strip.targetSymbols(), std::vector<TskSymbolPtr>{WindowModels::symbol("trash", harness.navigation())});
+    // Now the list is hidden again: another key leaves it alone.
+    const int listReloads = list.reloadCount();
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    pumpEvents();
+    EXPECT_EQ(list.reloadCount(), listReloads);
+}
+
+// A switch to the list before the window ever showed shows the rows of the
+// search at once.
+TEST_F(WindowTest, AListChosenBeforeTheWindowShowsHasItsRowsAtOnce)
+{
     WindowHarness harness;
     harness.navigation().setSearchString("trash");
     harness.navigation().setDisplayMode(DisplayMode::list);
     pumpEvents();
-    GlyphListViewController *list = listOf(harness);
+    GlyphListViewController *list = harness.window->browserContainer()->listViewController();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->model()->rowCount(), static_cast<int>(harness.navigation().filteredKeys().size()));
     EXPECT_EQ(list->symbol(list->model()->index(0, 0))->name(), "trash");
+}
+
+// The weight chosen in the toolbar's pop-up reaches every browser with no
+// part of the window handing it on: the grid draws its cells anew, the
+// hidden list and strip take the weight for their next paint, and the
+// gallery's canvas draws at it.
+TEST_F(WindowTest, TheWeightPopUpAloneReachesTheGridTheListAndTheGallery)
+{
+    WindowHarness harness;
+    harness.show();
+    FontPickerModel &fonts = *harness.models().fontPickerModel;
+    ASSERT_EQ(fonts.selectedWeight(), TessaryShared::HaldenWeight::regular);
+    harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
+    pumpEvents();
+    SymbolBrowserViewController &browsers = *harness.window->browserContainer();
+    GlyphGridViewController &grid = *harness.window->symbolBrowser();
+    QWidget *cells = grid.collectionView()->viewport();
+    const QImage before = cells->grab().toImage();
+
+    auto *weight = harness.window->toolbar()->findChild<QComboBox *>(QStringLiteral("fontWeightPopUp"));
+    ASSERT_TRUE(weight);
+    const int black = weight->findData(QStringLiteral("black"));
+    ASSERT_GT(black, weight->currentIndex());
+    weight->setFocus();
+    while (weight->currentIndex() < black)
+        QTest::keyClick(weight, Qt::Key_Down);
+    pumpEvents();
+    ASSERT_EQ(fonts.selectedWeight(), TessaryShared::HaldenWeight::black);
+
+    EXPECT_EQ(grid.currentWeight(), TessaryShared::HaldenWeight::black);
+    const QImage after = cells->grab().toImage();
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y);
+    EXPECT_GT(changed, 100) << "the cells are drawn at the heavier weight";
+    EXPECT_EQ(browsers.listViewController()->currentWeight(), TessaryShared::HaldenWeight::black);
+    EXPECT_EQ(browsers.stripViewController()->currentWeight(), TessaryShared::HaldenWeight::black);
+
+    harness.navigation().setDisplayMode(DisplayMode::gallery);
+    pumpEvents();
+    GalleryViewController &gallery = *browsers.galleryViewController();
+    ASSERT_EQ(browsers.currentWidget(), &gallery);
+    EXPECT_EQ(gallery.canvas().symbol(), WindowModels::symbol("trash", harness.navigation()));
+    EXPECT_EQ(gallery.canvas().metrics().weight, TessaryShared::HaldenWeight::black);
 }
 
 TEST_F(WindowTest, FrameAndColumnsComeBackFromTheirAutosaveNames)

@@ -94,13 +94,12 @@ TEST_F(CollectionsAreaTest, ANewCollectionIsShownAndOneUndoTakesItBack)
     EXPECT_TRUE(collections.rootCollectionIDs().empty());
 }
 
-TEST_F(CollectionsAreaTest, CustomSymbolsCannotBeMadeYet)
+// Making custom symbols is the template sheets' command, rule and action.
+TEST_F(CollectionsAreaTest, CustomSymbolsAreNotMadeHere)
 {
     for (const char *action : {"createCustomSymbols:", "createDerivedSymbols:"}) {
         SCOPED_TRACE(action);
-        const Command *command = harness->context->commands().command(action);
-        ASSERT_NE(command, nullptr) << "its title and rule are the window's already";
-        EXPECT_FALSE(command->action);
+        EXPECT_EQ(harness->context->commands().command(action), nullptr);
         EXPECT_FALSE(harness->context->commands().perform(action));
     }
 }

@@ -1,8 +1,8 @@
 // The gallery's editing canvas as a person meets it: a drawn symbol of the
 // library is edited in place of the one-up canvas, clicks on it pick
-// subpaths in the window's annotation model, Select All notices act for
-// their own session only, another symbol gets a fresh editor, and a drag of a
-// tie is one undo step.
+// subpaths in the window's annotation model, the window's Select All reaches
+// the canvas while it is shown, another symbol gets a fresh editor, and a
+// drag of a tie is one undo step.
 #include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
@@ -152,20 +152,26 @@ TEST_F(GalleryEditing, ClicksOnTheCanvasPickSubpathsInTheWindowsAnnotationModel)
     EXPECT_TRUE(annotationSelection().empty());
 }
 
-TEST_F(GalleryEditing, SelectAllNoticesActOnlyForTheCanvasSession)
+// The gallery routes the window's Select All to its editing canvas while it
+// shows one, and passes it on otherwise.
+TEST_F(GalleryEditing, SelectAllGoesToTheEditingCanvasWhileItIsShown)
 {
-    gallery->setSelectAllNotices(&harness->context->selectAllSubpathsNotices());
+    const CommandRegistry &commands = harness->context->commands();
+    harness->navigation().setSelectedSymbols({harness->named("trash")});
+    pumpEvents();
+    ASSERT_FALSE(editor());
+    EXPECT_FALSE(commands.performRoute("selectAll:")) << "no drawn symbol edited: the command goes on";
+
     const std::shared_ptr<DrawnSymbol> ring = makeDrawn("ring");
     select({ring});
     ASSERT_TRUE(editor());
-    const Platform::Subject<std::string> &notices = harness->context->selectAllSubpathsNotices();
-    for (const std::string &other : {std::string(), Platform::Uuid::random().uuidString() + "-unified",
-                                     editor()->sessionID() + "x"}) {
-        notices.send(other);
-        pumpEvents();
-        EXPECT_TRUE(annotationSelection().empty()) << "a notice for '" << other << "'";
-    }
-    notices.send(editor()->sessionID());
+    EXPECT_TRUE(annotationSelection().empty());
+    gallery->hide();
+    EXPECT_FALSE(commands.performRoute("selectAll:")) << "a hidden gallery takes nothing";
+    EXPECT_TRUE(annotationSelection().empty());
+    gallery->show();
+    pumpEvents();
+    EXPECT_TRUE(commands.performRoute("selectAll:"));
     pumpEvents();
     AnnotationSelectionSet every;
     for (const TessaryShared::CanvasSubpath &subpath : subpaths().subpaths())
@@ -178,7 +184,6 @@ TEST_F(GalleryEditing, SelectAllNoticesActOnlyForTheCanvasSession)
 
 TEST_F(GalleryEditing, AnotherSymbolGetsAFreshEditor)
 {
-    gallery->setSelectAllNotices(&harness->context->selectAllSubpathsNotices());
     const std::shared_ptr<DrawnSymbol> first = makeDrawn("first");
     const std::shared_ptr<DrawnSymbol> second = makeDrawn("second");
     setPreset(TessaryShared::AnimatingModel::Preset::drawOn);
@@ -200,11 +205,8 @@ TEST_F(GalleryEditing, AnotherSymbolGetsAFreshEditor)
     EXPECT_TRUE(editor()->tieEditor().activeTieIDs().empty());
     EXPECT_TRUE(annotationSelection().empty());
     EXPECT_FALSE(editor()->tieEditor().isVisible()) << "nothing selected, no draw guides to edit";
-    // The Select All notices reach the new canvas, and the old session's no longer acts.
-    harness->context->selectAllSubpathsNotices().send(firstSession);
-    pumpEvents();
-    EXPECT_TRUE(annotationSelection().empty());
-    harness->context->selectAllSubpathsNotices().send(editor()->sessionID());
+    // Select All reaches the new canvas.
+    EXPECT_TRUE(harness->context->commands().performRoute("selectAll:"));
     pumpEvents();
     EXPECT_EQ(annotationSelection().size(), 3u);
 

@@ -25,12 +25,9 @@ public:
     void scrollToTop() override { calls.push_back("scrollToTop"); }
     std::vector<TskSymbolPtr> targetSymbols() const override { return {first}; }
     DisplayMode displayMode() const override { return DisplayMode::grid; }
-    void setCurrentWeight(TessaryShared::HaldenWeight) override { calls.push_back("weight"); }
     QWidget *focusView() const override { return const_cast<StandInStrip *>(this); }
     void searchDidBegin() override {}
     void searchDidEnd() override {}
-    void navigationModelDidChange() override { calls.push_back("navigation"); }
-    void rightSidebarModelDidChange() override { calls.push_back("rendering"); }
 
     TskSymbolPtr first;
     std::vector<std::string> calls;
@@ -42,12 +39,9 @@ protected:
     {
         AppTest::SetUp();
         harness.emplace();
-        WindowModels &models = harness->context->models();
         strip = new StandInStrip;
         strip->first = harness->named("plus");
-        gallery = std::make_unique<GalleryViewController>(*strip, strip, models.navigationModel,
-                                                          models.rightSidebarModel, models.fontPickerModel);
-        gallery->setFrameClock(&harness->context->animationClock());
+        gallery = std::make_unique<GalleryViewController>(*strip, strip, *harness->context);
         gallery->resize(600, 500);
         gallery->show();
         pumpEvents();

@@ -23,7 +23,7 @@ protected:
     {
         BrowserTest::SetUp();
         build();
-        grid = std::make_unique<GlyphGridViewController>(navigation, sidebar, fonts);
+        grid = std::make_unique<GlyphGridViewController>(windowContext());
         grid->setFrameClock(&clock);
         // Two rows of three cells on screen, far fewer than the catalogue's.
         grid->resize(330, 300);
@@ -66,7 +66,6 @@ protected:
 
     std::shared_ptr<double> seconds = std::make_shared<double>(1000);
     AnimationClock clock{[seconds = seconds] { return *seconds; }};
-    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
     std::unique_ptr<GlyphGridViewController> grid;
 };
 

@@ -30,8 +30,9 @@ protected:
     void makeGrid(bool strip = false,
                   const std::filesystem::path &manifest = AppTestSupport::fixtureResources() / "Fonts/manifest.json")
     {
+        grid.reset();
         build(manifest);
-        grid = std::make_unique<GlyphGridViewController>(navigation, sidebar, fonts, strip);
+        grid = std::make_unique<GlyphGridViewController>(windowContext(), strip);
         grid->resize(700, 500);
         grid->show();
         AppTestSupport::pumpEvents();
@@ -65,7 +66,6 @@ protected:
         return event.isAccepted();
     }
 
-    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
     std::unique_ptr<GlyphGridViewController> grid;
 };
 

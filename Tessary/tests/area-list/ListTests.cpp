@@ -65,7 +65,7 @@ protected:
     void makeList()
     {
         build();
-        list = std::make_unique<GlyphListViewController>(navigation, sidebar);
+        list = std::make_unique<GlyphListViewController>(windowContext());
         list->resize(800, 400);
         list->show();
         AppTestSupport::pumpEvents();
@@ -87,7 +87,6 @@ protected:
 
     QModelIndex row(const std::string &name) const { return list->index(key(name)); }
 
-    std::shared_ptr<RightSidebarModel> sidebar = std::make_shared<RightSidebarModel>();
     std::unique_ptr<GlyphListViewController> list;
 };
 

@@ -52,6 +52,21 @@ protected:
     std::vector<TskSymbolPtr> customSymbols() { return harness->context->customSymbols().allSymbols(); }
 };
 
+// The commands that make custom symbols and export templates come whole
+// from this area alone: title, rule and action together.
+TEST_F(TemplateSheetsAreaTest, ItsCommandsCarryTheirRulesBesideTheirActions)
+{
+    for (const char *action :
+         {"createCustomSymbols:", "createDerivedSymbols:", "exportEditableTemplates:", "exportDeliverableTemplates:"}) {
+        SCOPED_TRACE(action);
+        const Command *command = harness->context->commands().command(action);
+        ASSERT_NE(command, nullptr);
+        EXPECT_FALSE(command->title.empty());
+        EXPECT_TRUE(command->rule);
+        EXPECT_TRUE(command->action);
+    }
+}
+
 TEST_F(TemplateSheetsAreaTest, DuplicatesAreMadeSelectedAndShownAmongCustomSymbols)
 {
     NavigationModel &navigation = harness->navigation();

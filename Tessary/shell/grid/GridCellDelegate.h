@@ -1,0 +1,277 @@
+// The grid's cell delegate: draws a cell (the symbol on its tile, the name
+// below, its buttons), edits a custom symbol's name in place and answers
+// clicks on the cell's buttons.
+#pragma once
+
+#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browser/SymbolRenaming.h"
+#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/views/SymbolImages.h"
+#include "TessaryShared/views/UILayout.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <utility>
+#include <vector>
+
+namespace Tessary {
+
+// Draws a cell: the symbol on its tile, the name below; selected cells in the
+// selection colour, dimmed while the grid does not have the focus.
+class GridCellDelegate final : public QStyledItemDelegate {
+    static constexpr double cornerRadius = TessaryShared::UILayout::symbolGridItemCornerRadius;
+    static constexpr int cellButtonSize = 18;
+    // How far the cell's buttons sit from its corners.
+    static constexpr int cellButtonInset = TessaryShared::UILayout::isLucenneEnabled ? 8 : 6;
+    static constexpr double selectedBorderWidth = TessaryShared::UILayout::isLucenneEnabled ? 2 : 4;
+
+public:
+    GridCellDelegate(GlyphGridViewController &controller, QObject *parent)
+        : QStyledItemDelegate(parent), controller_(controller)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return GlyphGridViewController::itemSize;
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+        const QRect cell = cellRect(option.rect);
+        const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool focused = controller_.collectionView()->hasFocus();
+        const QPalette &palette = option.palette;
+
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const double borderWidth = selected ? selectedBorderWidth : 1.0;
+        QColor tileColor = palette.color(QPalette::AlternateBase);
+        QColor border = palette.color(QPalette::Mid);
+        border.setAlphaF(0.35f);
+        if (selected) {
+            QColor highlight = focused ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid);
+            tileColor = highlight;
+            tileColor.setAlphaF(0.22f);
+            border = highlight;
+        }
+        const auto style = symbol ? controller_.variantIndicatorStyle(*symbol) : std::nullopt;
+        const TileLook look{borderWidth,
+                            tileColor.rgba(),
+                            border.rgba(),
+                            palette.color(QPalette::Base).rgba(),
+                            palette.color(QPalette::AlternateBase).rgba(),
+                            style == VariantIndicatorStyle::stack,
+                            painter->device()->devicePixelRatioF()};
+        painter->drawPixmap(tile.topLeft() - QPointF(tileMargin, tileMargin), tilePicture(look));
+
+        if (symbol) {
+            const double ratio = painter->device()->devicePixelRatioF();
+            controller_.drawCellSymbol(*painter, index.row(), tile);
+            const QColor buttonColor = palette.color(QPalette::PlaceholderText);
+            if (controller_.restrictionIcon(*symbol))
+                painter->drawPixmap(infoButton(cell), symbolImage(*controller_.restrictionIcon(*symbol),
+                                                                  QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+            if (style == VariantIndicatorStyle::arrow && (option.state & QStyle::State_MouseOver))
+                painter->drawPixmap(variantButton(cell), symbolImage("arrowshape.turn.up.forward.fill",
+                                                                     QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
+        }
+
+        // The name: two lines at most, centred, elided in the middle of the last.
+        const QString name = index.data(Qt::DisplayRole).toString();
+        QFont font = option.font;
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        painter->setFont(font);
+        const QFontMetricsF metrics(font);
+        const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
+        const QStringList &lines = nameLines(name, font, metrics, textArea.width());
+        const double lineHeight = metrics.lineSpacing();
+        double textWidth = 0;
+        for (const QString &line : lines)
+            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        if (selected && focused) {
+            const QRectF pill(textArea.center().x() - textWidth / 2 - 5, textArea.top() - 1, textWidth + 10,
+                              lineHeight * lines.size() + 2);
+            QPainterPath pillPath;
+            pillPath.addRoundedRect(pill, 5, 5);
+            painter->fillPath(pillPath, palette.color(QPalette::Highlight));
+            painter->setPen(palette.color(QPalette::HighlightedText));
+        } else {
+            painter->setPen(palette.color(QPalette::Text));
+        }
+        for (int i = 0; i < lines.size(); ++i)
+            painter->drawText(QRectF(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight),
+                              Qt::AlignHCenter | Qt::AlignVCenter, lines[i]);
+        painter->restore();
+    }
+
+    // The name field while a custom symbol is renamed.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("symbolNameEditor"));
+        field->setAlignment(Qt::AlignCenter);
+        field->setFrame(true);
+        return field;
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const QRect cell = cellRect(option.rect);
+        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 4;
+        editor->setGeometry(cell.left() + 2, top, cell.width() - 4, editor->sizeHint().height());
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
+            const QRect cell = cellRect(option.rect);
+            if (symbol && controller_.restrictionIcon(*symbol) && infoButton(cell).contains(at)) {
+                controller_.showLegalText(*symbol, infoButton(cell));
+                return true;
+            }
+            if (symbol && controller_.variantIndicatorStyle(*symbol) == VariantIndicatorStyle::arrow &&
+                variantButton(cell).contains(at)) {
+                // The model is reset by what follows: finish this event first.
+                QTimer::singleShot(0, &controller_, [controller = &controller_, symbol] {
+                    controller->navigationModel().showBaseSymbolVariants(symbol);
+                });
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    // Where a cell shows its name: the part of the cell below the tile, where
+    // the name field opens.
+    static QRect nameArea(const QRect &item)
+    {
+        const QRect cell = cellRect(item);
+        const int top = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) + 2;
+        return QRect(cell.left(), top, cell.width(), std::max(0, cell.bottom() - top + 1));
+    }
+
+private:
+    static QRect cellRect(const QRect &item)
+    {
+        return QRect(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
+                     GlyphGridViewController::itemSize);
+    }
+    static QRect infoButton(const QRect &cell)
+    {
+        const int bottom = cell.top() + static_cast<int>(GlyphGridViewController::symbolArea.height()) - 2;
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, bottom - cellButtonInset - cellButtonSize,
+                     cellButtonSize, cellButtonSize);
+    }
+    static QRect variantButton(const QRect &cell)
+    {
+        return QRect(cell.right() - 2 - cellButtonInset - cellButtonSize, cell.top() + 2 + cellButtonInset,
+                     cellButtonSize, cellButtonSize);
+    }
+
+    // The name in at most two lines, laid out once per name, font and width.
+    const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
+                                 double width) const
+    {
+        const QString key = name + QChar(0) + font.key() + QChar(0) + QString::number(width);
+        if (const auto found = lines_.constFind(key); found != lines_.constEnd())
+            return *found;
+        if (lines_.size() > 20000)
+            lines_.clear();
+        return *lines_.insert(key, layOutName(name, metrics, width));
+    }
+
+    static QStringList layOutName(const QString &name, const QFontMetricsF &metrics, double width)
+    {
+        if (metrics.horizontalAdvance(name) <= width)
+            return {name};
+        // Break after a dot where one fits, else anywhere.
+        int split = -1;
+        for (int i = 1; i < name.size(); ++i)
+            if (metrics.horizontalAdvance(name.left(i)) > width)
+                break;
+            else if (name[i - 1] == QLatin1Char('.'))
+                split = i;
+        if (split <= 0) {
+            split = 1;
+            while (split < name.size() && metrics.horizontalAdvance(name.left(split + 1)) <= width)
+                ++split;
+        }
+        return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
+    }
+
+    // What the picture of a cell's tile depends on.
+    struct TileLook {
+        double borderWidth;
+        QRgb fill, border, base, alternateBase;
+        bool stacked;
+        qreal ratio;
+        friend bool operator==(const TileLook &, const TileLook &) = default;
+    };
+    // Room around the tile for the card of a stack.
+    static constexpr int tileMargin = 6;
+
+    // The tile under a cell's symbol (its card, fill and rounded border),
+    // drawn once for each look (plain, selected, stacked: a handful) and
+    // blitted for every cell since: a playing cell repaints little besides
+    // its symbol.
+    const QPixmap &tilePicture(const TileLook &look) const
+    {
+        for (const auto &[kept, picture] : tiles_)
+            if (kept == look)
+                return picture;
+        const QSizeF area = GlyphGridViewController::symbolArea + QSizeF(2 * tileMargin, 2 * tileMargin);
+        QPixmap picture((area * look.ratio).toSize());
+        picture.setDevicePixelRatio(look.ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF tile(QPointF(tileMargin, tileMargin), GlyphGridViewController::symbolArea);
+        const double b = look.borderWidth;
+        const QRectF framed = tile.adjusted(2 + b / 2, 2 + b / 2, -2 - b / 2, -2 - b / 2);
+        const QColor border = QColor::fromRgba(look.border);
+        if (look.stacked) {
+            // A card behind the cell, as if several cells were stacked.
+            QRectF card = framed.translated(0, -4);
+            card.adjust(card.width() * 0.05, 0, -card.width() * 0.05, 0);
+            QPainterPath cardPath;
+            cardPath.addRoundedRect(card, cornerRadius, cornerRadius);
+            QColor cardColor = QColor::fromRgba(look.alternateBase);
+            cardColor.setAlphaF(0.6f);
+            painter.fillPath(cardPath, QColor::fromRgba(look.base));
+            painter.fillPath(cardPath, cardColor);
+            painter.setPen(QPen(border, 1.0));
+            painter.drawPath(cardPath);
+        }
+        QPainterPath rounded;
+        rounded.addRoundedRect(framed, cornerRadius, cornerRadius);
+        painter.fillPath(rounded, QColor::fromRgba(look.base));
+        painter.fillPath(rounded, QColor::fromRgba(look.fill));
+        painter.setPen(QPen(border, b));
+        painter.drawPath(rounded);
+        painter.end();
+        if (tiles_.size() >= 8)
+            tiles_.erase(tiles_.begin());
+        tiles_.emplace_back(look, std::move(picture));
+        return tiles_.back().second;
+    }
+
+    GlyphGridViewController &controller_;
+    mutable QHash<QString, QStringList> lines_;
+    mutable std::vector<std::pair<TileLook, QPixmap>> tiles_;
+};
+
+} // namespace Tessary
