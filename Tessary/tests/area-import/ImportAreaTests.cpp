@@ -67,6 +67,7 @@ TEST_F(ImportAreaTest, TheImportPanelStartsInTheFolderTheLastImportCameFrom)
         area->showImportPanel();
         ASSERT_TRUE(answer.openedIn());
         EXPECT_EQ(answer.openedIn()->lexically_normal(), step.startsIn.lexically_normal());
+        ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !area->isImporting(); }));
         EXPECT_EQ(library->drawn.size(), step.imported);
     }
     EXPECT_EQ(harness->context->userDefaults().string(panelFolderKey(PanelFolderKind::openedTemplates)),
