@@ -68,9 +68,15 @@ TessaryShared::UnifiedSymbolAnnotation DrawnSymbolDrawGuides::annotation() const
 
 void DrawnSymbolDrawGuides::setAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation)
 {
-    if (showsDefault() && annotation.layerTree == shownDefault_->basedOn) {
-        // What the default added is taken away: the tree stays as it is.
-        shownDefault_.reset();
+    if (showsDefault()) {
+        if (annotation.layerTree == shownDefault_->shown) {
+            // An edit beside the layers (a rotation anchor): the default
+            // stays only shown.
+            annotation.layerTree = shownDefault_->basedOn;
+        } else if (annotation.layerTree == shownDefault_->basedOn) {
+            // What the default added is taken away: the tree stays as it is.
+            shownDefault_.reset();
+        }
         if (annotation == symbol_.unifiedAnnotation())
             return;
     }

@@ -46,9 +46,11 @@ public:
     // shown over it (see showDefaultIfNoLayers()).
     TessaryShared::UnifiedSymbolAnnotation annotation() const override;
     // Writes the edit into the symbol, which registers its undo and saves.
-    // While a default is shown, the first edit writes the default with the
-    // edit, as one step; an edit that only takes away what the default added
-    // (its layer deleted) writes nothing and ends the default.
+    // While a default is shown, the first edit of the layers writes the
+    // default with the edit, as one step; an edit beside the layers (a
+    // rotation anchor) writes only itself, and one that only takes away what
+    // the default added (its layer deleted) writes nothing and ends the
+    // default.
     void setAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation) override;
 
     // A symbol that can be annotated but has no layer (a new one, or one
