@@ -10,9 +10,9 @@
 // before, its groups kept) is edited from a default: its annotation with one
 // layer over all its subpaths added (its groups kept). The default is only
 // shown, by the symbol's draw guides (which the canvas's overlays edit too),
-// for as long as the symbol's annotation is the one it was made from; the
-// symbol and its record change with the user's first edit, which is one undo
-// step like any other.
+// for as long as the symbol's layer tree is the one it was made from; the
+// symbol and its record change with the user's first edit of the layers,
+// which is one undo step like any other.
 #pragma once
 
 #include "Tessary/symbols/DrawnSymbol.h"

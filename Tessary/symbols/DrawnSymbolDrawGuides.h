@@ -1,7 +1,8 @@
 // A drawn symbol's draw guides as the draw-guide editor edits them: drawn
-// through the symbol itself, the annotation read from it and written back
-// through its own setter, so every edit of a tie registers undo, saves the
-// symbol and drops its draw cache as any other annotation change does.
+// through the symbol itself, the annotation read from it (with the default
+// layer a symbol without layers is shown) and written back through its own
+// setter, so every edit of a tie registers undo, saves the symbol and drops
+// its draw cache as any other annotation change does.
 //
 // The symbol owns its one such object; handles to it share the symbol's
 // lifetime (they keep the symbol alive, and a weak handle, as an undo step
