@@ -197,12 +197,17 @@ function(tessary_area parts_var name)
   set(${parts_var} ${${parts_var}} ${name} PARENT_SCOPE)
 endfunction()
 
-# tessary_area_tests(<prefix> <label> LIBS <component>... [LABELS <label>...]):
-# tests/<label>/*.c/*.cpp of the current folder as one test program labelled
-# <label> and LABELS.
+# tessary_area_tests(<prefix> <label> LIBS <component>... [LABELS <label>...]
+#                    [DIR <folder>]):
+# tests/<label>/*.c/*.cpp of the current folder (tests/<folder> with DIR, for
+# a program of its own inside the tests of the folder it tests) as one test
+# program labelled <label> and LABELS.
 function(tessary_area_tests prefix label)
-  cmake_parse_arguments(T "" "" "LIBS;LABELS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/${label}/*.c)
+  cmake_parse_arguments(T "" "DIR" "LIBS;LABELS" ${ARGN})
+  if(NOT T_DIR)
+    set(T_DIR ${label})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${T_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/${T_DIR}/*.c)
   set(libs "")
   foreach(l IN LISTS T_LIBS)
     if(TARGET ${l})

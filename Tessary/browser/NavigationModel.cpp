@@ -2,8 +2,6 @@
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
-#include "TessaryShared/renderable/SubpathIndices.h"
-#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 #include <algorithm>
 
@@ -200,27 +198,14 @@ TskSymbolPtr NavigationModel::selectedSymbol() const
 void NavigationModel::updateAnnotationModel()
 {
     const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(selectedSymbol());
-    if (!drawn) {
-        annotationModel_.set(nullptr);
+    // The same symbol keeps its model, and with it the selection in its
+    // annotation and the views made for it.
+    const std::shared_ptr<AnnotationModel> &current = annotationModel();
+    if (current ? current->customSymbol() == drawn : !drawn)
         return;
-    }
-    // A symbol with an empty annotation (a new one without any) gets its
-    // first layer, over all its paths, which replaces nothing. One whose
-    // layers were all deleted keeps its groups: the annotation model only
-    // shows it a default layer.
-    const auto &tree = drawn->unifiedAnnotation().layerTree;
-    const auto *topLevel = tree.tree.findChildren(tree.rootID());
-    if (drawn->canAnnotate() && (!topLevel || topLevel->empty())) {
-        const std::shared_ptr<CustomSymbolManager> manager = drawn->manager();
-        Platform::UndoManager *undo = manager ? manager->undoManager() : nullptr;
-        if (undo)
-            undo->disableUndoRegistration();
-        drawn->setUnifiedAnnotation(TessaryShared::UnifiedSymbolAnnotation::fromLegacyLayerSet(
-            TessaryShared::UnifiedAnnotationHandler::defaultLayerSet(TessaryShared::allSubpathIndices(*drawn))));
-        if (undo)
-            undo->enableUndoRegistration();
-    }
-    annotationModel_.set(AnnotationModel::make(drawn));
+    // Selecting writes nothing: a symbol without layers is shown a default
+    // by its model until the user's first edit.
+    annotationModel_.set(drawn ? AnnotationModel::make(drawn) : nullptr);
 }
 
 TskSymbolPtr NavigationModel::firstSelectedSymbol() const

@@ -121,12 +121,13 @@ public:
     TskSymbolPtr selectedSymbol() const;
     TskSymbolPtr firstSelectedSymbol() const;
     // The editing model of the one selected drawn symbol; none otherwise.
-    // Made anew at every setting of the selection, with nothing selected in
-    // the annotation.
+    // Made anew, with nothing selected in the annotation, only when another
+    // symbol object is selected: setting a selection that keeps the symbol
+    // (a search that still shows it, the same selection again) keeps the
+    // model and what is selected in it.
     const std::shared_ptr<AnnotationModel> &annotationModel() const { return annotationModel_.get(); }
-    // Makes it for the selection as it is now; a drawn symbol that can be
-    // annotated but has no layer first gets one layer of all its subpaths
-    // (not undoable: the symbol was never edited).
+    // Brings it up to the selection as it is now. Nothing is written to the
+    // symbol: one without layers is shown a default by its model.
     void updateAnnotationModel();
     // Called after the selection changed.
     void setOnSelectedKeysDidChange(std::function<void()> callback);

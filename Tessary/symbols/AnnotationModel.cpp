@@ -1,40 +1,9 @@
 #include "Tessary/symbols/AnnotationModel.h"
 
+#include "Tessary/symbols/DrawnSymbolDrawGuides.h"
 #include "Tessary/symbols/LocalizedText.h"
-#include "TessaryShared/annotation/LayerTreeEdits.h"
-#include "TessaryShared/renderable/SubpathIndices.h"
-#include "TessaryShared/rendering/UnifiedAnnotationHandler.h"
 
 namespace Tessary {
-
-namespace {
-
-// The annotation with one default layer over all the subpaths: the default
-// annotation itself for an empty one, else the annotation with that layer
-// added last at the top level.
-TessaryShared::UnifiedSymbolAnnotation withDefaultLayer(const TessaryShared::UnifiedSymbolAnnotation &annotation,
-                                                        const TessaryShared::SubpathIndexSet &allSubpaths)
-{
-    TessaryShared::UnifiedSymbolAnnotation defaults = TessaryShared::UnifiedSymbolAnnotation::fromLegacyLayerSet(
-        TessaryShared::UnifiedAnnotationHandler::defaultLayerSet(allSubpaths));
-    const auto &tree = annotation.layerTree.tree;
-    const auto *topLevel = tree.findChildren(annotation.layerTree.rootID());
-    if (!topLevel || topLevel->empty())
-        return defaults;
-    const auto &defaultTree = defaults.layerTree.tree;
-    const auto *defaultTopLevel = defaultTree.findChildren(defaults.layerTree.rootID());
-    const auto *layer = defaultTopLevel && !defaultTopLevel->empty() ? defaultTree.findContent(defaultTopLevel->front())
-                                                                     : nullptr;
-    TessaryShared::UnifiedSymbolAnnotation shown = annotation;
-    if (layer) {
-        const std::string id = TessaryShared::UnifiedLayerTree::newID();
-        shown.layerTree.tree.setContent(*layer, id);
-        shown.layerTree.tree.appendID(id, shown.layerTree.rootID());
-    }
-    return shown;
-}
-
-} // namespace
 
 namespace {
 const char *const errorComment = "when a symbol cannot be annotated because its configurations have a mismatched "
@@ -73,12 +42,8 @@ void AnnotationModel::setCustomSymbol(std::shared_ptr<DrawnSymbol> symbol)
 
 void AnnotationModel::observeCustomSymbol()
 {
-    shownDefault_.reset();
-    if (const auto &symbol = customSymbol(); symbol && symbol->canAnnotate()) {
-        const TessaryShared::UnifiedSymbolAnnotation &stored = symbol->unifiedAnnotation();
-        if (stored.layerTree.layerSet().layers.empty())
-            shownDefault_ = ShownDefault{stored, withDefaultLayer(stored, TessaryShared::allSubpathIndices(*symbol))};
-    }
+    if (const auto &symbol = customSymbol())
+        DrawnSymbolDrawGuides::of(symbol)->showDefaultIfNoLayers();
     customSymbolSink_.cancel();
     if (const auto &symbol = customSymbol())
         customSymbolSink_ = symbol->objectWillChange().sink(
@@ -95,13 +60,7 @@ std::optional<AnnotationModel::AnnotationError> AnnotationModel::annotationError
 TessaryShared::UnifiedSymbolAnnotation AnnotationModel::editedAnnotation() const
 {
     const auto &symbol = customSymbol();
-    if (!symbol)
-        return {};
-    const TessaryShared::UnifiedSymbolAnnotation &stored = symbol->unifiedAnnotation();
-    // Undoing the first edit brings the default back, with its identifiers.
-    if (shownDefault_ && shownDefault_->basedOn == stored)
-        return shownDefault_->shown;
-    return stored;
+    return symbol ? DrawnSymbolDrawGuides::of(symbol)->annotation() : TessaryShared::UnifiedSymbolAnnotation();
 }
 
 void AnnotationModel::setEditedAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation)
@@ -109,14 +68,12 @@ void AnnotationModel::setEditedAnnotation(TessaryShared::UnifiedSymbolAnnotation
     const auto &symbol = customSymbol();
     if (!symbol)
         return;
-    if (shownDefault_ && shownDefault_->basedOn == symbol->unifiedAnnotation() && annotation == shownDefault_->basedOn) {
-        // The edit takes away what the default added (its layer deleted):
-        // the symbol stays as it is, and is shown so.
-        shownDefault_.reset();
+    const std::shared_ptr<DrawnSymbolDrawGuides> guides = DrawnSymbolDrawGuides::of(symbol);
+    const bool defaultShown = guides->showsDefault();
+    guides->setAnnotation(std::move(annotation));
+    // A default taken away leaves the symbol as it is, shown so.
+    if (defaultShown && !guides->showsDefault())
         objectWillChange().send();
-        return;
-    }
-    symbol->setUnifiedAnnotation(std::move(annotation));
 }
 
 Platform::UndoManager *AnnotationModel::editingUndoManager() const

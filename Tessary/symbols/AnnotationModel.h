@@ -5,12 +5,14 @@
 // into the symbol. The annotation editor's views work on it through the
 // editing interface: the symbol registers undo and saves each write.
 //
-// A symbol that can be annotated but has no layer when the model is made
-// (one whose layers the user deleted before, its groups kept) is edited from a
-// default: its annotation with one layer over all its subpaths added (its
-// groups kept). The default is only shown, for as long as the symbol's
-// annotation is the one it was made from; the symbol and its record change
-// with the user's first edit, which is one undo step like any other.
+// A symbol that can be annotated but has no layer when the model is made (a
+// new one with an empty annotation, or one whose layers the user deleted
+// before, its groups kept) is edited from a default: its annotation with one
+// layer over all its subpaths added (its groups kept). The default is only
+// shown, by the symbol's draw guides (which the canvas's overlays edit too),
+// for as long as the symbol's layer tree is the one it was made from; the
+// symbol and its record change with the user's first edit of the layers,
+// which is one undo step like any other.
 #pragma once
 
 #include "Tessary/symbols/DrawnSymbol.h"
@@ -76,14 +78,6 @@ public:
 private:
     explicit AnnotationModel(std::shared_ptr<DrawnSymbol> customSymbol);
     void observeCustomSymbol();
-
-    // The shown default for the symbol's annotation, made once for each
-    // annotation it stands for, so that its layers keep their identifiers.
-    struct ShownDefault {
-        TessaryShared::UnifiedSymbolAnnotation basedOn;
-        TessaryShared::UnifiedSymbolAnnotation shown;
-    };
-    mutable std::optional<ShownDefault> shownDefault_;
 
     Platform::Published<std::shared_ptr<DrawnSymbol>> customSymbol_;
     Platform::Cancellable customSymbolSink_;

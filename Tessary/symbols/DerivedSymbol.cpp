@@ -142,7 +142,7 @@ void DerivedSymbol::edit(Platform::Published<T> DerivedSymbol::*field, T value)
 {
     T old = (this->*field).get();
     publish(this->*field, std::move(value));
-    registerUndo<DerivedSymbol>([field, old](DerivedSymbol &symbol) { symbol.edit(field, old); });
+    registerUndo<DerivedSymbol>([field, old](DerivedSymbol &symbol) { symbol.edit(field, old); }, &(this->*field));
     scheduleSave();
     invalidate();
 }

@@ -118,7 +118,7 @@ bool DrawnSymbol::change(Platform::Published<T> DrawnSymbol::*field, void (Drawn
     loaded();
     T old = (this->*field).get();
     publish(this->*field, std::move(value));
-    registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); });
+    registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); }, &(this->*field));
     return !((this->*field).get() == old);
 }
 

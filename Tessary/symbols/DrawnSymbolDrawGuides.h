@@ -1,7 +1,8 @@
 // A drawn symbol's draw guides as the draw-guide editor edits them: drawn
-// through the symbol itself, the annotation read from it and written back
-// through its own setter, so every edit of a tie registers undo, saves the
-// symbol and drops its draw cache as any other annotation change does.
+// through the symbol itself, the annotation read from it (with the default
+// layer a symbol without layers is shown) and written back through its own
+// setter, so every edit of a tie registers undo, saves the symbol and drops
+// its draw cache as any other annotation change does.
 //
 // The symbol owns its one such object; handles to it share the symbol's
 // lifetime (they keep the symbol alive, and a weak handle, as an undo step
@@ -14,6 +15,7 @@
 #include "TessaryShared/overlays/TieEditorModel.h"
 
 #include <memory>
+#include <optional>
 
 namespace Tessary {
 
@@ -41,17 +43,42 @@ public:
     }
     std::shared_ptr<TessaryShared::DrawCache> drawCache() const override { return symbol_.drawCache(); }
 
-    TessaryShared::UnifiedSymbolAnnotation annotation() const override { return symbol_.unifiedAnnotation(); }
-    void setAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation) override
-    {
-        symbol_.setUnifiedAnnotation(std::move(annotation));
-    }
+    // The annotation the editors edit: the symbol's own, or the default
+    // shown over it (see showDefaultIfNoLayers()).
+    TessaryShared::UnifiedSymbolAnnotation annotation() const override;
+    // Writes the edit into the symbol, which registers its undo and saves.
+    // While a default is shown, the first edit of the layers writes the
+    // default with the edit, as one step; an edit beside the layers (a
+    // rotation anchor) writes only itself, and one that only takes away what
+    // the default added (its layer deleted) writes nothing and ends the
+    // default.
+    void setAnnotation(TessaryShared::UnifiedSymbolAnnotation annotation) override;
+
+    // A symbol that can be annotated but has no layer (a new one, or one
+    // whose layers the user deleted, its groups kept) is edited from a
+    // default: its annotation with one layer over all its subpaths added.
+    // The default is only shown, for as long as the symbol's layer tree is
+    // the one it was made from (an undo of the first edit brings it back,
+    // with the same identifiers); nothing is written until the user edits.
+    // Called when an editor starts on the symbol; a default already shown
+    // over the same annotation is kept.
+    void showDefaultIfNoLayers();
+    bool showsDefault() const;
 
 private:
     friend class DrawnSymbol;
     explicit DrawnSymbolDrawGuides(DrawnSymbol &symbol) : symbol_(symbol) {}
 
+    // The layer tree shown over the symbol's own, made once for each tree
+    // it stands for, so that its layers keep their identifiers. Changes of
+    // the annotation that leave its tree (the animation defaults) keep it.
+    struct ShownDefault {
+        TessaryShared::LayerTree<TessaryShared::UnifiedLayerInfo> basedOn;
+        TessaryShared::LayerTree<TessaryShared::UnifiedLayerInfo> shown;
+    };
+
     DrawnSymbol &symbol_;
+    std::optional<ShownDefault> shownDefault_;
 };
 
 } // namespace Tessary

@@ -54,6 +54,13 @@ public:
     void disableUndo() { ++disableUndoRequests_; }
     void enableUndo() { --disableUndoRequests_; }
     std::int64_t disableUndoRequests() const { return disableUndoRequests_; }
+    // While set, the symbol's changes continue one gesture of the user (a
+    // drag, named by a key of its own): the first change of each property
+    // registers its undo, and later ones merge into it, so the whole gesture
+    // is one undo step back to what was there before it. Nothing is written
+    // back when it ends: the caller only clears the key.
+    void setUndoMergeKey(std::string key) { undoMergeKey_ = std::move(key); }
+    const std::string &undoMergeKey() const { return undoMergeKey_; }
 
     // The package that saving the symbol writes; the base answers a drawn
     // package of the default record with an empty name and no template data.
@@ -87,14 +94,17 @@ protected:
     void forwardChangesToManager();
 
     // Registers handler(symbol) with the undo manager, unless undo is
-    // suppressed or there is no manager or undo manager.
+    // suppressed or there is no manager or undo manager. The handler puts
+    // back the property at `property` (the address of its storage), under
+    // the gesture's merge key when one is set.
     template <class Self>
-    void registerUndo(std::function<void(Self &)> handler)
+    void registerUndo(std::function<void(Self &)> handler, const void *property = nullptr)
     {
         if (disableUndoRequests_ > 0)
             return;
         if (Platform::UndoManager *undo = undoManager())
-            undo->registerUndo<Self>(std::static_pointer_cast<Self>(self()), std::move(handler));
+            undo->registerUndo<Self>(std::static_pointer_cast<Self>(self()), std::move(handler),
+                                     property ? undoMergeKey_ : std::string(), property);
     }
     // Asks the manager, when there is one, to save the symbol.
     void scheduleSave() const;
@@ -111,6 +121,7 @@ private:
     std::weak_ptr<CustomSymbolManager> manager_;
     Platform::Uuid uuid_;
     std::int64_t disableUndoRequests_ = 0;
+    std::string undoMergeKey_;
     std::uint64_t revision_ = 0;
     Platform::Cancellable uuidWillChangeSink_;
     Platform::Published<std::string> name_;

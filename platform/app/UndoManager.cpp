@@ -28,10 +28,21 @@ void UndoManager::registerAction(Action action)
     if (disabled_ > 0)
         return;
     if (mode_ != Mode::normal) {
+        action.mergeKey.clear(); // an undone series is over
         inverse_.actions.push_back(std::move(action));
         return;
     }
     redoSteps_.clear();
+    switch (mergeWithNewestStep(action)) {
+    case Merge::drop:
+        return;
+    case Merge::join:
+        (level_ > 0 && !open_.actions.empty() ? open_ : undoSteps_.back()).actions.push_back(std::move(action));
+        return;
+    case Merge::none:
+        break;
+    }
+    mergeable_ = true;
     if (level_ == 0 && !groupsByEvent_) {
         push(undoSteps_, Step{{std::move(action)}, {}});
         didChange_.send();
@@ -41,6 +52,26 @@ void UndoManager::registerAction(Action action)
         openEventGroup();
     open_.actions.push_back(std::move(action));
     didChange_.send();
+}
+
+UndoManager::Merge UndoManager::mergeWithNewestStep(const Action &action)
+{
+    if (action.mergeKey.empty() || !mergeable_)
+        return Merge::none;
+    const Step *newest = level_ > 0 && !open_.actions.empty() ? &open_
+                         : undoSteps_.empty()                 ? nullptr
+                                                              : &undoSteps_.back();
+    if (!newest)
+        return Merge::none;
+    Merge merge = Merge::none;
+    for (const Action &registered : newest->actions) {
+        if (registered.mergeKey != action.mergeKey)
+            continue;
+        if (registered.part == action.part && sameTarget(registered.target, action.target))
+            return Merge::drop;
+        merge = Merge::join;
+    }
+    return merge;
 }
 
 void UndoManager::openEventGroup()
@@ -148,6 +179,7 @@ void UndoManager::undo()
         closeGroup();
     if (undoSteps_.empty())
         return;
+    mergeable_ = false;
     Step step = std::move(undoSteps_.back());
     undoSteps_.pop_back();
     Step inverse = perform(std::move(step), Mode::undoing);
@@ -166,6 +198,7 @@ void UndoManager::redo()
         closeGroup();
     if (redoSteps_.empty())
         return;
+    mergeable_ = false;
     Step step = std::move(redoSteps_.back());
     redoSteps_.pop_back();
     Step inverse = perform(std::move(step), Mode::redoing);
@@ -189,6 +222,7 @@ void UndoManager::enableUndoRegistration()
 
 void UndoManager::removeAllActions()
 {
+    mergeable_ = false;
     undoSteps_.clear();
     redoSteps_.clear();
     open_.actions.clear();

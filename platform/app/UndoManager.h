@@ -14,6 +14,16 @@
 // inside that step. Without groupsByEvent an explicit group forms one step,
 // and a registration outside any group is a step of its own.
 //
+// Merging: a change that continues a series (the moves of one drag)
+// registers under a merge key, naming the part of the target it changes.
+// While the newest step holds a handler of the series, and nothing was
+// undone or redone since, the series goes on in that step: a handler for a
+// part of a target the step already reverses is dropped (the one registered
+// first puts back what was there before the series, and undoing it
+// registers the redo of the value the series ended with), one for another
+// part or target joins the step. A series takes a key of its own (a drag a
+// fresh one), so the next series is a step of its own.
+//
 // Targets are held weakly: a handler whose target is gone does not run.
 // Main thread only.
 #pragma once
@@ -43,8 +53,21 @@ public:
     {
         if (!target || !handler)
             return;
+        registerUndo(target, std::move(handler), std::string(), nullptr);
+    }
+    // The same for a change of `part` of the target (the address of what it
+    // changes) in the series named by mergeKey (see above); an empty key
+    // merges nothing.
+    template <typename Target>
+    void registerUndo(const std::shared_ptr<Target> &target,
+                      std::type_identity_t<std::function<void(Target &)>> handler, std::string mergeKey,
+                      const void *part)
+    {
+        if (!target || !handler)
+            return;
         registerAction({std::weak_ptr<void>(target),
-                        [handler = std::move(handler)](void *locked) { handler(*static_cast<Target *>(locked)); }});
+                        [handler = std::move(handler)](void *locked) { handler(*static_cast<Target *>(locked)); },
+                        std::move(mergeKey), part});
     }
 
     // Closes an open outer group first (so an edit is undoable within its
@@ -98,6 +121,8 @@ private:
     struct Action {
         std::weak_ptr<void> target;
         std::function<void(void *target)> run;
+        std::string mergeKey;
+        const void *part = nullptr;
     };
     struct Step {
         std::vector<Action> actions;
@@ -105,6 +130,10 @@ private:
     };
 
     void registerAction(Action action);
+    // Where the action goes when it continues the series of the newest
+    // step: dropped (that step reverses its part already) or into the step.
+    enum class Merge { none, drop, join };
+    Merge mergeWithNewestStep(const Action &action);
     void openEventGroup();
     void scheduleEndOfEvent();
     void closeGroup();
@@ -122,6 +151,7 @@ private:
     bool endOfEventPosted_ = false;
     Mode mode_ = Mode::normal;
     int disabled_ = 0;
+    bool mergeable_ = false; // no undo or redo since the newest step took a registration
     std::size_t levels_ = 0;
     bool groupsByEvent_ = true;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0); // for the posted endOfEvent()

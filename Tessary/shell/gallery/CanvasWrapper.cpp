@@ -24,25 +24,18 @@ using TessaryShared::HaldenWeight;
 
 void TieDragUndo::begin()
 {
-    if (before_ || !symbol_)
+    if (active_ || !symbol_)
         return;
-    before_ = symbol_->unifiedAnnotation();
-    symbol_->disableUndo();
+    active_ = true;
+    symbol_->setUndoMergeKey("tie drag " + Platform::Uuid::random().uuidString());
 }
 
 void TieDragUndo::end()
 {
-    if (!before_)
+    if (!active_)
         return;
-    UnifiedSymbolAnnotation before = std::move(*before_);
-    before_.reset();
-    UnifiedSymbolAnnotation after = symbol_->unifiedAnnotation();
-    const bool changed = after != before;
-    if (changed)
-        symbol_->setUnifiedAnnotation(std::move(before)); // not registered
-    symbol_->enableUndo();
-    if (changed)
-        symbol_->setUnifiedAnnotation(std::move(after)); // the drag's one undo step
+    active_ = false;
+    symbol_->setUndoMergeKey({});
 }
 
 // --- The canvas ------------------------------------------------------------------

@@ -33,9 +33,10 @@ struct SymbolOverlayContext;
 
 namespace Tessary {
 
-// One drag of ties as one undo step: the symbol's registration is held off
-// while the drag writes, and when it ends (or the canvas goes) the whole
-// change is registered once, back to the annotation the drag found.
+// One drag of ties as one undo step: while it runs, every write of the
+// symbol's annotation merges into the undo step of the drag's first write,
+// which puts back the annotation the drag found. Nothing is written when it
+// ends (or the canvas goes).
 class TieDragUndo {
 public:
     explicit TieDragUndo(std::shared_ptr<DrawnSymbol> symbol) : symbol_(std::move(symbol)) {}
@@ -45,11 +46,11 @@ public:
 
     void begin();
     void end();
-    bool isActive() const { return before_.has_value(); }
+    bool isActive() const { return active_; }
 
 private:
     std::shared_ptr<DrawnSymbol> symbol_;
-    std::optional<UnifiedSymbolAnnotation> before_;
+    bool active_ = false;
 };
 
 class CanvasWrapper final : public QWidget {

@@ -57,10 +57,10 @@ void DerivedSymbolDrag::changed(QPointF start, QPointF location)
         lastDragPoint_ ? *lastDragPoint_ : GkPointApplyAffineTransform(GkPoint{start.x(), start.y()}, viewToSymbol_);
     const GkPoint current = GkPointApplyAffineTransform(GkPoint{location.x(), location.y()}, viewToSymbol_);
     if (!active_) {
-        // Held off before the first write: the whole drag is one step.
+        // Every write of the drag merges into the step of its first: the
+        // whole drag is one step.
         active_ = true;
-        before_ = Positionings::shown(*symbol_, metrics_.weight);
-        symbol_->disableUndo();
+        symbol_->setUndoMergeKey("component drag " + Platform::Uuid::random().uuidString());
         showLayoutGuides_.set(true);
     }
     // The symbol moves the master the weight names by the translation, in
@@ -85,14 +85,7 @@ void DerivedSymbolDrag::finish()
         return;
     active_ = false;
     lastDragPoint_.reset();
-    const Positionings::Positioning after = Positionings::shown(*symbol_, metrics_.weight);
-    const bool moved = before_ && after != *before_;
-    if (moved)
-        Positionings::store(*symbol_, metrics_.weight, *before_); // not registered
-    symbol_->enableUndo();
-    if (moved)
-        Positionings::store(*symbol_, metrics_.weight, after); // the drag's one undo step
-    before_.reset();
+    symbol_->setUndoMergeKey({});
     showLayoutGuides_.set(false);
 }
 

@@ -65,7 +65,6 @@ private:
     GkAffineTransform viewToSymbol_;
     TessaryShared::Binding<bool> showLayoutGuides_;
     std::optional<GkPoint> lastDragPoint_;
-    std::optional<DerivedSymbol::Positioning> before_;
     bool active_ = false;
 };
 

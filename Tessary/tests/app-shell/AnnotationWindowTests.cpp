@@ -1,11 +1,14 @@
 // The layers of a drawn symbol in the whole window: the inspector's lower
 // pane shows the layer list of the one selected drawn symbol; an edit made in
 // its rows is undone and redone by the window's commands, saved by the
-// library and there again when the window opens anew on the same library.
+// library and there again when the window opens anew on the same library; a
+// symbol without layers is shown a default layer that only the user's first
+// edit writes.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
@@ -19,6 +22,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QMenu>
 #include <QTreeWidgetItem>
@@ -63,12 +67,20 @@ protected:
         return row && row->form() ? row->form()->modePicker() : nullptr;
     }
 
-    std::optional<Mono> firstLayerMode(const DrawnSymbol &symbol)
+    static std::optional<Mono> firstLayerMode(const UnifiedSymbolAnnotation &annotation)
     {
-        const auto layers = symbol.unifiedAnnotation().layerTree.layerSet().layers;
+        const auto layers = annotation.layerTree.layerSet().layers;
         if (layers.empty())
             return std::nullopt;
         return layers.front().info.monochrome;
+    }
+    // As the symbol holds it.
+    std::optional<Mono> firstLayerMode(const DrawnSymbol &symbol) { return firstLayerMode(symbol.unifiedAnnotation()); }
+    // As the window shows and edits it (a symbol without layers shows a default).
+    std::optional<Mono> shownFirstLayerMode()
+    {
+        const auto &model = harness->navigation().annotationModel();
+        return model ? firstLayerMode(model->editedAnnotation()) : std::nullopt;
     }
 
 };
@@ -85,8 +97,8 @@ TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARe
     select(symbol);
     ASSERT_NE(pane(), nullptr) << "a drawn symbol shows its layers";
     EXPECT_EQ(pane()->title().text(), "Layers");
-    ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << "one layer of all the paths, drawing";
-    EXPECT_FALSE(undo.canUndo()) << "the first layer is no edit of the user's";
+    EXPECT_EQ(firstLayerMode(*symbol), std::nullopt) << "the default layer is shown, not written";
+    EXPECT_FALSE(undo.canUndo()) << "the default layer is no edit of the user's";
 
     QComboBox *picker = firstLayerPicker();
     ASSERT_NE(picker, nullptr);
@@ -99,7 +111,8 @@ TEST_F(AnnotationWindowTest, AnEditInTheLayerListIsUndoneRedoneAndSavedAcrossARe
     const CommandRegistry &commands = harness->window->context().commands();
     ASSERT_TRUE(commands.perform("undo:"));
     pumpEvents();
-    EXPECT_EQ(firstLayerMode(*symbol), Mono::draw);
+    EXPECT_EQ(firstLayerMode(*symbol), std::nullopt) << "the first edit wrote the default layer with it, in one step";
+    EXPECT_FALSE(undo.canUndo());
     ASSERT_NE(firstLayerPicker(), nullptr);
     EXPECT_EQ(firstLayerPicker()->currentText(), "Fill") << "the row follows the undo";
     ASSERT_TRUE(commands.perform("redo:"));
@@ -139,13 +152,24 @@ TEST_F(AnnotationWindowTest, TheLayerListFollowsTheSelection)
     ASSERT_NE(pane(), nullptr);
     EXPECT_EQ(pane()->model(), navigation.annotationModel()) << "the list edits the new model";
 
-    // The same selection set again still makes a fresh model, which the list follows.
+    // The same selection set again keeps the model and the list made for it.
     const std::shared_ptr<AnnotationModel> secondModel = navigation.annotationModel();
+    AnnotationPane *secondPane = pane();
+    TessaryShared::AnnotationList *secondList = secondPane ? secondPane->list() : nullptr;
     navigation.setSelectedSymbols({second});
     pumpEvents();
-    EXPECT_NE(navigation.annotationModel(), secondModel);
+    EXPECT_EQ(navigation.annotationModel(), secondModel);
     ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(pane(), secondPane);
+    EXPECT_EQ(pane()->list(), secondList);
     EXPECT_EQ(pane()->model(), navigation.annotationModel());
+
+    // The first symbol again: a fresh model, with nothing selected in it.
+    select(first);
+    ASSERT_TRUE(navigation.annotationModel());
+    EXPECT_NE(navigation.annotationModel(), firstModel);
+    EXPECT_EQ(navigation.annotationModel()->customSymbol(), first);
+    EXPECT_TRUE(navigation.annotationModel()->unifiedSelection().empty());
 
     // A system symbol, and two drawn symbols, have no layer list.
     struct Case {
@@ -252,6 +276,75 @@ TEST_F(AnnotationWindowTest, ASymbolWhoseLayersWereAllDeletedKeepsItsGroupsWhenS
     EXPECT_EQ(car->unifiedAnnotation().layerTree.layerSet().layers.size(), 1u);
 }
 
+// A symbol just imported has an empty annotation: the window selects it and
+// the layer list shows it a default layer, yet its record on disk stays byte
+// for byte as the import wrote it and no undo step is added, also when it is
+// selected again. The user's first edit writes the default with the edit, one
+// undo step, whose undo brings the record back.
+TEST_F(AnnotationWindowTest, SelectingAJustImportedSymbolWritesNothingUntilTheFirstEdit)
+{
+    open();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / "tyre.svg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << CustomSymbolFixture::ringAndDotTemplate();
+    }
+    const std::shared_ptr<DrawnSymbol> other = makeDrawn("other");
+    ASSERT_TRUE(other);
+    harness->window->area<ImportArea>().importCustomSymbols({file}, false);
+    pumpEvents();
+    std::shared_ptr<DrawnSymbol> tyre;
+    for (const TskSymbolPtr &symbol : library().allSymbols())
+        if (symbol->name() == "tyre")
+            tyre = std::dynamic_pointer_cast<DrawnSymbol>(symbol);
+    ASSERT_TRUE(tyre) << "the template was imported";
+    ASSERT_TRUE(tyre->unifiedAnnotation().layerTree.layerSet().layers.empty());
+    const auto record = [&] {
+        library().flushQueuedWrites();
+        library().waitForPendingWrites();
+        const std::filesystem::path path = dynamic_cast<LibraryCustomSymbolManager &>(library()).customSymbolsURL() /
+                                           (tyre->uuid().uuidString() + ".customsymbol") / "CustomSymbol.json";
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string imported = record();
+    ASSERT_FALSE(imported.empty());
+    Platform::UndoManager &undo = harness->window->context().undoManager();
+    const std::string lastStep = undo.undoActionName();
+    const bool couldUndo = undo.canUndo();
+    int undoChanges = 0;
+    const Platform::Cancellable counting = undo.didChange().sink([&] { ++undoChanges; });
+
+    for (const TskSymbolPtr &selected : std::vector<TskSymbolPtr>{tyre, other, tyre}) {
+        select(selected);
+        EXPECT_EQ(record(), imported) << "selecting " << selected->name() << " leaves the record as it was";
+    }
+    EXPECT_EQ(undoChanges, 0) << "selecting adds no undo step";
+    EXPECT_EQ(undo.canUndo(), couldUndo);
+    EXPECT_EQ(undo.undoActionName(), lastStep);
+    ASSERT_NE(pane(), nullptr);
+    EXPECT_EQ(layerItems(*pane()->list()->outline()).size(), 1u) << "the default layer is shown";
+    EXPECT_TRUE(tyre->unifiedAnnotation().layerTree.layerSet().layers.empty());
+
+    // The first edit: the default layer with the edit, as one step.
+    QComboBox *picker = firstLayerPicker();
+    ASSERT_NE(picker, nullptr);
+    WidgetTesting::chooseItem(*picker, picker->findText("Erase"));
+    pumpEvents();
+    EXPECT_EQ(firstLayerMode(*tyre), Mono::erase);
+    EXPECT_NE(record(), imported) << "the edit is saved";
+    ASSERT_TRUE(harness->window->context().commands().perform("undo:"));
+    pumpEvents();
+    EXPECT_TRUE(tyre->unifiedAnnotation().layerTree.layerSet().layers.empty()) << "one undo takes both back";
+    EXPECT_EQ(undo.canUndo(), couldUndo);
+    EXPECT_EQ(undo.undoActionName(), lastStep);
+    const DrawnSymbolInfo undone = DrawnSymbolInfo::decoded(record());
+    ASSERT_TRUE(undone.annotations.unifiedTree);
+    EXPECT_TRUE(undone.annotations.unifiedTree->layerTree.layerSet().layers.empty());
+}
+
 // The ink of a symbol's cell in a browser of the window: how many pixels
 // inside its tile's border (the part above the name), as the browser paints
 // it now, are dark as the symbol is drawn in the light appearance.
@@ -303,7 +396,7 @@ TEST_F(AnnotationWindowTest, TheBrowsersRedrawASymbolsCellAfterAnEditOfItsLayers
         // Undone from the window's command: the cell shows the symbol again.
         ASSERT_TRUE(harness->window->context().commands().perform("undo:")) << c.name;
         pumpEvents();
-        ASSERT_EQ(firstLayerMode(*symbol), Mono::draw) << c.name;
+        ASSERT_EQ(shownFirstLayerMode(), Mono::draw) << c.name;
         EXPECT_EQ(cellInk(*c.browser, symbol), drawn) << c.name << ": the cell as it was";
     }
 }
@@ -342,7 +435,7 @@ TEST_F(AnnotationWindowTest, TheUndoKeysActRightAfterAChoiceInALayerPopUp)
         ASSERT_NE(focused, nullptr) << step.keys;
         QTest::keyClick(focused, Qt::Key_Z, step.modifiers);
         pumpEvents();
-        EXPECT_EQ(firstLayerMode(*symbol), step.mode) << step.keys << " in " << focused->metaObject()->className();
+        EXPECT_EQ(shownFirstLayerMode(), step.mode) << step.keys << " in " << focused->metaObject()->className();
     }
 }
 

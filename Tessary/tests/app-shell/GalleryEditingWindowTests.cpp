@@ -5,7 +5,8 @@
 // inspector's animation tab and are there again after the library is
 // opened anew, a marquee picks ties, the rotation anchor's edits are undone
 // and redone across the canvas's re-reads, and Delete and Backspace delete
-// what has the keyboard focus. Pointer and keys go to the window as the
+// what has the keyboard focus; a search that keeps the symbol selected keeps
+// its editors and what is picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
@@ -13,6 +14,7 @@
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/animation/DrawAnimator.h"
@@ -142,6 +144,50 @@ TEST_F(GalleryEditingWindow, TheCanvasAndTheLayerListShareTheSelection)
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->isSelected()) << "the outline shows the subpath picked on the canvas";
     EXPECT_EQ(outline.selectedItems().size(), 1);
+}
+
+// Typing in the search field sets the selection again at every key; while
+// the edited symbol stays selected, its annotation model, the layer list and
+// the canvas made for it stay, and so does the subpath picked on the canvas.
+TEST_F(GalleryEditingWindow, ASearchThatKeepsTheSymbolSelectedKeepsItsEditorsAndThePick)
+{
+    std::optional<WindowHarness> harness(std::in_place);
+    harness->show();
+    CustomSymbolManager &library = *harness->models().customSymbolManager;
+    const auto ring = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        "zorbring", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    ASSERT_TRUE(ring);
+    showInGallery(*harness, ring);
+    CanvasWrapper *editor = editingCanvas(*harness);
+    ASSERT_TRUE(editor);
+    auto *pane = dynamic_cast<AnnotationPane *>(harness->window->area<InspectorArea>().sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationList *list = pane->list();
+    const std::shared_ptr<AnnotationModel> model = harness->navigation().annotationModel();
+    ASSERT_TRUE(model);
+    TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
+    const TessaryShared::CanvasSubpath dot = canvas.subpaths().back();
+    AppTestSupport::clickThrough(*editor, canvas.mapTo(editor, dot.bounds.center().toPoint()));
+    pumpEvents();
+    const AnnotationSelectionSet picked = selectionIn(*harness);
+    ASSERT_EQ(picked.size(), 1u);
+
+    QLineEdit *field = harness->window->toolbar()->searchField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    for (const char key : std::string("zorb")) {
+        SCOPED_TRACE(std::string("typed ") + key);
+        QTest::keyClick(field, key);
+        pumpEvents();
+        ASSERT_EQ(harness->navigation().selectedSymbols(), std::vector<TskSymbolPtr>{ring})
+            << "the search still shows the symbol, selected";
+        EXPECT_EQ(harness->navigation().annotationModel(), model) << "the same model";
+        EXPECT_EQ(editingCanvas(*harness), editor) << "the canvas is not made anew";
+        EXPECT_EQ(harness->window->area<InspectorArea>().sidebar().lowerPane(), pane);
+        EXPECT_EQ(pane->list(), list) << "the layer list is not made anew";
+        EXPECT_EQ(selectionIn(*harness), picked) << "the subpath stays picked";
+    }
+    EXPECT_EQ(harness->navigation().searchString(), "zorb");
 }
 
 // The bar's draw-on in the animation tab's first preview, at half its
@@ -318,7 +364,12 @@ struct BarWindow {
         ASSERT_TRUE(editor());
         ASSERT_TRUE(AppTestSupport::waitUntil([&] { return editor()->overlayModel()->isAnimating.get() != true; }));
     }
-    std::size_t layerCount() const { return bar->unifiedAnnotation().layerTree.layerSet().layers.size(); }
+    // The layers the window shows and edits: a new symbol is shown a default one.
+    std::size_t layerCount()
+    {
+        const auto &model = harness.navigation().annotationModel();
+        return model ? model->editedAnnotation().layerTree.layerSet().layers.size() : 0;
+    }
     QMessageBox *deleteAlert() const { return harness.window->area<CollectionsArea>().deleteConfirmation(); }
 
     // Draw On with the bar picked on the canvas and a tie near each end of

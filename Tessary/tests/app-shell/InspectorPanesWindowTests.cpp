@@ -166,7 +166,10 @@ TEST_F(InspectorPanesWindowTest, TheAnimationDefaultsOpenFromTheLayerListAndAreT
     const CommandRegistry &commands = harness->window->context().commands();
     ASSERT_TRUE(commands.perform("undo:"));
     pumpEvents();
-    EXPECT_FALSE(symbol->unifiedAnnotation().layerTree.layerSet().layers.front().info.useAutovariable);
+    // The bar was the first edit of the layers: it wrote the shown default
+    // layer with it, and its undo takes both.
+    EXPECT_TRUE(symbol->unifiedAnnotation().layerTree.layerSet().layers.empty());
+    ASSERT_NE(firstLayerRow(), nullptr) << "the default layer is shown again";
     ASSERT_TRUE(commands.perform("undo:"));
     pumpEvents();
     EXPECT_FALSE(symbol->allowsVariableColor());

@@ -59,8 +59,10 @@ TEST_F(AnnotationAreaTest, ADrawnSymbolGetsAPaneASystemSymbolNone)
     ASSERT_NE(annotation->list(), nullptr);
     EXPECT_EQ(annotation->list()->errorPanel(), nullptr);
     EXPECT_EQ(annotation->list()->outline()->topLevelItemCount(), 1) << "one layer of all three subpaths";
-    EXPECT_EQ(symbol->unifiedAnnotation().layerTree.layerSet().layers.front().subpathIndices,
-              (TessaryShared::SubpathIndexSet{0, 1, 2}));
+    const auto shown = annotation->model()->editedAnnotation().layerTree.layerSet().layers;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().subpathIndices, (TessaryShared::SubpathIndexSet{0, 1, 2}));
+    EXPECT_TRUE(symbol->unifiedAnnotation().layerTree.layerSet().layers.empty()) << "shown, not written";
 }
 
 TEST_F(AnnotationAreaTest, TheRowsShowThePickerOfTheInspectorsRenderingMode)

@@ -2,7 +2,8 @@
 // library is edited in place of the one-up canvas, clicks on it pick
 // subpaths in the window's annotation model, the window's Select All reaches
 // the canvas while it is shown, another symbol gets a fresh editor, and a
-// drag of a tie is one undo step.
+// drag of a tie is one undo step that writes nothing back.
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
@@ -20,7 +21,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -135,7 +139,9 @@ TEST_F(GalleryEditing, ClicksOnTheCanvasPickSubpathsInTheWindowsAnnotationModel)
     const TessaryShared::CanvasSubpath &outer = subpaths().subpaths().front(); // the largest
     const TessaryShared::CanvasSubpath &dot = subpaths().subpaths().back();    // the smallest
     const auto layerOf = [&](SubpathIndex index) {
-        return TessaryShared::layerIDContainingSubpath(ring->unifiedAnnotation().layerTree, index).value_or("");
+        // The layers the window edits: a new symbol is shown a default layer.
+        const auto model = harness->navigation().annotationModel();
+        return TessaryShared::layerIDContainingSubpath(model->editedAnnotation().layerTree, index).value_or("");
     };
 
     click(middleOf(dot));
@@ -176,7 +182,9 @@ TEST_F(GalleryEditing, SelectAllGoesToTheEditingCanvasWhileItIsShown)
     AnnotationSelectionSet every;
     for (const TessaryShared::CanvasSubpath &subpath : subpaths().subpaths())
         every.insert(AnnotationSelection::subpath(
-            TessaryShared::layerIDContainingSubpath(ring->unifiedAnnotation().layerTree, subpath.index).value(),
+            TessaryShared::layerIDContainingSubpath(harness->navigation().annotationModel()->editedAnnotation().layerTree,
+                                                    subpath.index)
+                .value(),
             subpath.index));
     EXPECT_EQ(every.size(), 3u);
     EXPECT_EQ(annotationSelection(), every);
@@ -253,6 +261,11 @@ TEST_F(GalleryEditing, ADragOfATieIsOneUndoStep)
     pumpEvents();
     undo.removeAllActions();
 
+    // Every annotation the symbol takes on, as the save path gets it.
+    std::vector<UnifiedSymbolAnnotation> written;
+    const Platform::Cancellable writes =
+        bar->unifiedAnnotationPublisher().sink([&](const UnifiedSymbolAnnotation &value) { written.push_back(value); });
+
     // Along the bar by its middle, through several events.
     ASSERT_FALSE(ties.tieItems().empty());
     const QPointF grip = ties.tieItems().front().midpoint();
@@ -269,6 +282,26 @@ TEST_F(GalleryEditing, ADragOfATieIsOneUndoStep)
     EXPECT_GT(regularTies().front().start.x, added.start.x + 0.05) << "the tie moved along the bar";
     EXPECT_FALSE(harness->context->inspectorModel().animatingModel().disableAnimationCreation)
         << "animations are made again after the drag";
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(std::count(written.begin(), written.end(), beforeDrag), 0)
+        << "the annotation before the drag is never written back";
+    EXPECT_EQ(written.back(), bar->unifiedAnnotation());
+    if (auto *library = dynamic_cast<LibraryCustomSymbolManager *>(&harness->context->customSymbols())) {
+        library->flushQueuedWrites();
+        library->waitForPendingWrites();
+        std::ifstream record(library->customSymbolsURL() / (bar->uuid().uuidString() + ".customsymbol") /
+                             "CustomSymbol.json");
+        const std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+        const auto reread = DrawnSymbol::make(bar->uuid(), DrawnSymbolInfo::decoded(text), bar->templateSVG(), nullptr);
+        ASSERT_TRUE(reread);
+        const auto regular = TessaryShared::SymbolRenderingMetrics::drawConfig(TessaryShared::MainWeight::regular);
+        std::vector<TessaryShared::RailRoadTie> stored;
+        for (const auto &[id, section] : reread->unifiedAnnotation().drawRailRoadTiesPerLayer(regular))
+            stored.insert(stored.end(), section.ties.begin(), section.ties.end());
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_NEAR(stored.front().start.x, regularTies().front().start.x, 1e-9) << "the record holds where the drag ended";
+        EXPECT_NEAR(stored.front().end.x, regularTies().front().end.x, 1e-9);
+    }
 
     ASSERT_TRUE(undo.canUndo());
     undo.undo();

@@ -1,6 +1,7 @@
 // The gallery's one-up canvas: its point size, the derived-symbol drag in
-// points at two canvas sizes and per weight, one undo step per drag, and a
-// cancelled drag that leaves undo working.
+// points at two canvas sizes and per weight, one undo step per drag that
+// writes nothing back when it ends, and a cancelled drag that leaves undo
+// working.
 #include "Tessary/shell/gallery/OneUpCanvas.h"
 
 #include "Tessary/symbols/DerivedSymbolPositioning.h"
@@ -56,14 +57,22 @@ struct DragTest : ::testing::Test {
         for (int step = 1; step <= 3; ++step) {
             gesture.changed(start, start + QPointF(dx * step / 3, dy * step / 3));
             EXPECT_TRUE(guides.get()) << "the guides show during a drag";
-            EXPECT_EQ(slash->disableUndoRequests(), 1);
+            EXPECT_FALSE(slash->undoMergeKey().empty()) << "the moves merge into one step";
         }
+        // The end writes nothing: no value of before the drag, nor the last one again.
+        const int writes = session.manager->writeCount(slash->uuid());
         if (cancel)
             gesture.cancelled();
         else
             gesture.ended();
+        EXPECT_EQ(session.manager->writeCount(slash->uuid()), writes) << "nothing is written back at the end";
         EXPECT_FALSE(guides.get());
-        EXPECT_EQ(slash->disableUndoRequests(), 0);
+        EXPECT_TRUE(slash->undoMergeKey().empty());
+        if (session.manager->writeCount(slash->uuid()) > 0) {
+            const auto stored = std::dynamic_pointer_cast<DerivedSymbol>(session.manager->readBack(slash->uuid()));
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->adjustments(), slash->adjustments()) << "the record holds the value the drag ended with";
+        }
     }
 };
 
@@ -138,7 +147,7 @@ TEST_F(DragTest, ACancelledDragLeavesUndoWorking)
 {
     const auto start = slash->regularPositioning();
     drag({400, 300}, HaldenWeight::regular, 30, 0, true);
-    EXPECT_EQ(slash->disableUndoRequests(), 0);
+    EXPECT_TRUE(slash->undoMergeKey().empty());
     session.undo.undo();
     EXPECT_EQ(slash->regularPositioning(), start) << "the cancelled drag is undoable";
 
@@ -146,15 +155,24 @@ TEST_F(DragTest, ACancelledDragLeavesUndoWorking)
     slash->setRegularPositioning({0.2, 0.3, 1.0, 0});
     EXPECT_TRUE(session.undo.canUndo());
 
-    // A drag dropped without an end turns undo back on too.
+    // A drag dropped without an end ends its step too: the next edit is a
+    // step of its own.
+    const auto edited = slash->regularPositioning();
     {
         DerivedSymbolDrag gesture(slash, OneUpCanvasGeometry::metrics(HaldenWeight::regular, {400, 300}),
                                   GkAffineTransformIdentity, guides.binding());
         gesture.changed({0, 0}, {5, 5});
-        EXPECT_EQ(slash->disableUndoRequests(), 1);
+        EXPECT_FALSE(slash->undoMergeKey().empty());
     }
-    EXPECT_EQ(slash->disableUndoRequests(), 0);
+    EXPECT_TRUE(slash->undoMergeKey().empty());
     EXPECT_FALSE(guides.get());
+    const auto dropped = slash->regularPositioning();
+    ASSERT_NE(dropped, edited);
+    slash->setRegularPositioning({0.4, 0.1, 1.0, 0});
+    session.undo.undo();
+    EXPECT_EQ(slash->regularPositioning(), dropped);
+    session.undo.undo();
+    EXPECT_EQ(slash->regularPositioning(), edited);
 }
 
 TEST_F(DragTest, HugeDragsStopAtTheEndsOfTheRanges)
@@ -198,7 +216,7 @@ TEST_F(DragTest, CanvasDragsWithTheMouse)
     QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(200, 200));
     QTest::mouseMove(&canvas, QPoint(210, 190));
     QTest::keyClick(&canvas, Qt::Key_Escape);
-    EXPECT_EQ(slash->disableUndoRequests(), 0);
+    EXPECT_TRUE(slash->undoMergeKey().empty());
     QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(210, 190));
     EXPECT_TRUE(session.undo.canUndo());
 

@@ -12,6 +12,7 @@
 #include "TessaryShared/views/SymbolView.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QLabel>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -204,10 +205,19 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
     ASSERT_GT(current->child(0)->childCount(), 0);
     EXPECT_EQ(current->child(0)->child(0)->text(0).toStdString().back(), '+') << "one line per platform";
 
-    // What the user opened stays open when the view is brought up to date.
+    // What the user opened stays open when the view reads its models again,
+    // on the turn after the font picker announces a change.
     old->setExpanded(true);
-    information->reload();
+    const QPointer<QTreeWidget> shownList = list;
+    FontPickerModel &fonts = harness->context->fontPickerModel();
+    const TessaryShared::HaldenWeight weight = fonts.selectedWeight();
+    fonts.setSelectedWeight(weight == TessaryShared::HaldenWeight::bold ? TessaryShared::HaldenWeight::regular
+                                                                         : TessaryShared::HaldenWeight::bold);
+    QTRY_VERIFY_WITH_TIMEOUT(!shownList, 60000); // the view made its sections anew
+    ASSERT_TRUE(information->availabilityList());
     EXPECT_TRUE(information->availabilityList()->topLevelItem(1)->isExpanded());
+    fonts.setSelectedWeight(weight);
+    pumpEvents();
 
     select({"magnifyingglass"});
     ASSERT_TRUE(sidebar().informationView() && sidebar().informationView()->availabilityList());

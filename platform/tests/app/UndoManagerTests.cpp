@@ -20,12 +20,20 @@ struct Document : std::enable_shared_from_this<Document> {
 
     void setText(std::string value)
     {
-        undo.registerUndo(shared_from_this(), [old = text](Document &self) { self.setText(old); });
+        undo.registerUndo(shared_from_this(), [old = text](Document &self) { self.setText(old); }, mergeKey, &text);
         text = std::move(value);
+    }
+    void setTitle(std::string value)
+    {
+        undo.registerUndo(shared_from_this(), [old = title](Document &self) { self.setTitle(old); }, mergeKey, &title);
+        title = std::move(value);
     }
 
     UndoManager &undo;
     std::string text;
+    std::string title;
+    // The series the edits continue, as a drag names it while it runs.
+    std::string mergeKey;
 };
 
 // Adding and deleting register each other, as a library of symbols does.
@@ -140,6 +148,71 @@ TEST_F(UndoManagerTest, RegistrationsOfOneEventFormOneStepClosedWhenTheLoopTurns
     EXPECT_FALSE(undo.canUndo());
     undo.redo();
     EXPECT_EQ(document->text, "b");
+}
+
+// A drag writes its value at every move, one event each: under one merge
+// key the writes are one step back to the value before the first move, whose
+// undo makes the redo of the last value; nothing is written back in between.
+TEST_F(UndoManagerTest, ChangesOfOneSeriesMergeIntoOneStep)
+{
+    for (const bool byEvent : {true, false}) {
+        SCOPED_TRACE(byEvent ? "grouped by event" : "one step per registration");
+        UndoManager manager;
+        manager.setGroupsByEvent(byEvent);
+        auto doc = std::make_shared<Document>(manager);
+        auto other = std::make_shared<Document>(manager);
+        const auto step = [&](auto &&edits) {
+            edits();
+            manager.endOfEvent();
+        };
+        step([&] { doc->setText("start"); });
+
+        doc->mergeKey = other->mergeKey = "drag 1";
+        for (const char *value : {"m1", "m2", "m3", "end"})
+            step([&] {
+                doc->setText(value);
+                other->setText(std::string("other ") + value); // the same key on another target: its own reversal
+                if (std::string(value) == "m2")
+                    doc->setTitle("moved"); // a part first changed late in the series joins its step
+            });
+        doc->mergeKey = other->mergeKey = "drag 2";
+        step([&] { doc->setText("second"); });
+        step([&] { doc->setText("second end"); });
+        doc->mergeKey = other->mergeKey = "";
+
+        manager.undo();
+        EXPECT_EQ(doc->text, "end") << "the next series is a step of its own";
+        manager.undo();
+        EXPECT_EQ(doc->text, "start") << "one undo back to the value before the series";
+        EXPECT_EQ(other->text, "") << "each target of the series is put back";
+        EXPECT_EQ(doc->title, "");
+        manager.redo();
+        EXPECT_EQ(doc->text, "end") << "the redo makes the value the series ended with";
+        EXPECT_EQ(other->text, "other end");
+        EXPECT_EQ(doc->title, "moved");
+        manager.undo();
+        manager.undo();
+        EXPECT_EQ(doc->text, "");
+        EXPECT_FALSE(manager.canUndo());
+    }
+
+    // A series goes on after something else was registered, or after an
+    // undo, as a step of its own: it never merges into an older step.
+    auto plain = std::make_shared<int>(0);
+    document->mergeKey = "drag";
+    event([&] { document->setText("a"); });
+    event([&] { undo.registerUndo(plain, [](int &value) { value = 7; }); });
+    event([&] { document->setText("b"); });
+    undo.undo();
+    EXPECT_EQ(document->text, "a");
+    event([&] { document->setText("c"); });
+    undo.undo();
+    EXPECT_EQ(document->text, "a");
+    undo.undo();
+    EXPECT_EQ(*plain, 7);
+    undo.undo();
+    EXPECT_EQ(document->text, "");
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(UndoManagerTest, ExplicitGroupsNestInTheEventOrStandAlone)

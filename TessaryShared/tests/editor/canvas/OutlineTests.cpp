@@ -1,7 +1,7 @@
 // The layer outline as the user drives it: rows shown last child first with
 // every subpath under each layer, expansion and selection through in-place
 // refreshes, Space and Delete, and the context menu with its commands.
-#include "TessaryShared/tests/editor-canvas/CanvasFixtures.h"
+#include "TessaryShared/tests/editor/canvas/CanvasFixtures.h"
 
 #include <QCheckBox>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // editing and the canvas settings), its metrics, and its session.
 #include "TessaryShared/editor/EditingCanvas.h"
 
-#include "TessaryShared/tests/editor-canvas/CanvasFixtures.h"
+#include "TessaryShared/tests/editor/canvas/CanvasFixtures.h"
 
 #include <QLabel>
 

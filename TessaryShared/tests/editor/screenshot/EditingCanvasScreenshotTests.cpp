@@ -6,7 +6,7 @@
 #include "TessaryShared/editor/EditingCanvas.h"
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
-#include "TessaryShared/tests/editor-screenshot/ScreenshotApplication.h"
+#include "TessaryShared/tests/editor/screenshot/ScreenshotApplication.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the keyboard: which subpath takes a click, shift-clicks, rubber bands,
 // Select All (only for its own session), drags out, the context menu per
 // preset and weight, and surfaces that cannot be drawn on.
-#include "TessaryShared/tests/editor-canvas/CanvasFixtures.h"
+#include "TessaryShared/tests/editor/canvas/CanvasFixtures.h"
 #include "TessaryShared/tests/views/WidgetDriving.h"
 #include "TessaryShared/views/LayerModePickers.h"
 #include "TessaryShared/views/SymbolView.h"

@@ -1,7 +1,7 @@
 // Drag and drop in the layer outline: the drag data, what a proposed drop
 // becomes in the reversed display, what a drop does to the tree, and the
 // drags that are refused (another session, bad data, stale positions).
-#include "TessaryShared/tests/editor-canvas/CanvasFixtures.h"
+#include "TessaryShared/tests/editor/canvas/CanvasFixtures.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

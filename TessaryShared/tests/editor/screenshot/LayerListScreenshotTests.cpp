@@ -5,7 +5,7 @@
 #include "TessaryShared/editor/AnnotationList.h"
 
 #include "TessaryShared/tests/editor/EditorFixtures.h"
-#include "TessaryShared/tests/editor-screenshot/ScreenshotApplication.h"
+#include "TessaryShared/tests/editor/screenshot/ScreenshotApplication.h"
 
 #include <gtest/gtest.h>
 
