@@ -293,7 +293,9 @@ TEST_F(AnnotationWindowTest, SelectingAJustImportedSymbolWritesNothingUntilTheFi
     }
     const std::shared_ptr<DrawnSymbol> other = makeDrawn("other");
     ASSERT_TRUE(other);
-    harness->window->area<ImportArea>().importCustomSymbols({file}, false);
+    ImportArea &importer = harness->window->area<ImportArea>();
+    importer.importCustomSymbols({file}, false);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !importer.isImporting(); }));
     pumpEvents();
     std::shared_ptr<DrawnSymbol> tyre;
     for (const TskSymbolPtr &symbol : library().allSymbols())
