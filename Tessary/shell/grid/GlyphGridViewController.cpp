@@ -178,8 +178,8 @@ public:
         font.setPointSizeF(font.pointSizeF() * 0.85);
         painter->setFont(font);
         const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
-        const CellNames::Layout &lines = names_.layout(name, font, textArea.width());
-        const double lineHeight = names_.lineHeight();
+        const CellNames::Layout &lines = controller_.cellNames().layout(name, font, textArea.width());
+        const double lineHeight = controller_.cellNames().lineHeight();
         if (selected && focused) {
             const QRectF pill(textArea.center().x() - lines.width / 2 - 5, textArea.top() - 1, lines.width + 10,
                               lineHeight * static_cast<double>(lines.lines.size()) + 2);
@@ -190,7 +190,7 @@ public:
         } else {
             painter->setPen(palette.color(QPalette::Text));
         }
-        names_.draw(*painter, lines, textArea);
+        controller_.cellNames().draw(*painter, lines, textArea);
         painter->restore();
     }
 
@@ -318,7 +318,6 @@ private:
     }
 
     GlyphGridViewController &controller_;
-    mutable CellNames names_;
     mutable std::vector<std::pair<TileLook, QPixmap>> tiles_;
 };
 

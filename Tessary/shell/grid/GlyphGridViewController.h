@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Tessary/browser/CellAnimation.h"
+#include "Tessary/browser/CellNames.h"
 #include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GridCellImages.h"
@@ -156,6 +157,8 @@ public:
     std::uint64_t rendererIDForPainting();
     TessaryShared::SymbolRenderingMetrics cellMetrics() const;
     GridCellImages &cellImages() { return cellImages_; }
+    // The cells' names, each laid out once.
+    CellNames &cellNames() { return cellNames_; }
     // The picture of the symbol at a row, from the cache or drawn now.
     const QImage &cellImage(int row, double pixelRatio);
     // Draws, while the application is idle, the cells of the rows just
@@ -216,6 +219,7 @@ private:
     std::optional<int> clickedIndex_;
     QMenu *symbolsMenu_ = nullptr;
     GridCellImages cellImages_;
+    CellNames cellNames_;
     QTimer prefetchTimer_;
     bool applyingModelSelection_ = false;
     SymbolDragAndDropHandler *dragAndDropHandler_ = nullptr;
