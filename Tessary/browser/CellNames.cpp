@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 namespace Tessary {
 
@@ -41,23 +42,23 @@ const CellNames::Layout &CellNames::layout(const QString &name, const QFont &fon
         // A line of text sits in the middle of its line height.
         textTop_ = (lineHeight_ - metrics.height()) / 2;
     }
-    if (const auto found = layouts_.constFind(name); found != layouts_.constEnd())
+    if (const Layout *found = layouts_.object(name))
         return *found;
-    if (layouts_.size() >= maximumKept)
-        layouts_.clear();
     ++laidOut_;
     const QFontMetricsF metrics(font);
-    Layout made;
-    made.texts = lineTexts(name, metrics, width);
-    for (const QString &text : made.texts) {
-        made.widths.push_back(metrics.horizontalAdvance(text));
-        made.width = std::max(made.width, made.widths.back());
+    auto made = std::make_unique<Layout>();
+    made->texts = lineTexts(name, metrics, width);
+    for (const QString &text : made->texts) {
+        made->widths.push_back(metrics.horizontalAdvance(text));
+        made->width = std::max(made->width, made->widths.back());
         QStaticText line(text);
         line.setTextFormat(Qt::PlainText);
         line.prepare(QTransform(), font);
-        made.lines.push_back(std::move(line));
+        made->lines.push_back(std::move(line));
     }
-    return *layouts_.insert(name, std::move(made));
+    const Layout *kept = made.get();
+    layouts_.insert(name, made.release());
+    return *kept;
 }
 
 void CellNames::draw(QPainter &painter, const Layout &layout, const QRectF &area) const

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
+#include <QCache>
 #include <QPointF>
 #include <QStaticText>
 #include <QString>
@@ -28,7 +28,8 @@ public:
     };
 
     // The name laid out for the font and the width (points). Another font or
-    // width lets every kept layout go. The layout stays valid until the next call.
+    // width lets every kept layout go; beyond maximumKept names the least
+    // recently shown go first. The layout stays valid until the next call.
     const Layout &layout(const QString &name, const QFont &font, double width);
     double lineHeight() const { return lineHeight_; }
 
@@ -37,18 +38,18 @@ public:
 
     // How many names were laid out, not found kept.
     std::size_t laidOutCount() const { return laidOut_; }
-    std::size_t keptCount() const { return static_cast<std::size_t>(layouts_.size()); }
+    std::size_t keptCount() const { return static_cast<std::size_t>(layouts_.count()); }
 
-    // More names than any catalogue shows at once: beyond it the kept layouts
-    // are let go.
-    static constexpr qsizetype maximumKept = 20000;
+    // Many screenfuls of cells: scrolling through a whole catalogue keeps the
+    // names of the last ones only.
+    static constexpr qsizetype maximumKept = 1024;
 
 private:
     QFont font_;
     double width_ = -1;
     double lineHeight_ = 0;
     double textTop_ = 0; // from a line's top to its text's
-    QHash<QString, Layout> layouts_;
+    QCache<QString, Layout> layouts_{maximumKept};
     std::size_t laidOut_ = 0;
 };
 

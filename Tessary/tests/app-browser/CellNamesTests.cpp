@@ -77,6 +77,18 @@ TEST_F(CellNamesTest, AreLaidOutOncePerFontAndWidth)
     names.layout(name, larger, 400);
     EXPECT_EQ(names.laidOutCount(), 4u);
     EXPECT_EQ(names.keptCount(), 1u) << "what was laid out for another font or width is let go";
+
+    // A scroll through more names than are kept: the last ones shown stay.
+    const auto many = static_cast<int>(CellNames::maximumKept) + 50;
+    for (int i = 0; i < many; ++i)
+        names.layout(QStringLiteral("symbol.%1").arg(i), larger, 400);
+    EXPECT_EQ(names.keptCount(), static_cast<std::size_t>(CellNames::maximumKept));
+    const std::size_t laidOut = names.laidOutCount();
+    names.layout(QStringLiteral("symbol.%1").arg(many - 1), larger, 400);
+    names.layout(QStringLiteral("symbol.%1").arg(many - 20), larger, 400);
+    EXPECT_EQ(names.laidOutCount(), laidOut);
+    names.layout(QStringLiteral("symbol.0"), larger, 400);
+    EXPECT_EQ(names.laidOutCount(), laidOut + 1) << "the first shown went first";
 }
 
 // The lines are drawn centred in the area, one line height apart, as text
