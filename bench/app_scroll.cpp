@@ -2,7 +2,8 @@
 // (the build tree's sample bundle unless a resources folder is named): the
 // time of each frame (scroll by one step, then paint what came into view),
 // its median, 95th percentile and worst, and the resident memory after the
-// first paint and after each of a few whole scrolls. Run under a display
+// first paint and after each of a few whole scrolls, by the scroll bar and
+// then page by page from the keyboard with the selection. Run under a display
 // (xvfb-run) by bench/app-start; prints one line per figure.
 //
 //   tessary_app_scroll [resources] [step-in-points] [passes]
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -86,6 +88,28 @@ int main(int argc, char **argv)
             QApplication::processEvents();
         }
         std::printf("rss after full scroll %d: %.0f MB\n", pass, residentMegabytes());
+    }
+    // Then as a person pages through it from the keyboard: the first cell
+    // selected, Page Down to the end, Home, again; the selection moves with
+    // every page, and what follows it (the inspector) with it.
+    const QModelIndex first = grid->model()->index(0, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(first);
+    grid->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    auto press = [grid](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &up);
+        QApplication::processEvents();
+    };
+    const int last = grid->model()->rowCount() - 1;
+    for (int pass = 1; pass <= passes; ++pass) {
+        press(Qt::Key_Home);
+        for (int page = 0; page < 10000 && grid->currentIndex().row() < last; ++page)
+            press(Qt::Key_PageDown);
+        std::printf("rss after paging through %d: %.0f MB\n", pass, residentMegabytes());
     }
     std::printf("scroll frames: %zu of %d points\n", frames.size(), step);
     std::printf("frame median: %.2f ms\n", BenchWindow::percentile(frames, 0.5));
