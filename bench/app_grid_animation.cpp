@@ -1,11 +1,13 @@
-// The main window's grid with every visible cell playing the inspector's
-// pulse, looping, for ten seconds at 60 frames a second on the window's frame
-// clock (stepped by hand, each frame one tick and the repaint it asks for): the
-// cells on screen, each frame's time, its median, 95th percentile and worst,
-// and how many frames took longer than one display frame (16.7 ms). Then
-// whether the clock still runs once the animation stops.
+// The main window's grid with every visible cell selected and playing the
+// inspector's animation, looping, for ten seconds at 60 frames a second on the
+// window's frame clock (stepped by hand, each frame one tick and the repaint
+// it asks for), once for each of a few presets: the cells on screen and
+// playing, each frame's wall time (median, 95th percentile, worst, frames
+// longer than one display frame of 16.7 ms) and its processor time, with the
+// share of one core the animation takes at 60 frames a second. Then whether
+// the clock still runs once the animation stops.
 //
-//   tessary_app_grid_animation [resources]
+//   tessary_app_grid_animation [resources] [width height]
 
 #include "BenchWindow.h"
 
@@ -17,8 +19,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
+
+namespace {
+
+double processMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -35,39 +50,64 @@ int main(int argc, char **argv)
     auto seconds = std::make_shared<double>(1000);
     context.animationClock().setTimeSource([seconds] { return *seconds; });
     Tessary::GlyphGridViewController &grid = *window.symbolBrowser();
-    // Wide and tall enough for about forty cells on screen.
-    window.resize(1800, 1080);
+    // By default the outside measurement's window: about sixty cells on screen.
+    const int width = argc > 3 ? std::atoi(argv[2]) : 1600;
+    const int height = argc > 3 ? std::atoi(argv[3]) : 1000;
+    window.resize(width, height);
     QApplication::processEvents();
-    grid.collectionView()->viewport()->repaint();
+    QListView *view = grid.collectionView();
+    view->viewport()->repaint();
 
+    // Every cell on screen plays.
+    Tessary::NavigationModel &navigation = context.navigationModel();
+    Tessary::SymbolKeySet onScreen;
+    const std::vector<Tessary::SymbolKey> &keys = navigation.filteredKeys();
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        if (view->viewport()->rect().intersects(view->visualRect(view->model()->index(static_cast<int>(row), 0))))
+            onScreen.insert(keys[row]);
+    navigation.setSelectedKeys(onScreen);
+    QApplication::processEvents();
+    std::printf("cells on screen: %zu\n", onScreen.size());
+
+    using Preset = TessaryShared::AnimatingModel::Preset;
+    const std::pair<const char *, Preset> presets[] = {{"pulse", Preset::pulse}, {"bounce", Preset::bounce}};
     TessaryShared::AnimatingModel model = context.inspectorModel().animatingModel();
-    model.setPreset(TessaryShared::AnimatingModel::Preset::pulse);
-    model.setRepeatSetting(TessaryShared::AnimatingModel::RepeatSetting::continuous);
-    model.commit();
-    context.inspectorModel().setAnimatingModel(model);
-    QApplication::processEvents();
-    grid.collectionView()->viewport()->repaint();
-    std::printf("cells playing: %zu\n", grid.cellAnimation().playingCellCount());
+    for (const auto &[name, preset] : presets) {
+        model.setPreset(preset);
+        model.setRepeatSetting(TessaryShared::AnimatingModel::RepeatSetting::continuous);
+        model.commit();
+        context.inspectorModel().setAnimatingModel(model);
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        std::printf("%s: cells playing: %zu\n", name, grid.cellAnimation().playingCellCount());
 
-    std::vector<double> frames;
-    for (int frame = 0; frame < 600; ++frame) {
-        QElapsedTimer timer;
-        timer.start();
-        *seconds += 1.0 / 60;
-        context.animationClock().tick();
-        // The repaint the tick asked for, and nothing else the loop holds.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        std::vector<double> frames;
+        std::vector<double> processor;
+        for (int frame = 0; frame < 600; ++frame) {
+            QElapsedTimer timer;
+            timer.start();
+            const double cpu = processMilliseconds();
+            *seconds += 1.0 / 60;
+            context.animationClock().tick();
+            // The repaint the tick asked for, and nothing else the loop holds.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            processor.push_back(processMilliseconds() - cpu);
+            frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        const auto dropped = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60; });
+        const double cpuMedian = BenchWindow::percentile(processor, 0.5);
+        std::printf("%s: frame median: %.2f ms\n", name, BenchWindow::percentile(frames, 0.5));
+        std::printf("%s: frame p95: %.2f ms\n", name, BenchWindow::percentile(frames, 0.95));
+        std::printf("%s: frame worst: %.2f ms\n", name, BenchWindow::percentile(frames, 1.0));
+        std::printf("%s: frames over 16.7 ms: %ld of %zu\n", name, static_cast<long>(dropped), frames.size());
+        std::printf("%s: cpu per frame median: %.2f ms, p95: %.2f ms\n", name, cpuMedian,
+                    BenchWindow::percentile(processor, 0.95));
+        std::printf("%s: cores at 60 fps: %.2f\n", name, cpuMedian * 60 / 1000);
+
+        model.stop();
+        context.inspectorModel().setAnimatingModel(model);
+        QApplication::processEvents();
     }
-    const auto dropped = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 1000.0 / 60; });
-    std::printf("frame median: %.2f ms\n", BenchWindow::percentile(frames, 0.5));
-    std::printf("frame p95: %.2f ms\n", BenchWindow::percentile(frames, 0.95));
-    std::printf("frame worst: %.2f ms\n", BenchWindow::percentile(frames, 1.0));
-    std::printf("frames over 16.7 ms: %ld of %zu\n", static_cast<long>(dropped), frames.size());
-
-    model.stop();
-    context.inspectorModel().setAnimatingModel(model);
-    QApplication::processEvents();
     std::printf("clock running after stop: %s\n", context.animationClock().isRunning() ? "yes" : "no");
     return 0;
 }

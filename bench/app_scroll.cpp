@@ -2,10 +2,11 @@
 // (the build tree's sample bundle unless a resources folder is named): the
 // time of each frame (scroll by one step, then paint what came into view),
 // its median, 95th percentile and worst, and the resident memory after the
-// first paint and after the whole scroll. Run under a display (xvfb-run) by
-// bench/app-start; prints one line per figure.
+// first paint and after each of a few whole scrolls, by the scroll bar and
+// then page by page from the keyboard with the selection. Run under a display
+// (xvfb-run) by bench/app-start; prints one line per figure.
 //
-//   tessary_app_scroll [resources] [step-in-points]
+//   tessary_app_scroll [resources] [step-in-points] [passes]
 
 #include "BenchWindow.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -46,6 +48,7 @@ int main(int argc, char **argv)
 
     const std::filesystem::path resources = BenchWindow::resources(argc, argv);
     const int step = argc > 2 ? std::max(1, std::atoi(argv[2])) : 120;
+    const int passes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
 
     Platform::UserDefaults defaults;
     const std::unique_ptr<Tessary::WindowController> opened = BenchWindow::openWindow(resources, defaults);
@@ -67,16 +70,46 @@ int main(int argc, char **argv)
     }
     std::printf("still frame median: %.2f ms\n", BenchWindow::percentile(still, 0.5));
 
+    // Top to bottom, then back to the top, as many passes as asked for: the
+    // memory after each pass should not grow from one to the next.
     QScrollBar *bar = grid->verticalScrollBar();
     std::vector<double> frames;
     QElapsedTimer timer;
-    while (bar->value() < bar->maximum()) {
-        timer.start();
-        bar->setValue(std::min(bar->maximum(), bar->value() + step));
-        // What the window paints for the step: the part scrolled into view.
+    for (int pass = 1; pass <= passes; ++pass) {
+        bar->setValue(0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
+        while (bar->value() < bar->maximum()) {
+            timer.start();
+            bar->setValue(std::min(bar->maximum(), bar->value() + step));
+            // What the window paints for the step: the part scrolled into view.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+            QApplication::processEvents();
+        }
+        std::printf("rss after full scroll %d: %.0f MB\n", pass, residentMegabytes());
+    }
+    // Then as a person pages through it from the keyboard: the first cell
+    // selected, Page Down to the end, Home, again; the selection moves with
+    // every page, and what follows it (the inspector) with it.
+    const QModelIndex first = grid->model()->index(0, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(first);
+    grid->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+    auto press = [grid](Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &up);
+        QApplication::processEvents();
+    };
+    const int last = grid->model()->rowCount() - 1;
+    for (int pass = 1; pass <= passes; ++pass) {
+        press(Qt::Key_Home);
+        for (int page = 0; page < 10000 && grid->currentIndex().row() < last; ++page)
+            press(Qt::Key_PageDown);
+        std::printf("rss after paging through %d: %.0f MB\n", pass, residentMegabytes());
     }
     std::printf("scroll frames: %zu of %d points\n", frames.size(), step);
     std::printf("frame median: %.2f ms\n", BenchWindow::percentile(frames, 0.5));
@@ -85,6 +118,5 @@ int main(int argc, char **argv)
     std::printf("cells drawn: %zu, cached: %zu (%.0f MB of %.0f MB)\n", window.symbolBrowser()->cellImages().drawnCount(),
                 window.symbolBrowser()->cellImages().count(), window.symbolBrowser()->cellImages().bytes() / 1048576.0,
                 window.symbolBrowser()->cellImages().maximumBytes() / 1048576.0);
-    std::printf("rss after full scroll: %.0f MB\n", residentMegabytes());
     return 0;
 }

@@ -89,7 +89,7 @@ const CellAnimation::Cell *CellAnimation::cell(const TskSymbol &symbol,
     if (!info)
         return nullptr;
     auto playback = TessaryShared::SymbolPlayback::make(*info, *request_, renderer, metrics, snapshot.drawCache());
-    return &playbacks_.emplace(key, Cell{std::move(*info), std::move(playback), snapshot.drawCache()}).first->second;
+    return &playbacks_.emplace(key, Cell{std::move(playback), snapshot.drawCache()}).first->second;
 }
 
 bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRectF &tile,
@@ -112,8 +112,8 @@ bool CellAnimation::draw(QPainter &painter, const TskSymbol &symbol, const QRect
     // reaches, within the tile.
     painter.save();
     painter.translate(tile.topLeft());
-    TessaryShared::drawSymbolFrame(painter, QRectF(QPointF(), tile.size()), playing->info, &*playing->playback,
-                                   elapsed, SystemAppearance::current().mode, 0, playing->drawCache);
+    playing->playback->drawFrame(painter, QRectF(QPointF(), tile.size()), elapsed, SystemAppearance::current().mode,
+                                 0, playing->drawCache);
     painter.restore();
     movedArea_ += painter.transform().mapRect(tile).toAlignedRect();
     return true;

@@ -60,8 +60,8 @@ public:
     std::size_t playingCellCount() const { return playbacks_.size(); }
 
 private:
+    // A painted cell's playback, made once for it: every frame draws through it.
     struct Cell {
-        TessaryShared::SymbolRenderingInfo info;
         std::optional<TessaryShared::SymbolPlayback> playback;
         std::shared_ptr<TessaryShared::DrawCache> drawCache;
     };

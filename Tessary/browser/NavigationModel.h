@@ -105,6 +105,8 @@ public:
     // allSystemSymbols while searching, else the sidebar's choice.
     SidebarSelection effectiveSidebarSelection() const;
     TessaryShared::SymbolMetadataQuery metadataQuery() const;
+    // Which of the symbols' variants metadataQuery() lists.
+    TessaryShared::SymbolMetadataQuery::SymbolVariantFilter symbolVariantFilter() const;
     std::string title(const SidebarSelection &selection) const;
 
     const Platform::Uuid &filteredSymbolsID() const { return filteredSymbolsID_.get(); }
@@ -141,6 +143,7 @@ public:
     // Recomputes filteredKeys() and trims the selection to it.
     void updateFilteredKeys();
     // The number the subtitle shows: base symbols count their variants too.
+    // Counted once for each list of shown keys (filteredSymbolsID()).
     std::size_t shownSymbolCount() const;
 
     // The composite symbol of the key at an index of filteredKeys(); null
@@ -215,6 +218,14 @@ private:
     std::shared_ptr<const SymbolProvider> searchedProvider_; // held: its store is not made anew at the same place
     const TessaryShared::SymbolMetadataStore *searchedProviderStore_ = nullptr;
     std::vector<TessaryShared::CustomSymbol> searchedCustomSymbols_;
+    // The last count of the shown symbols, and what it was counted for.
+    struct ShownCount {
+        Platform::Uuid keys;
+        std::shared_ptr<const SymbolProvider> provider; // held, as searchedProvider_
+        const TessaryShared::SymbolMetadataStore *store = nullptr;
+        std::size_t count = 0;
+    };
+    mutable std::optional<ShownCount> shownCount_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};
     Platform::Published<Platform::Uuid> lastUserRequestUUID_{*this, Platform::Uuid::random()};
     Platform::Published<std::optional<UserRequest>> lastUserRequest_{*this};

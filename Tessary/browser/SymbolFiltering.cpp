@@ -101,15 +101,19 @@ SymbolMetadataQuery NavigationModel::metadataQuery() const
         }
     }
 
-    if (!searchString().empty())
-        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
-    else if (focusedSymbol())
-        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::variantsOfBase(focusedSymbol()->name());
-    else if (sidebarSelection().kind() == SidebarSelection::Case::collectionUUID)
-        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
-    else
-        query.symbolVariantFilter = SymbolMetadataQuery::SymbolVariantFilter::baseOnly();
+    query.symbolVariantFilter = symbolVariantFilter();
     return query;
+}
+
+SymbolMetadataQuery::SymbolVariantFilter NavigationModel::symbolVariantFilter() const
+{
+    if (!searchString().empty())
+        return SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    if (focusedSymbol())
+        return SymbolMetadataQuery::SymbolVariantFilter::variantsOfBase(focusedSymbol()->name());
+    if (sidebarSelection().kind() == SidebarSelection::Case::collectionUUID)
+        return SymbolMetadataQuery::SymbolVariantFilter::allFlattened();
+    return SymbolMetadataQuery::SymbolVariantFilter::baseOnly();
 }
 
 void NavigationModel::updateFilteredKeys()
@@ -150,13 +154,17 @@ std::size_t NavigationModel::shownSymbolCount() const
 {
     const TessaryShared::SymbolMetadataStore *store =
         systemSymbolProvider_ ? systemSymbolProvider_->metadataStore() : nullptr;
-    if (!store)
+    if (!store || symbolVariantFilter() != SymbolMetadataQuery::SymbolVariantFilter::baseOnly())
         return filteredKeys().size();
-    if (metadataQuery().symbolVariantFilter != SymbolMetadataQuery::SymbolVariantFilter::baseOnly())
-        return filteredKeys().size();
+    // The title asks at every change of the model (a key, a click): the
+    // variants are counted again only for another list of keys.
+    if (shownCount_ && shownCount_->keys == filteredSymbolsID() && shownCount_->provider == systemSymbolProvider_ &&
+        shownCount_->store == store)
+        return shownCount_->count;
     std::size_t count = 0;
     for (const SymbolKey &key : filteredKeys())
         count += 1 + store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
+    shownCount_ = ShownCount{filteredSymbolsID(), systemSymbolProvider_, store, count};
     return count;
 }
 

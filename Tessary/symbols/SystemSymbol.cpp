@@ -3,6 +3,10 @@
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 namespace Tessary {
 
 using TessaryShared::SymbolFontReader;
@@ -139,18 +143,72 @@ std::optional<SymbolPath> SystemSymbol::symbolPath(const SymbolRenderingMetrics 
     return TessaryShared::symbolPath(outlines().vxlSymbol(), using_);
 }
 
+namespace {
+
+// The outlines of the last symbols asked, most recent first; a symbol holds
+// its own weakly. One lock guards the list and every symbol's hold.
+struct KeptOutlines {
+    std::mutex lock;
+    std::vector<std::shared_ptr<const SymbolOutlines>> recent;
+
+    // Puts them first, letting the least recent go beyond the count.
+    void keep(const std::shared_ptr<const SymbolOutlines> &outlines)
+    {
+        const auto found = std::find(recent.begin(), recent.end(), outlines);
+        if (found != recent.end())
+            recent.erase(found);
+        recent.insert(recent.begin(), outlines);
+        if (recent.size() > SystemSymbol::keptOutlinesCount)
+            recent.pop_back();
+    }
+};
+
+KeptOutlines &keptOutlines()
+{
+    static KeptOutlines kept;
+    return kept;
+}
+
+} // namespace
+
 SymbolOutlines SystemSymbol::outlines() const
 {
-    std::call_once(outlinesOnce_, [this] {
-        try {
-            outlinesResult_ = std::make_unique<const SymbolOutlines>(TessaryShared::outlines(*symbolFontReader_, drawnPUA()));
-        } catch (const std::exception &error) {
-            symbolsLog().error("No outlines for the symbol U+%06X: %s", static_cast<unsigned>(drawnPUA()), error.what());
-            outlinesResult_ = std::make_unique<const SymbolOutlines>(std::span<const SymbolPath>());
+    KeptOutlines &kept = keptOutlines();
+    {
+        const std::lock_guard guard(kept.lock);
+        if (unreadableOutlines_)
+            return *unreadableOutlines_;
+        if (const auto outlines = outlines_.lock()) {
+            kept.keep(outlines);
+            return *outlines;
         }
-        outlinesRead_.store(true, std::memory_order_release);
-    });
-    return *outlinesResult_;
+    }
+    // Read without the lock: other symbols are read meanwhile.
+    std::shared_ptr<const SymbolOutlines> read;
+    std::optional<std::string> unreadable;
+    try {
+        read = std::make_shared<const SymbolOutlines>(TessaryShared::outlines(*symbolFontReader_, drawnPUA()));
+    } catch (const std::exception &error) {
+        unreadable = error.what();
+        read = std::make_shared<const SymbolOutlines>(std::span<const SymbolPath>());
+    }
+    const std::lock_guard guard(kept.lock);
+    if (unreadable) {
+        if (unreadableOutlines_)
+            return *unreadableOutlines_;
+        symbolsLog().error("No outlines for the symbol U+%06X: %s", static_cast<unsigned>(drawnPUA()),
+                           unreadable->c_str());
+        unreadableOutlines_ = read;
+    } else if (const auto other = outlines_.lock()) {
+        // Another thread read them first: every caller shares one reading.
+        read = other;
+    } else {
+        outlines_ = read;
+    }
+    if (!unreadable)
+        kept.keep(read);
+    outlinesRead_.store(true, std::memory_order_release);
+    return *read;
 }
 
 SymbolKey SystemSymbol::symbolKey() const { return SymbolKey::systemPrivateScalar(drawnPUA()); }

@@ -1,6 +1,7 @@
 // The symbol object of one glyph of a symbol font. Its catalogue facts come
-// from its metadata, its outlines and annotation from the font reader (each
-// read once, on first use), and it may be one of a pair of twins: a
+// from its metadata, its outlines and annotation from the font reader (read
+// on first use: the annotation once, the outlines again once the symbols
+// asked since have put them out of the few kept), and it may be one of a pair of twins: a
 // non-composite glyph and a composite glyph of the same catalogue symbol,
 // which share name, metadata and variants and differ in the code point they
 // draw. Only the parsed font makes system symbols.
@@ -63,9 +64,14 @@ public:
     // added as the last tag of every layer; none when the font has none.
     std::optional<UnifiedSymbolAnnotation> renderingAnnotation() const override;
     std::optional<SymbolPath> symbolPath(const SymbolRenderingMetrics &using_) const override;
-    // The drawn code point's outlines from the font reader, read once; when
-    // the reader cannot give them, outlines without glyphs (logged once).
+    // The drawn code point's outlines from the font reader. The outlines of
+    // the last keptOutlinesCount symbols asked are kept (the selection's,
+    // which the views following it ask for again and again); others are read
+    // again, so that paging through a catalogue does not keep every symbol's
+    // outlines. When the reader cannot give them, outlines without glyphs
+    // (logged once).
     SymbolOutlines outlines() const override;
+    static constexpr std::size_t keptOutlinesCount = 16;
     // The drawn code point.
     SymbolKey symbolKey() const override;
     // The composite twin when there is one, else this symbol.
@@ -113,11 +119,13 @@ private:
     std::optional<char32_t> compositePUA_;
     std::shared_ptr<const VexillaLib::FontGroup> myTemplateFontGroup_;
 
-    // Computed once, on first use, safely from any thread. Held apart from
+    // Read on first use and kept while among the last symbols asked, safely
+    // from any thread (guarded by the kept outlines' lock). Held apart from
     // the object, which stays small for the many symbols never drawn.
-    mutable std::once_flag outlinesOnce_;
-    mutable std::unique_ptr<const SymbolOutlines> outlinesResult_;
+    mutable std::weak_ptr<const SymbolOutlines> outlines_;
+    mutable std::shared_ptr<const SymbolOutlines> unreadableOutlines_;
     mutable std::atomic<bool> outlinesRead_{false};
+    // Computed once, on first use, safely from any thread.
     mutable std::once_flag annotationOnce_;
     mutable std::unique_ptr<const std::optional<UnifiedSymbolAnnotation>> baseAnnotation_;
     mutable std::atomic<bool> annotationRead_{false};

@@ -592,7 +592,9 @@ struct KeptLayerDrawings::State {
     int redrawn = 0;
     int lastRedrawn = 0;
 
-    void beginRendering(const GkPathPtr &path, bool gradients, SystemAppearance::Mode mode)
+    // A rendering that is not still (animated, exploded) keeps no layer
+    // images: only the outline's subpaths and the layers' shapes.
+    void beginRendering(const GkPathPtr &path, bool gradients, SystemAppearance::Mode mode, bool still)
     {
         const bool sameOutline = path && symbolPath
                                  && (path.get() == symbolPath.get() || GkPathEqualToPath(path.get(), symbolPath.get()));
@@ -600,7 +602,7 @@ struct KeptLayerDrawings::State {
             subpaths = path ? TessaryShared::subpaths(path.get()) : std::vector<GkPathPtr>();
             shapes.clear();
         }
-        if (!sameOutline || gradients != showGradients || mode != appearance)
+        if (!still || !sameOutline || gradients != showGradients || mode != appearance)
             layers.clear();
         symbolPath = path;
         showGradients = gradients;
@@ -650,14 +652,15 @@ struct KeptLayerDrawings::State {
                         placed.paintTransform, area.pixels(), area.pixelRatio(), composites});
     }
 
-    void endRendering()
+    void endRendering(bool still)
     {
         layers = std::move(next);
         next.clear();
         shapes = std::move(nextShapes);
         nextShapes.clear();
         nextBytes = 0;
-        lastRedrawn = redrawn;
+        if (still)
+            lastRedrawn = redrawn;
     }
 };
 
@@ -703,12 +706,12 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     const GkPathPtr &symbolPath = renderingInfo.symbolPath.path();
     const GkRect symbolBox = GkPathGetBoundingBox(symbolPath.get());
     // Kept images serve still renderings only: an animation moves and paints
-    // layers by the time, the exploded view by the ratio.
-    KeptLayerDrawings::State *keptState = kept && !animation && explodeRatio == 0 ? &kept->state() : nullptr;
-    if (kept && !keptState)
-        kept->clear();
+    // layers by the time, the exploded view by the ratio. The outline's
+    // subpaths and the layers' shapes serve every rendering of the same outline.
+    const bool still = !animation && explodeRatio == 0;
+    KeptLayerDrawings::State *keptState = kept ? &kept->state() : nullptr;
     if (keptState)
-        keptState->beginRendering(symbolPath, renderingInfo.showGradients, defaultSystemAppearanceMode);
+        keptState->beginRendering(symbolPath, renderingInfo.showGradients, defaultSystemAppearanceMode, still);
     std::vector<GkPathPtr> ownSubpaths;
     if (!keptState)
         ownSubpaths = subpaths(symbolPath.get());
@@ -757,13 +760,13 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
         const LayerPaint paint = layerPaint(*this, layer);
         // A layer drawn variably depends on more than itself (the ties, the
         // other variable layers).
-        const bool keepable = keptState && !layer.coverage.drawn;
+        const bool keepable = keptState && still && !layer.coverage.drawn;
         const std::vector<LayerComposite> *composites = keepable ? keptState->find(layer, paint, area) : nullptr;
         std::vector<LayerComposite> made;
         if (!composites) {
             made = drawLayer(context, area, layer, paint, explodeRatio);
             composites = &made;
-            if (keptState)
+            if (keptState && still)
                 ++keptState->redrawn;
         }
         for (const LayerComposite &each : *composites)
@@ -772,7 +775,7 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
             keptState->keep(layer, paint, area, *composites);
     }
     if (keptState)
-        keptState->endRendering();
+        keptState->endRendering(still);
     return drawn;
 }
 

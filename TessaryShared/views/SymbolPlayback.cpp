@@ -12,6 +12,24 @@
 
 namespace TessaryShared {
 
+SymbolPlayback::SymbolPlayback(const SymbolRenderingInfo &info, SymbolAnimation animation,
+                               std::optional<SymbolRenderingInfo> second)
+    : animation_(std::move(animation))
+{
+    using SymbolKey = LayerAnimationAdjustments::Request::SymbolKey;
+    auto add = [this](const SymbolRenderingInfo &each, SymbolKey key) {
+        frameSymbols_.push_back(FrameSymbol{
+            GraphicsContextRenderableSymbol(each, SystemAppearance::Mode::light,
+                                            GraphicsContextRenderableSymbol::Animation{animation_, key, 0}),
+            std::make_shared<KeptLayerDrawings>()});
+    };
+    if (second)
+        add(*second, SymbolKey::second);
+    add(info, SymbolKey::first);
+    if (animation_.options.invertZOrder)
+        std::reverse(frameSymbols_.begin(), frameSymbols_.end());
+}
+
 std::optional<SymbolPlayback> SymbolPlayback::make(const SymbolRenderingInfo &info,
                                                    const SymbolAnimationRequest &request,
                                                    const AnySymbolRenderer &renderer,
@@ -25,7 +43,8 @@ std::optional<SymbolPlayback> SymbolPlayback::make(const SymbolRenderingInfo &in
     if (auto second = animator->secondSymbol())
         secondInfo = renderer.render(*second, metrics);
     SymbolAnimationContext context(info, secondInfo, std::move(drawCache), false);
-    return SymbolPlayback(animator->makeAnimation(context), std::move(secondInfo));
+    SymbolAnimation animation = animator->makeAnimation(context);
+    return SymbolPlayback(info, std::move(animation), std::move(secondInfo));
 }
 
 bool SymbolPlayback::runsAt(double elapsed) const
@@ -33,37 +52,49 @@ bool SymbolPlayback::runsAt(double elapsed) const
     return std::isfinite(elapsed) && elapsed <= animation_.runtime.duration();
 }
 
-void drawSymbolFrame(QPainter &painter, const QRectF &area, const SymbolRenderingInfo &info,
-                     const SymbolPlayback *playback, std::optional<double> elapsed, SystemAppearance::Mode scheme,
-                     double explodeRatio, const std::shared_ptr<DrawCache> &drawCache)
-{
-    const bool keep = playback && elapsed && playback->runsAt(*elapsed);
-    using SymbolKey = LayerAnimationAdjustments::Request::SymbolKey;
-    std::vector<GraphicsContextRenderableSymbol> symbols;
-    auto add = [&](const SymbolRenderingInfo &each, SymbolKey key) {
-        std::optional<GraphicsContextRenderableSymbol::Animation> animation;
-        if (keep)
-            animation = GraphicsContextRenderableSymbol::Animation{playback->animation_, key, *elapsed};
-        symbols.emplace_back(each, scheme, std::move(animation));
-    };
-    if (keep && playback->secondRenderingInfo_)
-        add(*playback->secondRenderingInfo_, SymbolKey::second);
-    add(info, SymbolKey::first);
-    if (keep && playback->animation_.options.invertZOrder)
-        std::reverse(symbols.begin(), symbols.end());
+namespace {
 
-    // Each symbol composites its layers through a transparency layer of its
-    // own, so the erasers of one never reach the other; nothing reaches past
-    // the whole pixels of the area.
+// Each symbol composites its layers through a transparency layer of its own,
+// so the erasers of one never reach the other; nothing reaches past the
+// whole pixels of the area.
+template <typename DrawEach>
+void drawClipped(QPainter &painter, const QRectF &area, DrawEach drawEach)
+{
     const QRect reach = painter.worldTransform().mapRect(area).toAlignedRect();
     painter.save();
     const QTransform transform = painter.worldTransform();
     painter.resetTransform();
     painter.setClipRect(reach, Qt::IntersectClip);
     painter.setWorldTransform(transform);
-    for (const auto &symbol : symbols)
-        symbol.render(painter, explodeRatio, drawCache);
+    drawEach();
     painter.restore();
+}
+
+} // namespace
+
+void SymbolPlayback::drawFrame(QPainter &painter, const QRectF &area, double elapsed, SystemAppearance::Mode scheme,
+                               double explodeRatio, const std::shared_ptr<DrawCache> &drawCache) const
+{
+    drawClipped(painter, area, [&] {
+        for (FrameSymbol &each : frameSymbols_) {
+            each.symbol.defaultSystemAppearanceMode = scheme;
+            each.symbol.animation->time = elapsed;
+            if (auto drawn = each.symbol.renderOffscreen(painter, explodeRatio, drawCache, each.kept.get()))
+                drawn->draw(painter);
+        }
+    });
+}
+
+void drawSymbolFrame(QPainter &painter, const QRectF &area, const SymbolRenderingInfo &info,
+                     const SymbolPlayback *playback, std::optional<double> elapsed, SystemAppearance::Mode scheme,
+                     double explodeRatio, const std::shared_ptr<DrawCache> &drawCache)
+{
+    if (playback && elapsed && playback->runsAt(*elapsed)) {
+        playback->drawFrame(painter, area, *elapsed, scheme, explodeRatio, drawCache);
+        return;
+    }
+    const GraphicsContextRenderableSymbol still(info, scheme);
+    drawClipped(painter, area, [&] { still.render(painter, explodeRatio, drawCache); });
 }
 
 } // namespace TessaryShared

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -32,22 +33,32 @@ public:
     // Whether the animation still moves `elapsed` seconds after its start.
     bool runsAt(double elapsed) const;
 
+    // Draws the symbols the playback was made for into `area` (the painter's
+    // coordinates) as of `elapsed` seconds, which the animation runs at.
+    // What does not change from frame to frame (the symbols' rendering
+    // information, the animation, their outlines' subpaths and the layers'
+    // shapes) is made once for the playback: a frame only moves it on.
+    void drawFrame(QPainter &painter, const QRectF &area, double elapsed, SystemAppearance::Mode scheme,
+                   double explodeRatio, const std::shared_ptr<DrawCache> &drawCache) const;
+
 private:
-    SymbolPlayback(SymbolAnimation animation, std::optional<SymbolRenderingInfo> second)
-        : animation_(std::move(animation)), secondRenderingInfo_(std::move(second))
-    {
-    }
-    friend void drawSymbolFrame(QPainter &, const QRectF &, const SymbolRenderingInfo &, const SymbolPlayback *,
-                                std::optional<double>, SystemAppearance::Mode, double,
-                                const std::shared_ptr<DrawCache> &);
+    // A symbol a frame draws, with what its renderings keep of its outline.
+    struct FrameSymbol {
+        GraphicsContextRenderableSymbol symbol;
+        std::shared_ptr<KeptLayerDrawings> kept;
+    };
+
+    SymbolPlayback(const SymbolRenderingInfo &info, SymbolAnimation animation,
+                   std::optional<SymbolRenderingInfo> second);
 
     SymbolAnimation animation_;
-    std::optional<SymbolRenderingInfo> secondRenderingInfo_;
+    // In the order they are drawn; each frame sets their time and appearance.
+    mutable std::vector<FrameSymbol> frameSymbols_;
 };
 
 // Draws the symbol into `area` (the painter's coordinates) as of `elapsed`
-// seconds of the playback; still when there is no playback, no elapsed time
-// or the animation has ended.
+// seconds of the playback, which was made for `info`; still when there is no
+// playback, no elapsed time or the animation has ended.
 void drawSymbolFrame(QPainter &painter, const QRectF &area, const SymbolRenderingInfo &info,
                      const SymbolPlayback *playback, std::optional<double> elapsed, SystemAppearance::Mode scheme,
                      double explodeRatio, const std::shared_ptr<DrawCache> &drawCache);

@@ -11,6 +11,7 @@
 
 #include "Tessary/browser/BrowserItemViews.h"
 #include "Tessary/browser/CellAnimation.h"
+#include "Tessary/browser/CellNames.h"
 #include "Tessary/browser/CellRenderer.h"
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/GridCellImages.h"
@@ -99,6 +100,8 @@ public:
     std::uint64_t rendererIDForPainting();
     TessaryShared::SymbolRenderingMetrics cellMetrics() const;
     GridCellImages &cellImages() { return cellImages_; }
+    // The cells' names, each laid out once.
+    CellNames &cellNames() { return cellNames_; }
     // The picture of the symbol at a row, from the cache or drawn now.
     const QImage &cellImage(int row, double pixelRatio);
     // Draws, while the application is idle, the cells of the rows just
@@ -157,6 +160,7 @@ private:
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
     std::optional<int> clickedIndex_;
     GridCellImages cellImages_;
+    CellNames cellNames_;
     QTimer prefetchTimer_;
     int reloadCount_ = 0;
     std::optional<BrowserSelection> selection_;

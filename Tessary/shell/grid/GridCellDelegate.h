@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browser/CellNames.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -46,6 +48,15 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The view paints every cell within the bounds of what it repaints;
+        // cells outside the repainted area itself (an animation's cells that
+        // stood still beside those that moved) would be clipped away whole.
+        if (const QPaintEngine *engine = painter->paintEngine()) {
+            const QRegion &reached = engine->systemClip();
+            if (!reached.isEmpty() &&
+                !reached.intersects(painter->deviceTransform().mapRect(QRectF(option.rect)).toAlignedRect()))
+                return;
+        }
         const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
         const QRect cell = cellRect(option.rect);
         const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
@@ -92,16 +103,12 @@ public:
         QFont font = option.font;
         font.setPointSizeF(font.pointSizeF() * 0.85);
         painter->setFont(font);
-        const QFontMetricsF metrics(font);
         const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
-        const QStringList &lines = nameLines(name, font, metrics, textArea.width());
-        const double lineHeight = metrics.lineSpacing();
-        double textWidth = 0;
-        for (const QString &line : lines)
-            textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+        const CellNames::Layout &lines = controller_.cellNames().layout(name, font, textArea.width());
+        const double lineHeight = controller_.cellNames().lineHeight();
         if (selected && focused) {
-            const QRectF pill(textArea.center().x() - textWidth / 2 - 5, textArea.top() - 1, textWidth + 10,
-                              lineHeight * lines.size() + 2);
+            const QRectF pill(textArea.center().x() - lines.width / 2 - 5, textArea.top() - 1, lines.width + 10,
+                              lineHeight * static_cast<double>(lines.lines.size()) + 2);
             QPainterPath pillPath;
             pillPath.addRoundedRect(pill, 5, 5);
             painter->fillPath(pillPath, palette.color(QPalette::Highlight));
@@ -109,9 +116,7 @@ public:
         } else {
             painter->setPen(palette.color(QPalette::Text));
         }
-        for (int i = 0; i < lines.size(); ++i)
-            painter->drawText(QRectF(textArea.left(), textArea.top() + i * lineHeight, textArea.width(), lineHeight),
-                              Qt::AlignHCenter | Qt::AlignVCenter, lines[i]);
+        controller_.cellNames().draw(*painter, lines, textArea);
         painter->restore();
     }
 
@@ -182,37 +187,6 @@ private:
                      cellButtonSize, cellButtonSize);
     }
 
-    // The name in at most two lines, laid out once per name, font and width.
-    const QStringList &nameLines(const QString &name, const QFont &font, const QFontMetricsF &metrics,
-                                 double width) const
-    {
-        const QString key = name + QChar(0) + font.key() + QChar(0) + QString::number(width);
-        if (const auto found = lines_.constFind(key); found != lines_.constEnd())
-            return *found;
-        if (lines_.size() > 20000)
-            lines_.clear();
-        return *lines_.insert(key, layOutName(name, metrics, width));
-    }
-
-    static QStringList layOutName(const QString &name, const QFontMetricsF &metrics, double width)
-    {
-        if (metrics.horizontalAdvance(name) <= width)
-            return {name};
-        // Break after a dot where one fits, else anywhere.
-        int split = -1;
-        for (int i = 1; i < name.size(); ++i)
-            if (metrics.horizontalAdvance(name.left(i)) > width)
-                break;
-            else if (name[i - 1] == QLatin1Char('.'))
-                split = i;
-        if (split <= 0) {
-            split = 1;
-            while (split < name.size() && metrics.horizontalAdvance(name.left(split + 1)) <= width)
-                ++split;
-        }
-        return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
-    }
-
     // What the picture of a cell's tile depends on.
     struct TileLook {
         double borderWidth;
@@ -270,7 +244,6 @@ private:
     }
 
     GlyphGridViewController &controller_;
-    mutable QHash<QString, QStringList> lines_;
     mutable std::vector<std::pair<TileLook, QPixmap>> tiles_;
 };
 

@@ -261,11 +261,20 @@ TEST_F(BrowserTest, TheSubtitleCountsTheVariantsOfBaseSymbols)
     EXPECT_EQ(navigation->windowSubtitle(), std::to_string(shown + 2) + " Symbols Shown");
     navigation->setSearchString("bubble");
     EXPECT_EQ(navigation->shownSymbolCount(), navigation->filteredKeys().size());
+    // The count follows every change of the shown keys, not one counted before.
+    navigation->setSearchString("");
+    EXPECT_EQ(navigation->shownSymbolCount(), shown + 2);
 
     // One symbol reads in the singular.
     customSymbols->add(FakeCustomSymbol::make("Solo"));
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
     EXPECT_EQ(navigation->windowSubtitle(), "1 Symbol Shown");
+    navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
+    EXPECT_EQ(navigation->shownSymbolCount(), navigation->filteredKeys().size() + 2);
+    // The same keys listed again from another provider are counted from it.
+    const std::size_t before = navigation->shownSymbolCount();
+    fonts->reloadSymbolProvider();
+    EXPECT_EQ(navigation->shownSymbolCount(), before);
 }
 
 TEST_F(BrowserTest, TheCustomSymbolsAreReloadedOnlyWhenTheKnownSetChanged)

@@ -207,6 +207,37 @@ TEST(ParsedFont, SymbolsMakeTheirPartsOnFirstUse)
             EXPECT_EQ(made(*symbol), (std::array<bool, 3>{false, false, false})) << symbol->name();
 }
 
+// Paging through a catalogue asks for the outlines of one symbol after
+// another: only the last few are kept, and a symbol asked again after many
+// others reads the same outlines anew, from any thread.
+TEST(ParsedFont, OutlinesAskedAgainAfterManyOthersAreTheSame)
+{
+    const ParsedFont font = SymbolFixture::parse(SymbolFixture::reader());
+    std::vector<std::shared_ptr<const SystemSymbol>> symbols;
+    for (const TskSymbolPtr &symbol : font.allSymbols())
+        symbols.push_back(std::dynamic_pointer_cast<const SystemSymbol>(symbol));
+    ASSERT_GT(symbols.size(), 2u);
+    std::vector<SymbolOutlines> first;
+    for (const auto &symbol : symbols)
+        first.push_back(symbol->outlines());
+    // More symbols asked than are kept, the first ones among them.
+    for (std::size_t round = 0; round * symbols.size() <= 2 * SystemSymbol::keptOutlinesCount; ++round)
+        for (const auto &symbol : symbols)
+            symbol->outlines();
+    std::vector<std::optional<SymbolOutlines>> again(symbols.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            threads.emplace_back([&, i] { again[i] = symbols[i]->outlines(); });
+    }
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        EXPECT_TRUE(symbols[i]->hasReadOutlines()) << symbols[i]->name();
+        ASSERT_TRUE(again[i]) << symbols[i]->name();
+        EXPECT_EQ(*again[i], first[i]) << symbols[i]->name();
+        EXPECT_EQ(symbols[i]->outlines(), first[i]) << symbols[i]->name();
+    }
+}
+
 TEST(ParsedFont, TemplateFontGroupProviders)
 {
     const VariableSymbolFontProvider variable(SymbolFixture::fontFile(), true);

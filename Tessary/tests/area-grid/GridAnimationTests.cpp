@@ -147,6 +147,37 @@ TEST_F(GridAnimationTest, OnlyTheSelectedCellsPlay)
     EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
 }
 
+// Every frame of an animation draws the moving symbols only: the cells'
+// names, tiles and still pictures are those made for the first frame.
+TEST_F(GridAnimationTest, FramesMakeNothingAnewButTheMovingSymbols)
+{
+    std::vector<int> all(static_cast<std::size_t>(rowCount()));
+    for (int row = 0; row < rowCount(); ++row)
+        all[std::size_t(row)] = row;
+    select(all);
+    play(AnimatingModel::Preset::pulse, AnimatingModel::RepeatSetting::continuous);
+    QWidget &viewport = *grid->collectionView()->viewport();
+    *seconds = 1000.05;
+    viewport.repaint();
+    const std::size_t names = grid->cellNames().laidOutCount();
+    const std::size_t pictures = grid->cellImages().drawnCount();
+    const std::size_t playing = grid->cellAnimation().playingCellCount();
+    ASSERT_GT(names, 0u);
+    ASSERT_GT(playing, 0u);
+
+    std::vector<QImage> frames;
+    for (int frame = 1; frame <= 6; ++frame) {
+        *seconds = 1000.05 + frame / 20.0;
+        clock.tick();
+        viewport.repaint();
+        frames.push_back(viewport.grab().toImage());
+    }
+    EXPECT_EQ(grid->cellNames().laidOutCount(), names) << "no name laid out again";
+    EXPECT_EQ(grid->cellImages().drawnCount(), pictures) << "no still picture drawn again";
+    EXPECT_EQ(grid->cellAnimation().playingCellCount(), playing) << "no playback made again";
+    EXPECT_NE(frames.front(), frames.back()) << "the cells move all the while";
+}
+
 TEST_F(GridAnimationTest, WithoutAClockCellsStayStill)
 {
     grid->setFrameClock(nullptr);

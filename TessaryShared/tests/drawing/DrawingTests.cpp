@@ -398,8 +398,9 @@ TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
 // --- Layers kept between renderings --------------------------------------------------
 
 // Each rendering through kept layers is, pixel for pixel, a rendering made
-// fresh, as the symbol changes step by step; only the layers a step changed
-// are drawn again.
+// fresh, as the symbol changes step by step (moving too, when only the
+// outline's subpaths and the layers' shapes are kept); only the layers a
+// still step changed are drawn again.
 TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
 {
     struct Symbol {
@@ -409,6 +410,7 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
         SystemAppearance::Mode appearance = SystemAppearance::Mode::light;
         double explode = 0;
         double drawnDistance = 0.5; // of a variably drawn layer
+        std::optional<double> slide; // the whole symbol moved right by an animation
     };
     const auto labelLayer = [](SubpathIndexSet subpaths) {
         return DrawnLayer(operation(DrawMode::fill(ColorDescriptor(ColorName::labelColor))),
@@ -445,6 +447,9 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
         {"the middle square becomes a diamond", [](Symbol &s) { s.diamond = true; }, 4},
         {"a layer drawn variably added", [&](Symbol &s) { s.layers.push_back(variableLayer()); }, 1},
         {"the variable layer drawn further", [](Symbol &s) { s.drawnDistance = 0.25; }, 1},
+        {"moving", [](Symbol &s) { s.slide = 2; }, std::nullopt},
+        {"moved further", [](Symbol &s) { s.slide = 5; }, std::nullopt},
+        {"still again", [](Symbol &s) { s.slide.reset(); }, 5},
         {"exploded", [](Symbol &s) { s.explode = 0.5; }, std::nullopt},
         {"flat again", [](Symbol &s) { s.explode = 0; }, 5},
     };
@@ -459,6 +464,20 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
                 SymbolRenderingInfo::LayerSet(symbol.layers), std::nullopt);
             rendering.showGradients = symbol.gradients;
             GraphicsContextRenderableSymbol drawn(rendering, symbol.appearance);
+            if (symbol.slide) {
+                SymbolAnimation slide;
+                slide.runtime.valueGetter = [](const LayerAnimationAdjustments::Request &request,
+                                               double t) -> std::optional<LayerAnimationAdjustments> {
+                    if (!request.layer.wholeSymbol)
+                        return std::nullopt;
+                    LayerAnimationAdjustments adjustments;
+                    adjustments.transform = GkAffineTransformMakeTranslation(t, 0);
+                    return adjustments;
+                };
+                slide.runtime.durationGetter = [] { return 10.0; };
+                drawn.animation = GraphicsContextRenderableSymbol::Animation{
+                    slide, LayerAnimationAdjustments::Request::SymbolKey::first, *symbol.slide};
+            }
             drawn.clipStrokeKeyframes = [&](const ClipStrokeKeyframesQuery &) {
                 VexillaLib::PathTypes::RawClipStrokeKeyframe keyframe;
                 keyframe.progress = 0;

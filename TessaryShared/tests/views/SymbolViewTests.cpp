@@ -1,4 +1,5 @@
 #include "TessaryShared/views/RenderingModePreview.h"
+#include "TessaryShared/views/SymbolPlayback.h"
 #include "TessaryShared/views/SymbolView.h"
 
 #include "TessaryShared/animation/AppearAnimator.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -253,6 +255,64 @@ TEST_F(SymbolViewTest, TheIncomingSymbolDrawsBelowUnlessTheAnimationInvertsTheOr
         const QColor probe = frame(*view).pixelColor(16, 62);
         EXPECT_EQ(probe, invert ? QColor(0, 255, 0) : QColor(255, 0, 0));
     }
+}
+
+// A playback draws each frame, however often, in whatever order of times and
+// in either appearance, as the symbols drawn afresh with the animation at that
+// time: what it keeps from frame to frame never shows a frame gone by.
+TEST_F(SymbolViewTest, PlaybackFramesMatchTheSymbolsDrawnAfreshAtEachTime)
+{
+    const AnySymbolRenderer renderer =
+        AnySymbolRenderer::layeredMonochrome(ColorDescriptor(ColorName::labelColor), std::nullopt, std::nullopt, false)
+            .centered(GkRect{{0, 0}, {viewSide, viewSide}})
+            .eraseToAnySymbolRenderer();
+    const SymbolRenderingMetrics metrics = testEnvironment().symbolRenderingMetrics;
+    sliding.second = Fixtures::annotatedSquares(RenderingMode::multicolor).snapshot();
+    const auto first = renderer.render(snapshot, metrics);
+    const auto second = renderer.render(*sliding.second, metrics);
+    ASSERT_TRUE(first && second);
+    const auto playback = SymbolPlayback::make(
+        *first, SymbolAnimationRequest(SymbolAnimationRequest::Action::play(sliding.animator())), renderer, metrics,
+        snapshot.drawCache());
+    ASSERT_TRUE(playback);
+
+    const QRectF area(0, 0, viewSide, viewSide);
+    auto draw = [&](const std::function<void(QPainter &)> &paint) {
+        QImage image(viewSide + 16, viewSide, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.translate(8, 0);
+        paint(painter);
+        return image;
+    };
+    using Key = LayerAnimationAdjustments::Request::SymbolKey;
+    auto fresh = [&](double at, SystemAppearance::Mode scheme) {
+        return draw([&](QPainter &painter) {
+            painter.setClipRect(area);
+            for (const auto &[info, key] : {std::pair(&*second, Key::second), std::pair(&*first, Key::first)})
+                GraphicsContextRenderableSymbol(*info, scheme,
+                                                GraphicsContextRenderableSymbol::Animation{playback->animation(), key, at})
+                    .render(painter, 0, snapshot.drawCache());
+        });
+    };
+    using Mode = SystemAppearance::Mode;
+    const std::pair<double, Mode> frames[] = {{0, Mode::light},    {0.5, Mode::light}, {0.5, Mode::dark},
+                                              {0.25, Mode::dark},  {1, Mode::light},   {0.25, Mode::light},
+                                              {0.25, Mode::light}, {0, Mode::dark}};
+    for (const auto &[at, scheme] : frames) {
+        SCOPED_TRACE(testing::Message() << at << (scheme == Mode::dark ? " dark" : " light"));
+        const QImage drawn =
+            draw([&](QPainter &painter) { playback->drawFrame(painter, area, at, scheme, 0, snapshot.drawCache()); });
+        EXPECT_EQ(drawn, fresh(at, scheme));
+        // The same through the function the views draw with.
+        EXPECT_EQ(draw([&](QPainter &painter) {
+                      drawSymbolFrame(painter, area, *first, &*playback, at, scheme, 0, snapshot.drawCache());
+                  }),
+                  drawn);
+    }
+    // The frames differ: the symbols move, and the label colour follows the appearance.
+    EXPECT_NE(fresh(0, Mode::light), fresh(0.5, Mode::light));
+    EXPECT_NE(fresh(0.5, Mode::light), fresh(0.5, Mode::dark));
 }
 
 // A frame drawn into a larger picture (as a browser's cells are) stays
