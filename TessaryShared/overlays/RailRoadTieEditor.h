@@ -21,8 +21,8 @@
 #include "TessaryShared/overlays/RailRoadTieLinkView.h"
 #include "TessaryShared/overlays/RailRoadTieView.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
-#include "TessaryShared/overlays/TieEditorContext.h"
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 #include "TessaryShared/views/Binding.h"
 
 #include <QPointer>

@@ -7,7 +7,7 @@
 // undo manager, as the application's annotation model does through its symbol.
 #pragma once
 
-#include "TessaryShared/editor/AnnotationEditingModel.h"
+#include "TessaryShared/drawmodel/AnnotationEditingModel.h"
 #include "TessaryShared/editor/UnifiedAnnotationHandler.h"
 
 #include "TessaryShared/tests/drawguides/DrawGuideFixtures.h"
