@@ -8,7 +8,7 @@
 #pragma once
 
 #include "TessaryShared/drawmodel/AnnotationEditingModel.h"
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/editor/LayerEditorContext.h"
 
 #include "TessaryShared/tests/drawguides/DrawGuideFixtures.h"
 #include "TessaryShared/tests/drawmodel/EditedSymbol.h"
