@@ -11,6 +11,7 @@
 // metadata, so a subclass that overrides systemMetadata() supplies them all.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "TessaryShared/annotation/AnnotationSelection.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/CatalogueTypes.h"
@@ -59,16 +60,6 @@ using TessaryShared::UnifiedSymbolAnnotation;
 // The access level of whoever asks for a template export. The application
 // always asks with public_.
 enum class AppAccessLevel { public_, internal, confidential };
-
-// An error that can explain itself to the user; each text may be absent.
-class LocalizedError {
-public:
-    virtual ~LocalizedError() = default;
-    virtual std::optional<std::string> errorDescription() const { return std::nullopt; }
-    virtual std::optional<std::string> failureReason() const { return std::nullopt; }
-    virtual std::optional<std::string> recoverySuggestion() const { return std::nullopt; }
-    virtual std::optional<std::string> helpAnchor() const { return std::nullopt; }
-};
 
 class TskSymbol;
 using TskSymbolPtr = std::shared_ptr<TskSymbol>;
