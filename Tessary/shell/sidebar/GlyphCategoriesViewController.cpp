@@ -485,6 +485,7 @@ GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<Nav
                                                              QWidget *parent)
     : QWidget(parent), navigationModel_(std::move(navigationModel)), collections_(std::move(collections))
 {
+    registerFocusedCommands();
     setObjectName(QStringLiteral("categoriesSidebarController"));
     model_ = new SidebarOutlineModel(navigationModel_, collections_, this);
     outlineView_ = new CategoriesOutlineView(*this, this);
@@ -506,7 +507,7 @@ GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<Nav
     addCollectionButton_->setText(QStringLiteral("+"));
     addCollectionButton_->setToolTip(QString::fromStdString(localized("New Collection", "add collection button")));
     addCollectionButton_->setAutoRaise(true);
-    connect(addCollectionButton_, &QToolButton::clicked, this, [this] { tryToPerform("addNewUserCollection:"); });
+    connect(addCollectionButton_, &QToolButton::clicked, this, [this] { focusedCommands_.perform(newCollectionCommand); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -694,22 +695,65 @@ std::vector<Uuid> GlyphCategoriesViewController::targetedCollectionUUIDs() const
     return uuids;
 }
 
+std::vector<Command> GlyphCategoriesViewController::collectionCommands()
+{
+    // Each acts on the targeted collections; its menu item counts them.
+    auto counted = [this](std::string name, std::string title, CountedText countedTitle, void (GlyphCategoriesViewController::*act)()) {
+        Command command;
+        command.name = std::move(name);
+        command.title = std::move(title);
+        command.countedTitle = countedTitle;
+        command.rule = [this](const Command &self, ValidatedItem &item, const ValidationState &) {
+            const std::size_t count = targetedCollectionUUIDs().size();
+            if (item.isMenuItem)
+                item.title = localizedCount(*self.countedTitle, "menu item", count > 0 ? count : 1);
+            return count > 0;
+        };
+        command.action = [this, act](const CommandSender &) { (this->*act)(); };
+        return command;
+    };
+    return {counted("duplicateCollections:", "Duplicate Collections", duplicateCollectionsTitle,
+                    &GlyphCategoriesViewController::duplicateTargetedCollections),
+            counted("deleteCollections:", "Delete Collections", deleteCollectionsTitle,
+                    &GlyphCategoriesViewController::deleteTargetedCollections)};
+}
+
+void GlyphCategoriesViewController::registerFocusedCommands()
+{
+    for (Command &command : collectionCommands())
+        focusedCommands_.add(std::move(command));
+    // Delete acts on the collections while any is targeted; else it goes on
+    // to the window (and the symbols).
+    Command remove{.name = "delete:", .title = localized("Delete", "menu item")};
+    remove.rule = [this](const Command &, ValidatedItem &, const ValidationState &) {
+        return !targetedCollectionUUIDs().empty();
+    };
+    remove.action = [this](const CommandSender &) { deleteTargetedCollections(); };
+    focusedCommands_.add(std::move(remove));
+    // A new collection is the window's command.
+    Command newCollection{.name = std::string(newCollectionCommand), .title = localized("New Collection", "menu item")};
+    newCollection.action = [this](const CommandSender &sender) {
+        if (context_)
+            context_->commands().perform(newCollectionCommand, sender);
+    };
+    focusedCommands_.add(std::move(newCollection));
+    // The context menu's items carry out the sidebar's own commands.
+    focusedCommands_.setSender([this](std::string_view name, const CommandSender &sender) {
+        focusedCommands_.perform(name, sender);
+    });
+}
+
 bool GlyphCategoriesViewController::validateCollectionCommand(std::string_view action, QAction *item) const
 {
-    if (action != "delete:" && action != "deleteCollections:" && action != "duplicateCollections:")
+    const Command *command = focusedCommands_.command(action);
+    if (!command)
         return true;
-    const auto count = targetedCollectionUUIDs().size();
-    const bool enabled = count > 0;
     if (item) {
-        if (action == "deleteCollections:")
-            item->setText(QString::fromStdString(
-                localizedCount(deleteCollectionsTitle, "Delete collection menu title", enabled ? count : 1)));
-        else if (action == "duplicateCollections:")
-            item->setText(QString::fromStdString(
-                localizedCount(duplicateCollectionsTitle, "Duplicate collection menu title", enabled ? count : 1)));
-        item->setEnabled(enabled);
+        focusedCommands_.validate(*item, true, ValidationState{});
+        return item->isEnabled();
     }
-    return enabled;
+    ValidatedItem validated{.action = command->name, .isMenuItem = false};
+    return focusedCommands_.validate(validated, ValidationState{});
 }
 
 void GlyphCategoriesViewController::duplicateTargetedCollections()
@@ -750,36 +794,23 @@ QMenu *GlyphCategoriesViewController::userCollectionMenu()
         return userCollectionMenu_;
     userCollectionMenu_ = new QMenu(this);
     userCollectionMenu_->setObjectName(QStringLiteral("userCollectionMenu"));
-    for (const char *action : {"duplicateCollections:", "deleteCollections:"}) {
-        QAction *item = userCollectionMenu_->addAction(QString::fromLatin1(action));
-        item->setData(QString::fromLatin1(action));
-        // The window's commands know these items by their action too.
-        item->setProperty("action", QString::fromLatin1(action));
-        connect(item, &QAction::triggered, this, [this, action] { tryToPerform(action); });
+    for (const Command &command : collectionCommands()) {
+        QAction *item = focusedCommands_.makeItem(command.name, userCollectionMenu_);
+        item->setData(QString::fromStdString(command.name));
+        userCollectionMenu_->addAction(item);
     }
-    connect(userCollectionMenu_, &QMenu::aboutToShow, this, [this] {
-        for (QAction *item : userCollectionMenu_->actions())
-            validateCollectionCommand(item->data().toString().toStdString(), item);
-    });
+    connect(userCollectionMenu_, &QMenu::aboutToShow, this,
+            [this] { focusedCommands_.validate(*userCollectionMenu_, ValidationState{}); });
     return userCollectionMenu_;
 }
 
 bool GlyphCategoriesViewController::tryToPerform(std::string_view action)
 {
-    if (action == "addNewUserCollection:") {
-        if (context_)
-            context_->commands().perform(action);
-        return true;
-    }
-    if (action == "duplicateCollections:") {
-        duplicateTargetedCollections();
-        return true;
-    }
-    if (action == "deleteCollections:" || (action == "delete:" && validateCollectionCommand(action))) {
-        deleteTargetedCollections();
-        return true;
-    }
-    return false;
+    // The sidebar's commands that apply now; others go on along the chain.
+    const Command *command = focusedCommands_.command(action);
+    if (!command || (command->rule && !validateCollectionCommand(action)))
+        return false;
+    return focusedCommands_.perform(action);
 }
 
 // --- Drag and drop ----------------------------------------------------------------

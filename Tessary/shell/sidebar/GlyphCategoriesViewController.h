@@ -14,6 +14,7 @@
 
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/shell/sidebar/SidebarItem.h"
+#include "Tessary/window/CommandRegistry.h"
 #include "Tessary/window/WindowContext.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/views/Responder.h"
@@ -44,6 +45,8 @@ namespace Tessary {
 // The titles of the collection commands, counting the collections.
 inline constexpr CountedText duplicateCollectionsTitle{"Duplicate %lu Collection", "Duplicate %lu Collections"};
 inline constexpr CountedText deleteCollectionsTitle{"Delete %lu Collection", "Delete %lu Collections"};
+// The window's command that makes a new collection, which the sidebar's button sends.
+inline constexpr std::string_view newCollectionCommand = "addNewUserCollection:";
 
 // The sidebar's rows for the outline view, as a snapshot of the collection
 // tree taken at each reload: a collection stands once, at its first place
@@ -151,6 +154,9 @@ public:
     // The collections a command acts on: the row under the pointer when the
     // context menu opened outside the selection, else the selected rows.
     std::vector<Platform::Uuid> targetedCollectionUUIDs() const;
+    // The commands of the collections' context menu, duplicate and delete,
+    // which the window carries too.
+    std::vector<Command> collectionCommands();
     // Enables and titles an item of the action.
     bool validateCollectionCommand(std::string_view action, QAction *item = nullptr) const;
     void duplicateTargetedCollections();
@@ -158,8 +164,9 @@ public:
     QMenu *userCollectionMenu();
     // The row the context menu was opened on, for as long as it is open.
     void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
-    // "addNewUserCollection:", "duplicateCollections:", "deleteCollections:"
-    // and "delete:" (with a collection targeted).
+    // The sidebar's commands while it has the focus: a new collection,
+    // duplicating and deleting collections, and Delete (while a collection
+    // is targeted).
     bool tryToPerform(std::string_view action) override;
 
     // --- Drag and drop ---
@@ -171,6 +178,7 @@ public:
     bool acceptDrop(const QMimeData &data, const SidebarDropTarget &target);
 
 private:
+    void registerFocusedCommands();
     void navigationModelWillChange();
     void collectionsDidChange();
     void startEditingNewCollection();
@@ -185,6 +193,7 @@ private:
     CategoriesOutlineView *outlineView_ = nullptr;
     QToolButton *addCollectionButton_ = nullptr;
     QMenu *userCollectionMenu_ = nullptr;
+    CommandRegistry focusedCommands_;
     QPersistentModelIndex clickedIndex_;
     bool tracksUpdates_ = true;
     bool updateQueued_ = false;
