@@ -73,7 +73,7 @@ public:
         enum class Case { systemName, customUUID };
 
         // Thrown when decoding meets a string that is no identifier.
-        class DecodingError : public std::runtime_error {
+        class DecodingError : public Tessary::Error {
         public:
             enum class Case { invalidString };
             explicit DecodingError(std::string string);
