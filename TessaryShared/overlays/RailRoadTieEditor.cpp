@@ -1,4 +1,5 @@
 #include "TessaryShared/overlays/RailRoadTieEditor.h"
+#include "TessaryShared/overlays/RailRoadTieEditorSurface.h"
 
 #include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
@@ -32,26 +33,6 @@ bool isInvertible(const GkAffineTransform &t)
 }
 
 } // namespace
-
-// The layer the ties are drawn in, above the snap guides and below the toolbar.
-class RailRoadTieEditor::Surface final : public QWidget {
-public:
-    explicit Surface(RailRoadTieEditor &editor) : QWidget(&editor), editor_(editor)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        editor_.paintContent(painter);
-    }
-
-private:
-    RailRoadTieEditor &editor_;
-};
 
 RailRoadTieEditor::RailRoadTieEditor(std::shared_ptr<SymbolOverlayViewModel> viewModel,
                                      std::shared_ptr<TieEditorModel> model, QWidget *parent)

@@ -1,4 +1,5 @@
 #include "TessaryShared/overlays/RailRoadTieEditor.h"
+#include "TessaryShared/overlays/RailRoadTieEditorSurface.h"
 
 #include "TessaryShared/overlays/TieContextMenu.h"
 
