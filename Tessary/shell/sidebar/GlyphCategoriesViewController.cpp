@@ -255,6 +255,8 @@ std::vector<Command> GlyphCategoriesViewController::collectionCommands()
         command.name = std::move(name);
         command.title = std::move(title);
         command.countedTitle = countedTitle;
+        // Asked whenever the sidebar has the focus, not only by menu items.
+        command.scope = Command::Scope::anyItem;
         command.rule = [this](const Command &self, ValidatedItem &item, const ValidationState &) {
             const std::size_t count = targetedCollectionUUIDs().size();
             if (item.isMenuItem)
@@ -276,7 +278,7 @@ void GlyphCategoriesViewController::registerFocusedCommands()
         focusedCommands_.add(std::move(command));
     // Delete acts on the collections while any is targeted; else it goes on
     // to the window (and the symbols).
-    Command remove{.name = "delete:", .title = localized("Delete", "menu item")};
+    Command remove{.name = "delete:", .title = localized("Delete", "menu item"), .scope = Command::Scope::anyItem};
     remove.rule = [this](const Command &, ValidatedItem &, const ValidationState &) {
         return !targetedCollectionUUIDs().empty();
     };
