@@ -5,6 +5,7 @@
 
 #include "platform/geometry/QtPath.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 // What the editor draws: each tie's items, the previews, the ghost.

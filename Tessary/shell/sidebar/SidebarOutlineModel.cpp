@@ -3,6 +3,8 @@
 #include "Tessary/symbols/LocalizedText.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QPalette>
 #include <QIcon>
 #include <QMimeData>
 #include <QStyle>
