@@ -6,7 +6,7 @@
 // from the editor's cache (warm).
 #include "TessaryShared/overlays/RotationAnchorView.h"
 #include "TessaryShared/overlays/SymbolOverlayView.h"
-#include "TessaryShared/overlays/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
 
 #include "TessaryShared/tests/drawmodel/EditedSymbol.h"
 

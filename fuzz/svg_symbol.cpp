@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const auto exportable = DrawTemplateExport::makeExportablePathsAndTies(symbol->outlines(), annotation);
         (void)makeExportableLayerTree(annotation, exportable.paths, exportable.ties);
-    } catch (const DrawTemplateExport::PreparationError &) {
+    } catch (const DrawTemplateExport::OutlinesUnavailableError &) {
     }
     return 0;
 }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (char32_t scalar : scalars) {
         try {
             (void)reader->outlinesVXLSymbol(scalar);
-        } catch (const SymbolFontReader::PreparationError &) {
+        } catch (const SymbolFontReader::OutlinesError &) {
         }
     }
     return 0;

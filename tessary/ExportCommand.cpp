@@ -293,9 +293,9 @@ std::string templateData(const TessaryShared::FontSymbol &symbol)
         return TemplateGenerator(TemplateGenerator::Intent::production)
             .writtenTemplate(TessaryShared::TemplateWritableFontSymbol(symbol))
             .data;
-    } catch (const TemplateGenerator::PreparationError &) {
+    } catch (const TemplateGenerator::FontsUnavailableError &) {
         throw std::runtime_error("the symbol has no template fonts");
-    } catch (const TessaryShared::DrawTemplateExport::PreparationError &) {
+    } catch (const TessaryShared::DrawTemplateExport::OutlinesUnavailableError &) {
         throw std::runtime_error("the symbol's outlines could not be prepared");
     }
 }

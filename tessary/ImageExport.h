@@ -2,6 +2,7 @@
 // that renders it.
 #pragma once
 
+#include "platform/support/Error.h"
 #include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "TessaryShared/rendering/RenderingModel.h"
@@ -35,9 +36,9 @@ enum class ImageFormat { png, pdf };
 
 // A rendering that produced nothing; what() is the description printed after
 // "failed to write <format> at '<path>': ".
-class ImageExportError : public std::runtime_error {
+class ImageExportError : public Platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Platform::Error::Error;
 };
 
 // The larger side of the symbol's drawing in the image, in pixels (in points

@@ -3,6 +3,7 @@
 // store: alone for the search, with the browsing font's reader for export.
 #pragma once
 
+#include "platform/support/Error.h"
 #include "TessaryShared/catalogue/CatalogueTypes.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
@@ -21,7 +22,7 @@ struct LoadedSymbolStack {
     TessaryShared::SymbolMetadataStore store;
 };
 
-class SymbolStackLoaderError : public std::runtime_error {
+class SymbolStackLoaderError : public Platform::Error {
 public:
     enum class Case { fontPackNotFound, readerInitFailed, readerReturnedNil };
 
@@ -35,7 +36,7 @@ public:
 
 private:
     SymbolStackLoaderError(Case c, const std::string &description, std::vector<std::filesystem::path> searched = {})
-        : std::runtime_error(description), case_(c), searched_(std::move(searched))
+        : Platform::Error(description), case_(c), searched_(std::move(searched))
     {
     }
     Case case_;

@@ -34,6 +34,7 @@
 // All calls come from the main thread; only the queued writes run elsewhere.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/FileWrapper.h"
 #include "platform/app/Publisher.h"
@@ -58,15 +59,15 @@
 namespace Tessary {
 
 // A store's read found no item at the identifier's location.
-class FileDoesNotExistError : public std::runtime_error {
+class FileDoesNotExistError : public Tessary::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Tessary::Error::Error;
 };
 
 // A JSON-coded item that is no regular file with contents.
-class NoFileDataError : public std::runtime_error {
+class NoFileDataError : public Tessary::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Tessary::Error::Error;
 };
 
 // Runs work one piece at a time, in the order given, on its own thread.

@@ -9,6 +9,8 @@
 // reader sees the old item or the new one, never a half.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
+
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -44,12 +46,17 @@ private:
 };
 
 // Why an item could not be read or written.
-class FileWrapperError : public std::runtime_error {
+class FileWrapperError : public Tessary::Error {
 public:
     explicit FileWrapperError(const std::string &what, std::error_code code = {})
-        : std::runtime_error(what), code_(code) {}
+        : Tessary::Error(what), code_(code) {}
     // The system's reason, when the system gave one.
     const std::error_code &code() const { return code_; }
+    // The system's reason, for the user.
+    std::optional<std::string> errorDescription() const override
+    {
+        return code_ ? std::optional(code_.message()) : std::nullopt;
+    }
 
 private:
     std::error_code code_;

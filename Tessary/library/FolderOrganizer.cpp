@@ -8,7 +8,7 @@
 namespace Tessary {
 
 FolderOrganizer::DecodingError::DecodingError(std::string childString)
-    : std::runtime_error("A folder child “" + childString + "” does not read"), childString_(std::move(childString))
+    : Tessary::Error("A folder child “" + childString + "” does not read"), childString_(std::move(childString))
 {
 }
 

@@ -9,6 +9,8 @@
 // ":" only, so keys may hold colons, and "item:" is an item with an empty key.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
+
 #include <nlohmann/json.hpp>
 
 #include <map>
@@ -39,7 +41,7 @@ public:
     };
 
     // A child string that does not read; what() names it, string() is it.
-    class DecodingError : public std::runtime_error {
+    class DecodingError : public Tessary::Error {
     public:
         explicit DecodingError(std::string childString);
         const std::string &childString() const { return childString_; }

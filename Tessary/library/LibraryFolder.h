@@ -3,6 +3,7 @@
 // process from writing a library that one process has open.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "platform/support/Uuid.h"
 
 #include <filesystem>
@@ -15,9 +16,9 @@ namespace Tessary {
 
 // The library cannot be opened; what() is the reason shown to the user,
 // naming the path.
-class LibraryError : public std::runtime_error {
+class LibraryError : public Tessary::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Tessary::Error::Error;
 };
 
 // Creates the folder of a store inside the library (and any missing folder

@@ -4,6 +4,7 @@
 // template file comes into the library.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/symbols/TskSymbol.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 
@@ -20,9 +21,9 @@ namespace Tessary {
 inline constexpr std::uintmax_t maximumTemplateFileSize = 16 * 1024 * 1024;
 
 // Why a file was refused before parsing; what() is the text shown.
-class TemplateFileError : public std::runtime_error {
+class TemplateFileError : public Tessary::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Tessary::Error::Error;
 };
 
 // Whether data looks like an SVG document: no NUL bytes in its beginning,

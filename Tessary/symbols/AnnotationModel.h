@@ -17,7 +17,7 @@
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "TessaryShared/annotation/AnnotationSelection.h"
-#include "TessaryShared/editor/AnnotationEditingModel.h"
+#include "TessaryShared/drawmodel/AnnotationEditingModel.h"
 #include "platform/app/Publisher.h"
 
 #include <memory>

@@ -36,12 +36,12 @@ const char *packageReadErrorText(CustomSymbolManager::PackageReadError::Case err
 } // namespace
 
 CustomSymbolManager::DerivedSymbolError::DerivedSymbolError(Case errorCase)
-    : std::runtime_error(derivedSymbolErrorText(errorCase)), case_(errorCase)
+    : Tessary::Error(derivedSymbolErrorText(errorCase)), case_(errorCase)
 {
 }
 
 CustomSymbolManager::PackageReadError::PackageReadError(Case errorCase)
-    : std::runtime_error(packageReadErrorText(errorCase)), case_(errorCase)
+    : Tessary::Error(packageReadErrorText(errorCase)), case_(errorCase)
 {
 }
 

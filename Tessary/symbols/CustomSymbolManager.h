@@ -10,6 +10,7 @@
 // shared pointer.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/symbols/CustomSymbolRecords.h"
 #include "Tessary/symbols/DamagedItems.h"
 #include "Tessary/symbols/SymbolDeletion.h"
@@ -47,7 +48,7 @@ public:
         std::function<void(const TskSymbolPtr &symbol, std::optional<std::int64_t> from, std::optional<std::int64_t> to)>;
 
     // Why a derived symbol cannot be made.
-    class DerivedSymbolError : public std::runtime_error {
+    class DerivedSymbolError : public Tessary::Error {
     public:
         enum class Case { unknownTreatmentKey, unknownBaseSymbolUUID };
         explicit DerivedSymbolError(Case errorCase);
@@ -60,7 +61,7 @@ public:
     // Why a package folder cannot be read: no folder, a derived package whose
     // record is unreadable, no drawn record, or no template file. A record
     // that does not decode is reported with its CustomSymbolRecordError.
-    class PackageReadError : public std::runtime_error {
+    class PackageReadError : public Tessary::Error {
     public:
         enum class Case { notADirectory, noDerivedJSON, noDrawnJSON, noTemplateSVG };
         explicit PackageReadError(Case errorCase);
@@ -71,9 +72,9 @@ public:
     };
 
     // A new package could not be made.
-    class CreationError : public std::runtime_error {
+    class CreationError : public Tessary::Error {
     public:
-        using std::runtime_error::runtime_error;
+        using Tessary::Error::Error;
     };
 
     virtual ~CustomSymbolManager() = default;

@@ -9,6 +9,7 @@
 // when a record is read and before one is written.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
@@ -27,9 +28,9 @@
 namespace Tessary {
 
 // A record that cannot be read or written; the message names the field.
-class CustomSymbolRecordError : public std::runtime_error {
+class CustomSymbolRecordError : public Tessary::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Tessary::Error::Error;
 };
 
 // The key of a derived-symbol treatment, e.g. "circle.fill", "badge.plus",

@@ -38,7 +38,7 @@ std::optional<UnifiedSymbolAnnotation> TreatableSymbol::renderingAnnotation() co
 
 DerivedSymbol::DerivedSymbolEditableTemplateError::DerivedSymbolEditableTemplateError(
     std::shared_ptr<const DerivedSymbol> symbol)
-    : std::runtime_error("DerivedSymbolEditableTemplateError"), symbol_(std::move(symbol))
+    : Tessary::Error("DerivedSymbolEditableTemplateError"), symbol_(std::move(symbol))
 {
 }
 

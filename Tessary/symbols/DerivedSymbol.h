@@ -42,7 +42,7 @@ public:
     using Positioning = DerivedSymbolAdjustments::Positioning;
 
     // Refuses symbols made with symbol components as editable templates.
-    class DerivedSymbolEditableTemplateError : public std::runtime_error, public LocalizedError {
+    class DerivedSymbolEditableTemplateError : public Tessary::Error {
     public:
         explicit DerivedSymbolEditableTemplateError(std::shared_ptr<const DerivedSymbol> symbol);
         const std::shared_ptr<const DerivedSymbol> &symbol() const { return symbol_; }

@@ -230,7 +230,7 @@ DerivedSymbolTreatment::ControlLabels SlashTreatment::localizedControlLabels() c
 // --- Badge -------------------------------------------------------------------------
 
 BadgeTreatment::ReadingError::ReadingError(std::string key)
-    : std::runtime_error("noBadgeTreatmentSVG: " + key), key_(std::move(key))
+    : Tessary::Error("noBadgeTreatmentSVG: " + key), key_(std::move(key))
 {
 }
 

@@ -8,6 +8,7 @@
 // components and kept in the custom symbol manager's table.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/symbols/CustomSymbolRecords.h"
 #include "TessaryShared/generators/Enclosure.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
@@ -101,7 +102,7 @@ public:
 
 class BadgeTreatment final : public DerivedSymbolTreatment {
 public:
-    class ReadingError : public std::runtime_error {
+    class ReadingError : public Tessary::Error {
     public:
         enum class Case { noBadgeTreatmentSVG };
         explicit ReadingError(std::string key);

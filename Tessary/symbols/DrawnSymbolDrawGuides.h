@@ -11,8 +11,8 @@
 
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "TessaryShared/drawmodel/AnnotationAccess.h"
-#include "TessaryShared/overlays/OverlayDocument.h"
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/OverlayDocument.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 
 #include <memory>
 #include <optional>

@@ -12,7 +12,7 @@ namespace Tessary {
 using TessaryShared::SymbolFontReader;
 
 SystemSymbol::RestrictedUseError::RestrictedUseError(std::shared_ptr<const SystemSymbol> symbol)
-    : std::runtime_error("Symbols with use restrictions cannot be modified."), symbol_(std::move(symbol))
+    : Tessary::Error("Symbols with use restrictions cannot be modified."), symbol_(std::move(symbol))
 {
 }
 

@@ -22,7 +22,7 @@ namespace Tessary {
 class SystemSymbol final : public TskSymbol {
 public:
     // A symbol with use restrictions cannot be exported as a template.
-    class RestrictedUseError : public std::runtime_error, public LocalizedError {
+    class RestrictedUseError : public Tessary::Error {
     public:
         explicit RestrictedUseError(std::shared_ptr<const SystemSymbol> symbol);
         const std::shared_ptr<const SystemSymbol> &symbol() const { return symbol_; }

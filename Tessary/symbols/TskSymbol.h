@@ -11,6 +11,7 @@
 // metadata, so a subclass that overrides systemMetadata() supplies them all.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "TessaryShared/annotation/AnnotationSelection.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/CatalogueTypes.h"
@@ -60,16 +61,6 @@ using TessaryShared::UnifiedSymbolAnnotation;
 // always asks with public_.
 enum class AppAccessLevel { public_, internal, confidential };
 
-// An error that can explain itself to the user; each text may be absent.
-class LocalizedError {
-public:
-    virtual ~LocalizedError() = default;
-    virtual std::optional<std::string> errorDescription() const { return std::nullopt; }
-    virtual std::optional<std::string> failureReason() const { return std::nullopt; }
-    virtual std::optional<std::string> recoverySuggestion() const { return std::nullopt; }
-    virtual std::optional<std::string> helpAnchor() const { return std::nullopt; }
-};
-
 class TskSymbol;
 using TskSymbolPtr = std::shared_ptr<TskSymbol>;
 
@@ -82,7 +73,7 @@ public:
         enum class Case { systemName, customUUID };
 
         // Thrown when decoding meets a string that is no identifier.
-        class DecodingError : public std::runtime_error {
+        class DecodingError : public Tessary::Error {
         public:
             enum class Case { invalidString };
             explicit DecodingError(std::string string);

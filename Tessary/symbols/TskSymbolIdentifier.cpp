@@ -82,7 +82,7 @@ int compareNames(std::string_view a, std::string_view b)
 } // namespace
 
 TskSymbol::Identifier::DecodingError::DecodingError(std::string string)
-    : std::runtime_error("The string is no symbol identifier."), string_(std::move(string))
+    : Tessary::Error("The string is no symbol identifier."), string_(std::move(string))
 {
 }
 

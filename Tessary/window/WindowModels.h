@@ -7,6 +7,7 @@
 // navigation model for as long as it lives.
 #pragma once
 
+#include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
 #include "Tessary/fonts/FontPickerModel.h"
@@ -26,9 +27,9 @@ class CustomSymbolReferenceKeeper;
 class WindowModels {
 public:
     // Why the graph could not be built; what() is the reason shown to the user.
-    class Error : public std::runtime_error {
+    class Error : public Tessary::Error {
     public:
-        using std::runtime_error::runtime_error;
+        using Tessary::Error::Error;
     };
 
     // How each part of the graph is made; the defaults make the application's

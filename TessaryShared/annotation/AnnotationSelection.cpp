@@ -29,20 +29,20 @@ std::string_view caseName(AnnotationSelection::Case c)
     return {};
 }
 
-using Error = AnnotationSelectionDecodingError;
+using DecodingError = AnnotationSelectionDecodingError;
 
 const nlohmann::json &requiredKey(const nlohmann::json &object, const char *key, const std::string &where)
 {
     auto it = object.find(key);
     if (it == object.end())
-        throw Error(Error::Case::keyNotFound, "No value associated with key \"" + std::string(key) + "\" in " + where + ".");
+        throw DecodingError(DecodingError::Case::keyNotFound, "No value associated with key \"" + std::string(key) + "\" in " + where + ".");
     return *it;
 }
 
 const std::string &stringValue(const nlohmann::json &value, const std::string &where)
 {
     if (!value.is_string())
-        throw Error(Error::Case::typeMismatch, "Expected a string for " + where + ".");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Expected a string for " + where + ".");
     return value.get_ref<const std::string &>();
 }
 
@@ -59,13 +59,13 @@ SubpathIndex subpathIndexValue(const nlohmann::json &value, const std::string &w
             && n <= static_cast<std::int64_t>(std::numeric_limits<Raw>::max()))
             return SubpathIndex{static_cast<Raw>(n)};
     }
-    throw Error(Error::Case::typeMismatch, "Expected a subpath index for " + where + ".");
+    throw DecodingError(DecodingError::Case::typeMismatch, "Expected a subpath index for " + where + ".");
 }
 
 } // namespace
 
 AnnotationSelectionDecodingError::AnnotationSelectionDecodingError(Case c, const std::string &description)
-    : std::runtime_error(description), case_(c)
+    : TessaryShared::Error(description), case_(c)
 {
 }
 
@@ -106,7 +106,7 @@ nlohmann::ordered_json AnnotationSelection::encode() const
 AnnotationSelection AnnotationSelection::decode(const nlohmann::json &json)
 {
     if (!json.is_object())
-        throw Error(Error::Case::typeMismatch, "Expected an object for a selection.");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Expected an object for a selection.");
     std::optional<Case> found;
     int count = 0;
     for (const auto &[value, name] : caseNames)
@@ -115,11 +115,11 @@ AnnotationSelection AnnotationSelection::decode(const nlohmann::json &json)
             ++count;
         }
     if (count != 1)
-        throw Error(Error::Case::typeMismatch, "Invalid number of keys found, expected one.");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Invalid number of keys found, expected one.");
     const std::string name(caseName(*found));
     const nlohmann::json &payload = json.at(name);
     if (!payload.is_object())
-        throw Error(Error::Case::typeMismatch, "Expected an object for \"" + name + "\".");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Expected an object for \"" + name + "\".");
     std::string id = stringValue(requiredKey(payload, "_0", name), name + "._0");
     if (*found == Case::subpath)
         return subpath(std::move(id), subpathIndexValue(requiredKey(payload, "_1", name), name + "._1"));
@@ -161,11 +161,11 @@ nlohmann::ordered_json TransferableAnnotationSelection::encode() const
 TransferableAnnotationSelection TransferableAnnotationSelection::decode(const nlohmann::json &json)
 {
     if (!json.is_object())
-        throw Error(Error::Case::typeMismatch, "Expected an object for a transferable selection.");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Expected an object for a transferable selection.");
     std::string session = stringValue(requiredKey(json, "sessionID", "the transferable selection"), "sessionID");
     const nlohmann::json &items = requiredKey(json, "selection", "the transferable selection");
     if (!items.is_array())
-        throw Error(Error::Case::typeMismatch, "Expected an array for \"selection\".");
+        throw DecodingError(DecodingError::Case::typeMismatch, "Expected an array for \"selection\".");
     AnnotationSelectionSet set;
     for (const nlohmann::json &item : items)
         set.insert(AnnotationSelection::decode(item));
@@ -182,10 +182,10 @@ TransferableAnnotationSelection TransferableAnnotationSelection::imported(const 
 {
     const std::string_view text(data.constData(), std::size_t(data.size()));
     if (Platform::jsonNestingExcess(text))
-        throw Error(Error::Case::typeMismatch, "The data is not readable: its " + Platform::jsonNestingMessage() + ".");
+        throw DecodingError(DecodingError::Case::typeMismatch, "The data is not readable: its " + Platform::jsonNestingMessage() + ".");
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded())
-        throw Error(Error::Case::typeMismatch, "The data is not valid JSON.");
+        throw DecodingError(DecodingError::Case::typeMismatch, "The data is not valid JSON.");
     return decode(json);
 }
 

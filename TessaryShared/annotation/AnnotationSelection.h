@@ -4,6 +4,7 @@
 // from so that it is never dropped onto another symbol.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 #include "TessaryShared/geometry/SymbolPath.h"
@@ -28,7 +29,7 @@ class QMimeData;
 namespace TessaryShared {
 
 // Reading a selection or a transferable selection failed.
-class AnnotationSelectionDecodingError : public std::runtime_error {
+class AnnotationSelectionDecodingError : public TessaryShared::Error {
 public:
     enum class Case { typeMismatch, keyNotFound };
     AnnotationSelectionDecodingError(Case c, const std::string &description);

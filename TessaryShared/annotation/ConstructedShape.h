@@ -3,6 +3,7 @@
 // A shape group of the layer tree becomes one composite shape.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/annotation/LayerTree.h"
 #include "TessaryShared/renderinginfo/RenderingInfoCoding.h"
 #include "platform/geometry/GkPathPtr.h"
@@ -88,10 +89,10 @@ std::optional<ShapeConstructor::Action> fromRawValue(std::string_view text);
 } // namespace ShapeConstructorActions
 
 // A layer set holding a composite layer cannot become a plain layer set.
-class ShapeGroupError : public std::runtime_error {
+class ShapeGroupError : public TessaryShared::Error {
 public:
     enum class Case { containsShapeGroup };
-    ShapeGroupError() : std::runtime_error("The layer set contains a shape group.") {}
+    ShapeGroupError() : TessaryShared::Error("The layer set contains a shape group.") {}
     Case errorCase() const { return Case::containsShapeGroup; }
 };
 

@@ -3,6 +3,7 @@
 // error type.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/renderinginfo/RenderingMode.h"
 #include "platform/support/Uuid.h"
 
@@ -50,9 +51,9 @@ struct SystemSymbolCSVRow {
 };
 
 // Refusals of outside input in this module (collection files, category keys).
-class CatalogueError : public std::runtime_error {
+class CatalogueError : public TessaryShared::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using TessaryShared::Error::Error;
 };
 
 } // namespace TessaryShared

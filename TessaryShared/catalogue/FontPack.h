@@ -2,6 +2,7 @@
 // font used for browsing and the installable families with their versions,
 // styles and installation steps.
 #pragma once
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "VexillaLib/symbols/Symbol.h"
@@ -148,10 +149,10 @@ struct FontPackManifest {
     std::vector<BrowsableFamily> loadBrowsingState(const InstalledFacesLookup &installed = systemInstalledFaces) const;
 };
 
-class FontPackError : public std::runtime_error {
+class FontPackError : public TessaryShared::Error {
 public:
     enum class Case { unreadableManifest, malformedManifest, fontOutsideFontsFolder };
-    FontPackError(Case c, const std::string &message) : std::runtime_error(message), case_(c) {}
+    FontPackError(Case c, const std::string &message) : TessaryShared::Error(message), case_(c) {}
     Case errorCase() const { return case_; }
 
 private:

@@ -189,24 +189,24 @@ private:
 } // namespace
 
 SymbolFontReader::SymbolFontReadingError::SymbolFontReadingError(Case c)
-    : std::runtime_error("The symbol font has no face of any weight."), case_(c)
+    : TessaryShared::Error("The symbol font has no face of any weight."), case_(c)
 {
 }
 
-static const char *preparationMessage(SymbolFontReader::PreparationError::Case c)
+static const char *preparationMessage(SymbolFontReader::OutlinesError::Case c)
 {
     switch (c) {
-    case SymbolFontReader::PreparationError::Case::missingFonts:
+    case SymbolFontReader::OutlinesError::Case::missingFonts:
         return "The symbol font reader has no regular small font.";
-    case SymbolFontReader::PreparationError::Case::unexpectedCompoundSymbol:
+    case SymbolFontReader::OutlinesError::Case::unexpectedCompoundSymbol:
         return "The glyph is a compound symbol.";
-    case SymbolFontReader::PreparationError::Case::missingGlyph:
+    case SymbolFontReader::OutlinesError::Case::missingGlyph:
         return "The symbol font has no glyph for the symbol.";
     }
     return "";
 }
 
-SymbolFontReader::PreparationError::PreparationError(Case c) : std::runtime_error(preparationMessage(c)), case_(c) {}
+SymbolFontReader::OutlinesError::OutlinesError(Case c) : TessaryShared::Error(preparationMessage(c)), case_(c) {}
 
 SymbolFontReader::SymbolFontReader(std::shared_ptr<const SymbolFontProvider> symbolFontProvider,
                                    MetadataReadingOptions options)
@@ -373,7 +373,7 @@ VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool
 {
     const std::optional<FontGroup> &group = provider_->templateFontGroup();
     if (!group || !group->font({Symbol::Scale::small, Symbol::Weight::regular}))
-        throw PreparationError(PreparationError::Case::missingFonts);
+        throw OutlinesError(OutlinesError::Case::missingFonts);
     std::optional<VexillaLib::FontSymbolStore> placeholderStore;
     if (placeholder)
         placeholderStore.emplace(group->fonts, group->compositionData, std::map<std::string, std::string>{},
@@ -384,9 +384,9 @@ VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool
     std::optional<Symbol> symbol = only ? store.getSymbol(hexName(privateScalar), *only)
                                         : store.getSymbol(hexName(privateScalar));
     if (!symbol)
-        throw PreparationError(PreparationError::Case::missingGlyph);
+        throw OutlinesError(OutlinesError::Case::missingGlyph);
     if (!symbol->simple())
-        throw PreparationError(PreparationError::Case::unexpectedCompoundSymbol);
+        throw OutlinesError(OutlinesError::Case::unexpectedCompoundSymbol);
     return *symbol->simple();
 }
 
@@ -407,7 +407,7 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
     std::optional<VexillaLib::SimpleSymbol> drawn;
     try {
         drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder, nullptr);
-    } catch (const PreparationError &error) {
+    } catch (const OutlinesError &error) {
         CatalogueFiles::logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
         return std::nullopt;
     }

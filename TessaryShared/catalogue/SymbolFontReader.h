@@ -6,6 +6,7 @@
 #include "TessaryShared/catalogue/CatalogueSources.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "VexillaLib/symbols/FontGroup.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
@@ -95,7 +96,7 @@ public:
         std::function<std::optional<FontTable>(const VexillaLib::ZtFont &, std::uint32_t tag)> fontTableDecryptor;
     };
 
-    class SymbolFontReadingError : public std::runtime_error {
+    class SymbolFontReadingError : public TessaryShared::Error {
     public:
         enum class Case { noFont };
         explicit SymbolFontReadingError(Case c);
@@ -105,10 +106,11 @@ public:
         Case case_;
     };
 
-    class PreparationError : public std::runtime_error {
+    // The outlines of a symbol could not be made.
+    class OutlinesError : public TessaryShared::Error {
     public:
         enum class Case { missingFonts, unexpectedCompoundSymbol, missingGlyph };
-        explicit PreparationError(Case c);
+        explicit OutlinesError(Case c);
         Case errorCase() const { return case_; }
 
     private:
@@ -202,7 +204,7 @@ struct FontSymbol {
 };
 
 // The symbol font reader as a provider: a private scalar's outlines (the
-// reader's PreparationError propagates), identified by the reader's font
+// reader's OutlinesError propagates), identified by the reader's font
 // provider object, which copies of the reader share, and the scalar.
 SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar);
 // The same read for the metrics given alone: the paths at those metrics are

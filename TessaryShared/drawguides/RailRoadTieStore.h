@@ -5,6 +5,7 @@
 // of the baseline.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 #include "platform/geometry/GkPath.h"
 #include "platform/support/Uuid.h"
@@ -27,9 +28,9 @@ using DrawGuideJson = nlohmann::ordered_json;
 
 // A tie store, section, tie or attachment that cannot be read (or a value
 // that cannot be written, such as a non-finite point).
-class DrawGuideCodingError : public std::runtime_error {
+class DrawGuideCodingError : public TessaryShared::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using TessaryShared::Error::Error;
 };
 
 enum class RailRoadTieStyle { automatic, standard, corner, endPoint };

@@ -84,7 +84,9 @@ public:
     DrawModel() = default;
     virtual ~DrawModel() = default;
 
-    // MARK: - Reading the layers
+    // Each part below names the file that defines its members.
+
+    // MARK: - Reading the layers (DrawModel.cpp)
 
     virtual UnifiedSymbolAnnotation annotation(const AnnotationAccess &symbol) const;
     // The constructed path of one of the layer's subpaths (a local index), or
@@ -122,6 +124,14 @@ public:
                                                                    const SymbolRenderingMetrics &metrics,
                                                                    std::int64_t subpathIndex,
                                                                    const DrawRenderingData &rendering) const;
+
+    // The ties with their ends in symbol space; a tie whose ends cannot be
+    // placed there (a symbol path without area) is left out.
+    std::vector<RailRoadTie> symbolSpaceTies(std::span<const RailRoadTie> ties, const SymbolRenderingMetrics &metrics,
+                                             const DrawRenderingData &rendering) const;
+
+    // MARK: - Arrows (DrawModelArrows.cpp)
+
     // The arrow angles of the first tie of every run of the given ties (see
     // TieRenderingData.h); none when the layer has no outline or an outline
     // a run needs has no segments.
@@ -130,12 +140,7 @@ public:
                                                            const SymbolRenderingMetrics &metrics,
                                                            const DrawRenderingData &rendering) const;
 
-    // The ties with their ends in symbol space; a tie whose ends cannot be
-    // placed there (a symbol path without area) is left out.
-    std::vector<RailRoadTie> symbolSpaceTies(std::span<const RailRoadTie> ties, const SymbolRenderingMetrics &metrics,
-                                             const DrawRenderingData &rendering) const;
-
-    // MARK: - Edit primitives: one write each, or none
+    // MARK: - Edit primitives: one write each, or none (DrawModel.cpp)
 
     // The first tie of the layer at the metrics' master with the id (linked
     // id); no write when there is none.
@@ -149,7 +154,7 @@ public:
     void modifyAttachments(const std::string &layerID, const SymbolRenderingMetrics &metrics, AnnotationAccess &symbol,
                            const AttachmentsEdit &edit) const;
 
-    // MARK: - Tie edits
+    // MARK: - Tie edits (DrawModelTieEdits.cpp)
 
     // A new tie on the regular master (no snapping) with counterparts on
     // ultralight and black placed by interpolation; its id, or none. Off
@@ -199,7 +204,7 @@ public:
     void toggleDirection(Platform::Uuid tieID, const std::string &layerID,
                          const SymbolRenderingMetrics &metrics, const DrawRenderingData &rendering) const;
 
-    // MARK: - Attachments, styles and end caps
+    // MARK: - Attachments, styles and end caps (DrawModelAttachments.cpp)
 
     // Attaches the shape of the owner layer's subpath (symbol-wide index) to a
     // tie of the attaching layer (a position in the tree's list of all
@@ -225,7 +230,7 @@ public:
     void setStyle(RailRoadTieStyle style, Platform::Uuid tieID, const std::string &layerID,
                   const SymbolRenderingMetrics &metrics, const DrawRenderingData &rendering) const;
 
-    // MARK: - Queries of the editor
+    // MARK: - Queries of the editor (DrawModelQueries.cpp)
 
     // The attachment that attaches to the tie (of the last layer holding one).
     std::optional<DrawAttachment> attachment(Platform::Uuid attachingTieID,
@@ -291,7 +296,7 @@ public:
                                        const DrawRenderingData &rendering) const;
 
 private:
-    // On regular only: edits the regular tie, then on ultralight and black
+    // (DrawModelAttachments.cpp) On regular only: edits the regular tie, then on ultralight and black
     // the first tie with its linked id.
     void editWithCounterparts(Platform::Uuid tieID, const std::string &layerID,
                               const SymbolRenderingMetrics &metrics, const DrawRenderingData &rendering,

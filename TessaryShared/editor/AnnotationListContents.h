@@ -4,7 +4,7 @@
 
 #include "TessaryShared/animation/AnimatingModel.h"
 #include "TessaryShared/editor/LayerForm.h"
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/editor/LayerEditorContext.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/LayerTreeEdits.h"
-#include "TessaryShared/editor/AnnotationEditingModel.h"
+#include "TessaryShared/drawmodel/AnnotationEditingModel.h"
 #include "TessaryShared/views/Binding.h"
 
 namespace TessaryShared {

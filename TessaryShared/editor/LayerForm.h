@@ -10,7 +10,7 @@
 #pragma once
 
 #include "TessaryShared/editor/ToggleBar.h"
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/editor/LayerEditorContext.h"
 #include "TessaryShared/views/PopUpPicker.h"
 
 #include <QComboBox>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
+#include "TessaryShared/geometry/SharedError.h"
 
 #include <exception>
 #include <string>
@@ -38,11 +39,11 @@ UnifiedSymbolAnnotation applyingModifier(const UnifiedSymbolAnnotation &annotati
 // Tags the badge group's layers "_badge" and the badge name and every other
 // layer with the base symbol's tag.
 struct BadgeTagsAnnotationModifier final : AnnotationModifier {
-    class BadgeTagError : public std::exception {
+    class BadgeTagError : public TessaryShared::Error {
     public:
         enum class Case { noRootGroups, noBadgeGroup };
 
-        explicit BadgeTagError(Case c) : case_(c) {}
+        explicit BadgeTagError(Case c) : TessaryShared::Error("badge tag error"), case_(c) {}
         Case kind() const { return case_; }
         // The case's name.
         const char *what() const noexcept override;

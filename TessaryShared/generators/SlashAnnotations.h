@@ -8,6 +8,7 @@
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/generators/AnnotationComponent.h"
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/generators/AnnotationGenerator.h"
 #include "TessaryShared/generators/AnnotationModifier.h"
 #include "TessaryShared/geometry/SymbolPath.h"
@@ -69,11 +70,11 @@ private:
 // Tags the last top-level node's layers "_slash" and every other layer with
 // the base symbol's tag.
 struct SlashTagsAnnotationModifier final : AnnotationModifier {
-    class SlashTagError : public std::exception {
+    class SlashTagError : public TessaryShared::Error {
     public:
         enum class Case { noRootGroups };
 
-        explicit SlashTagError(Case c) : case_(c) {}
+        explicit SlashTagError(Case c) : TessaryShared::Error("slash tag error"), case_(c) {}
         Case kind() const { return case_; }
         const char *what() const noexcept override { return "noRootGroups"; }
 

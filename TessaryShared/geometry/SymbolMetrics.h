@@ -3,6 +3,7 @@
 // symbol is drawn. Plain values; the constants are built once at compile time.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "VexillaLib/symbols/Symbol.h"
 
 #include <nlohmann/json.hpp>
@@ -24,11 +25,11 @@ namespace TessaryShared {
 using MetricsJson = nlohmann::ordered_json;
 
 // Decoding failures of weights, master maps and other small values of this module.
-class MetricsDecodingError : public std::runtime_error {
+class MetricsDecodingError : public TessaryShared::Error {
 public:
     enum class Kind { keyNotFound, typeMismatch, dataCorrupted };
 
-    MetricsDecodingError(Kind kind, const std::string &message) : std::runtime_error(message), kind_(kind) {}
+    MetricsDecodingError(Kind kind, const std::string &message) : TessaryShared::Error(message), kind_(kind) {}
     Kind kind() const noexcept { return kind_; }
 
     static MetricsDecodingError keyNotFound(std::string_view key);
@@ -73,11 +74,11 @@ class HaldenScale {
 public:
     enum Case : std::uint8_t { small, medium, large };
 
-    class DecodingError : public std::runtime_error {
+    class DecodingError : public TessaryShared::Error {
     public:
         enum class Kind { unknownRawValue };
         DecodingError(std::optional<std::string> rawValue, const std::string &message)
-            : std::runtime_error(message), rawValue_(std::move(rawValue)) {}
+            : TessaryShared::Error(message), rawValue_(std::move(rawValue)) {}
         Kind kind() const noexcept { return Kind::unknownRawValue; }
         // The text that matched no scale; none for an older-form object without a single key.
         const std::optional<std::string> &rawValue() const noexcept { return rawValue_; }

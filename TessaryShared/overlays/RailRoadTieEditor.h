@@ -14,6 +14,11 @@
 //
 // Coordinates: view space is the editor's own; `transform` maps symbol space
 // into it; ties are stored normalised.
+//
+// Its members live by role: the state and what it reads in
+// RailRoadTieEditor.cpp, what it draws in RailRoadTieEditorPainting.cpp, the
+// pointer, keys and drops in RailRoadTieEditorInteraction.cpp, a tie's
+// context menu in RailRoadTieEditorMenus.cpp.
 #pragma once
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
@@ -21,8 +26,8 @@
 #include "TessaryShared/overlays/RailRoadTieLinkView.h"
 #include "TessaryShared/overlays/RailRoadTieView.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
-#include "TessaryShared/overlays/TieEditorContext.h"
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 #include "TessaryShared/views/Binding.h"
 
 #include <QPointer>
@@ -153,6 +158,8 @@ private:
         bool dragging = false;
     };
 
+    // The tie of the list with the id; null for none.
+    static const RailRoadTie *tieWithID(const std::optional<std::vector<RailRoadTie>> &ties, const Platform::Uuid &id);
     // The selected layer's and the other layers' ties, from one reading of the sections.
     TieEditorState editorState() const;
     RailRoadTieLinkView::Context linkContext(const TieEditorState &state) const;

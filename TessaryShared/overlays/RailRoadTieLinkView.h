@@ -11,7 +11,7 @@
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
 #include "TessaryShared/overlays/SymbolOverlayViewModel.h"
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 
 #include <QByteArray>
 #include <QPointF>

@@ -3,7 +3,7 @@
 // along every tie of the other layers. It takes no clicks.
 #pragma once
 
-#include "TessaryShared/overlays/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
 
 #include <QColor>
 #include <QWidget>

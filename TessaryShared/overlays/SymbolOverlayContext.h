@@ -3,7 +3,7 @@
 // undo manager.
 #pragma once
 
-#include "TessaryShared/overlays/OverlayDocument.h"
+#include "TessaryShared/drawmodel/OverlayDocument.h"
 #include "TessaryShared/rendering/RenderingModel.h"
 
 #include "platform/app/UndoManager.h"

@@ -21,7 +21,7 @@
 
 #include "TessaryShared/animation/SymbolAnimationRequest.h"
 #include "TessaryShared/drawmodel/DrawModel.h"
-#include "TessaryShared/overlays/OverlayDocument.h"
+#include "TessaryShared/drawmodel/OverlayDocument.h"
 #include "TessaryShared/rendering/RenderingModel.h"
 
 #include "platform/app/Publisher.h"

@@ -6,7 +6,7 @@
 // only).
 #pragma once
 
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 // system-colour table, and the framework's own colour and image resources.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/renderinginfo/ColorName.h"
 #include "TessaryShared/renderinginfo/ModeLayerInfos.h"
 #include "platform/raster/RasterImage.h"
@@ -116,10 +117,10 @@ private:
     Value value_;
 };
 
-class SystemColorsError : public std::runtime_error {
+class SystemColorsError : public TessaryShared::Error {
 public:
     enum class Case { emptyData, malformedTable, invalidCell };
-    SystemColorsError(Case c, std::string message) : std::runtime_error(std::move(message)), case_(c) {}
+    SystemColorsError(Case c, std::string message) : TessaryShared::Error(std::move(message)), case_(c) {}
     Case errorCase() const { return case_; }
 
 private:

@@ -5,6 +5,7 @@
 // and writes its keys through them.
 #pragma once
 
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/renderinginfo/Percentage.h"
 
 #include <nlohmann/json.hpp>
@@ -80,7 +81,7 @@ inline constexpr RenderingInfoCodingKey RenderingInfoCodingKey::multicolor{"mult
 inline constexpr RenderingInfoCodingKey RenderingInfoCodingKey::hierarchical{"hierarchical"};
 
 // A layer object that cannot be read or written. The message names the key.
-class RenderingInfoCodingError : public std::runtime_error {
+class RenderingInfoCodingError : public TessaryShared::Error {
 public:
     enum class Case {
         typeMismatch,   // a key holds a value of the wrong JSON type
@@ -90,7 +91,7 @@ public:
     };
 
     RenderingInfoCodingError(Case errorCase, std::string key, const std::string &message)
-        : std::runtime_error(message), case_(errorCase), key_(std::move(key)) {}
+        : TessaryShared::Error(message), case_(errorCase), key_(std::move(key)) {}
 
     Case errorCase() const { return case_; }
     // The key the error is about; empty for the object itself.

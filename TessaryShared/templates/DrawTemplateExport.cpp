@@ -10,7 +10,7 @@ ExportablePathsAndTies makeExportablePathsAndTies(const SymbolOutlines &from, co
     const MasterPaths paths = MasterPaths::make([&](MainWeight weight) {
         std::optional<SymbolPath> path = symbolPath(from.vxlSymbol(), SymbolRenderingMetrics::drawConfig(weight));
         if (!path)
-            throw PreparationError::missingPaths();
+            throw OutlinesUnavailableError::missingPaths();
         return std::move(*path);
     });
     const auto layers = annotation.layerTree.layers(annotation.layerTree.rootID());

@@ -5,22 +5,27 @@
 
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 
 #include <exception>
 
 namespace TessaryShared::DrawTemplateExport {
 
-class PreparationError : public std::exception {
+// A master's outlines could not be made for the export.
+class OutlinesUnavailableError : public TessaryShared::Error {
 public:
     enum class Case { missingPaths };
-    static PreparationError missingPaths() { return PreparationError(); }
+    static OutlinesUnavailableError missingPaths() { return OutlinesUnavailableError(); }
     Case kind() const { return Case::missingPaths; }
-    const char *what() const noexcept override { return "missingPaths"; }
-    friend bool operator==(const PreparationError &, const PreparationError &) { return true; }
+    std::optional<std::string> userDescription() const override
+    {
+        return "The outlines of its draw guides could not be made.";
+    }
+    friend bool operator==(const OutlinesUnavailableError &, const OutlinesUnavailableError &) { return true; }
 
 private:
-    PreparationError() = default;
+    OutlinesUnavailableError() : TessaryShared::Error("missingPaths") {}
 };
 
 struct ExportablePathsAndTies {
@@ -31,7 +36,7 @@ struct ExportablePathsAndTies {
 // The masters at point size 1000, small scale, and each layer's ties (still
 // normalised) and subpaths per master, keyed by the layer's position among
 // the annotation's layers from the root, depth first. Throws
-// PreparationError (missingPaths) when a master's path cannot be made.
+// OutlinesUnavailableError (missingPaths) when a master's path cannot be made.
 ExportablePathsAndTies makeExportablePathsAndTies(const SymbolOutlines &from, const UnifiedSymbolAnnotation &annotation);
 
 } // namespace TessaryShared::DrawTemplateExport

@@ -5,6 +5,7 @@
 
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 
@@ -33,18 +34,21 @@ inline constexpr double templateCapHeightFactor = 0.70458984375;
 
 class SVGSymbol : public RenderableSymbol {
 public:
-    class TemplateError : public std::exception {
+    class TemplateError : public TessaryShared::Error {
     public:
         enum class Case { unexpectedCompoundSymbol };
 
         static TemplateError unexpectedCompoundSymbol() { return TemplateError(Case::unexpectedCompoundSymbol); }
         Case kind() const { return case_; }
-        const char *what() const noexcept override { return "unexpectedCompoundSymbol"; }
+        std::optional<std::string> userDescription() const override
+        {
+            return "The template holds a symbol made of several symbols.";
+        }
 
         friend bool operator==(const TemplateError &a, const TemplateError &b) { return a.case_ == b.case_; }
 
     private:
-        explicit TemplateError(Case c) : case_(c) {}
+        explicit TemplateError(Case c) : TessaryShared::Error("unexpectedCompoundSymbol"), case_(c) {}
         Case case_;
     };
 

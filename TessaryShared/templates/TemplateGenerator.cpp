@@ -214,7 +214,7 @@ WrittenTemplate TemplateGenerator::writtenTemplate(const TemplateWritableSymbol 
 
     const std::shared_ptr<const VexillaLib::FontGroup> fontGroup = symbol.templateFontGroup();
     if (!fontGroup)
-        throw PreparationError::missingFonts();
+        throw FontsUnavailableError::missingFonts();
 
     const VexillaLib::SymbolTemplate symbolTemplate = VexillaLib::SymbolTemplate::fromSymbol(Symbol(std::move(copy)));
     const Template::WritingOptions options(version, compatibilityVersion, fontGroup, std::move(coreTree), setup,

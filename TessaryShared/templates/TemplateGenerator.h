@@ -7,6 +7,7 @@
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/annotation/UnifiedSymbolAnnotation.h"
 #include "TessaryShared/catalogue/SymbolFontReader.h"
+#include "TessaryShared/geometry/SharedError.h"
 #include "TessaryShared/geometry/SymbolOutlines.h"
 #include "TessaryShared/renderable/RenderableSymbol.h"
 #include "TessaryShared/rendering/RenderingModel.h"
@@ -122,16 +123,20 @@ class TemplateGenerator {
 public:
     enum class Intent { design, production };
 
-    class PreparationError : public std::exception {
+    // The fonts the template is written with are not there.
+    class FontsUnavailableError : public TessaryShared::Error {
     public:
         enum class Case { missingFonts };
-        static PreparationError missingFonts() { return PreparationError(); }
+        static FontsUnavailableError missingFonts() { return FontsUnavailableError(); }
         Case kind() const { return Case::missingFonts; }
-        const char *what() const noexcept override { return "missingFonts"; }
-        friend bool operator==(const PreparationError &, const PreparationError &) { return true; }
+        std::optional<std::string> userDescription() const override
+        {
+            return "The fonts its template is written with are not available.";
+        }
+        friend bool operator==(const FontsUnavailableError &, const FontsUnavailableError &) { return true; }
 
     private:
-        PreparationError() = default;
+        FontsUnavailableError() : TessaryShared::Error("missingFonts") {}
     };
 
     VexillaLib::Template::Version version = VexillaLib::Template::Version::version_7_0;
@@ -143,7 +148,7 @@ public:
     virtual ~TemplateGenerator() = default;
 
     // The template data; the name becomes symbolName only, never part of the
-    // data. Throws PreparationError, DrawTemplateExport::PreparationError and the
+    // data. Throws FontsUnavailableError, DrawTemplateExport::OutlinesUnavailableError and the
     // core library's template errors. The symbol is not changed.
     virtual WrittenTemplate writtenTemplate(const TemplateWritableSymbol &symbol,
                                             const std::optional<std::string> &name = std::nullopt) const;

@@ -1,13 +1,15 @@
 // Failures of reading the layer model's JSON forms.
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace VexillaLib {
 
-class LayerDecodingError : public std::runtime_error {
+class LayerDecodingError : public VexillaLib::Error {
 public:
     enum class Kind {
         dataCorrupted, // the value is there but says something impossible
@@ -17,7 +19,7 @@ public:
     };
 
     LayerDecodingError(Kind kind, std::string description, std::vector<std::string> codingPath = {})
-        : std::runtime_error(description), kind_(kind), description_(std::move(description)),
+        : VexillaLib::Error(description), kind_(kind), description_(std::move(description)),
           codingPath_(std::move(codingPath))
     {
     }

@@ -6,6 +6,7 @@
 // and so on (see Path.h).
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
 #include "VexillaLib/paths/OptionSet.h"
 #include "VexillaLib/paths/stroke/GkPathClipStroke.h"
 
@@ -26,10 +27,10 @@
 namespace VexillaLib {
 
 // Failure to decode a path value or its keyframes from keyed data.
-class PathCodingError : public std::runtime_error {
+class PathCodingError : public VexillaLib::Error {
 public:
     enum class Kind { keyNotFound, typeMismatch, dataCorrupted };
-    PathCodingError(Kind kind, const std::string &message) : std::runtime_error(message), kind_(kind) {}
+    PathCodingError(Kind kind, const std::string &message) : VexillaLib::Error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
 
 private:

@@ -3,6 +3,7 @@
 // never reaches nlohmann's own assertions or exceptions.
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
 #include "platform/geometry/GkPath.h"
 
 #include <nlohmann/json.hpp>
@@ -14,12 +15,12 @@
 
 namespace VexillaLib {
 
-class SymbolDecodingError : public std::runtime_error {
+class SymbolDecodingError : public VexillaLib::Error {
 public:
     enum class Kind { keyNotFound, typeMismatch, dataCorrupted };
 
     SymbolDecodingError(Kind kind, const std::string &message)
-        : std::runtime_error(message), kind_(kind) {}
+        : VexillaLib::Error(message), kind_(kind) {}
 
     Kind kind() const noexcept { return kind_; }
 

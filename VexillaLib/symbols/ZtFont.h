@@ -8,6 +8,7 @@
 // every call holds; fonts can be used from any thread.
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
 #include "platform/geometry/GkPathPtr.h"
 
 #include <cstdint>
@@ -22,9 +23,9 @@
 
 namespace VexillaLib {
 
-class FontError : public std::runtime_error {
+class FontError : public VexillaLib::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using VexillaLib::Error::Error;
 };
 
 class ZtFont {

@@ -257,6 +257,29 @@ Template::Error Template::Error::invalidSymbol(TemplateValidationResult result)
     return e;
 }
 
+std::optional<std::string> Template::Error::userDescription() const
+{
+    if (!result_)
+        return std::nullopt;
+    auto joined = [](const auto &entries) {
+        std::string text;
+        for (const auto &entry : entries) {
+            const std::string description = entry.localizedDescription();
+            if (description.empty())
+                continue;
+            if (!text.empty())
+                text += '\n';
+            text += description;
+        }
+        return text;
+    };
+    const std::string errors = joined(result_->errors);
+    const std::string warnings = joined(result_->warnings);
+    if (warnings.empty())
+        return "Errors: " + errors;
+    return "Errors: " + errors + "\nWarnings: " + warnings;
+}
+
 Template::Error Template::Error::fontNotFound()
 {
     return Error(Case::fontNotFound, "The font group has no font at Regular-M.");

@@ -5,6 +5,7 @@
 
 #include "VexillaLib/layers/LayerSet.h"
 #include "VexillaLib/layers/LayerTree.h"
+#include "VexillaLib/paths/VexillaError.h"
 #include "VexillaLib/symbols/SimpleSymbol.h"
 #include "VexillaLib/symbols/Symbol.h"
 #include "VexillaLib/templates/TemplateValidationResult.h"
@@ -140,7 +141,7 @@ struct Template::WritingOptions {
 };
 
 // Failures of making, reading and writing templates.
-class Template::Error : public std::exception {
+class Template::Error : public VexillaLib::Error {
 public:
     enum class Case {
         unrecognizedDecoderError,
@@ -168,15 +169,16 @@ public:
     const std::optional<TemplateValidationResult> &result() const { return result_; }
     std::exception_ptr underlying() const { return underlying_; }
 
-    const char *what() const noexcept override { return description_.c_str(); }
+    // couldNotDecode and invalidSymbol: the validation's errors, then its
+    // warnings, one a line; none for the other cases.
+    std::optional<std::string> userDescription() const override;
 
 private:
-    Error(Case c, std::string description) : case_(c), description_(std::move(description)) {}
+    Error(Case c, const std::string &description) : VexillaLib::Error(description), case_(c) {}
     Case case_;
     std::optional<std::string> text_;
     std::optional<TemplateValidationResult> result_;
     std::exception_ptr underlying_;
-    std::string description_;
 };
 
 // What the version rules need to know of a symbol, taken over the glyphs of its

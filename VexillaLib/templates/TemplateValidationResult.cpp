@@ -109,7 +109,7 @@ std::string localizedConfigurationList(const std::vector<Symbol::Configuration> 
 // ---- Warnings
 
 TemplateValidationWarning::TemplateValidationWarning(Case c, std::vector<Symbol::Configuration> configs)
-    : case_(c), configurations_(std::move(configs))
+    : VexillaLib::Error("template validation warning"), case_(c), configurations_(std::move(configs))
 {
     english_ = localizedDescription();
 }
@@ -141,7 +141,7 @@ const char *TemplateValidationWarning::what() const noexcept { return english_.c
 // ---- Errors
 
 TemplateValidationError::TemplateValidationError(Case c, std::vector<Symbol::Configuration> configs, std::string text)
-    : case_(c), configurations_(std::move(configs)), text_(std::move(text))
+    : VexillaLib::Error("template validation error"), case_(c), configurations_(std::move(configs)), text_(std::move(text))
 {
     english_ = localizedDescription();
 }

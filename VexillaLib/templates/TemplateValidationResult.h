@@ -1,6 +1,7 @@
 // Findings of template checks: warnings, errors and the merged result.
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
 #include "VexillaLib/symbols/Symbol.h"
 
 #include <exception>
@@ -12,7 +13,7 @@ namespace VexillaLib {
 
 // Message texts are looked up in the library's translations with the English
 // text as key; configuration lists use the current locale's list format.
-class TemplateValidationWarning : public std::exception {
+class TemplateValidationWarning : public VexillaLib::Error {
 public:
     enum class Case {
         warningZeroSizeConfigurations,
@@ -44,7 +45,7 @@ private:
     std::string english_;
 };
 
-class TemplateValidationError : public std::exception {
+class TemplateValidationError : public VexillaLib::Error {
 public:
     enum class Case {
         errorUnsupportedSymbolNodeType,

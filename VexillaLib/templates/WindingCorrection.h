@@ -3,6 +3,7 @@
 // cleanly), or by replacing them with the flattened outlines of the layers.
 #pragma once
 
+#include "VexillaLib/paths/VexillaError.h"
 #include "VexillaLib/layers/LayerSet.h"
 #include "VexillaLib/paths/SubpathInfo.h"
 #include "VexillaLib/symbols/GlyphContourRelationships.h"
@@ -28,11 +29,11 @@ struct TemplateSubpathSet {
     friend auto operator<=>(const TemplateSubpathSet &, const TemplateSubpathSet &) = default;
 };
 
-class TemplateConversionError : public std::runtime_error {
+class TemplateConversionError : public VexillaLib::Error {
 public:
     enum class Case { failedMonochromeWindingCorrection };
 
-    explicit TemplateConversionError(Case c) : std::runtime_error("Failed monochrome winding correction"), case_(c) {}
+    explicit TemplateConversionError(Case c) : VexillaLib::Error("Failed monochrome winding correction"), case_(c) {}
     Case errorCase() const { return case_; }
 
 private:

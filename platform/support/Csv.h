@@ -12,6 +12,8 @@
 // for one that does not read as the type.
 #pragma once
 
+#include "platform/support/Error.h"
+
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -21,10 +23,10 @@
 
 namespace Platform {
 
-class CsvError : public std::runtime_error {
+class CsvError : public Platform::Error {
 public:
     CsvError(std::string message, std::size_t line)
-        : std::runtime_error(std::move(message)), line_(line)
+        : Platform::Error(std::move(message)), line_(line)
     {
     }
     // 1-based line of the input where reading stopped.

@@ -4,6 +4,8 @@
 // stops at a size limit (a link to /dev/zero cannot grow memory).
 #pragma once
 
+#include "platform/support/Error.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -15,11 +17,11 @@ namespace Platform {
 inline constexpr std::size_t maximumRegularFileSize = 16 * 1024 * 1024;
 
 // Why a file was not read; what() names the path and the reason.
-class RegularFileError : public std::runtime_error {
+class RegularFileError : public Platform::Error {
 public:
     enum class Reason { cannotOpen, notRegular, tooLarge, cannotRead };
     RegularFileError(Reason reason, int error, const std::string &what)
-        : std::runtime_error(what), reason_(reason), error_(error)
+        : Platform::Error(what), reason_(reason), error_(error)
     {
     }
     Reason reason() const { return reason_; }

@@ -2,8 +2,7 @@
 
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/ParsedTemplates.h"
-#include "TessaryShared/templates/SVGSymbol.h"
-#include "VexillaLib/templates/Template.h"
+#include "platform/support/Error.h"
 
 namespace Tessary {
 
@@ -11,35 +10,10 @@ namespace fs = std::filesystem;
 
 ImportAlert importErrorAlert(const std::exception &error)
 {
-    if (dynamic_cast<const TessaryShared::SVGSymbol::TemplateError *>(&error))
-        return {localized("The symbol could not be imported.", "import alert"),
-                localized("The template holds a symbol made of several symbols.", "import alert")};
-    const auto *templateError = dynamic_cast<const VexillaLib::Template::Error *>(&error);
-    if (!templateError)
-        return {error.what(), ""};
-    const auto &result = templateError->result();
-    if (!result)
-        return {templateError->what(), ""};
-    auto joined = [](const auto &entries) {
-        std::string text;
-        for (const auto &entry : entries) {
-            const std::string description = entry.localizedDescription();
-            if (description.empty())
-                continue;
-            if (!text.empty())
-                text += '\n';
-            text += description;
-        }
-        return text;
-    };
-    const std::string errors = joined(result->errors);
-    const std::string warnings = joined(result->warnings);
-    std::string informative;
-    if (warnings.empty())
-        informative = formatted(localized("Errors: %@", "import error details"), {errors});
-    else
-        informative = formatted(localized("Errors: %@\nWarnings: %@", "import error details"), {errors, warnings});
-    return {localized("The symbol could not be imported.", "import alert"), informative};
+    const Platform::Error *ours = Platform::ourError(error);
+    if (const std::optional<std::string> text = ours ? ours->userDescription() : std::nullopt)
+        return {localized("The symbol could not be imported.", "import alert"), localized(*text, "import error details")};
+    return {error.what(), ""};
 }
 
 std::vector<ReadTemplate> readTemplates(const std::vector<fs::path> &files, const std::function<bool()> &cancelled)

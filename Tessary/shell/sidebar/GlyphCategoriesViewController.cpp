@@ -30,454 +30,6 @@ namespace Tessary {
 
 using Platform::Uuid;
 
-// --- The rows ------------------------------------------------------------------
-
-struct SidebarOutlineModel::Node {
-    std::optional<SidebarItem> item; // none for the invisible root
-    Node *parent = nullptr;
-    int row = 0;
-    std::vector<std::unique_ptr<Node>> children;
-
-    Node &add(SidebarItem child)
-    {
-        auto node = std::make_unique<Node>();
-        node->item = std::move(child);
-        node->parent = this;
-        node->row = static_cast<int>(children.size());
-        children.push_back(std::move(node));
-        return *children.back();
-    }
-    bool sameShape(const Node &other) const
-    {
-        if (item != other.item || children.size() != other.children.size())
-            return false;
-        for (std::size_t index = 0; index < children.size(); ++index)
-            if (!children[index]->sameShape(*other.children[index]))
-                return false;
-        return true;
-    }
-    const Node *find(const SidebarItem &wanted) const
-    {
-        if (item == wanted)
-            return this;
-        for (const auto &child : children)
-            if (const Node *found = child->find(wanted))
-                return found;
-        return nullptr;
-    }
-};
-
-SidebarOutlineModel::SidebarOutlineModel(std::shared_ptr<NavigationModel> navigationModel,
-                                         std::shared_ptr<UserSymbolCollectionsManager> collections, QObject *parent)
-    : QAbstractItemModel(parent), navigationModel_(std::move(navigationModel)), collections_(std::move(collections))
-{
-    root_ = build();
-    if (collections_)
-        nameSink_ = collections_->collectionDidChange().sink([this](const Uuid &uuid) {
-            const QModelIndex changed = indexOf(SidebarItem::selectable(SidebarSelection::collection(uuid)));
-            if (changed.isValid())
-                emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
-        });
-}
-
-SidebarOutlineModel::~SidebarOutlineModel() = default;
-
-std::vector<TessaryShared::SymbolCategory> SidebarOutlineModel::categories() const
-{
-    if (!navigationModel_)
-        return {};
-    const auto &fallback = navigationModel_->fontPickerModel().fallback();
-    if (!fallback || !fallback->hasLoaded())
-        return {};
-    const auto &load = fallback->innerLoad();
-    if (!load || !load->parsedFont)
-        return {};
-    return load->parsedFont->systemMetadataStore().categories();
-}
-
-std::unique_ptr<SidebarOutlineModel::Node> SidebarOutlineModel::build() const
-{
-    auto root = std::make_unique<Node>();
-    Node &system = root->add(SidebarItem::header(SidebarItem::Header::systemSymbols));
-    for (const auto &category : categories())
-        system.add(SidebarItem::selectable(SidebarSelection::systemCategory(category.key.rawValue)));
-    Node &library = root->add(SidebarItem::header(SidebarItem::Header::library));
-    library.add(SidebarItem::selectable(SidebarSelection::allCustomSymbols()));
-    if (!navigationModel_ || !collections_)
-        return root;
-    // Each collection once, at its first place depth first.
-    std::unordered_set<Uuid> placed;
-    auto addCollections = [&](auto &self, Node &parent, const std::vector<Uuid> &uuids) -> void {
-        for (const Uuid &uuid : uuids) {
-            if (!placed.insert(uuid).second)
-                continue;
-            Node &node = parent.add(SidebarItem::selectable(SidebarSelection::collection(uuid)));
-            if (const auto record = collections_->collection(uuid))
-                self(self, node, record->childCollectionUUIDs);
-        }
-    };
-    addCollections(addCollections, library, collections_->rootCollectionIDs());
-    return root;
-}
-
-std::vector<SidebarItem> SidebarOutlineModel::children(const std::optional<SidebarItem> &item) const
-{
-    const Node *parent = item ? root_->find(*item) : root_.get();
-    std::vector<SidebarItem> items;
-    if (parent)
-        for (const auto &child : parent->children)
-            items.push_back(*child->item);
-    return items;
-}
-
-bool SidebarOutlineModel::reloadIfChanged()
-{
-    auto fresh = build();
-    if (fresh->sameShape(*root_))
-        return false;
-    beginResetModel();
-    root_ = std::move(fresh);
-    endResetModel();
-    return true;
-}
-
-void SidebarOutlineModel::reload()
-{
-    beginResetModel();
-    root_ = build();
-    endResetModel();
-}
-
-const SidebarOutlineModel::Node *SidebarOutlineModel::node(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<const Node *>(index.internalPointer()) : root_.get();
-}
-
-std::optional<SidebarItem> SidebarOutlineModel::item(const QModelIndex &index) const
-{
-    return index.isValid() ? node(index)->item : std::nullopt;
-}
-
-QModelIndex SidebarOutlineModel::indexOf(const Node &found) const
-{
-    if (!found.parent)
-        return {};
-    return createIndex(found.row, 0, const_cast<Node *>(&found));
-}
-
-QModelIndex SidebarOutlineModel::indexOf(const SidebarItem &wanted) const
-{
-    const Node *found = root_->find(wanted);
-    return found ? indexOf(*found) : QModelIndex();
-}
-
-std::string SidebarOutlineModel::title(const SidebarItem &item) const
-{
-    if (item.isHeader(SidebarItem::Header::systemSymbols))
-        return localized("Tessary", "Categories header section title in sidebar");
-    if (item.isHeader(SidebarItem::Header::library))
-        return localized("Library", "Library header section title in sidebar");
-    if (const auto uuid = item.collectionUUID()) {
-        const auto record = collections_ ? collections_->collection(*uuid) : std::nullopt;
-        if (!record)
-            return localized("Unknown Collection", "placeholder if a collection's name can't be loaded (which should "
-                                                   "hopefully never happen)");
-        return record->displayName;
-    }
-    return navigationModel_ ? navigationModel_->title(*item.selection()) : std::string();
-}
-
-std::optional<std::string> SidebarOutlineModel::acceptedName(const Uuid &uuid, const std::string &text) const
-{
-    const std::string name = normalizedCollectionName(text);
-    if (name.empty() || !collections_)
-        return std::nullopt;
-    const auto path = collections_->collectionIDPath(uuid);
-    if (!path)
-        return name;
-    // The collection is its own sibling: its unchanged name is refused too.
-    for (const Uuid &sibling : collections_->siblingCollections(IndexPath(path->begin(), path->end() - 1)))
-        if (const auto record = collections_->collection(sibling); record && record->displayName == name)
-            return std::nullopt;
-    return name;
-}
-
-QModelIndex SidebarOutlineModel::index(int row, int column, const QModelIndex &parent) const
-{
-    const Node *owner = node(parent);
-    if (column != 0 || row < 0 || static_cast<std::size_t>(row) >= owner->children.size())
-        return {};
-    return createIndex(row, 0, owner->children[row].get());
-}
-
-QModelIndex SidebarOutlineModel::parent(const QModelIndex &child) const
-{
-    if (!child.isValid())
-        return {};
-    const Node *owner = node(child)->parent;
-    return owner ? indexOf(*owner) : QModelIndex();
-}
-
-int SidebarOutlineModel::rowCount(const QModelIndex &parent) const
-{
-    if (parent.column() > 0)
-        return 0;
-    return static_cast<int>(node(parent)->children.size());
-}
-
-int SidebarOutlineModel::columnCount(const QModelIndex &) const { return 1; }
-
-QIcon SidebarOutlineModel::standardIcon(QStyle::StandardPixmap which) const
-{
-    // The style makes the icon anew at every call, and the rows ask at every layout.
-    QStyle *style = QApplication::style();
-    if (style != iconStyle_) {
-        standardIcons_.clear();
-        iconStyle_ = style;
-    }
-    const auto [at, added] = standardIcons_.try_emplace(which);
-    if (added)
-        at->second = style->standardIcon(which);
-    return at->second;
-}
-
-QVariant SidebarOutlineModel::data(const QModelIndex &index, int role) const
-{
-    const auto shown = item(index);
-    if (!shown)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::ToolTipRole:
-        return QString::fromStdString(title(*shown));
-    case Qt::FontRole:
-        if (!shown->selection()) {
-            QFont font = QApplication::font();
-            font.setBold(true);
-            return font;
-        }
-        return {};
-    case Qt::DecorationRole: {
-        const SidebarSelection *selection = shown->selection();
-        if (!selection)
-            return {};
-        switch (selection->kind()) {
-        case SidebarSelection::Case::collectionUUID:
-            return standardIcon(QStyle::SP_DirIcon);
-        case SidebarSelection::Case::customCategoryKey:
-            return standardIcon(QStyle::SP_FileDialogListView);
-        case SidebarSelection::Case::systemCategoryKey:
-            break;
-        }
-        for (const auto &category : categories()) {
-            if (category.key.rawValue != *selection->key())
-                continue;
-            const auto image = category.imagePath(false);
-            if (!image)
-                break;
-            // The inverse image serves a dark appearance always, a light one
-            // on a selected row.
-            const auto inverse = category.imagePath(true);
-            const bool dark = QApplication::palette().color(QPalette::Window).lightness() < 128;
-            QIcon icon(QString::fromStdString((dark && inverse ? *inverse : *image).string()));
-            if (inverse)
-                icon.addFile(QString::fromStdString(inverse->string()), {}, QIcon::Selected);
-            return icon;
-        }
-        return standardIcon(QStyle::SP_FileDialogDetailedView);
-    }
-    default:
-        return {};
-    }
-}
-
-bool SidebarOutlineModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    const auto edited = item(index);
-    const auto uuid = edited ? edited->collectionUUID() : std::nullopt;
-    if (role != Qt::EditRole || !uuid || !collections_)
-        return false;
-    const auto name = acceptedName(*uuid, value.toString().toStdString());
-    if (!name)
-        return false;
-    return collections_->modifyCollection(*uuid, [&name](UserSymbolCollection &record) { record.displayName = *name; });
-}
-
-Qt::ItemFlags SidebarOutlineModel::flags(const QModelIndex &index) const
-{
-    const auto shown = item(index);
-    if (!shown)
-        return Qt::ItemIsDropEnabled;
-    if (!shown->selection())
-        return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
-    if (shown->collectionUUID())
-        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
-    return flags;
-}
-
-QStringList SidebarOutlineModel::mimeTypes() const
-{
-    return {symbolIdentifierPasteboardType().mimeType(), collectionUUIDPasteboardType().mimeType(),
-            QStringLiteral("text/uri-list")};
-}
-
-QMimeData *SidebarOutlineModel::mimeData(const QModelIndexList &indexes) const
-{
-    // Collections only; in the order of the rows.
-    QModelIndexList sorted = indexes;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<Uuid> uuids;
-    for (const QModelIndex &index : sorted)
-        if (const auto shown = item(index))
-            if (const auto uuid = shown->collectionUUID())
-                uuids.push_back(*uuid);
-    if (uuids.empty())
-        return nullptr;
-    auto *data = new QMimeData;
-    writeCollectionUUIDs(*data, uuids);
-    return data;
-}
-
-Qt::DropActions SidebarOutlineModel::supportedDragActions() const { return Qt::MoveAction; }
-
-Qt::DropActions SidebarOutlineModel::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
-
-// --- The outline view ------------------------------------------------------------
-
-CategoriesOutlineView::CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent)
-    : QTreeView(parent), controller_(controller)
-{
-}
-
-void CategoriesOutlineView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Tab) {
-        event->ignore();
-        focusNextChild();
-        return;
-    }
-    QTreeView::keyPressEvent(event);
-}
-
-void CategoriesOutlineView::contextMenuEvent(QContextMenuEvent *event)
-{
-    controller_.setClickedIndex(indexAt(event->pos()));
-    QMenu *menu = controller_.userCollectionMenu();
-    for (QAction *action : menu->actions())
-        controller_.validateCollectionCommand(action->data().toString().toStdString(), action);
-    menu->exec(event->globalPos());
-    controller_.setClickedIndex({});
-}
-
-SidebarDropTarget CategoriesOutlineView::proposedDrop(const QPoint &position) const
-{
-    const auto &model = controller_.outlineModel();
-    const QModelIndex index = indexAt(position);
-    if (!index.isValid()) {
-        // Below the last row: the end of the "Library" section.
-        const SidebarItem library = SidebarItem::header(SidebarItem::Header::library);
-        return {library, model.rowCount(model.indexOf(library))};
-    }
-    const SidebarItem item = *model.item(index);
-    const QRect rect = visualRect(index);
-    const int band = std::max(2, rect.height() / 4);
-    if (!item.selection())
-        return {item, position.y() >= rect.center().y() ? 0 : -1};
-    const std::optional<SidebarItem> parent = model.item(index.parent());
-    if (position.y() < rect.top() + band)
-        return {parent, index.row()};
-    if (position.y() >= rect.bottom() - band) {
-        if (isExpanded(index) && model.rowCount(index) > 0)
-            return {item, 0};
-        return {parent, index.row() + 1};
-    }
-    return {item, -1};
-}
-
-void CategoriesOutlineView::setDropTarget(std::optional<SidebarDropTarget> target)
-{
-    if (target == dropTarget_)
-        return;
-    dropTarget_ = std::move(target);
-    viewport()->update();
-}
-
-void CategoriesOutlineView::dragEnterEvent(QDragEnterEvent *event)
-{
-    // A drag of something the sidebar reads is followed over every row, so
-    // that it can land once it reaches a row that takes it.
-    const QMimeData &data = *event->mimeData();
-    const QStringList types = controller_.outlineModel().mimeTypes();
-    if (std::none_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); })) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    const auto validation = controller_.validateDrop(data, proposedDrop(event->position().toPoint()));
-    setDropTarget(validation.operation == SidebarDragOperation::none ? std::nullopt
-                                                                     : std::optional(validation.target));
-}
-
-void CategoriesOutlineView::dragMoveEvent(QDragMoveEvent *event)
-{
-    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
-    if (validation.operation == SidebarDragOperation::none) {
-        setDropTarget(std::nullopt);
-        event->ignore();
-        return;
-    }
-    setDropTarget(validation.target);
-    event->setDropAction(validation.operation == SidebarDragOperation::move ? Qt::MoveAction : Qt::CopyAction);
-    event->accept();
-}
-
-void CategoriesOutlineView::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    setDropTarget(std::nullopt);
-    QTreeView::dragLeaveEvent(event);
-}
-
-void CategoriesOutlineView::dropEvent(QDropEvent *event)
-{
-    setDropTarget(std::nullopt);
-    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
-    if (validation.operation == SidebarDragOperation::none ||
-        !controller_.acceptDrop(*event->mimeData(), validation.target)) {
-        event->ignore();
-        return;
-    }
-    // The sidebar has made the change itself: the drag's source removes nothing.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void CategoriesOutlineView::paintEvent(QPaintEvent *event)
-{
-    QTreeView::paintEvent(event);
-    if (!dropTarget_ || !dropTarget_->item)
-        return;
-    const auto &model = controller_.outlineModel();
-    const QModelIndex item = model.indexOf(*dropTarget_->item);
-    QPainter painter(viewport());
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    if (dropTarget_->childIndex < 0) {
-        if (item.isValid())
-            painter.drawRoundedRect(visualRect(item).adjusted(1, 1, -2, -2), 4, 4);
-        return;
-    }
-    const int count = model.rowCount(item);
-    int y = 0;
-    if (dropTarget_->childIndex < count)
-        y = visualRect(model.index(dropTarget_->childIndex, 0, item)).top();
-    else if (count > 0)
-        y = visualRect(model.index(count - 1, 0, item)).bottom() + 1;
-    else
-        y = visualRect(item).bottom() + 1;
-    painter.drawLine(QPoint(indentation(), y), QPoint(viewport()->width() - 4, y));
-}
-
 // --- The controller --------------------------------------------------------------
 
 GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<NavigationModel> navigationModel,
@@ -485,6 +37,7 @@ GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<Nav
                                                              QWidget *parent)
     : QWidget(parent), navigationModel_(std::move(navigationModel)), collections_(std::move(collections))
 {
+    registerFocusedCommands();
     setObjectName(QStringLiteral("categoriesSidebarController"));
     model_ = new SidebarOutlineModel(navigationModel_, collections_, this);
     outlineView_ = new CategoriesOutlineView(*this, this);
@@ -506,7 +59,7 @@ GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<Nav
     addCollectionButton_->setText(QStringLiteral("+"));
     addCollectionButton_->setToolTip(QString::fromStdString(localized("New Collection", "add collection button")));
     addCollectionButton_->setAutoRaise(true);
-    connect(addCollectionButton_, &QToolButton::clicked, this, [this] { tryToPerform("addNewUserCollection:"); });
+    connect(addCollectionButton_, &QToolButton::clicked, this, [this] { focusedCommands_.perform(newCollectionCommand); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -694,22 +247,67 @@ std::vector<Uuid> GlyphCategoriesViewController::targetedCollectionUUIDs() const
     return uuids;
 }
 
+std::vector<Command> GlyphCategoriesViewController::collectionCommands()
+{
+    // Each acts on the targeted collections; its menu item counts them.
+    auto counted = [this](std::string name, std::string title, CountedText countedTitle, void (GlyphCategoriesViewController::*act)()) {
+        Command command;
+        command.name = std::move(name);
+        command.title = std::move(title);
+        command.countedTitle = countedTitle;
+        // Asked whenever the sidebar has the focus, not only by menu items.
+        command.scope = Command::Scope::anyItem;
+        command.rule = [this](const Command &self, ValidatedItem &item, const ValidationState &) {
+            const std::size_t count = targetedCollectionUUIDs().size();
+            if (item.isMenuItem)
+                item.title = localizedCount(*self.countedTitle, "menu item", count > 0 ? count : 1);
+            return count > 0;
+        };
+        command.action = [this, act](const CommandSender &) { (this->*act)(); };
+        return command;
+    };
+    return {counted("duplicateCollections:", "Duplicate Collections", duplicateCollectionsTitle,
+                    &GlyphCategoriesViewController::duplicateTargetedCollections),
+            counted("deleteCollections:", "Delete Collections", deleteCollectionsTitle,
+                    &GlyphCategoriesViewController::deleteTargetedCollections)};
+}
+
+void GlyphCategoriesViewController::registerFocusedCommands()
+{
+    for (Command &command : collectionCommands())
+        focusedCommands_.add(std::move(command));
+    // Delete acts on the collections while any is targeted; else it goes on
+    // to the window (and the symbols).
+    Command remove{.name = "delete:", .title = localized("Delete", "menu item"), .scope = Command::Scope::anyItem};
+    remove.rule = [this](const Command &, ValidatedItem &, const ValidationState &) {
+        return !targetedCollectionUUIDs().empty();
+    };
+    remove.action = [this](const CommandSender &) { deleteTargetedCollections(); };
+    focusedCommands_.add(std::move(remove));
+    // A new collection is the window's command.
+    Command newCollection{.name = std::string(newCollectionCommand), .title = localized("New Collection", "menu item")};
+    newCollection.action = [this](const CommandSender &sender) {
+        if (context_)
+            context_->commands().perform(newCollectionCommand, sender);
+    };
+    focusedCommands_.add(std::move(newCollection));
+    // The context menu's items carry out the sidebar's own commands.
+    focusedCommands_.setSender([this](std::string_view name, const CommandSender &sender) {
+        focusedCommands_.perform(name, sender);
+    });
+}
+
 bool GlyphCategoriesViewController::validateCollectionCommand(std::string_view action, QAction *item) const
 {
-    if (action != "delete:" && action != "deleteCollections:" && action != "duplicateCollections:")
+    const Command *command = focusedCommands_.command(action);
+    if (!command)
         return true;
-    const auto count = targetedCollectionUUIDs().size();
-    const bool enabled = count > 0;
     if (item) {
-        if (action == "deleteCollections:")
-            item->setText(QString::fromStdString(
-                localizedCount(deleteCollectionsTitle, "Delete collection menu title", enabled ? count : 1)));
-        else if (action == "duplicateCollections:")
-            item->setText(QString::fromStdString(
-                localizedCount(duplicateCollectionsTitle, "Duplicate collection menu title", enabled ? count : 1)));
-        item->setEnabled(enabled);
+        focusedCommands_.validate(*item, true, ValidationState{});
+        return item->isEnabled();
     }
-    return enabled;
+    ValidatedItem validated{.action = command->name, .isMenuItem = false};
+    return focusedCommands_.validate(validated, ValidationState{});
 }
 
 void GlyphCategoriesViewController::duplicateTargetedCollections()
@@ -750,36 +348,23 @@ QMenu *GlyphCategoriesViewController::userCollectionMenu()
         return userCollectionMenu_;
     userCollectionMenu_ = new QMenu(this);
     userCollectionMenu_->setObjectName(QStringLiteral("userCollectionMenu"));
-    for (const char *action : {"duplicateCollections:", "deleteCollections:"}) {
-        QAction *item = userCollectionMenu_->addAction(QString::fromLatin1(action));
-        item->setData(QString::fromLatin1(action));
-        // The window's commands know these items by their action too.
-        item->setProperty("action", QString::fromLatin1(action));
-        connect(item, &QAction::triggered, this, [this, action] { tryToPerform(action); });
+    for (const Command &command : collectionCommands()) {
+        QAction *item = focusedCommands_.makeItem(command.name, userCollectionMenu_);
+        item->setData(QString::fromStdString(command.name));
+        userCollectionMenu_->addAction(item);
     }
-    connect(userCollectionMenu_, &QMenu::aboutToShow, this, [this] {
-        for (QAction *item : userCollectionMenu_->actions())
-            validateCollectionCommand(item->data().toString().toStdString(), item);
-    });
+    connect(userCollectionMenu_, &QMenu::aboutToShow, this,
+            [this] { focusedCommands_.validate(*userCollectionMenu_, ValidationState{}); });
     return userCollectionMenu_;
 }
 
 bool GlyphCategoriesViewController::tryToPerform(std::string_view action)
 {
-    if (action == "addNewUserCollection:") {
-        if (context_)
-            context_->commands().perform(action);
-        return true;
-    }
-    if (action == "duplicateCollections:") {
-        duplicateTargetedCollections();
-        return true;
-    }
-    if (action == "deleteCollections:" || (action == "delete:" && validateCollectionCommand(action))) {
-        deleteTargetedCollections();
-        return true;
-    }
-    return false;
+    // The sidebar's commands that apply now; others go on along the chain.
+    const Command *command = focusedCommands_.command(action);
+    if (!command || (command->rule && !validateCollectionCommand(action)))
+        return false;
+    return focusedCommands_.perform(action);
 }
 
 // --- Drag and drop ----------------------------------------------------------------

@@ -13,17 +13,16 @@
 #pragma once
 
 #include "Tessary/browser/NavigationModel.h"
+#include "Tessary/shell/sidebar/CategoriesOutlineView.h"
 #include "Tessary/shell/sidebar/SidebarItem.h"
+#include "Tessary/shell/sidebar/SidebarOutlineModel.h"
+#include "Tessary/window/CommandRegistry.h"
 #include "Tessary/window/WindowContext.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
 #include "Tessary/views/Responder.h"
 #include "platform/app/Publisher.h"
 
-#include <QAbstractItemModel>
-#include <QIcon>
 #include <QPointer>
-#include <QStyle>
-#include <QTreeView>
 #include <QWidget>
 
 #include <filesystem>
@@ -44,84 +43,8 @@ namespace Tessary {
 // The titles of the collection commands, counting the collections.
 inline constexpr CountedText duplicateCollectionsTitle{"Duplicate %lu Collection", "Duplicate %lu Collections"};
 inline constexpr CountedText deleteCollectionsTitle{"Delete %lu Collection", "Delete %lu Collections"};
-
-// The sidebar's rows for the outline view, as a snapshot of the collection
-// tree taken at each reload: a collection stands once, at its first place
-// depth first, so records that list each other cannot loop.
-class SidebarOutlineModel final : public QAbstractItemModel {
-public:
-    SidebarOutlineModel(std::shared_ptr<NavigationModel> navigationModel,
-                        std::shared_ptr<UserSymbolCollectionsManager> collections, QObject *parent = nullptr);
-    ~SidebarOutlineModel() override;
-
-    // The children of an item (the two headers for none), in order.
-    std::vector<SidebarItem> children(const std::optional<SidebarItem> &item) const;
-    // Rebuilds the rows when the tree they show is no longer the current one.
-    bool reloadIfChanged();
-    void reload();
-
-    std::optional<SidebarItem> item(const QModelIndex &index) const;
-    QModelIndex indexOf(const SidebarItem &item) const;
-    std::string title(const SidebarItem &item) const;
-    // A new name for the collection, made fit to keep; none when it is
-    // empty or a sibling bears it.
-    std::optional<std::string> acceptedName(const Platform::Uuid &uuid, const std::string &text) const;
-
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QModelIndexList &indexes) const override;
-    Qt::DropActions supportedDragActions() const override;
-    Qt::DropActions supportedDropActions() const override;
-
-private:
-    struct Node;
-    std::unique_ptr<Node> build() const;
-    const Node *node(const QModelIndex &index) const;
-    QModelIndex indexOf(const Node &node) const;
-    std::vector<TessaryShared::SymbolCategory> categories() const;
-    QIcon standardIcon(QStyle::StandardPixmap which) const;
-
-    std::shared_ptr<NavigationModel> navigationModel_;
-    std::shared_ptr<UserSymbolCollectionsManager> collections_;
-    std::unique_ptr<Node> root_;
-    Platform::Cancellable nameSink_;
-    mutable QPointer<QStyle> iconStyle_;
-    mutable std::map<QStyle::StandardPixmap, QIcon> standardIcons_;
-};
-
-class GlyphCategoriesViewController;
-
-// The outline of the sidebar: a tab moves the focus on; drops are
-// retargeted while the drag moves and shown with an indicator of its own.
-class CategoriesOutlineView final : public QTreeView {
-public:
-    explicit CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent = nullptr);
-
-    // The drop a pointer position proposes, before validation.
-    SidebarDropTarget proposedDrop(const QPoint &position) const;
-    const std::optional<SidebarDropTarget> &dropTarget() const { return dropTarget_; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void setDropTarget(std::optional<SidebarDropTarget> target);
-
-    GlyphCategoriesViewController &controller_;
-    std::optional<SidebarDropTarget> dropTarget_;
-};
+// The window's command that makes a new collection, which the sidebar's button sends.
+inline constexpr std::string_view newCollectionCommand = "addNewUserCollection:";
 
 class GlyphCategoriesViewController final : public QWidget, public Responder {
 public:
@@ -151,6 +74,9 @@ public:
     // The collections a command acts on: the row under the pointer when the
     // context menu opened outside the selection, else the selected rows.
     std::vector<Platform::Uuid> targetedCollectionUUIDs() const;
+    // The commands of the collections' context menu, duplicate and delete,
+    // which the window carries too.
+    std::vector<Command> collectionCommands();
     // Enables and titles an item of the action.
     bool validateCollectionCommand(std::string_view action, QAction *item = nullptr) const;
     void duplicateTargetedCollections();
@@ -158,8 +84,9 @@ public:
     QMenu *userCollectionMenu();
     // The row the context menu was opened on, for as long as it is open.
     void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
-    // "addNewUserCollection:", "duplicateCollections:", "deleteCollections:"
-    // and "delete:" (with a collection targeted).
+    // The sidebar's commands while it has the focus: a new collection,
+    // duplicating and deleting collections, and Delete (while a collection
+    // is targeted).
     bool tryToPerform(std::string_view action) override;
 
     // --- Drag and drop ---
@@ -171,6 +98,7 @@ public:
     bool acceptDrop(const QMimeData &data, const SidebarDropTarget &target);
 
 private:
+    void registerFocusedCommands();
     void navigationModelWillChange();
     void collectionsDidChange();
     void startEditingNewCollection();
@@ -185,6 +113,7 @@ private:
     CategoriesOutlineView *outlineView_ = nullptr;
     QToolButton *addCollectionButton_ = nullptr;
     QMenu *userCollectionMenu_ = nullptr;
+    CommandRegistry focusedCommands_;
     QPersistentModelIndex clickedIndex_;
     bool tracksUpdates_ = true;
     bool updateQueued_ = false;

@@ -10,6 +10,7 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/annotation/AnnotationToCore.h"
+#include "platform/support/Error.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -199,8 +200,8 @@ bool TemplateSheetsArea::validateTemplateExport(const std::vector<TskSymbolPtr> 
             else
                 symbol->checkEditableExport(AppAccessLevel::public_);
         } catch (const std::exception &error) {
-            const auto *described = dynamic_cast<const LocalizedError *>(&error);
-            const std::optional<std::string> reason = described ? described->recoverySuggestion() : std::nullopt;
+            const Platform::Error *ours = Platform::ourError(error);
+            const std::optional<std::string> reason = ours ? ours->recoverySuggestion() : std::nullopt;
             context_.showAlert(localized("The selected symbols cannot be exported.", "alert message"),
                                reason.value_or(error.what()));
             return false;

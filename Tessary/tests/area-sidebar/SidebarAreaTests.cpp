@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QPixmap>
 #include <QProxyStyle>
 
@@ -117,6 +118,42 @@ TEST_F(SidebarAreaTest, TheCollectionCommandsAreTheWindowsAndCountTheCollections
     EXPECT_EQ(item.title, "Delete 1 Collection");
     ASSERT_TRUE(commands.perform("duplicateCollections:"));
     EXPECT_EQ(collections.rootCollectionIDs().size(), 3u);
+}
+
+TEST_F(SidebarAreaTest, TheContextMenusItemsAreTitledAndCarriedOutByTheSameCommands)
+{
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    const Platform::Uuid first = collections.makeCollection();
+    const Platform::Uuid second = collections.makeCollection();
+    pumpEvents();
+    QMenu *menu = area->sidebar().userCollectionMenu();
+    auto item = [&](const char *action) -> QAction * {
+        for (QAction *each : menu->actions())
+            if (commandName(*each) == action)
+                return each;
+        return nullptr;
+    };
+    QAction *duplicate = item("duplicateCollections:");
+    QAction *remove = item("deleteCollections:");
+    ASSERT_TRUE(duplicate && remove);
+
+    emit menu->aboutToShow();
+    EXPECT_FALSE(duplicate->isEnabled()) << "no collection is targeted";
+    EXPECT_FALSE(remove->isEnabled());
+
+    pick(first);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_EQ(remove->text().toStdString(), "Delete 1 Collection");
+    duplicate->trigger();
+    pumpEvents();
+    ASSERT_EQ(collections.rootCollectionIDs().size(), 3u);
+
+    pick(second);
+    remove->trigger();
+    pumpEvents();
+    EXPECT_FALSE(collections.collection(second));
+    EXPECT_TRUE(collections.collection(first));
 }
 
 TEST_F(SidebarAreaTest, AShownCollectionThatAnUndoOrRedoTakesAwayLeavesTheLibrarysRowShown)

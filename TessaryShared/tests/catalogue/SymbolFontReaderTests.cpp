@@ -138,7 +138,7 @@ TEST(SymbolFontReader, SymbolsByName)
     for (const char *name : {"", "not.a.symbol", "10004C", "circle "})
         EXPECT_FALSE(reader.symbol(name, false)) << name;
 
-    EXPECT_THROW(reader.outlinesVXLSymbol(0x10FFF0), SymbolFontReader::PreparationError);
+    EXPECT_THROW(reader.outlinesVXLSymbol(0x10FFF0), SymbolFontReader::OutlinesError);
 
     const auto placeholder = reader.symbol("secret.placeholder", false);
     ASSERT_TRUE(placeholder);

@@ -7,8 +7,8 @@
 // undo manager, as the application's annotation model does through its symbol.
 #pragma once
 
-#include "TessaryShared/editor/AnnotationEditingModel.h"
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/drawmodel/AnnotationEditingModel.h"
+#include "TessaryShared/editor/LayerEditorContext.h"
 
 #include "TessaryShared/tests/drawguides/DrawGuideFixtures.h"
 #include "TessaryShared/tests/drawmodel/EditedSymbol.h"

@@ -4,7 +4,7 @@
 // baseline is at 0).
 #pragma once
 
-#include "TessaryShared/overlays/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
 
 #include <map>
 #include <optional>

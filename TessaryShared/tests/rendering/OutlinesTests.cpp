@@ -336,7 +336,7 @@ TEST(SymbolOutlines, FromTheSymbolFontReader)
     EXPECT_EQ(a.hashValue(), outlines(copy, circle).hashValue());
     EXPECT_NE(a, outlines(reader, char32_t(0x100644)));
     EXPECT_NE(a, outlines(fixtureReader(), circle));
-    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0)), SymbolFontReader::PreparationError);
+    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0)), SymbolFontReader::OutlinesError);
 
     for (HaldenScale scale : HaldenScale::allCases())
         for (HaldenWeight weight : HaldenWeight::allCases()) {
@@ -393,7 +393,7 @@ TEST(SymbolOutlines, ReadForSomeMetricsAlone)
             metrics.pointSize *= 2;
         EXPECT_EQ(some, outlines(reader, char32_t(0x10004C), larger));
     }
-    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0), std::span(cases[0].read)), SymbolFontReader::PreparationError);
+    EXPECT_THROW(outlines(reader, char32_t(0x10FFF0), std::span(cases[0].read)), SymbolFontReader::OutlinesError);
 
     // Fonts of three weights have no medium glyph: it is interpolated from
     // the others, so every glyph is read.

@@ -283,8 +283,8 @@ TEST(TemplateGeneration, MissingFontsFailForBothIntentsAndWriteNothing)
     fs::remove(file);
     for (Intent intent : {Intent::design, Intent::production}) {
         const TemplateGenerator generator(intent);
-        EXPECT_THROW(generator.writtenTemplate(symbol), TemplateGenerator::PreparationError);
-        EXPECT_THROW(generator.writeTemplate(symbol, file), TemplateGenerator::PreparationError);
+        EXPECT_THROW(generator.writtenTemplate(symbol), TemplateGenerator::FontsUnavailableError);
+        EXPECT_THROW(generator.writeTemplate(symbol, file), TemplateGenerator::FontsUnavailableError);
         EXPECT_FALSE(fs::exists(file));
     }
 }
@@ -298,7 +298,7 @@ TEST(TemplateGeneration, FontSymbolsAreWrittenFromTheirFonts)
     const TemplateWritableFontSymbol withoutFonts(font);
     EXPECT_FALSE(withoutFonts.isRightToLeft());
     EXPECT_EQ(withoutFonts.hasConcreteSourceForTemplate(), std::nullopt);
-    EXPECT_THROW(generator.writtenTemplate(withoutFonts), TemplateGenerator::PreparationError);
+    EXPECT_THROW(generator.writtenTemplate(withoutFonts), TemplateGenerator::FontsUnavailableError);
 
     font.fontGroup = *TemplateFixtures::fontGroup();
     const TemplateWritableFontSymbol withFonts(font);

@@ -5,7 +5,7 @@
 // (x, y) lies at view point (100 x, 100 y).
 #pragma once
 
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 
 #include "TessaryShared/tests/overlays/RecordingTieDrawing.h"
 

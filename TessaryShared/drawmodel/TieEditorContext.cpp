@@ -1,4 +1,4 @@
-#include "TessaryShared/overlays/TieEditorContext.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
 
 #include "TessaryShared/renderable/RenderableSymbol.h"
 

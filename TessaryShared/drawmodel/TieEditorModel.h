@@ -11,8 +11,8 @@
 #pragma once
 
 #include "TessaryShared/drawmodel/AnnotationAccess.h"
-#include "TessaryShared/overlays/OverlayDocument.h"
-#include "TessaryShared/overlays/TieEditorContext.h"
+#include "TessaryShared/drawmodel/OverlayDocument.h"
+#include "TessaryShared/drawmodel/TieEditorContext.h"
 
 #include "platform/geometry/GkPathPtr.h"
 

@@ -1,4 +1,4 @@
-#include "TessaryShared/overlays/TieEditorModel.h"
+#include "TessaryShared/drawmodel/TieEditorModel.h"
 
 #include "TessaryShared/animationvalues/SymbolAnimationCurvePoints.h"
 #include "TessaryShared/drawguides/DrawPath.h"

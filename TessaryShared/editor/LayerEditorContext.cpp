@@ -1,4 +1,4 @@
-#include "TessaryShared/editor/UnifiedAnnotationHandler.h"
+#include "TessaryShared/editor/LayerEditorContext.h"
 
 namespace TessaryShared {
 

@@ -1,0 +1,148 @@
+#include "Tessary/shell/sidebar/CategoriesOutlineView.h"
+
+#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+namespace Tessary {
+
+// --- The outline view ------------------------------------------------------------
+
+CategoriesOutlineView::CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent)
+    : QTreeView(parent), controller_(controller)
+{
+}
+
+void CategoriesOutlineView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab) {
+        event->ignore();
+        focusNextChild();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void CategoriesOutlineView::contextMenuEvent(QContextMenuEvent *event)
+{
+    controller_.setClickedIndex(indexAt(event->pos()));
+    QMenu *menu = controller_.userCollectionMenu();
+    for (QAction *action : menu->actions())
+        controller_.validateCollectionCommand(action->data().toString().toStdString(), action);
+    menu->exec(event->globalPos());
+    controller_.setClickedIndex({});
+}
+
+SidebarDropTarget CategoriesOutlineView::proposedDrop(const QPoint &position) const
+{
+    const auto &model = controller_.outlineModel();
+    const QModelIndex index = indexAt(position);
+    if (!index.isValid()) {
+        // Below the last row: the end of the "Library" section.
+        const SidebarItem library = SidebarItem::header(SidebarItem::Header::library);
+        return {library, model.rowCount(model.indexOf(library))};
+    }
+    const SidebarItem item = *model.item(index);
+    const QRect rect = visualRect(index);
+    const int band = std::max(2, rect.height() / 4);
+    if (!item.selection())
+        return {item, position.y() >= rect.center().y() ? 0 : -1};
+    const std::optional<SidebarItem> parent = model.item(index.parent());
+    if (position.y() < rect.top() + band)
+        return {parent, index.row()};
+    if (position.y() >= rect.bottom() - band) {
+        if (isExpanded(index) && model.rowCount(index) > 0)
+            return {item, 0};
+        return {parent, index.row() + 1};
+    }
+    return {item, -1};
+}
+
+void CategoriesOutlineView::setDropTarget(std::optional<SidebarDropTarget> target)
+{
+    if (target == dropTarget_)
+        return;
+    dropTarget_ = std::move(target);
+    viewport()->update();
+}
+
+void CategoriesOutlineView::dragEnterEvent(QDragEnterEvent *event)
+{
+    // A drag of something the sidebar reads is followed over every row, so
+    // that it can land once it reaches a row that takes it.
+    const QMimeData &data = *event->mimeData();
+    const QStringList types = controller_.outlineModel().mimeTypes();
+    if (std::none_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); })) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const auto validation = controller_.validateDrop(data, proposedDrop(event->position().toPoint()));
+    setDropTarget(validation.operation == SidebarDragOperation::none ? std::nullopt
+                                                                     : std::optional(validation.target));
+}
+
+void CategoriesOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
+    if (validation.operation == SidebarDragOperation::none) {
+        setDropTarget(std::nullopt);
+        event->ignore();
+        return;
+    }
+    setDropTarget(validation.target);
+    event->setDropAction(validation.operation == SidebarDragOperation::move ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void CategoriesOutlineView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDropTarget(std::nullopt);
+    QTreeView::dragLeaveEvent(event);
+}
+
+void CategoriesOutlineView::dropEvent(QDropEvent *event)
+{
+    setDropTarget(std::nullopt);
+    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
+    if (validation.operation == SidebarDragOperation::none ||
+        !controller_.acceptDrop(*event->mimeData(), validation.target)) {
+        event->ignore();
+        return;
+    }
+    // The sidebar has made the change itself: the drag's source removes nothing.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void CategoriesOutlineView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (!dropTarget_ || !dropTarget_->item)
+        return;
+    const auto &model = controller_.outlineModel();
+    const QModelIndex item = model.indexOf(*dropTarget_->item);
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    if (dropTarget_->childIndex < 0) {
+        if (item.isValid())
+            painter.drawRoundedRect(visualRect(item).adjusted(1, 1, -2, -2), 4, 4);
+        return;
+    }
+    const int count = model.rowCount(item);
+    int y = 0;
+    if (dropTarget_->childIndex < count)
+        y = visualRect(model.index(dropTarget_->childIndex, 0, item)).top();
+    else if (count > 0)
+        y = visualRect(model.index(count - 1, 0, item)).bottom() + 1;
+    else
+        y = visualRect(item).bottom() + 1;
+    painter.drawLine(QPoint(indentation(), y), QPoint(viewport()->width() - 4, y));
+}
+
+} // namespace Tessary
