@@ -39,7 +39,7 @@ public:
     using Entries = std::unordered_map<Platform::Uuid, Entry>;
 
     // The version this build reads and writes.
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
     // Larger files are not read.
     static constexpr std::uintmax_t maximumFileSize = 64u * 1024u * 1024u;
 
@@ -47,7 +47,8 @@ public:
     static std::filesystem::path fileURL(const std::filesystem::path &libraryURL);
 
     // The identity, size and times of the package folder and of each of its
-    // entries; none when the package is no folder or cannot be listed.
+    // entries, as a short digest; none when the package is no folder or
+    // cannot be listed.
     static std::optional<std::string> stampOf(const std::filesystem::path &package);
 
     // The entries of the file; none when it is missing (silently) or not used

@@ -60,13 +60,17 @@ std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const
 
 DrawnSymbol::~DrawnSymbol() = default;
 
+DrawnSymbol::DrawnSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager)
+    : TskCustomSymbol(uuid, std::move(name), manager)
+{
+}
+
 std::shared_ptr<DrawnSymbol> DrawnSymbol::makeDeferred(const Platform::Uuid &uuid, std::string name,
                                                        PackageLoader loader,
                                                        const std::shared_ptr<CustomSymbolManager> &manager)
 {
-    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(std::move(name));
-    info.template_ = "customsymbol.svg";
-    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, info, std::string(), manager));
+    // Its record is made only when it is read (loaded()): until then the symbol holds its name.
+    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, std::move(name), manager));
     symbol->loader_ = std::move(loader);
     symbol->forwardChangesToManager();
     return symbol;
@@ -86,6 +90,11 @@ const DrawnSymbol &DrawnSymbol::loaded() const
             } catch (const CustomSymbolRecordError &) {
                 // Not a record this symbol can take: it stays as listed.
             }
+        }
+        if (self.unreadable_) {
+            DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
+            info.template_ = "customsymbol.svg";
+            self.takeRecord(info, std::string());
         }
     }
     return *this;

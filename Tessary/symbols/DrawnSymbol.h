@@ -122,6 +122,8 @@ public:
 private:
     DrawnSymbol(const Platform::Uuid &uuid, const DrawnSymbolInfo &info, std::string templateData,
                 const std::shared_ptr<CustomSymbolManager> &manager);
+    // A symbol listed by its name, its record not read yet.
+    DrawnSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager);
 
     // Stores the value, registers the undo that writes the old value back
     // through the same setter, and tells whether the value changed.
