@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 
@@ -114,15 +115,21 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
 {
     makeLibraryFolder(customSymbolsURL_);
     lock_ = LibraryLock::acquire(libraryURL);
+    // The index is read while the folder is tidied and listed: both take
+    // about as long in a large library.
+    indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
+    std::future<CustomSymbolIndex::Entries> indexRead =
+        std::async(std::launch::async, [file = indexURL_] { return CustomSymbolIndex::read(file); });
     removeLeftoverTemporaries(customSymbolsURL_);
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
     // A deletion the last run did not finish goes before anything is listed.
     finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
-    for (const Platform::Uuid &uuid : libraryItemUUIDs(customSymbolsURL_, ".customsymbol"))
-        knownUUIDs_.insert(uuid);
-    indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
-    index_ = CustomSymbolIndex::read(indexURL_);
+    const std::vector<Platform::Uuid> listed = libraryItemUUIDs(customSymbolsURL_, ".customsymbol");
+    knownUUIDs_.reserve(listed.size());
+    knownUUIDs_.insert(listed.begin(), listed.end());
+    symbolCache_.reserve(listed.size());
+    index_ = indexRead.get();
     // What the index lists of packages that are gone is dropped with the next write.
     std::erase_if(index_, [this](const auto &entry) {
         const bool gone = !knownUUIDs_.contains(entry.first);
