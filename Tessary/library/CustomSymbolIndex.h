@@ -1,9 +1,11 @@
 // The kept index of a library's custom symbols: for each package what a
 // start needs before anything is drawn (a drawn symbol's name, a derived
 // symbol's record, whether its template reads), beside a stamp of the
-// package's files as they were when that was read. A start takes an entry
-// whose stamp is the package's current one and reads every other package as
-// before; templates are parsed only when a symbol is first drawn.
+// package's files as they were when that was read. A start lists the
+// symbols from the entries and compares the stamps with the packages'
+// current ones meanwhile (LibraryCustomSymbolManager.h); a package without an
+// entry, or whose stamp changed, is read as before. Templates are parsed only
+// when a symbol is first drawn.
 //
 // The file lies beside "Custom Symbols" and is outside input: a file that is
 // missing, no regular file (a link, a FIFO), too large, not JSON, cut short or
