@@ -464,6 +464,16 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     }
     if (stamp)
         remember(uuid, *stamp, *stored);
+    // A drawn symbol read only to be listed keeps its name, as one the index lists.
+    if (stamp && stored->drawnContent() && builders_.deferredDrawn && builders_.templateProblem) {
+        store_->release(uuid);
+        stored.reset();
+        if (TskCustomSymbolPtr listed = symbolFromIndex(uuid)) {
+            symbolCache_.insert_or_assign(uuid, listed);
+            return listed;
+        }
+        return nullptr;
+    }
     TskCustomSymbolPtr built;
     if (const auto *drawn = stored->drawnContent()) {
         if (builders_.drawn)

@@ -245,6 +245,24 @@ TEST_F(CustomSymbolIndexTest, AStartWithAMatchingIndexReadsNoPackageAndParsesNoT
             EXPECT_FALSE(drawn->isLoaded()) << drawn->name() << " was read by the check of the stamps";
 }
 
+TEST_F(CustomSymbolIndexTest, WithoutAnIndexAStartReadsEachPackageButKeepsOnlyItsName)
+{
+    fs::remove(index());
+    auto manager = open();
+    const auto all = manager->allSymbols();
+    ASSERT_EQ(all.size(), 8u);
+    for (const auto &symbol : all)
+        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol)) {
+            EXPECT_FALSE(drawn->isLoaded()) << drawn->name() << " holds its record";
+            EXPECT_FALSE(manager->customSymbolInfoFileSync().cachedContent(drawn->uuid())) << drawn->name();
+        }
+    // Used later, it reads its package again.
+    const auto used = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[0]));
+    ASSERT_TRUE(used);
+    EXPECT_EQ(used->templateSVG(), goodTemplate());
+    EXPECT_TRUE(used->svgSymbol());
+}
+
 TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMakes)
 {
     auto manager = open();
