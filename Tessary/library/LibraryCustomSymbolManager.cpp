@@ -635,8 +635,26 @@ void LibraryCustomSymbolManager::addSymbols(const std::vector<std::pair<Platform
     if (Platform::UndoManager *undo = undoManager())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [uuids](LibraryCustomSymbolManager &manager) { manager.deleteSymbols(uuids); });
-    knownUUIDs_.insert(uuids.begin(), uuids.end());
-    sortedValid_ = false;
+    std::vector<Platform::Uuid> fresh;
+    for (const Platform::Uuid &uuid : uuids)
+        if (knownUUIDs_.insert(uuid).second)
+            fresh.push_back(uuid);
+    // The sorted list takes the new symbols in their places: an import costs
+    // the same whatever the library's size.
+    if (fresh.size() != uuids.size())
+        sortedValid_ = false;
+    for (const Platform::Uuid &uuid : fresh) {
+        if (!sortedValid_)
+            break;
+        const TskSymbolPtr built = symbol(uuid);
+        if (!built)
+            continue;
+        const std::string name = built->name();
+        const auto at = std::upper_bound(sortedNames_.begin(), sortedNames_.end(), name);
+        const auto offset = at - sortedNames_.begin();
+        sortedNames_.insert(at, name);
+        sorted_.insert(sorted_.begin() + offset, built);
+    }
     sendKnownUUIDsDidChange();
 }
 
