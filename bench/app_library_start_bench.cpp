@@ -209,9 +209,13 @@ struct Libraries {
             std::ofstream(file, std::ios::binary) << templates[std::size_t(index) % templates.size()];
             importFiles.push_back(file);
         }
-        // A first start of each writes what later starts read: the runs measure warm starts.
-        for (const auto &[label, library] : libraries)
-            (void)open(library);
+        // A first start of each writes what later starts read (its index, with
+        // every template checked): the runs measure warm starts.
+        for (const auto &[label, library] : libraries) {
+            auto window = open(library);
+            if (auto *symbols = dynamic_cast<LibraryCustomSymbolManager *>(window->windowModels().customSymbolManager.get()))
+                symbols->checkTemplatesNow();
+        }
     }
 
     std::unique_ptr<WindowController> open(const fs::path &library)

@@ -230,27 +230,41 @@ void NavigationModel::reloadSymbols()
         updateFilteredKeys();
         return;
     }
+    // Only the entries of what changed are made again: the custom symbols'
+    // stay when only the font changed (as at a start, where the font follows
+    // the library), the catalogue's when only the custom symbols did (an
+    // import, a deletion).
+    const bool sameProvider = listedProvider_ == systemSymbolProvider_;
+    const bool sameCustom = custom == listedCustomSymbols_;
     listedProvider_ = systemSymbolProvider_;
     std::vector<SymbolKey> keys;
-    symbolsByKey_.clear();
+    if (sameCustom)
+        std::erase_if(symbolsByKey_, [](const auto &entry) { return !entry.first.uuid(); });
+    else if (sameProvider)
+        std::erase_if(symbolsByKey_, [](const auto &entry) { return entry.first.uuid().has_value(); });
+    else
+        symbolsByKey_.clear();
     if (systemSymbolProvider_) {
         // Localised variants are listed by searches, collections and the
         // variants of a focused symbol: they need their symbol objects too,
         // though only base symbols are keys of their own.
-        for (const auto &[name, symbol] : systemSymbolProvider_->allSymbolsByName())
-            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-        for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
-            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+        if (!sameProvider) {
+            for (const auto &[name, symbol] : systemSymbolProvider_->allSymbolsByName())
+                symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+            for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
+                symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+        }
         for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
             keys.push_back(symbol->symbolKey());
     }
-    listedCustomSymbols_ = std::move(custom);
-    if (customSymbolManager_) {
+    if (!sameCustom) {
+        listedCustomSymbols_ = std::move(custom);
         for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
-            keys.push_back(symbol->symbolKey());
     }
+    keys.reserve(keys.size() + listedCustomSymbols_.size());
+    for (const TskSymbolPtr &symbol : listedCustomSymbols_)
+        keys.push_back(symbol->symbolKey());
     allKeys_.set(std::move(keys));
     updateFilteredKeys();
 }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -68,39 +70,168 @@ std::optional<std::string> regularFileContents(const fs::path &file, std::string
     return contents;
 }
 
-std::optional<CustomSymbolIndex::Entry> decodeEntry(const nlohmann::json &json)
-{
-    if (!json.is_object())
-        return std::nullopt;
-    CustomSymbolIndex::Entry entry;
-    const auto stamp = json.find("stamp");
-    const auto kind = json.find("kind");
-    if (stamp == json.end() || !stamp->is_string() || kind == json.end() || !kind->is_string())
-        return std::nullopt;
-    entry.stamp = stamp->get<std::string>();
-    if (*kind == "derived") {
-        entry.derived = true;
-        const auto record = json.find("record");
-        if (record == json.end() || !record->is_string())
+// The fields of one entry as the file gives them; a field of the wrong kind
+// drops the entry.
+struct EntryFields {
+    std::optional<std::string> stamp, kind, record, name, problem;
+    std::optional<bool> checked;
+    bool wrongKind = false;
+
+    std::optional<CustomSymbolIndex::Entry> entry() const
+    {
+        if (wrongKind || !stamp || !kind)
             return std::nullopt;
-        entry.derivedRecord = record->get<std::string>();
-        return entry;
-    }
-    if (*kind != "drawn")
-        return std::nullopt;
-    const auto name = json.find("name");
-    const auto checked = json.find("checked");
-    if (name == json.end() || !name->is_string() || checked == json.end() || !checked->is_boolean())
-        return std::nullopt;
-    entry.name = name->get<std::string>();
-    entry.templateChecked = checked->get<bool>();
-    if (const auto problem = json.find("problem"); problem != json.end()) {
-        if (!problem->is_string())
+        CustomSymbolIndex::Entry made;
+        made.stamp = *stamp;
+        if (*kind == "derived") {
+            if (!record)
+                return std::nullopt;
+            made.derived = true;
+            made.derivedRecord = *record;
+            return made;
+        }
+        if (*kind != "drawn" || !name || !checked)
             return std::nullopt;
-        entry.templateProblem = problem->get<std::string>();
+        made.name = *name;
+        made.templateChecked = *checked;
+        made.templateProblem = problem;
+        return made;
     }
-    return entry;
-}
+};
+
+// Reads the file's JSON as it goes, without a document of it: an index of
+// thousands of entries is read at every start. Takes the entries of the
+// object "symbols" and the number "version" at the top; everything else is
+// passed over, however deep.
+class IndexReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    CustomSymbolIndex::Entries entries;
+    std::optional<std::int64_t> version;
+    bool versionOfWrongKind = false;
+    bool listsSymbols = false;
+    bool topIsObject = false;
+
+    bool null() override { return other(); }
+    bool boolean(bool value) override
+    {
+        if (inEntryField() && key_ == "checked")
+            fields_.checked = value;
+        else
+            other();
+        return true;
+    }
+    bool number_integer(number_integer_t value) override
+    {
+        if (atTop("version"))
+            version = value;
+        else
+            other();
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) override
+    {
+        if (atTop("version") && value <= std::uint64_t(INT64_MAX))
+            version = std::int64_t(value);
+        else
+            other();
+        return true;
+    }
+    bool number_float(number_float_t, const string_t &) override { return other(); }
+    bool string(string_t &value) override
+    {
+        if (atTop("version"))
+            versionOfWrongKind = true;
+        if (inEntryField()) {
+            if (key_ == "stamp")
+                fields_.stamp = std::move(value);
+            else if (key_ == "kind")
+                fields_.kind = std::move(value);
+            else if (key_ == "record")
+                fields_.record = std::move(value);
+            else if (key_ == "name")
+                fields_.name = std::move(value);
+            else if (key_ == "problem")
+                fields_.problem = std::move(value);
+            else if (key_ == "checked")
+                fields_.wrongKind = true;
+        }
+        return true;
+    }
+    bool binary(binary_t &) override { return other(); }
+    bool start_object(std::size_t) override
+    {
+        if (depth_ == 0)
+            topIsObject = true;
+        else if (atTop("symbols"))
+            listsSymbols = true;
+        else if (inSymbolsValue())
+            fields_ = EntryFields{}, uuid_ = Platform::Uuid::fromString(key_), inEntry_ = true;
+        else
+            nested();
+        ++depth_;
+        return true;
+    }
+    bool key(string_t &value) override
+    {
+        if (depth_ == 1)
+            topKey_ = value;
+        key_ = std::move(value);
+        return true;
+    }
+    bool end_object() override
+    {
+        --depth_;
+        if (depth_ == 2 && inEntry_ && symbolsOpen()) {
+            inEntry_ = false;
+            if (uuid_)
+                if (std::optional<CustomSymbolIndex::Entry> entry = fields_.entry())
+                    entries.insert_or_assign(*uuid_, std::move(*entry));
+        }
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        nested();
+        ++depth_;
+        return true;
+    }
+    bool end_array() override
+    {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) override { return false; }
+
+private:
+    // A value of a kind that the place it stands in does not take.
+    bool other()
+    {
+        nested();
+        return true;
+    }
+    void nested()
+    {
+        if (atTop("version"))
+            versionOfWrongKind = true;
+        else if (inEntryField() && isKnownField())
+            fields_.wrongKind = true;
+    }
+    bool isKnownField() const
+    {
+        return key_ == "stamp" || key_ == "kind" || key_ == "record" || key_ == "name" || key_ == "problem" ||
+               key_ == "checked";
+    }
+    bool atTop(std::string_view key) const { return depth_ == 1 && topKey_ == key; }
+    bool symbolsOpen() const { return topKey_ == "symbols" && listsSymbols; }
+    bool inSymbolsValue() const { return depth_ == 2 && symbolsOpen(); }
+    bool inEntryField() const { return depth_ == 3 && inEntry_ && symbolsOpen(); }
+
+    int depth_ = 0;
+    std::string topKey_, key_;
+    EntryFields fields_;
+    std::optional<Platform::Uuid> uuid_;
+    bool inEntry_ = false;
+};
 
 nlohmann::json encodeEntry(const CustomSymbolIndex::Entry &entry)
 {
@@ -152,40 +283,38 @@ std::optional<std::string> CustomSymbolIndex::stampOf(const fs::path &package)
     std::sort(children.begin(), children.end());
     for (const auto &[name, part] : children)
         stamp += "/" + name + "=" + part;
-    return stamp;
+    // Kept short: the index holds one for every package and is read whole at each start.
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const unsigned char byte : stamp) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return std::to_string(stamp.size()) + "-" + digits;
 }
 
 CustomSymbolIndex::Entries CustomSymbolIndex::read(const fs::path &file)
 {
-    Entries entries;
     std::error_code error;
     if (!fs::exists(fs::symlink_status(file, error)))
-        return entries;
+        return {};
     std::string reason;
     const std::optional<std::string> bytes = regularFileContents(file, reason);
-    nlohmann::json json;
+    IndexReader reader;
     if (bytes) {
-        json = nlohmann::json::parse(*bytes, nullptr, false);
-        if (json.is_discarded() || !json.is_object())
+        if (!nlohmann::json::sax_parse(*bytes, &reader) || !reader.topIsObject)
             reason = "it is no index (no JSON object)";
-        else if (const auto version = json.find("version");
-                 version == json.end() || !version->is_number_integer() || *version != formatVersion)
+        else if (reader.versionOfWrongKind || reader.version != formatVersion)
             reason = "it is of another version";
-        else if (const auto symbols = json.find("symbols"); symbols == json.end() || !symbols->is_object())
+        else if (!reader.listsSymbols)
             reason = "it lists no symbols";
     }
     if (!reason.empty()) {
         generalLog().error("The custom symbols' index “%s” is not used: %s.", file.c_str(), reason.c_str());
-        return entries;
+        return {};
     }
-    for (const auto &[text, value] : json.at("symbols").items()) {
-        const std::optional<Platform::Uuid> uuid = Platform::Uuid::fromString(text);
-        if (!uuid)
-            continue;
-        if (std::optional<Entry> entry = decodeEntry(value))
-            entries.insert_or_assign(*uuid, std::move(*entry));
-    }
-    return entries;
+    return std::move(reader.entries);
 }
 
 bool CustomSymbolIndex::write(const fs::path &file, const Entries &entries)

@@ -1,9 +1,11 @@
 // The kept index of a library's custom symbols: for each package what a
 // start needs before anything is drawn (a drawn symbol's name, a derived
 // symbol's record, whether its template reads), beside a stamp of the
-// package's files as they were when that was read. A start takes an entry
-// whose stamp is the package's current one and reads every other package as
-// before; templates are parsed only when a symbol is first drawn.
+// package's files as they were when that was read. A start lists the
+// symbols from the entries and compares the stamps with the packages'
+// current ones meanwhile (LibraryCustomSymbolManager.h); a package without an
+// entry, or whose stamp changed, is read as before. Templates are parsed only
+// when a symbol is first drawn.
 //
 // The file lies beside "Custom Symbols" and is outside input: a file that is
 // missing, no regular file (a link, a FIFO), too large, not JSON, cut short or
@@ -39,7 +41,7 @@ public:
     using Entries = std::unordered_map<Platform::Uuid, Entry>;
 
     // The version this build reads and writes.
-    static constexpr int formatVersion = 1;
+    static constexpr int formatVersion = 2;
     // Larger files are not read.
     static constexpr std::uintmax_t maximumFileSize = 64u * 1024u * 1024u;
 
@@ -47,7 +49,8 @@ public:
     static std::filesystem::path fileURL(const std::filesystem::path &libraryURL);
 
     // The identity, size and times of the package folder and of each of its
-    // entries; none when the package is no folder or cannot be listed.
+    // entries, as a short digest; none when the package is no folder or
+    // cannot be listed.
     static std::optional<std::string> stampOf(const std::filesystem::path &package);
 
     // The entries of the file; none when it is missing (silently) or not used

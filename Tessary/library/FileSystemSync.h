@@ -331,6 +331,17 @@ public:
         });
     }
 
+    // Drops what the store keeps in memory of an item it read and has not
+    // written since, so that the next read reads the disk. Main thread.
+    void release(const Identifier &identifier)
+    {
+        memoryCache_.erase(identifier);
+        withFileSystemCache([&](auto &cache) {
+            if (!pending_.contains(identifier) && !failed_.contains(identifier))
+                cache.erase(identifier);
+        });
+    }
+
     // Drops what the store keeps of an item that was removed in the
     // background: its memory cache entry and its presenter. Main thread.
     void forget(const Identifier &identifier)

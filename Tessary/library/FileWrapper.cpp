@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace Tessary {
 
@@ -252,19 +254,27 @@ void writeFileWrapperAtomically(const fs::path &path, const FileWrapper &wrapper
 
 void removeLeftoverTemporaries(const fs::path &folder)
 {
-    std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    if (error)
+    // Names read straight from the listing: a library folder holds thousands
+    // of items, and only a few hidden ones are temporaries.
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
         return;
-    for (const fs::directory_entry &entry : entries) {
-        const std::optional<SideName> side = parseSideName(entry.path().filename().string());
+    std::vector<std::string> hidden;
+    while (const dirent *entry = ::readdir(listing))
+        if (entry->d_name[0] == '.')
+            hidden.emplace_back(entry->d_name);
+    ::closedir(listing);
+    std::error_code error;
+    for (const std::string &name : hidden) {
+        const std::optional<SideName> side = parseSideName(name);
         if (!side || side->process == ::getpid() || processIsRunning(side->process))
             continue;
+        const fs::path entry = folder / name;
         const fs::path item = folder / side->item;
         if (side->aside && !fs::exists(fs::symlink_status(item, error)))
-            ::rename(entry.path().c_str(), item.c_str());
+            ::rename(entry.c_str(), item.c_str());
         else
-            removeQuietly(entry.path());
+            removeQuietly(entry);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 
@@ -104,7 +105,9 @@ void LibraryCustomSymbolManager::assignDefaultGroupNames(UnifiedSymbolAnnotation
 std::shared_ptr<LibraryCustomSymbolManager> LibraryCustomSymbolManager::make(const fs::path &libraryURL,
                                                                             SymbolBuilders builders)
 {
-    return std::shared_ptr<LibraryCustomSymbolManager>(new LibraryCustomSymbolManager(libraryURL, std::move(builders)));
+    std::shared_ptr<LibraryCustomSymbolManager> manager(new LibraryCustomSymbolManager(libraryURL, std::move(builders)));
+    manager->startIndexCheck();
+    return manager;
 }
 
 LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryURL, SymbolBuilders builders)
@@ -112,15 +115,21 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
 {
     makeLibraryFolder(customSymbolsURL_);
     lock_ = LibraryLock::acquire(libraryURL);
+    // The index is read while the folder is tidied and listed: both take
+    // about as long in a large library.
+    indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
+    std::future<CustomSymbolIndex::Entries> indexRead =
+        std::async(std::launch::async, [file = indexURL_] { return CustomSymbolIndex::read(file); });
     removeLeftoverTemporaries(customSymbolsURL_);
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
     // A deletion the last run did not finish goes before anything is listed.
     finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
-    for (const Platform::Uuid &uuid : libraryItemUUIDs(customSymbolsURL_, ".customsymbol"))
-        knownUUIDs_.insert(uuid);
-    indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
-    index_ = CustomSymbolIndex::read(indexURL_);
+    const std::vector<Platform::Uuid> listed = libraryItemUUIDs(customSymbolsURL_, ".customsymbol");
+    knownUUIDs_.reserve(listed.size());
+    knownUUIDs_.insert(listed.begin(), listed.end());
+    symbolCache_.reserve(listed.size());
+    index_ = indexRead.get();
     // What the index lists of packages that are gone is dropped with the next write.
     std::erase_if(index_, [this](const auto &entry) {
         const bool gone = !knownUUIDs_.contains(entry.first);
@@ -135,16 +144,89 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
     QObject::connect(&checkTimer_, &QTimer::timeout, [this] {
         if (checkTemplates(std::chrono::milliseconds(8)))
             checkTimer_.start();
-        else
+        else if (indexChecked_)
             finishTemplateCheck();
+        // else the end of the index's check starts the timer again
     });
 }
 
 LibraryCustomSymbolManager::~LibraryCustomSymbolManager()
 {
+    if (indexCheckThread_.joinable()) {
+        indexCheck_->stop = true;
+        indexCheckThread_.join();
+        // What it found before it stopped is not written back.
+        for (const Platform::Uuid &uuid : indexCheck_->stale)
+            if (index_.erase(uuid))
+                indexChanged_ = true;
+    }
     // Edits still waiting for the timer are not lost with the window.
     flushQueuedWrites();
     writeIndex();
+}
+
+void LibraryCustomSymbolManager::startIndexCheck()
+{
+    std::vector<std::pair<Platform::Uuid, std::string>> listed;
+    listed.reserve(index_.size());
+    for (const auto &[uuid, entry] : index_)
+        listed.emplace_back(uuid, entry.stamp);
+    if (listed.empty()) {
+        indexChecked_ = true;
+        return;
+    }
+    indexCheck_ = std::make_shared<IndexCheck>();
+    indexCheckThread_ = std::thread([check = indexCheck_, listed = std::move(listed), folder = customSymbolsURL_,
+                                     weak = std::weak_ptr<CustomSymbolManager>(weak_from_this())] {
+        const CustomSymbolInfoSyncHandler handler;
+        for (std::size_t index = 0; index < listed.size() && !check->stop; ++index)
+            if (CustomSymbolIndex::stampOf(handler.fileURL(listed[index].first, folder)) != listed[index].second)
+                check->stale.push_back(listed[index].first);
+        check->done = true;
+        Platform::MainLoop::post([weak] {
+            if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
+                manager->finishIndexCheck(false);
+        });
+    });
+}
+
+void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
+{
+    if (indexChecked_ || (!wait && !indexCheck_->done))
+        return;
+    indexCheckThread_.join();
+    indexChecked_ = true;
+    bool changed = false;
+    for (const Platform::Uuid &uuid : std::exchange(indexCheck_->stale, {})) {
+        if (!index_.erase(uuid))
+            continue;
+        indexChanged_ = true;
+        const auto built = symbolCache_.find(uuid);
+        // A symbol whose package this manager holds read it after the check began.
+        if (built == symbolCache_.end() || written_.contains(uuid))
+            continue;
+        if (const CustomSymbolPackage *read = store_->cachedContent(uuid)) {
+            // Used already: the symbol keeps its identity and takes the name its package holds.
+            if (const auto *drawn = read->drawnContent(); drawn && built->second->name() != drawn->info.displayName) {
+                built->second->takeStoredName(drawn->info.displayName);
+                changed = true;
+            }
+            continue;
+        }
+        // Not used yet: made again from its package when next asked for.
+        symbolCache_.erase(built);
+        unchecked_.erase(uuid);
+        changed = true;
+    }
+    if (changed) {
+        sortedValid_ = false;
+        sendKnownUUIDsDidChange();
+    }
+    if (!whenChecked_.empty()) {
+        (void)allSymbols(); // what changed is listed again, its template waiting for the check
+        if (!checkTimer_.isActive())
+            checkTimer_.start();
+    }
 }
 
 std::optional<CustomSymbolPackage::Drawn> LibraryCustomSymbolManager::loadDrawn(const Platform::Uuid &uuid)
@@ -186,14 +268,9 @@ TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::U
     if (found == index_.end())
         return nullptr;
     // What this manager wrote or holds in memory is newer than any entry.
+    // The entry's stamp is checked meanwhile (finishIndexCheck).
     if (written_.contains(uuid) || store_->cachedContent(uuid))
         return nullptr;
-    const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid));
-    if (!stamp || *stamp != found->second.stamp) {
-        index_.erase(found);
-        indexChanged_ = true;
-        return nullptr;
-    }
     const CustomSymbolIndex::Entry &entry = found->second;
     if (entry.derived) {
         DerivedSymbolInfo info;
@@ -255,7 +332,8 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
         return;
     // Every known symbol listed first: that is what finds the templates to check.
     (void)allSymbols();
-    if (unchecked_.empty() && whenChecked_.empty()) {
+    finishIndexCheck(false);
+    if (indexChecked_ && unchecked_.empty() && whenChecked_.empty()) {
         then();
         writeIndex();
         return;
@@ -267,6 +345,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
 
 void LibraryCustomSymbolManager::checkTemplatesNow()
 {
+    finishIndexCheck(true);
     (void)allSymbols();
     checkTimer_.stop();
     checkTemplates(std::chrono::steady_clock::duration::max());
@@ -385,6 +464,16 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     }
     if (stamp)
         remember(uuid, *stamp, *stored);
+    // A drawn symbol read only to be listed keeps its name, as one the index lists.
+    if (stamp && stored->drawnContent() && builders_.deferredDrawn && builders_.templateProblem) {
+        store_->release(uuid);
+        stored.reset();
+        if (TskCustomSymbolPtr listed = symbolFromIndex(uuid)) {
+            symbolCache_.insert_or_assign(uuid, listed);
+            return listed;
+        }
+        return nullptr;
+    }
     TskCustomSymbolPtr built;
     if (const auto *drawn = stored->drawnContent()) {
         if (builders_.drawn)
@@ -546,8 +635,26 @@ void LibraryCustomSymbolManager::addSymbols(const std::vector<std::pair<Platform
     if (Platform::UndoManager *undo = undoManager())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [uuids](LibraryCustomSymbolManager &manager) { manager.deleteSymbols(uuids); });
-    knownUUIDs_.insert(uuids.begin(), uuids.end());
-    sortedValid_ = false;
+    std::vector<Platform::Uuid> fresh;
+    for (const Platform::Uuid &uuid : uuids)
+        if (knownUUIDs_.insert(uuid).second)
+            fresh.push_back(uuid);
+    // The sorted list takes the new symbols in their places: an import costs
+    // the same whatever the library's size.
+    if (fresh.size() != uuids.size())
+        sortedValid_ = false;
+    for (const Platform::Uuid &uuid : fresh) {
+        if (!sortedValid_)
+            break;
+        const TskSymbolPtr built = symbol(uuid);
+        if (!built)
+            continue;
+        const std::string name = built->name();
+        const auto at = std::upper_bound(sortedNames_.begin(), sortedNames_.end(), name);
+        const auto offset = at - sortedNames_.begin();
+        sortedNames_.insert(at, name);
+        sorted_.insert(sorted_.begin() + offset, built);
+    }
     sendKnownUUIDsDidChange();
 }
 
@@ -587,6 +694,8 @@ void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid>
 
 std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> LibraryCustomSymbolManager::dependentsByBase()
 {
+    // Derived records are taken from the index only once it is checked.
+    finishIndexCheck(true);
     std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> byBase;
     for (const Platform::Uuid &known : knownUUIDs_) {
         // Packages built into symbols are in memory already: no copy, no wait.

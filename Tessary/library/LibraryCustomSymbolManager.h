@@ -6,12 +6,15 @@
 // deleting register their reversal with the window's undo manager.
 //
 // A start builds no symbol from its template: the library's kept index
-// (CustomSymbolIndex.h) lists each drawn symbol by its name while its package
-// is as the index saw it, and the symbol reads its package when it is first
-// used and parses its template when it is first drawn. Templates the index
-// has not seen parsed are checked on the turns after the start (however long
-// that takes, the window goes on), so a template that does not read is named
-// among the damaged items all the same.
+// (CustomSymbolIndex.h) lists each drawn symbol by its name, and the symbol
+// reads its package when it is first used and parses its template when it is
+// first drawn. The start takes the index as it is and checks its stamps
+// against the packages on a thread of its own meanwhile: a package that
+// changed behind the index is read anew then, its symbol (unless it was used
+// already) made again from it and the list announced once. Templates the
+// index has not seen parsed are checked on the turns after the start
+// (however long that takes, the window goes on), so a template that does not
+// read is named among the damaged items all the same.
 //
 // A symbol object, once built, is kept for the life of the manager. A change
 // that another process makes to the package of a symbol already built is not
@@ -31,11 +34,13 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -142,8 +147,11 @@ public:
     // short steps on later turns of the main loop. The index is written
     // when the check ends.
     void whenTemplatesChecked(std::function<void()> then) override;
-    // Checks every waiting template now (what the turns after the start do).
+    // Checks every waiting template now (what the turns after the start do),
+    // once the index's stamps are checked.
     void checkTemplatesNow();
+    // Waits for the check of the index's stamps and takes what it found.
+    void finishIndexCheckNow() { finishIndexCheck(true); }
     // Writes the index of what is known now; the manager does when the
     // check after the start ends and when it goes.
     void writeIndex();
@@ -180,6 +188,12 @@ private:
     std::optional<CustomSymbolPackage::Drawn> loadDrawn(const Platform::Uuid &uuid);
     // The index's entry for a package read from disk under that stamp.
     void remember(const Platform::Uuid &uuid, const std::string &stamp, const CustomSymbolPackage &package);
+    // Starts the check of the index's stamps, once the manager is shared.
+    void startIndexCheck();
+    // Takes what the check found (waiting for it, or only when it is done):
+    // the entries whose packages changed go, and so do the symbols built
+    // from them that were not used yet; one announcement. Main thread.
+    void finishIndexCheck(bool wait);
     // Checks waiting templates until the budget is spent; whether any wait still.
     bool checkTemplates(std::chrono::steady_clock::duration budget);
     void finishTemplateCheck();
@@ -203,6 +217,15 @@ private:
     bool indexWritable_ = true;
     std::unordered_set<Platform::Uuid> written_;   // packages this manager wrote: the index learns them anew
     std::unordered_set<Platform::Uuid> unchecked_; // drawn symbols whose templates wait for the check
+    // The check of the index's stamps, shared with its thread.
+    struct IndexCheck {
+        std::atomic<bool> stop = false;
+        std::atomic<bool> done = false;
+        std::vector<Platform::Uuid> stale; // written by the thread until done
+    };
+    std::shared_ptr<IndexCheck> indexCheck_;
+    std::thread indexCheckThread_;
+    bool indexChecked_ = false;
     std::vector<std::function<void()>> whenChecked_;
     QTimer checkTimer_;
     // allSymbols() sorted, and the names it was sorted by.

@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 
 namespace Tessary {
@@ -37,19 +39,30 @@ void makeLibraryFolder(const fs::path &folder)
 
 std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
 {
+    // Names read straight from the listing: thousands of items at every start.
     std::vector<Platform::Uuid> uuids;
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        const fs::path name = entry->path().filename();
-        if (name.string().starts_with(".") || name.extension() != extension)
-            continue;
-        if (const auto uuid = Platform::Uuid::fromString(name.stem().string()))
-            uuids.push_back(*uuid);
-    }
-    if (error)
+    DIR *listing = ::opendir(folder.c_str());
+    if (!listing)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
-                           error.message() + ".");
+                           std::strerror(errno) + ".");
+    errno = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        // "<UUID><extension>", not hidden, the extension a suffix of its own.
+        if (name.starts_with(".") || name.size() <= extension.size() || !name.ends_with(extension))
+            continue;
+        const std::string_view stem = name.substr(0, name.size() - extension.size());
+        if (stem.ends_with("."))
+            continue;
+        if (const auto uuid = Platform::Uuid::fromString(std::string(stem)))
+            uuids.push_back(*uuid);
+        errno = 0;
+    }
+    const int failure = errno;
+    ::closedir(listing);
+    if (failure)
+        throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
+                           std::strerror(failure) + ".");
     return uuids;
 }
 

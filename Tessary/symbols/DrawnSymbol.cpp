@@ -40,14 +40,9 @@ std::optional<TessaryShared::LayerSet<Info>> unlessEmpty(std::optional<TessarySh
 
 DrawnSymbol::DrawnSymbol(const Platform::Uuid &uuid, const DrawnSymbolInfo &info, std::string templateData,
                          const std::shared_ptr<CustomSymbolManager> &manager)
-    : TskCustomSymbol(uuid, info.displayName, manager),
-      unifiedAnnotation_(annotationOf(info.annotations)),
-      hasConcreteSource_(info.hasConcreteSource),
-      templateName_(info.template_), templateSVG_(std::move(templateData)),
-      systemSourceName_(info.systemSource),
-      systemSourceVersion_(info.systemSourceVersion),
-      allowsVariableColor_(usesAutovariable(unifiedAnnotation_.get()))
+    : TskCustomSymbol(uuid, info.displayName, manager)
 {
+    takeRecord(info, std::move(templateData));
 }
 
 std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const DrawnSymbolInfo &info,
@@ -62,13 +57,17 @@ std::shared_ptr<DrawnSymbol> DrawnSymbol::make(const Platform::Uuid &uuid, const
 
 DrawnSymbol::~DrawnSymbol() = default;
 
+DrawnSymbol::DrawnSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager)
+    : TskCustomSymbol(uuid, std::move(name), manager)
+{
+}
+
 std::shared_ptr<DrawnSymbol> DrawnSymbol::makeDeferred(const Platform::Uuid &uuid, std::string name,
                                                        PackageLoader loader,
                                                        const std::shared_ptr<CustomSymbolManager> &manager)
 {
-    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(std::move(name));
-    info.template_ = "customsymbol.svg";
-    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, info, std::string(), manager));
+    // Its record is made only when it is read (loaded()): until then the symbol holds its name.
+    std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, std::move(name), manager));
     symbol->loader_ = std::move(loader);
     symbol->forwardChangesToManager();
     return symbol;
@@ -89,19 +88,27 @@ const DrawnSymbol &DrawnSymbol::loaded() const
                 // Not a record this symbol can take: it stays as listed.
             }
         }
+        if (self.unreadable_) {
+            DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
+            info.template_ = "customsymbol.svg";
+            self.takeRecord(info, std::string());
+        }
     }
     return *this;
 }
 
 void DrawnSymbol::takeRecord(const DrawnSymbolInfo &info, std::string templateData)
 {
-    unifiedAnnotation_.set(annotationOf(info.annotations));
-    hasConcreteSource_.set(info.hasConcreteSource);
-    templateName_.set(info.template_);
-    templateSVG_.set(std::move(templateData));
-    systemSourceName_.set(info.systemSource);
-    systemSourceVersion_.set(info.systemSourceVersion);
-    allowsVariableColor_.set(usesAutovariable(unifiedAnnotation_.get()));
+    if (!record_)
+        record_ = std::make_unique<Record>();
+    Record &record = *record_;
+    record.unifiedAnnotation_.set(annotationOf(info.annotations));
+    record.hasConcreteSource_.set(info.hasConcreteSource);
+    record.templateName_.set(info.template_);
+    record.templateSVG_.set(std::move(templateData));
+    record.systemSourceName_.set(info.systemSource);
+    record.systemSourceVersion_.set(info.systemSourceVersion);
+    record.allowsVariableColor_.set(usesAutovariable(record.unifiedAnnotation_.get()));
 }
 
 const DrawnSymbol &DrawnSymbol::parsed() const
@@ -113,13 +120,13 @@ const DrawnSymbol &DrawnSymbol::parsed() const
 }
 
 template <class T>
-bool DrawnSymbol::change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value)
+bool DrawnSymbol::change(Platform::Published<T> Record::*field, void (DrawnSymbol::*setter)(T), T value)
 {
     loaded();
-    T old = (this->*field).get();
-    publish(this->*field, std::move(value));
-    registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); }, &(this->*field));
-    return !((this->*field).get() == old);
+    T old = (record_.get()->*field).get();
+    publish(record_.get()->*field, std::move(value));
+    registerUndo<DrawnSymbol>([setter, old](DrawnSymbol &symbol) { (symbol.*setter)(old); }, &(record_.get()->*field));
+    return !((record_.get()->*field).get() == old);
 }
 
 TessaryShared::LayerSet<UnifiedLayerInfo> DrawnSymbol::unifiedLayerSet() const
@@ -134,7 +141,7 @@ void DrawnSymbol::setUnifiedLayerSet(const TessaryShared::LayerSet<UnifiedLayerI
 
 void DrawnSymbol::setUnifiedAnnotation(UnifiedSymbolAnnotation annotation)
 {
-    if (!change(&DrawnSymbol::unifiedAnnotation_, &DrawnSymbol::setUnifiedAnnotation, std::move(annotation)))
+    if (!change(&Record::unifiedAnnotation_, &DrawnSymbol::setUnifiedAnnotation, std::move(annotation)))
         return;
     scheduleSave();
     drawCache()->invalidate();
@@ -147,20 +154,20 @@ bool DrawnSymbol::canAnnotate() const
 
 void DrawnSymbol::setHasConcreteSource(bool value)
 {
-    if (change(&DrawnSymbol::hasConcreteSource_, &DrawnSymbol::setHasConcreteSource, value))
+    if (change(&Record::hasConcreteSource_, &DrawnSymbol::setHasConcreteSource, value))
         scheduleSave();
 }
 
 void DrawnSymbol::setTemplateName(std::string name)
 {
     checkTemplateFileName(name);
-    if (change(&DrawnSymbol::templateName_, &DrawnSymbol::setTemplateName, std::move(name)))
+    if (change(&Record::templateName_, &DrawnSymbol::setTemplateName, std::move(name)))
         scheduleSave();
 }
 
 void DrawnSymbol::setTemplateSVG(std::string data)
 {
-    if (!change(&DrawnSymbol::templateSVG_, &DrawnSymbol::setTemplateSVG, std::move(data)))
+    if (!change(&Record::templateSVG_, &DrawnSymbol::setTemplateSVG, std::move(data)))
         return;
     updateSVGSymbol();
     scheduleSave();
@@ -176,7 +183,8 @@ void DrawnSymbol::parseTemplate(bool announce)
 {
     parsed_ = true;
     std::shared_ptr<TessaryShared::SVGSymbol> built;
-    templateProblem_.reset();
+    Record &record = *record_;
+    record.templateProblem_.reset();
     try {
         // An import may have parsed these bytes already, off the main thread.
         built = ParsedTemplates::take(templateSVG());
@@ -184,13 +192,13 @@ void DrawnSymbol::parseTemplate(bool announce)
             built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
     } catch (const std::exception &error) {
         // Not a readable template: the symbol has no outlines.
-        templateProblem_ = error.what();
+        record.templateProblem_ = error.what();
     }
     if (announce)
-        publish(svgSymbol_, std::move(built));
+        publish(record.svgSymbol_, std::move(built));
     else
-        svgSymbol_.set(std::move(built));
-    cachedPathTag_ = pathHashString();
+        record.svgSymbol_.set(std::move(built));
+    record.cachedPathTag_ = pathHashString();
 }
 
 void DrawnSymbol::userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to)
@@ -201,19 +209,19 @@ void DrawnSymbol::userDidChangeCompatibility(std::optional<std::int64_t> from, s
 
 void DrawnSymbol::setSystemSourceName(std::optional<std::string> name)
 {
-    if (change(&DrawnSymbol::systemSourceName_, &DrawnSymbol::setSystemSourceName, std::move(name)))
+    if (change(&Record::systemSourceName_, &DrawnSymbol::setSystemSourceName, std::move(name)))
         scheduleSave();
 }
 
 void DrawnSymbol::setSystemSourceVersion(std::optional<std::string> version)
 {
-    if (change(&DrawnSymbol::systemSourceVersion_, &DrawnSymbol::setSystemSourceVersion, std::move(version)))
+    if (change(&Record::systemSourceVersion_, &DrawnSymbol::setSystemSourceVersion, std::move(version)))
         scheduleSave();
 }
 
 void DrawnSymbol::setAllowsVariableColor(bool value)
 {
-    change(&DrawnSymbol::allowsVariableColor_, &DrawnSymbol::setAllowsVariableColor, value);
+    change(&Record::allowsVariableColor_, &DrawnSymbol::setAllowsVariableColor, value);
     if (value)
         return;
     UnifiedSymbolAnnotation annotation = unifiedAnnotation();

@@ -55,58 +55,58 @@ public:
     TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> unifiedLayerSet() const;
     void setUnifiedLayerSet(const TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> &layerSet);
 
-    const UnifiedSymbolAnnotation &unifiedAnnotation() const { return loaded().unifiedAnnotation_.get(); }
+    const UnifiedSymbolAnnotation &unifiedAnnotation() const { return loaded().record_->unifiedAnnotation_.get(); }
     void setUnifiedAnnotation(UnifiedSymbolAnnotation annotation);
     const Platform::Subject<UnifiedSymbolAnnotation> &unifiedAnnotationPublisher() const
     {
-        return loaded().unifiedAnnotation_.publisher();
+        return loaded().record_->unifiedAnnotation_.publisher();
     }
 
     // The SVG symbol exists and its design variants have corresponding paths.
     bool canAnnotate() const;
 
-    bool hasConcreteSource() const { return loaded().hasConcreteSource_.get(); }
+    bool hasConcreteSource() const { return loaded().record_->hasConcreteSource_.get(); }
     void setHasConcreteSource(bool value);
-    const Platform::Subject<bool> &hasConcreteSourcePublisher() const { return loaded().hasConcreteSource_.publisher(); }
+    const Platform::Subject<bool> &hasConcreteSourcePublisher() const { return loaded().record_->hasConcreteSource_.publisher(); }
 
     // The template's file name inside the package. Throws
     // CustomSymbolRecordError, changing nothing, for a name that is not a
     // plain file name.
-    const std::string &templateName() const { return loaded().templateName_.get(); }
+    const std::string &templateName() const { return loaded().record_->templateName_.get(); }
     void setTemplateName(std::string name);
-    const Platform::Subject<std::string> &templateNamePublisher() const { return loaded().templateName_.publisher(); }
+    const Platform::Subject<std::string> &templateNamePublisher() const { return loaded().record_->templateName_.publisher(); }
 
     // The template bytes.
-    const std::string &templateSVG() const { return loaded().templateSVG_.get(); }
+    const std::string &templateSVG() const { return loaded().record_->templateSVG_.get(); }
     void setTemplateSVG(std::string data);
-    const Platform::Subject<std::string> &templateSVGPublisher() const { return loaded().templateSVG_.publisher(); }
+    const Platform::Subject<std::string> &templateSVGPublisher() const { return loaded().record_->templateSVG_.publisher(); }
 
     // Rebuilds the SVG symbol and the path tag from the template bytes.
     void updateSVGSymbol();
     // None when the template cannot be read.
-    const std::shared_ptr<TessaryShared::SVGSymbol> &svgSymbol() const { return parsed().svgSymbol_.get(); }
+    const std::shared_ptr<TessaryShared::SVGSymbol> &svgSymbol() const { return parsed().record_->svgSymbol_.get(); }
     const Platform::Subject<std::shared_ptr<TessaryShared::SVGSymbol>> &svgSymbolPublisher() const
     {
-        return parsed().svgSymbol_.publisher();
+        return parsed().record_->svgSymbol_.publisher();
     }
-    const std::optional<std::string> &cachedPathTag() const { return parsed().cachedPathTag_; }
+    const std::optional<std::string> &cachedPathTag() const { return parsed().record_->cachedPathTag_; }
     // Why the template does not read (the symbol then has no outlines).
-    const std::optional<std::string> &templateProblem() const { return parsed().templateProblem_; }
+    const std::optional<std::string> &templateProblem() const { return parsed().record_->templateProblem_; }
 
     // Tells the manager, when there is one.
     void userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to) override;
 
     // Kept in memory only.
-    const std::optional<std::string> &systemSourceName() const { return loaded().systemSourceName_.get(); }
+    const std::optional<std::string> &systemSourceName() const { return loaded().record_->systemSourceName_.get(); }
     void setSystemSourceName(std::optional<std::string> name);
-    const std::optional<std::string> &systemSourceVersion() const { return loaded().systemSourceVersion_.get(); }
+    const std::optional<std::string> &systemSourceVersion() const { return loaded().record_->systemSourceVersion_.get(); }
     void setSystemSourceVersion(std::optional<std::string> version);
 
     // Turning it off clears automatic variable colour on every layer (an
     // annotation change of its own); turning it on sets no layer back.
-    bool allowsVariableColor() const { return loaded().allowsVariableColor_.get(); }
+    bool allowsVariableColor() const { return loaded().record_->allowsVariableColor_.get(); }
     void setAllowsVariableColor(bool value);
-    const Platform::Subject<bool> &allowsVariableColorPublisher() const { return loaded().allowsVariableColor_.publisher(); }
+    const Platform::Subject<bool> &allowsVariableColorPublisher() const { return loaded().record_->allowsVariableColor_.publisher(); }
 
     CustomSymbolPackage customSymbolPackage() const override;
     // Not for a symbol whose package no longer read when it was first used:
@@ -122,11 +122,15 @@ public:
 private:
     DrawnSymbol(const Platform::Uuid &uuid, const DrawnSymbolInfo &info, std::string templateData,
                 const std::shared_ptr<CustomSymbolManager> &manager);
+    // A symbol listed by its name, its record not read yet.
+    DrawnSymbol(const Platform::Uuid &uuid, std::string name, const std::shared_ptr<CustomSymbolManager> &manager);
+
+    struct Record;
 
     // Stores the value, registers the undo that writes the old value back
     // through the same setter, and tells whether the value changed.
     template <class T>
-    bool change(Platform::Published<T> DrawnSymbol::*field, void (DrawnSymbol::*setter)(T), T value);
+    bool change(Platform::Published<T> Record::*field, void (DrawnSymbol::*setter)(T), T value);
 
     // The symbol with its record read (a deferred one reads it now, telling
     // no one: nobody can have seen the values before) and, for parsed(),
@@ -138,16 +142,21 @@ private:
     void parseTemplate(bool announce);
     void takeRecord(const DrawnSymbolInfo &info, std::string templateData);
 
-    Platform::Published<UnifiedSymbolAnnotation> unifiedAnnotation_;
-    Platform::Published<bool> hasConcreteSource_;
-    Platform::Published<std::string> templateName_;
-    Platform::Published<std::string> templateSVG_;
-    std::optional<std::string> cachedPathTag_;
-    std::optional<std::string> templateProblem_;
-    Platform::Published<std::shared_ptr<TessaryShared::SVGSymbol>> svgSymbol_;
-    Platform::Published<std::optional<std::string>> systemSourceName_;
-    Platform::Published<std::optional<std::string>> systemSourceVersion_;
-    Platform::Published<bool> allowsVariableColor_;
+    // What the package's record and template give the symbol: made when
+    // they are read, so that a symbol listed but not used holds its name only.
+    struct Record {
+        Platform::Published<UnifiedSymbolAnnotation> unifiedAnnotation_;
+        Platform::Published<bool> hasConcreteSource_;
+        Platform::Published<std::string> templateName_;
+        Platform::Published<std::string> templateSVG_;
+        std::optional<std::string> cachedPathTag_;
+        std::optional<std::string> templateProblem_;
+        Platform::Published<std::shared_ptr<TessaryShared::SVGSymbol>> svgSymbol_;
+        Platform::Published<std::optional<std::string>> systemSourceName_;
+        Platform::Published<std::optional<std::string>> systemSourceVersion_;
+        Platform::Published<bool> allowsVariableColor_;
+    };
+    std::unique_ptr<Record> record_;
     // The symbol as the canvas overlays edit it: one object for the symbol's
     // whole life, so undo steps aimed at it live as long as the symbol.
     // Made and deleted where its type is whole (DrawnSymbolDrawGuides.cpp).

@@ -88,6 +88,14 @@ void TskCustomSymbol::forwardChangesToManager()
     });
 }
 
+void TskCustomSymbol::takeStoredName(std::string name)
+{
+    if (name == name_.get())
+        return;
+    objectWillChange().send();
+    name_.set(std::move(name));
+}
+
 Platform::UndoManager *TskCustomSymbol::undoManager() const
 {
     const auto manager = this->manager();

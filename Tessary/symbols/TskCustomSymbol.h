@@ -74,6 +74,9 @@ public:
     // name changed. Assigning the current name keeps it as it is.
     void setName(std::string name) override;
     const Platform::Subject<std::string> &namePublisher() const { return name_.publisher(); }
+    // The name its package holds when the symbol was listed under another
+    // one (read behind a stale list): announced, neither undoable nor saved.
+    void takeStoredName(std::string name);
 
     // The path tag of the current outlines, computed on every read.
     std::string pathHashString() const;

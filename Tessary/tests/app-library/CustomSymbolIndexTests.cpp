@@ -235,9 +235,32 @@ TEST_F(CustomSymbolIndexTest, AStartWithAMatchingIndexReadsNoPackageAndParsesNoT
     for (const auto &item : manager->damagedItems().items())
         damaged.insert(item.path);
     EXPECT_TRUE(damaged.contains(packageOf(badTemplate)));
+    // Once the index's stamps are found to match, nothing else waits.
+    manager->finishIndexCheckNow();
     bool ran = false;
     manager->whenTemplatesChecked([&ran] { ran = true; });
     EXPECT_TRUE(ran) << "the index knew every template";
+    for (const auto &symbol : all)
+        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol))
+            EXPECT_FALSE(drawn->isLoaded()) << drawn->name() << " was read by the check of the stamps";
+}
+
+TEST_F(CustomSymbolIndexTest, WithoutAnIndexAStartReadsEachPackageButKeepsOnlyItsName)
+{
+    fs::remove(index());
+    auto manager = open();
+    const auto all = manager->allSymbols();
+    ASSERT_EQ(all.size(), 8u);
+    for (const auto &symbol : all)
+        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol)) {
+            EXPECT_FALSE(drawn->isLoaded()) << drawn->name() << " holds its record";
+            EXPECT_FALSE(manager->customSymbolInfoFileSync().cachedContent(drawn->uuid())) << drawn->name();
+        }
+    // Used later, it reads its package again.
+    const auto used = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[0]));
+    ASSERT_TRUE(used);
+    EXPECT_EQ(used->templateSVG(), goodTemplate());
+    EXPECT_TRUE(used->svgSymbol());
 }
 
 TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMakes)
@@ -268,6 +291,52 @@ TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMake
             EXPECT_EQ(a->advance(), b->advance()) << pointSize;
             EXPECT_EQ(a->capHeight(), b->capHeight()) << pointSize;
         }
+}
+
+TEST_F(CustomSymbolIndexTest, PackagesChangedBehindTheIndexAreReadAnewOnceItsStampsAreChecked)
+{
+    // Another program renames two symbols and turns a third into a derived one.
+    const auto rename = [this](const Uuid &uuid, const std::string &name) {
+        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(uuid)));
+        auto info = package.drawnContent()->info;
+        info.displayName = name;
+        put(uuid, CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
+    };
+    rename(drawnSymbols[1], "Renamed unused");
+    rename(drawnSymbols[2], "Renamed used");
+    fs::remove_all(packageOf(drawnSymbols[3]));
+    put(drawnSymbols[3], derived(drawnSymbols[0]));
+
+    auto manager = open();
+    int announcements = 0;
+    const Platform::Cancellable counting = manager->knownUUIDsDidChange().sink([&] { ++announcements; });
+    const auto names = [&manager] {
+        std::set<std::string> made;
+        for (const auto &symbol : manager->allSymbols())
+            made.insert(symbol->name());
+        return made;
+    };
+    // Used before the check ends: the record is read from the package as it is now.
+    const auto used = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[2]));
+    ASSERT_TRUE(used);
+    ASSERT_FALSE(used->templateSVG().empty());
+    const auto unused = manager->symbol(drawnSymbols[1]);
+
+    manager->finishIndexCheckNow();
+    EXPECT_EQ(announcements, 1);
+    EXPECT_EQ(manager->symbol(drawnSymbols[2]), used) << "a symbol in use keeps its identity";
+    EXPECT_EQ(used->name(), "Renamed used");
+    EXPECT_NE(manager->symbol(drawnSymbols[1]), unused) << "one not used yet is made again from its package";
+    EXPECT_EQ(manager->symbol(drawnSymbols[1])->name(), "Renamed unused");
+    EXPECT_FALSE(std::dynamic_pointer_cast<Tessary::DrawnSymbol>(manager->symbol(drawnSymbols[3])));
+    EXPECT_TRUE(names().contains("Renamed unused"));
+    EXPECT_FALSE(names().contains("Symbol 1"));
+
+    // The index written then serves the next start as it is.
+    manager.reset();
+    const Listing started = listing(open());
+    fs::remove(index());
+    EXPECT_EQ(started, listing(open()));
 }
 
 TEST_F(CustomSymbolIndexTest, APackageGoneBeforeItsSymbolIsUsedIsNotWrittenBackEmpty)
