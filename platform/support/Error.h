@@ -7,7 +7,6 @@
 #pragma once
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,13 +28,6 @@ inline const Error *ourError(const std::exception &error) { return dynamic_cast<
 
 // What went wrong, for the user, of any error: ours say it themselves, the
 // file system's give the system's reason; none for others.
-inline std::optional<std::string> userDescription(const std::exception &error)
-{
-    if (const Error *ours = ourError(error))
-        return ours->userDescription();
-    if (const auto *fileError = dynamic_cast<const std::filesystem::filesystem_error *>(&error))
-        return fileError->code().message();
-    return std::nullopt;
-}
+std::optional<std::string> userDescription(const std::exception &error);
 
 } // namespace Platform

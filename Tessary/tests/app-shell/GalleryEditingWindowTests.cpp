@@ -81,6 +81,28 @@ AnnotationSelectionSet selectionIn(WindowHarness &harness)
     return model ? model->unifiedSelection() : AnnotationSelectionSet{};
 }
 
+// A ring-and-dot drawn symbol made in the window's library and shown in the
+// gallery, with the editing canvas and the layer list's pane it gets.
+struct EditedRing {
+    std::shared_ptr<DrawnSymbol> ring;
+    CanvasWrapper *editor = nullptr;
+    AnnotationPane *pane = nullptr;
+};
+
+EditedRing editRingInGallery(WindowHarness &harness, const std::string &name)
+{
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    EditedRing edited;
+    edited.ring = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
+        name, std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    if (!edited.ring)
+        return edited;
+    showInGallery(harness, edited.ring);
+    edited.editor = editingCanvas(harness);
+    edited.pane = dynamic_cast<AnnotationPane *>(harness.window->area<InspectorArea>().sidebar().lowerPane());
+    return edited;
+}
+
 using GalleryEditingWindow = AppTest;
 
 TEST_F(GalleryEditingWindow, SelectAllPicksEverySubpathOfTheEditedSymbolInItsOwnWindowOnly)
@@ -117,14 +139,9 @@ TEST_F(GalleryEditingWindow, TheCanvasAndTheLayerListShareTheSelection)
 {
     std::optional<WindowHarness> harness(std::in_place);
     harness->show();
-    CustomSymbolManager &library = *harness->models().customSymbolManager;
-    const auto ring = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
-        "ring", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    const auto [ring, editor, pane] = editRingInGallery(*harness, "ring");
     ASSERT_TRUE(ring);
-    showInGallery(*harness, ring);
-    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
-    auto *pane = dynamic_cast<AnnotationPane *>(harness->window->area<InspectorArea>().sidebar().lowerPane());
     ASSERT_TRUE(pane && pane->list());
     EXPECT_EQ(pane->model(), editor->model()) << "one annotation model for the list and the canvas";
 
@@ -153,14 +170,9 @@ TEST_F(GalleryEditingWindow, ASearchThatKeepsTheSymbolSelectedKeepsItsEditorsAnd
 {
     std::optional<WindowHarness> harness(std::in_place);
     harness->show();
-    CustomSymbolManager &library = *harness->models().customSymbolManager;
-    const auto ring = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(library.makeNewDrawnSymbol(
-        "zorbring", std::nullopt, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt)));
+    const auto [ring, editor, pane] = editRingInGallery(*harness, "zorbring");
     ASSERT_TRUE(ring);
-    showInGallery(*harness, ring);
-    CanvasWrapper *editor = editingCanvas(*harness);
     ASSERT_TRUE(editor);
-    auto *pane = dynamic_cast<AnnotationPane *>(harness->window->area<InspectorArea>().sidebar().lowerPane());
     ASSERT_TRUE(pane && pane->list());
     TessaryShared::AnnotationList *list = pane->list();
     const std::shared_ptr<AnnotationModel> model = harness->navigation().annotationModel();
