@@ -8,16 +8,25 @@ those sources, with each source's own flags from the build's
 compile_commands.json, several at a time.
 
     ClangCheck.py COMPILE_COMMANDS SOURCE_LIST [--jobs N] [--compiler clang++-14] [--launcher WORDS]
+                  [--no-pch]
 
 SOURCE_LIST names one source a line (written by fuzz/CMakeLists.txt). The
 launcher (the build's compiler-cache command, words parted by "|") keeps
 each source's verdict: a source, its headers and its flags checked once are
 not parsed again until one of them changes (a refused source is never kept).
+
+Most of clang's time on a source goes to the standard library, json and Qt
+headers it includes. Those (cmake/Precompiled.h, with the Qt modules each
+source's target links) are parsed once into a clang precompiled header for
+all the sources that share their flags, made in the folder given by --pch-dir
+the first time a source needs it (cmake/clang-check-compiler); --no-pch checks
+every source without one.
 Exits 0 when clang accepts every source, 1 when it refuses one (its messages
 are printed), and 77 (a skipped test) when the compiler is not installed.
 """
 
 import argparse
+import hashlib
 import json
 import os
 import shlex
@@ -45,6 +54,15 @@ def forced_header(header):
     if header.endswith("cmake_pch.hxx"):
         return []
     return ["-include", header]
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PCH_HEADER = os.path.join(HERE, "Precompiled.h")
+PCH_COMPILER = os.path.join(HERE, "clang-check-compiler")
+# Options naming a folder of headers or a header forced on the source: the
+# precompiled header reads system headers only and needs the folders of the
+# first source that uses it.
+PATH_OPTIONS = {"-I", "-isystem", "-iquote", "-idirafter", "-include"}
 
 
 def clang_command(entry, compiler, launcher):
@@ -79,6 +97,63 @@ def clang_command(entry, compiler, launcher):
     return command
 
 
+def pch_groups(commands):
+    """Parts the sources into those that can share one precompiled header:
+    the same options apart from folders, forced headers and the project's own
+    macros, and the same Qt modules (their QT_<MODULE>_LIB macros choose what
+    Precompiled.h reads). commands: {path: (words after the compiler, source
+    word)}. Returns {key: [paths]} with the paths in order."""
+    groups = {}
+    for path, (words, source) in sorted(commands.items()):
+        rest, qt = [], []
+        skip = False
+        for word in words:
+            if skip:
+                skip = False
+            elif word in PATH_OPTIONS:
+                skip = True
+            elif word == source or word.startswith(("-I", "-D")) and not word.startswith("-DQT_"):
+                pass
+            elif word.startswith("-DQT_"):
+                qt.append(word)
+            else:
+                rest.append(word)
+        groups.setdefault((tuple(rest), tuple(sorted(qt))), []).append(path)
+    return groups
+
+
+def pch_arguments(member_words, source_words):
+    """The arguments that make a group's precompiled header: the first
+    member's options without its source and forced headers, with the macros
+    every member defines (a macro on a source's command that the header was
+    made without is allowed, one it was made with and the command lacks is
+    not)."""
+    macros = None
+    for words in member_words:
+        defined = [w for w in words if w.startswith("-D")]
+        macros = defined if macros is None else [m for m in macros if m in defined]
+    first, source = member_words[0], source_words
+    out = []
+    skip = False
+    for word in first:
+        if skip:
+            skip = False
+            continue
+        if word == "-include":
+            skip = True
+            continue
+        if word == source or word == "-fsyntax-only" or (word.startswith("-D") and word not in macros):
+            continue
+        out.append(word)
+    return out + ["-fpch-instantiate-templates", "-x", "c++-header", PCH_HEADER]
+
+
+def compiler_identity(compiler):
+    result = subprocess.run([compiler, "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True, errors="replace")
+    return result.stdout.strip()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("compile_commands")
@@ -86,6 +161,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("--compiler", default="clang++-14")
     parser.add_argument("--launcher", default="")
+    parser.add_argument("--pch-dir", help="folder of the precompiled headers (default: clang-check-pch beside SOURCE_LIST)")
+    parser.add_argument("--no-pch", action="store_true", help="check each source without a precompiled header")
     args = parser.parse_args()
 
     compiler = shutil.which(args.compiler)
@@ -109,10 +186,41 @@ def main():
         print("FAILED: no compile command for " + ", ".join(missing))
         return 1
 
+    plain = {path: clang_command(entry, compiler, launcher) for path, entry in chosen.items()}
+    commands = dict(plain)
+    environments = {path: None for path in chosen}
+    if not args.no_pch:
+        pch_dir = args.pch_dir or os.path.join(os.path.dirname(os.path.abspath(args.source_list)), "clang-check-pch")
+        os.makedirs(pch_dir, exist_ok=True)
+        identity = compiler_identity(compiler)
+        with open(PCH_HEADER, "rb") as f:
+            header_text = f.read()
+        base = dict(os.environ)
+        # The compiler cache knows the wrapper by the real compiler's version,
+        # not by the wrapper's file, whose time differs in every clone.
+        base.update({"TESSARY_CLANG_CHECK_COMPILER": compiler, "CCACHE_COMPILERTYPE": "clang",
+                     "CCACHE_COMPILERCHECK": "string:" + identity.splitlines()[0] if identity else "mtime"})
+        own = {path: (plain[path][len(launcher) + 1:], entry["file"]) for path, entry in chosen.items()}
+        for members in pch_groups(own).values():
+            pch_args = pch_arguments([own[p][0] for p in members], own[members[0]][1])
+            digest = hashlib.sha256("\0".join([compiler, identity] + pch_args).encode() + header_text).hexdigest()
+            pch = os.path.join(pch_dir, digest[:20] + ".pch")
+            if not os.path.exists(pch + ".args"):
+                with open(pch + ".args.part", "w", encoding="utf-8") as f:
+                    f.write("\0".join(pch_args))
+                os.replace(pch + ".args.part", pch + ".args")
+            # A header that could not be made last time (a full disk) is tried again.
+            if os.path.exists(pch + ".failed"):
+                os.remove(pch + ".failed")
+            env = dict(base, TESSARY_CLANG_CHECK_PCH=pch)
+            for path in members:
+                environments[path] = env
+                commands[path] = launcher + [PCH_COMPILER] + own[path][0]
+
     def check(item):
         path, entry = item
-        result = subprocess.run(clang_command(entry, compiler, launcher), cwd=entry["directory"], stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, errors="replace")
+        result = subprocess.run(commands[path], cwd=entry["directory"], env=environments[path],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
         return path, result.returncode, result.stdout
 
     began = time.monotonic()
@@ -125,7 +233,8 @@ def main():
     children = os.times()
     cpu = children.children_user + children.children_system
     print(f"{len(chosen)} sources checked with {args.compiler} in {time.monotonic() - began:.0f} s "
-          f"({cpu:.0f} CPU seconds, {args.jobs} at a time)")
+          f"({cpu:.0f} CPU seconds, {args.jobs} at a time, "
+          f"{'without' if args.no_pch else 'with'} precompiled headers)")
     if failures:
         print(f"FAILED: {args.compiler} refuses {len(failures)} of them:")
         for path in failures:

@@ -20,6 +20,35 @@ function(tessary_source_dir target)
   target_link_libraries(${target} PRIVATE tessary_source_dir)
 endfunction()
 
+# tessary_build_path(<target> <macro> <path> [SOURCE <file>]): <macro> in the
+# C++ files of <target> (which has tessary_source_dir), or in its <file> alone,
+# is <path>, a file or folder of the build folder (generator expressions
+# allowed). The path is returned by a function of the small library of
+# tessary_source_dir (declared in cmake/SourceDir.h), not written into the
+# compile commands, so those files compile the same in any clone.
+function(tessary_build_path target macro path)
+  cmake_parse_arguments(P "" "SOURCE" "" ${ARGN})
+  # One function for each macro, whichever programs read it.
+  get_property(known GLOBAL PROPERTY TESSARY_BUILD_PATH_${macro})
+  if(NOT known)
+    set_property(GLOBAL PROPERTY TESSARY_BUILD_PATH_${macro} "${path}")
+    set(source ${PROJECT_BINARY_DIR}/source-dir/${macro}.cpp)
+    string(REPLACE "\\" "\\\\" text "${path}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    file(GENERATE OUTPUT ${source}
+      CONTENT "#include \"cmake/SourceDir.h\"\n\nconst char *tessaryBuildPath_${macro}() { return \"${text}\"; }\n")
+    target_sources(tessary_source_dir PRIVATE ${source})
+  elseif(NOT known STREQUAL path)
+    message(FATAL_ERROR "${macro} names ${known} already, not ${path}")
+  endif()
+  set(definition "${macro}=(::tessaryBuildPath_${macro}())")
+  if(P_SOURCE)
+    set_property(SOURCE ${P_SOURCE} APPEND PROPERTY COMPILE_DEFINITIONS "${definition}")
+  else()
+    target_compile_definitions(${target} PRIVATE "${definition}")
+  endif()
+endfunction()
+
 # Precompiled headers: the standard library and Qt headers most files include
 # (cmake/Precompiled.h, for the test programs cmake/TestPrecompiled.h with
 # GoogleTest), compiled once per component or test program instead of once
@@ -291,7 +320,7 @@ function(tessary_add_screenshot_tests target)
   target_link_libraries(${target} PRIVATE ${S_LIBS})
   tessary_source_dir(${target})
   tessary_test_compiling(${target})
-  target_compile_definitions(${target} PRIVATE TESSARY_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
+  tessary_build_path(${target} TESSARY_SCREENSHOT_DIR ${PROJECT_BINARY_DIR}/screenshots)
   find_program(TESSARY_XVFB_RUN xvfb-run)
   find_program(TESSARY_OPENBOX openbox)
   if(TESSARY_XVFB_RUN AND TESSARY_OPENBOX)

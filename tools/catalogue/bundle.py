@@ -36,8 +36,7 @@ def build_font(symbols, singles, names, composition=None, annotations=None,
     for name, masters in singles:
         glyphs.add_single(name, masters)
 
-    master_fonts = fontbuild.build_masters(glyphs, names)
-    master_bytes = {w: fontbuild.font_bytes(f) for w, f in master_fonts.items()}
+    master_bytes = fontbuild.build_master_bytes(glyphs, names)
     # varLib works on fresh copies, so the saved masters stay as they are.
     reloaded = {w: fontbuild.reload(b) for w, b in master_bytes.items()}
 

@@ -8,6 +8,8 @@ the small scale, so the font agrees with the library's own interpolation there.
 """
 
 import io
+import multiprocessing
+import os
 
 from fontTools.designspaceLib import (AxisDescriptor, DesignSpaceDocument,
                                       InstanceDescriptor, SourceDescriptor)
@@ -322,6 +324,37 @@ class FontNames:
 
 def build_masters(glyphs, names):
     return {w: _master_font(glyphs, w, names.static(w)) for w in MASTER_WEIGHTS}
+
+
+# What the processes making the static masters read: set before they are
+# forked.
+_MASTER_INPUT = None
+
+
+def _master_bytes(weight):
+    glyphs, names = _MASTER_INPUT
+    return font_bytes(_master_font(glyphs, weight, names.static(weight)))
+
+
+def build_master_bytes(glyphs, names):
+    """{weight: bytes of the static master}, the same as font_bytes of
+    build_masters. Each master depends on its own weight's outlines alone:
+    with enough glyphs and cores, the three are made side by side in processes
+    of their own."""
+    global _MASTER_INPUT
+    try:
+        cores = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        cores = os.cpu_count() or 1
+    jobs = min(cores, len(MASTER_WEIGHTS))
+    if jobs < 2 or len(glyphs.order) < 1000 or "fork" not in multiprocessing.get_all_start_methods():
+        return {w: font_bytes(f) for w, f in build_masters(glyphs, names).items()}
+    _MASTER_INPUT = (glyphs, names)
+    try:
+        with multiprocessing.get_context("fork").Pool(jobs) as pool:
+            return dict(zip(MASTER_WEIGHTS, pool.map(_master_bytes, MASTER_WEIGHTS, chunksize=1)))
+    finally:
+        _MASTER_INPUT = None
 
 
 def build_variable(glyphs, names, masters, extra_tables, exact=False):

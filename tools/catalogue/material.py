@@ -11,6 +11,7 @@ synonyms, annotations, access levels, rendering modes and right-to-left flags.
 import csv
 import hashlib
 import json
+import multiprocessing
 import os
 
 from fontTools.pens.recordingPen import DecomposingRecordingPen
@@ -197,6 +198,50 @@ def _annotation(name, masters):
     return A([L(primary, level=0), L(rest, level=1)]), "hierarchical"
 
 
+# The source font the worker processes read: set before they are forked, so
+# that each starts with the font already decoded.
+_WORKER_SOURCE = None
+
+
+def _shapes(item):
+    """A planned symbol's masters and layers, or None when its masters do not
+    make a symbol; the same in any process."""
+    name, glyph = item
+    masters = _WORKER_SOURCE.masters(glyph)
+    if masters is None:
+        return None
+    return masters, _annotation(name, masters)
+
+
+def _worker_count(tasks):
+    try:
+        cores = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        cores = os.cpu_count() or 1
+    return max(1, min(cores, tasks // 64))
+
+
+def _all_shapes(src, plan):
+    """_shapes of every planned symbol, in plan order. Each symbol's outlines
+    and layers depend on its own glyph alone, so they are worked out by
+    several processes at once where there are cores for them; what comes back
+    is the same as one process makes."""
+    global _WORKER_SOURCE
+    # Everything the workers read is decoded here once, not in each of them.
+    for weight in MASTER_WEIGHTS:
+        for fill in (False, True):
+            src.glyph_set(weight, fill)
+    _WORKER_SOURCE = src
+    try:
+        jobs = _worker_count(len(plan))
+        if jobs == 1 or "fork" not in multiprocessing.get_all_start_methods():
+            return [_shapes(item) for item in plan]
+        with multiprocessing.get_context("fork").Pool(jobs) as pool:
+            return pool.map(_shapes, plan, chunksize=16)
+    finally:
+        _WORKER_SOURCE = None
+
+
 def _read_overrides():
     with open(os.path.join(HERE, "overrides.csv"), newline="") as f:
         return list(csv.DictReader(f))
@@ -281,11 +326,11 @@ def generate(sources, profile):
     other_names = {}  # name -> older names and the source glyph's name
     for old, new in renamed.items():
         old_names.setdefault(_name(new), []).append(_name(old))
-    for name, glyph in plan:
-        masters = src.masters(glyph)
-        if masters is None:
+    for (name, glyph), shapes in zip(plan, _all_shapes(src, plan)):
+        if shapes is None:
             skipped.append(name)
             continue
+        masters, (annotation, mode) = shapes
         if name in fixed:
             scalar = fixed[name]
         else:
@@ -295,7 +340,6 @@ def generate(sources, profile):
         h = _hash(name)
         base_source = glyph[:-5] if glyph.endswith(".fill") else glyph
         cats = source_categories.get(base_source, [])
-        annotation, mode = _annotation(name, masters)
         kw = dict(categories=cats, annotation=annotation, rendering_mode=mode)
         if h % 200 == 0:
             kw.update(access_level="publicNonModifiable", restriction=RESTRICTION)

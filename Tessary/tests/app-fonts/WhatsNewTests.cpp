@@ -101,7 +101,7 @@ TEST_F(WhatsNewTest, TheCopiedPathReadsBackThroughAShell)
 // the bundle's own tool, which runs.
 TEST_F(WhatsNewTest, TheCopiedPathIsTheBundlesToolAndItRuns)
 {
-    const QString applicationDir = QFileInfo(QStringLiteral(TESSARY_APP_PATH)).absolutePath();
+    const QString applicationDir = QFileInfo(QString::fromUtf8(TESSARY_APP_PATH)).absolutePath();
     const QString copied = WhatsNewWindow::shellQuoted(WhatsNewWindow::cliToolPath(applicationDir));
     ASSERT_TRUE(copied.size() > 2 && copied.startsWith('\'') && copied.endsWith('\'')) << copied.toStdString();
     const QString path = copied.mid(1, copied.size() - 2);
