@@ -61,7 +61,7 @@ protected:
         for (int row : rows)
             keys.insert(navigation->filteredKeys().at(std::size_t(row)));
         navigation->setSelectedKeys(std::move(keys));
-        grid->navigationModelDidChange();
+        AppTestSupport::pumpEvents();
     }
 
     std::shared_ptr<double> seconds = std::make_shared<double>(1000);

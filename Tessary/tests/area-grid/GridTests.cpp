@@ -73,7 +73,7 @@ TEST_F(GridTest, TheSelectionFollowsTheModelAndTheModelFollowsTheUser)
 {
     makeGrid();
     navigation->setSelectedKeys({key("trash"), key("plus"), SymbolKey::systemPrivateScalar(0x10FFFD)});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(selectedRows(), (std::set<int>{row("trash"), row("plus")}));
 
     // The user clicks a cell.
@@ -88,13 +88,12 @@ TEST_F(GridTest, TheCellsAreReloadedOnlyForANewListOfKeys)
     makeGrid();
     QSignalSpy resets(grid->collectionView()->model(), &QAbstractItemModel::modelReset);
     navigation->setSelectedKeys({key("trash")});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
 
     navigation->setSearchString("trash");
-    grid->navigationModelDidChange();
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(grid->collectionView()->model()->rowCount(), static_cast<int>(navigation->filteredKeys().size()));
     EXPECT_EQ(selectedRows(), std::set<int>{row("trash")});
@@ -105,13 +104,13 @@ TEST_F(GridTest, KeysShowVariantsOrPassOn)
     makeGrid();
     // Two selected: Ctrl+O is not the grid's, and goes on to the window.
     navigation->setSelectedKeys({key("bubble.left"), key("trash")});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_FALSE(press(Qt::Key_O, Qt::ControlModifier, "o"));
     EXPECT_FALSE(press(Qt::Key_Return));
     EXPECT_EQ(navigation->focusedSymbol(), nullptr);
 
     navigation->setSelectedKeys({key("bubble.left")});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(press(Qt::Key_O, Qt::ControlModifier, "o"));
     ASSERT_NE(navigation->focusedSymbol(), nullptr);
     EXPECT_EQ(navigation->focusedSymbol()->name(), "bubble.left");
@@ -119,7 +118,7 @@ TEST_F(GridTest, KeysShowVariantsOrPassOn)
     // Arrow keys move the selection.
     navigation->setFocusedSymbol(nullptr);
     navigation->setSelectedKeys({navigation->filteredKeys().front()});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     grid->collectionView()->setCurrentIndex(grid->collectionView()->model()->index(0, 0));
     EXPECT_TRUE(press(Qt::Key_Right));
     EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{navigation->filteredKeys()[1]});
@@ -137,12 +136,12 @@ TEST_F(GridTest, ACustomSymbolIsRenamedInPlaceAndASystemSymbolIsNot)
     EXPECT_FALSE(model.setData(circle, QStringLiteral("square"), Qt::EditRole));
 
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     const QModelIndex mine = model.index(0, 0);
     ASSERT_TRUE(model.flags(mine) & Qt::ItemIsEditable);
     // Return on the selected custom symbol opens its name for editing.
     navigation->setSelectedKeys({custom->symbolKey()});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(press(Qt::Key_Return));
     auto *field = grid->collectionView()->findChild<QLineEdit *>(QStringLiteral("symbolNameEditor"));
     ASSERT_NE(field, nullptr);
@@ -163,9 +162,9 @@ TEST_F(GridTest, ClickingASelectedCustomSymbolRenamesItOnlyOnItsName)
     customSymbols->add(custom);
     makeGrid();
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     navigation->setSelectedKeys({custom->symbolKey()});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     QListView &view = *grid->collectionView();
     view.setFocus();
     const QRect cell = view.visualRect(view.model()->index(0, 0));
@@ -198,7 +197,7 @@ TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGridAndOfTheStrip)
     for (const bool strip : {false, true}) {
         makeGrid(strip);
         navigation->setSelectedKeys({key("trash")});
-        grid->navigationModelDidChange();
+        AppTestSupport::pumpEvents();
         EXPECT_TRUE(sendAction("selectAll:", grid->collectionView())) << strip;
         EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size()) << strip;
     }
@@ -217,7 +216,7 @@ TEST_F(GridTest, ADraggedCellShowsNoSelectionAndTheStackFollowsTheFocus)
     const QImage unselected = grid->dragImage(trash).toImage();
     ASSERT_FALSE(unselected.isNull());
     navigation->setSelectedKeys({key("trash")});
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     AppTestSupport::pumpEvents();
     ASSERT_NE(view.viewport()->grab(cell).toImage(), unselectedLook) << "the cell shows its selection";
     EXPECT_EQ(grid->dragImage(trash).toImage(), unselected) << "no selection border in the drag image";
@@ -232,7 +231,7 @@ TEST_F(GridTest, ADraggedCellShowsNoSelectionAndTheStackFollowsTheFocus)
     ASSERT_TRUE(withVariants) << "the sample catalogue has a symbol with variants";
     EXPECT_EQ(grid->variantIndicatorStyle(*withVariants), VariantIndicatorStyle::stack);
     ASSERT_TRUE(navigation->showVariants(withVariants));
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     ASSERT_TRUE(navigation->focusedSymbol());
     for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i)
         if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)))
@@ -243,7 +242,7 @@ TEST_F(GridTest, FileDropsAreRefusedOutsideAWindowThatTakesThem)
 {
     makeGrid();
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     const auto svg = home() / "star.svg";
     std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     QMimeData data;
@@ -273,7 +272,7 @@ TEST_F(GridTest, VisibleCellsAreDrawnAndAnEmptyGridSaysWhy)
     EXPECT_LE(drawn, navigation->filteredKeys().size());
 
     navigation->setSearchString("no such symbol at all");
-    grid->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(grid->collectionView()->emptyTitle(), "No Results");
 }
 

@@ -147,12 +147,12 @@ TEST_F(ListTest, SearchResultsKeepTheirOrderAndTheSortComesBack)
     const auto sorted = list->sortDescriptors();
     list->searchDidBegin();
     navigation->setSearchString("c");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(list->sortDescriptors().empty());
     EXPECT_FALSE(list->outlineView()->header()->isSortIndicatorShown());
     EXPECT_EQ(rowNames(), shownNames()) << "the search's own order";
     navigation->setSearchString("");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     list->searchDidEnd();
     EXPECT_EQ(list->sortDescriptors(), sorted);
     const std::vector<std::string> names = rowNames();
@@ -174,17 +174,17 @@ TEST_F(ListTest, VariantsExpandOnlyOutsideSearchesAndCollectionsAndStayExpanded)
 
     // A refilter (another category and back) and a search keep it expanded.
     navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left")));
 
     navigation->setSearchString("bubble");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     ASSERT_TRUE(row("bubble.left").isValid());
     EXPECT_EQ(list->model()->rowCount(row("bubble.left")), 0) << "no variants in search results";
     navigation->setSearchString("");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left")));
 
     // Collapsing is remembered too.
@@ -197,7 +197,7 @@ TEST_F(ListTest, VariantsExpandOnlyOutsideSearchesAndCollectionsAndStayExpanded)
     const Platform::Uuid uuid = Platform::Uuid::random();
     collections->setCollection(uuid, travel);
     navigation->setSidebarSelection(SidebarSelection::collection(uuid));
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     ASSERT_EQ(rowNames(), std::vector<std::string>{"bubble.left"});
     EXPECT_EQ(list->model()->rowCount(row("bubble.left")), 0);
 }
@@ -209,21 +209,21 @@ TEST_F(ListTest, TheModelStaysConsistentWhileASearchIsTyped)
     list->outlineView()->expand(row("bubble.left"));
     list->outlineView()->expand(row("character"));
     navigation->setSelectedKeys({key("bubble.left.rtl")});
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     std::string typed;
     for (const char letter : std::string("bubble.left")) {
         typed += letter;
         navigation->setUserSearchString(typed);
         // The view paints between the model's change and the list's reload.
         list->outlineView()->viewport()->repaint();
-        list->navigationModelDidChange();
+        AppTestSupport::pumpEvents();
         list->outlineView()->viewport()->repaint();
         for (int r = 0; r < list->model()->rowCount({}); ++r)
             EXPECT_EQ(list->model()->rowCount(list->model()->index(r, 0, {})), 0);
     }
     EXPECT_EQ(rowNames(), shownNames());
     navigation->setUserSearchString("");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left")));
 }
 
@@ -233,7 +233,7 @@ TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
     list->outlineView()->expand(row("bubble.left"));
     // A variant of a collapsed base has no row and stays unselected.
     navigation->setSelectedKeys({key("trash"), key("bubble.left.rtl"), key("character.ar")});
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     std::set<std::string> selected;
     for (const QModelIndex &index : list->outlineView()->selectionModel()->selectedRows())
         selected.insert(list->symbol(index)->name());
@@ -257,7 +257,7 @@ TEST_F(ListTest, ShowingTheVariantsOfASearchResultClearsTheSearchAndExpandsItsBa
 {
     makeList();
     navigation->setUserSearchString("character");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     list->showBaseSymbolVariants(named("character.ar"));
     EXPECT_EQ(navigation->searchString(), "");
     EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("character")});
@@ -271,7 +271,7 @@ TEST_F(ListTest, OnlyCustomSymbolsAreRenamedAndOnlyToUsableNames)
     customSymbols->add(custom);
     makeList();
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     const QModelIndex name = list->index(custom->symbolKey()).siblingAtColumn(GlyphListViewController::nameColumn);
     ASSERT_TRUE(name.isValid());
     EXPECT_TRUE(list->model()->flags(name) & Qt::ItemIsEditable);
@@ -283,7 +283,7 @@ TEST_F(ListTest, OnlyCustomSymbolsAreRenamedAndOnlyToUsableNames)
     EXPECT_EQ(custom->name(), "Renamed");
 
     navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     const QModelIndex system = row("circle").siblingAtColumn(GlyphListViewController::nameColumn);
     EXPECT_FALSE(list->model()->flags(system) & Qt::ItemIsEditable);
     EXPECT_FALSE(list->model()->setData(system, QStringLiteral("square"), Qt::EditRole));
@@ -315,16 +315,16 @@ TEST_F(ListTest, ManyOddlyNamedSymbolsAreListedSortedAndSearched)
     customSymbols->add(many);
     makeList();
     navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     ASSERT_EQ(list->sortedSymbols().size(), 20000u);
     list->sortByColumn(GlyphListViewController::nameColumn);
     list->outlineView()->viewport()->repaint();
     EXPECT_EQ(list->sortedSymbols().front()->name(), "");
     navigation->setUserSearchString("symbol 1");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     list->outlineView()->viewport()->repaint();
     navigation->setUserSearchString("");
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(list->sortedSymbols().size(), 20000u);
 }
 
@@ -387,7 +387,7 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
     };
     const auto glyphAt = [&](double at) { return glyphOfRow(0, at); };
     navigation->setSelectedKeys({key(rowNames().at(0))});
-    list->navigationModelDidChange();
+    AppTestSupport::pumpEvents();
     AppTestSupport::pumpEvents();
     const QImage rest = glyphAt(1000);
     const QImage otherRest = glyphOfRow(1, 1000);
