@@ -1,14 +1,18 @@
 // The library's kept index of custom symbols: whatever state it is found in,
 // a start gives the symbols (and the damaged items) of a read of every
 // package; with an index that matches, nothing is read or parsed before a
-// symbol is used, and a symbol used later is the one a full read makes.
+// symbol is used, and a symbol used later is the one a full read makes, down
+// to its pictures.
 #include "LibraryFixture.h"
 
 #include "Tessary/library/CustomSymbolIndex.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/TskCustomSymbol.h"
+#include "TessaryShared/drawing/SymbolImages.h"
+#include "TessaryShared/rendering/RenderingModel.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 #include <chrono>
@@ -291,6 +295,25 @@ TEST_F(CustomSymbolIndexTest, ASymbolFirstUsedAfterTheStartIsTheOneAFullReadMake
             EXPECT_EQ(a->advance(), b->advance()) << pointSize;
             EXPECT_EQ(a->capHeight(), b->capHeight()) << pointSize;
         }
+
+    // And the images themselves, in every rendering mode.
+    for (const auto mode : {TessaryShared::RenderingModel::Mode::monochrome, TessaryShared::RenderingModel::Mode::hierarchical,
+                            TessaryShared::RenderingModel::Mode::palette, TessaryShared::RenderingModel::Mode::multicolor}) {
+        TessaryShared::RenderingModel rendering;
+        rendering.mode = mode;
+        const TessaryShared::SymbolRenderingMetrics metrics(TessaryShared::HaldenWeight::bold, 64,
+                                                            TessaryShared::HaldenScale::medium);
+        const auto lateImage = TessaryShared::SymbolImages::makePNGData(*late, rendering, metrics, 2);
+        const auto earlyImage = TessaryShared::SymbolImages::makePNGData(*early, rendering, metrics, 2);
+        ASSERT_TRUE(lateImage && earlyImage) << static_cast<int>(mode);
+        EXPECT_TRUE(*lateImage == *earlyImage) << "the same picture in mode " << static_cast<int>(mode);
+        const QImage picture = QImage::fromData(*lateImage, "PNG");
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += picture.pixelColor(x, y).alpha() > 0;
+        EXPECT_GT(inked, picture.width() * picture.height() / 20) << "the symbol is drawn";
+    }
 }
 
 TEST_F(CustomSymbolIndexTest, PackagesChangedBehindTheIndexAreReadAnewOnceItsStampsAreChecked)
