@@ -42,14 +42,7 @@ using Mono = TessaryShared::UnifiedLayerInfo::MonochromeMode;
 
 class AnnotationWindowTest : public WindowAppTest {
 protected:
-    void select(const TskSymbolPtr &symbol)
-    {
-        NavigationModel &navigation = harness->navigation();
-        navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
-        pumpEvents();
-        navigation.setSelectedSymbols({symbol});
-        pumpEvents();
-    }
+    void select(const TskSymbolPtr &symbol) { selectCustomSymbol(symbol); }
 
     RightSidebarView &sidebar() { return harness->window->area<InspectorArea>().sidebar(); }
     AnnotationPane *pane() { return dynamic_cast<AnnotationPane *>(sidebar().lowerPane()); }

@@ -52,14 +52,7 @@ using TessaryShared::UnifiedSymbolAnnotation;
 
 class InspectorPanesWindowTest : public WindowAppTest {
 protected:
-    void selectCustom(const TskSymbolPtr &symbol)
-    {
-        NavigationModel &navigation = harness->navigation();
-        navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
-        pumpEvents();
-        navigation.setSelectedSymbols({symbol});
-        pumpEvents();
-    }
+    void selectCustom(const TskSymbolPtr &symbol) { selectCustomSymbol(symbol); }
 
     RightSidebarView &sidebar() { return harness->window->area<InspectorArea>().sidebar(); }
     TessaryShared::AnnotationList *layerList()

@@ -38,6 +38,16 @@ protected:
     {
         return std::dynamic_pointer_cast<Tessary::DrawnSymbol>(library().symbol(uuid));
     }
+    // Shows the custom symbols in the sidebar and selects one of them, as a
+    // click on the sidebar and then on its cell does.
+    void selectCustomSymbol(const Tessary::TskSymbolPtr &symbol)
+    {
+        Tessary::NavigationModel &navigation = harness->navigation();
+        navigation.setSidebarSelection(Tessary::SidebarSelection::allCustomSymbols());
+        AppTestSupport::pumpEvents();
+        navigation.setSelectedSymbols({symbol});
+        AppTestSupport::pumpEvents();
+    }
 
     std::optional<AppTestSupport::WindowHarness> harness;
 };
