@@ -8,7 +8,7 @@
 // display (QT_QPA_PLATFORM=offscreen will do).
 //
 //   tessary_app_bench [resources] [rounds]
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/list/GlyphListViewController.h"

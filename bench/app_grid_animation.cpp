@@ -11,7 +11,7 @@
 
 #include "BenchWindow.h"
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

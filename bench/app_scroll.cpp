@@ -10,7 +10,7 @@
 
 #include "BenchWindow.h"
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
 #include "Tessary/shell/gallery/GalleryViewController.h"
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace Tessary {
 
@@ -133,83 +135,107 @@ SymbolBrowserViewController::SymbolBrowserViewController(WindowContext &context,
       previousDisplayMode_(navigationModel_->displayMode())
 {
     setObjectName(QStringLiteral("symbolBrowserContainer"));
-    grid_ = new GlyphGridViewController(context_, false, this);
-    list_ = new GlyphListViewController(context_);
-    strip_ = new GlyphGridViewController(context_, true);
-    gallery_ = new GalleryViewController(*strip_, strip_, context_, this);
     noSymbolsView_ = new NoSymbolsView(*navigationModel_, *context.models().fontPickerModel, this);
     noSymbolsView_->dropAction = [this](const std::vector<fs::path> &files) { return importCustomSymbols(files); };
     noSymbolsView_->importSymbolAction = [this] {
         if (CustomSymbolImporter *importer = context_.importer())
             importer->showImportPanel();
     };
-    addWidget(grid_);
-    addWidget(list_);
-    addWidget(gallery_);
+    // Shown until the browser of the model's mode comes.
     addWidget(noSymbolsView_);
-    // What the first paint does not show follows it, while idle.
-    grid_->collectionView()->viewport()->installEventFilter(this);
 
     anchorListener_ = navigationModel_->objectWillChange().sink(self_, [](SymbolBrowserViewController *&controller) {
-        if (!controller->anchorBeforeChange_)
-            controller->anchorBeforeChange_ = controller->currentBrowser().firstVisibleSymbol();
+        if (controller->anchorBeforeChange_)
+            return;
+        const GlyphCollectionController *shown = controller->shownBrowser();
+        controller->anchorBeforeChange_ = shown ? shown->firstVisibleSymbol() : nullptr;
     });
-    // After the browsers' own updates, which follow the model too: they
-    // were made first.
-    navigationUpdate_.follow(navigationModel_->objectWillChange());
-
-    applyNavigationChanges();
-    showDisplayMode(previousDisplayMode_, false);
-    if (navigationModel_->filteredKeys().empty())
-        setCurrentWidget(noSymbolsView_);
+    followNavigation();
+    context_.setDisplayModes(this);
 }
 
 SymbolBrowserViewController::~SymbolBrowserViewController()
 {
+    if (context_.displayModes() == this)
+        context_.setDisplayModes(nullptr);
     anchorListener_.cancel();
 }
 
-namespace {
-
-template <class Result, class Grid, class List, class Gallery>
-Result &byMode(DisplayMode mode, Grid &grid, List &list, Gallery &gallery)
+void SymbolBrowserViewController::followNavigation()
 {
-    switch (mode) {
-    case DisplayMode::list:
-        return list;
-    case DisplayMode::gallery:
-        return gallery;
-    case DisplayMode::grid:
-        break;
-    }
-    return grid;
+    const bool queued = navigationUpdate_ && navigationUpdate_->isScheduled();
+    navigationUpdate_ = std::make_unique<Platform::LaterUpdate>([this] { applyNavigationChanges(); });
+    navigationUpdate_->follow(navigationModel_->objectWillChange());
+    if (queued)
+        navigationUpdate_->schedule();
 }
 
-} // namespace
+void SymbolBrowserViewController::addDisplayMode(DisplayMode mode, GlyphCollectionController &browser, QWidget *widget)
+{
+    if (this->browser(mode))
+        throw std::logic_error("a display mode has one browser");
+    browsers_.push_back({mode, &browser, widget});
+    addWidget(widget);
+    // What the first paint does not show follows it, while idle.
+    auto *scrolling = dynamic_cast<QAbstractScrollArea *>(browser.focusView());
+    (scrolling ? scrolling->viewport() : widget)->installEventFilter(this);
+    // The browser follows the model itself, from its construction on; the
+    // column reads the model after it.
+    followNavigation();
+    if (!applied_ && mode == navigationModel_->displayMode())
+        applyNavigationChanges();
+}
+
+GlyphCollectionController *SymbolBrowserViewController::browser(DisplayMode mode) const
+{
+    for (const Registered &registered : browsers_)
+        if (registered.mode == mode)
+            return registered.browser;
+    return nullptr;
+}
+
+QWidget *SymbolBrowserViewController::browserWidget(DisplayMode mode) const
+{
+    for (const Registered &registered : browsers_)
+        if (registered.mode == mode)
+            return registered.widget;
+    return nullptr;
+}
 
 GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
 {
-    return byMode<GlyphCollectionController>(previousDisplayMode_, *grid_, *list_, *gallery_);
+    GlyphCollectionController *shown = shownBrowser();
+    if (!shown)
+        throw std::logic_error("no browser is registered for the display mode");
+    return *shown;
 }
 
 bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint && watched == grid_->collectionView()->viewport()) {
+    if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
-        // After the paint: the first search's one-time work.
-        QTimer::singleShot(0, this, [this] {
-            if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
-                provider->metadataStore()->prepareSearch();
-        });
+        // After the first paint of a browser: the first search's one-time work.
+        if (!searchPrepared_) {
+            searchPrepared_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
+                    provider->metadataStore()->prepareSearch();
+            });
+        }
     }
     return QStackedWidget::eventFilter(watched, event);
 }
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)
 {
-    setCurrentWidget(&byMode<QWidget>(mode, *grid_, *list_, *gallery_));
+    QWidget *widget = browserWidget(mode);
+    if (!widget) {
+        setCurrentWidget(noSymbolsView_);
+        return;
+    }
+    setCurrentWidget(widget);
     if (focus && window()->isVisible()) {
-        if (QWidget *view = byMode<GlyphCollectionController>(mode, *grid_, *list_, *gallery_).focusView())
+        if (QWidget *view = browser(mode)->focusView())
             view->setFocus();
     }
 }
@@ -219,12 +245,16 @@ void SymbolBrowserViewController::applyNavigationChanges()
     const std::string search = navigationModel_->searchString();
     const bool searchWasEmpty = previousSearchString_.empty();
     previousSearchString_ = search;
-    const TskSymbolPtr anchor = anchorBeforeChange_ ? *anchorBeforeChange_ : currentBrowser().firstVisibleSymbol();
+    applied_ = true;
+    const GlyphCollectionController *before = shownBrowser();
+    const TskSymbolPtr anchor = anchorBeforeChange_ ? *anchorBeforeChange_
+                                : before        ? before->firstVisibleSymbol()
+                                                : nullptr;
     anchorBeforeChange_.reset();
 
     const DisplayMode mode = navigationModel_->displayMode();
     const DisplayMode previousModeBeforeChange = previousDisplayMode_;
-    if (!navigationModel_->filteredKeys().empty()) {
+    if (!navigationModel_->filteredKeys().empty() && browser(mode)) {
         showDisplayMode(mode, mode != previousDisplayMode_);
     } else {
         noSymbolsView_->refresh();
@@ -233,8 +263,9 @@ void SymbolBrowserViewController::applyNavigationChanges()
     previousDisplayMode_ = mode;
 
     // The browsers have read the model themselves, on this same turn.
+    const GlyphCollectionController *shown = shownBrowser();
     if (!search.empty() && searchWasEmpty)
-        stashedUnsearchAnchorSymbol_ = mode == previousModeBeforeChange ? anchor : currentBrowser().firstVisibleSymbol();
+        stashedUnsearchAnchorSymbol_ = mode == previousModeBeforeChange || !shown ? anchor : shown->firstVisibleSymbol();
 
     handleUserRequest(anchor, searchWasEmpty);
 }
@@ -245,9 +276,10 @@ void SymbolBrowserViewController::handleUserRequest(const TskSymbolPtr &anchor, 
         return;
     previousUserRequestUUID_ = navigationModel_->lastUserRequestUUID();
     const auto &request = navigationModel_->lastUserRequest();
-    if (!request)
+    GlyphCollectionController *shown = shownBrowser();
+    if (!request || !shown)
         return;
-    GlyphCollectionController &browser = currentBrowser();
+    GlyphCollectionController &browser = *shown;
     using Case = NavigationModel::UserRequest::Case;
     switch (request->kind) {
     case Case::changeDisplayMode:

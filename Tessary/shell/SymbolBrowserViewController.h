@@ -1,6 +1,7 @@
-// The middle column of the main window: shows one browser at a time (grid,
-// list, gallery) or, when nothing matches, the empty state. Each browser is
-// made once with the window's context and follows the navigation model, the
+// The middle column of the main window: shows one browser at a time (the
+// display modes' areas register theirs: the grid, the list, the gallery) or,
+// when nothing matches, the empty state. Each browser is made once by its
+// area with the window's context and follows the navigation model, the
 // inspector and the font picker itself; the column only switches the visible
 // browser while keeping the reading position, goes back to the top when the
 // sidebar choice or the search changes, and reveals symbols a command asked
@@ -11,6 +12,7 @@
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/window/DisplayModeRegistry.h"
 #include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
@@ -72,30 +74,61 @@ private:
     std::string imageName_;
 };
 
-class SymbolBrowserViewController final : public QStackedWidget {
+class SymbolBrowserViewController final : public QStackedWidget, public DisplayModeRegistry {
 public:
     // Keystrokes closer together than this add to the typed name.
     static constexpr double typeSelectInterval = 1.0;
 
+    // Offers itself in the context as the window's display-mode registry.
     explicit SymbolBrowserViewController(WindowContext &context, QWidget *parent = nullptr);
     ~SymbolBrowserViewController() override;
 
-    GlyphGridViewController *gridViewController() const { return grid_; }
+    // --- DisplayModeRegistry ---
+    // The column shows the browser while the navigation model is in its
+    // mode; the first browser of the mode shown brings the column up to date.
+    void addDisplayMode(DisplayMode mode, GlyphCollectionController &browser, QWidget *widget) override;
+
+    // The browser registered for the mode, and its widget; null for none.
+    GlyphCollectionController *browser(DisplayMode mode) const;
+    QWidget *browserWidget(DisplayMode mode) const;
+    // The registered browsers as their own classes, which the column does not
+    // know: each is complete where it is asked for. Null before registration.
+    template <class Grid = GlyphGridViewController>
+    Grid *gridViewController() const
+    {
+        return dynamic_cast<Grid *>(browserWidget(DisplayMode::grid));
+    }
     // Hidden, the list builds no rows until it is first shown.
-    GlyphListViewController *listViewController() const { return list_; }
-    GalleryViewController *galleryViewController() const { return gallery_; }
+    template <class List = GlyphListViewController>
+    List *listViewController() const
+    {
+        return dynamic_cast<List *>(browserWidget(DisplayMode::list));
+    }
+    template <class Gallery = GalleryViewController>
+    Gallery *galleryViewController() const
+    {
+        return dynamic_cast<Gallery *>(browserWidget(DisplayMode::gallery));
+    }
     // The gallery's one-row strip.
-    GlyphGridViewController *stripViewController() const { return strip_; }
+    template <class Strip = GlyphGridViewController, class Gallery = GalleryViewController>
+    Strip *stripViewController() const
+    {
+        Gallery *gallery = galleryViewController<Gallery>();
+        return gallery ? dynamic_cast<Strip *>(&gallery->stripView()) : nullptr;
+    }
     NoSymbolsView *noSymbolsView() const { return noSymbolsView_; }
-    // The browser of previousDisplayMode().
+    // The browser of previousDisplayMode(); it must have been registered.
     GlyphCollectionController &currentBrowser() const;
+    // The same, null while none is registered for the mode.
+    GlyphCollectionController *shownBrowser() const { return browser(previousDisplayMode_); }
     // The display mode whose browser is shown.
     DisplayMode previousDisplayMode() const { return previousDisplayMode_; }
 
     // Shows the browser of the mode; with focus, gives it the keyboard focus.
     void showDisplayMode(DisplayMode mode, bool focus);
     // Runs after every change of the navigation model (once per turn of the
-    // main loop, after the browsers' own updates) and once at creation.
+    // main loop, after the browsers' own updates) and once when the browser
+    // of the model's mode is registered.
     void applyNavigationChanges();
 
     // Type-to-select at a time in seconds: the typed name grows while
@@ -114,16 +147,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Registered {
+        DisplayMode mode;
+        GlyphCollectionController *browser;
+        QWidget *widget;
+    };
+
     void handleUserRequest(const TskSymbolPtr &anchor, bool searchWasEmpty);
+    // Follows the navigation model anew, after every browser registered so
+    // far: its update runs after theirs on the same turn.
+    void followNavigation();
 
     WindowContext &context_;
     std::shared_ptr<NavigationModel> navigationModel_;
-    GlyphGridViewController *grid_ = nullptr;
-    GlyphListViewController *list_ = nullptr;
-    GlyphGridViewController *strip_ = nullptr;
-    GalleryViewController *gallery_ = nullptr;
+    std::vector<Registered> browsers_;
     NoSymbolsView *noSymbolsView_ = nullptr;
     DisplayMode previousDisplayMode_;
+    bool applied_ = false;
+    bool searchPrepared_ = false;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;
     double keystrokeTimestamp_ = 0;
@@ -134,7 +175,7 @@ private:
     // the browsers show the old rows until they reload.
     std::optional<TskSymbolPtr> anchorBeforeChange_;
     Platform::Cancellable anchorListener_;
-    Platform::LaterUpdate navigationUpdate_{[this] { applyNavigationChanges(); }};
+    std::unique_ptr<Platform::LaterUpdate> navigationUpdate_;
 };
 
 } // namespace Tessary

@@ -8,7 +8,10 @@
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/componenteditor/ComponentEditorArea.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/gallery/GalleryArea.h"
+#include "Tessary/shell/grid/GridArea.h"
 #include "Tessary/shell/import/ImportArea.h"
+#include "Tessary/shell/list/ListArea.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/templatesheets/TemplateSheetsArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
@@ -18,6 +21,11 @@ namespace Tessary {
 std::vector<std::unique_ptr<WindowArea>> makeWindowAreas(WindowContext &context)
 {
     std::vector<std::unique_ptr<WindowArea>> areas;
+    // First: the display modes, whose browsers the middle column shows and
+    // the other areas' commands act on.
+    areas.push_back(std::make_unique<GridArea>(context));
+    areas.push_back(std::make_unique<ListArea>(context));
+    areas.push_back(std::make_unique<GalleryArea>(context));
     areas.push_back(std::make_unique<SidebarArea>(context));
     areas.push_back(std::make_unique<InspectorArea>(context));
     areas.push_back(std::make_unique<AnnotationArea>(context));

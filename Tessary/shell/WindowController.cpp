@@ -1,5 +1,6 @@
 #include "Tessary/shell/WindowController.h"
 
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
@@ -83,8 +84,9 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     setCentralWidget(splitView_);
     connect(splitView_, &QSplitter::splitterMoved, this, [this] { saveColumns(); });
 
-    // The middle column shows the browsers, which open the symbols' context
-    // menu; what they act on is the window's selection.
+    // The middle column shows the browsers the display modes' areas register
+    // with it, which open the symbols' context menu; what they act on is the
+    // window's selection.
     symbolsMenu_ = new QMenu(this);
     symbolsMenu_->setObjectName(QStringLiteral("symbolsMenu"));
     connect(symbolsMenu_, &QMenu::aboutToShow, this, [this] { rebuildSymbolsMenu(); });
@@ -92,14 +94,18 @@ WindowController::WindowController(std::unique_ptr<WindowModels> windowModels, P
     WindowModels &models = context_->models();
     browser_ = new SymbolBrowserViewController(*context_);
     fillSlot(WindowSlot::browser, browser_);
-    context_->setSelectionSource([this] { return browser_->currentBrowser().targetSymbols(); });
+    context_->setSelectionSource([this] {
+        const GlyphCollectionController *shown = browser_->shownBrowser();
+        return shown ? shown->targetSymbols() : context_->navigationModel().selectedSymbols();
+    });
     // The window's focus widget, also while another window is active. The
     // search field and the toolbar hold no selection of their own, so the
     // symbols' commands stay the browser's while they have the focus; the
     // columns beside the browser (the sidebar, the inspector's editors) keep
     // Delete for what is selected in them.
     context_->setBrowserFocusTest([this] {
-        QWidget *view = browser_->currentBrowser().focusView();
+        const GlyphCollectionController *shown = browser_->shownBrowser();
+        QWidget *view = shown ? shown->focusView() : nullptr;
         QWidget *focused = focusWidget();
         if (!focused)
             return true;

@@ -6,6 +6,7 @@
 
 #include "Tessary/browser/GlyphCollectionController.h"
 #include "Tessary/window/CommandRegistry.h"
+#include "Tessary/window/DisplayModeRegistry.h"
 #include "Tessary/window/WindowArea.h"
 #include "Tessary/window/WindowModels.h"
 #include "TessaryShared/views/AnimationClock.h"
@@ -90,6 +91,10 @@ public:
     {
         customSymbolDuplicator_ = std::move(duplicate);
     }
+    // Where the display modes' areas register their browsers: the middle
+    // column's; none outside a window.
+    DisplayModeRegistry *displayModes() const { return displayModes_; }
+    void setDisplayModes(DisplayModeRegistry *registry) { displayModes_ = registry; }
     // What the browsers do with dragged symbols and dropped files.
     SymbolDragAndDropHandler &dragAndDrop() { return dragAndDrop_; }
     // The symbols' context menu the browsers open, set by the frame; none
@@ -133,6 +138,7 @@ private:
     WindowFrame *frame_ = nullptr;
     std::function<void(const QUrl &)> openUrl_;
     CustomSymbolImporter *importer_ = nullptr;
+    DisplayModeRegistry *displayModes_ = nullptr;
     std::function<QMimeData *(const std::vector<TskSymbolPtr> &)> dragData_;
     std::function<void(const std::vector<TskSymbolPtr> &)> customSymbolDuplicator_;
     DragAndDrop dragAndDrop_{*this};

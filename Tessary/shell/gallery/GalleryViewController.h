@@ -1,7 +1,7 @@
 // The gallery, the browsers' third display mode: a one-row strip of the shown
 // symbols below the one-up canvas of the first selected one, or, for the one
 // drawn symbol the window annotates, its editing canvas. The strip is a browser
-// of its own (the grid in its one-row mode, handed in by the window); the
+// of its own (the grid in its one-row mode, handed in by the gallery's area); the
 // gallery answers for it as the window's browser. The canvas follows the
 // navigation model's selection, the inspector's rendering and animation, and
 // the font picker's weight on the turn after they change, while the gallery

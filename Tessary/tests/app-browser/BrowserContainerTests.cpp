@@ -3,8 +3,11 @@
 // empty state, the weight and the list's sort around a search.
 #include "BrowserFixture.h"
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
+#include "Tessary/shell/gallery/GalleryArea.h"
+#include "Tessary/shell/grid/GridArea.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/shell/list/ListArea.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
 #include <QKeyEvent>
@@ -24,6 +27,10 @@ protected:
     {
         build();
         container = std::make_unique<SymbolBrowserViewController>(windowContext());
+        // The display modes' areas register their browsers with it, as in a window.
+        areas.push_back(std::make_unique<GridArea>(windowContext()));
+        areas.push_back(std::make_unique<ListArea>(windowContext()));
+        areas.push_back(std::make_unique<GalleryArea>(windowContext()));
         // Small enough that the fixture's symbols scroll.
         container->resize(260, 200);
         container->show();
@@ -33,6 +40,7 @@ protected:
     void TearDown() override
     {
         container.reset();
+        areas.clear();
         BrowserTest::TearDown();
     }
 
@@ -47,6 +55,7 @@ protected:
     std::string nameAt(std::size_t position) const { return navigation->symbol(static_cast<std::ptrdiff_t>(position))->name(); }
 
     std::unique_ptr<SymbolBrowserViewController> container;
+    std::vector<std::unique_ptr<WindowArea>> areas;
 };
 
 TEST_F(ContainerTest, ADisplayModeRequestKeepsTheTopSymbolAndStaleRequestsAreIgnored)

@@ -7,7 +7,7 @@
 #include "Tessary/fonts/FontPopUpButtons.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "Tessary/library/CustomSymbolCreation.h"
 #include "Tessary/library/ReplacementOffer.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"

@@ -1,7 +1,7 @@
 // The inspector in the whole window: a rendering mode chosen in its rendering
 // tab reaches the grid's cells, the selection in the grid reaches the
 // inspector, and its panels keep their width through its edits.
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"

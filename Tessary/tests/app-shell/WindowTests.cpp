@@ -1,7 +1,7 @@
 // The main window on the fixture catalogue: its size and columns, the
 // autosaved frame and column widths, the title, the grid in step with the
 // navigation model, commands through the responder chain.
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"

@@ -1,7 +1,7 @@
 // The categories sidebar in a window: its rows, selection both ways, the
 // collection commands with their menu, renaming, and drag and drop.
 #include "Tessary/shell/SymbolBrowserViewController.h"
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/tests/collections/CollectionsFixture.h"
 #include "Tessary/views/Pasteboard.h"
 

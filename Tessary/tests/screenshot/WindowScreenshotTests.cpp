@@ -10,7 +10,7 @@
 #include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/gallery/OneUpCanvas.h"
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/inspector/InformationInspector.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"

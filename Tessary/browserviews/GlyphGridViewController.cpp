@@ -1,7 +1,7 @@
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 
-#include "Tessary/shell/grid/GridCellDelegate.h"
-#include "Tessary/shell/grid/SymbolGridModel.h"
+#include "Tessary/browserviews/GridCellDelegate.h"
+#include "Tessary/browserviews/SymbolGridModel.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/SymbolAccess.h"
 #include "Tessary/views/LegalTextPopover.h"

@@ -17,7 +17,7 @@
 #include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
-#include "Tessary/shell/grid/KeyedCollectionView.h"
+#include "Tessary/browserviews/KeyedCollectionView.h"
 #include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 

@@ -2,7 +2,7 @@
 // cells read their symbols from it.
 #pragma once
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 
 #include <QAbstractListModel>
 

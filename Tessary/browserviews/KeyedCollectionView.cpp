@@ -1,6 +1,6 @@
-#include "Tessary/shell/grid/KeyedCollectionView.h"
+#include "Tessary/browserviews/KeyedCollectionView.h"
 
-#include "Tessary/shell/grid/GridCellDelegate.h"
+#include "Tessary/browserviews/GridCellDelegate.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/SymbolAccess.h"
 #include "Tessary/views/LegalTextPopover.h"

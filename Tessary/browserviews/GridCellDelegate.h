@@ -3,7 +3,7 @@
 // clicks on the cell's buttons.
 #pragma once
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/browser/CellNames.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"

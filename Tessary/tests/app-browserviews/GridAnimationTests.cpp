@@ -4,7 +4,7 @@
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 #include "Tessary/tests/support/FrameProbes.h"
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "TessaryShared/views/AnimationClock.h"
 
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // drawn from a bounded image cache.
 #include "Tessary/tests/app-browser/BrowserFixture.h"
 
-#include "Tessary/shell/grid/GlyphGridViewController.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
 #include <QGuiApplication>
