@@ -41,6 +41,12 @@ namespace Tessary {
 class GlyphGridViewController;
 class SymbolGridModel;
 
+// The browser of the grid mode (and of the gallery's strip).
+template <>
+struct DisplayModeBrowser<DisplayMode::grid> {
+    using type = GlyphGridViewController;
+};
+
 // How a cell signals a symbol's variants: a button that shows them, visible
 // while the pointer is over the cell (search results), or a card drawn
 // behind the cell as if several were stacked (base symbols).

@@ -31,10 +31,6 @@ class QPushButton;
 
 namespace Tessary {
 
-class GalleryViewController;
-class GlyphGridViewController;
-class GlyphListViewController;
-
 // Shown instead of the browsers when there are no symbols: an image, "No
 // Symbols", why, and in the custom symbols an import button. SVG files may
 // be dropped on it.
@@ -91,30 +87,36 @@ public:
     // The browser registered for the mode, and its widget; null for none.
     GlyphCollectionController *browser(DisplayMode mode) const;
     QWidget *browserWidget(DisplayMode mode) const;
-    // The registered browsers as their own classes, which the column does not
-    // know: each is complete where it is asked for. Null before registration.
-    template <class Grid = GlyphGridViewController>
-    Grid *gridViewController() const
+    // The browser registered for the mode as its own class, which the column
+    // does not know: DisplayModeBrowser<Mode>, named by the browser's header
+    // where it is asked for. Null before registration.
+    template <DisplayMode Mode>
+    typename DisplayModeBrowser<Mode>::type *browserOf() const
     {
-        return dynamic_cast<Grid *>(browserWidget(DisplayMode::grid));
+        return dynamic_cast<typename DisplayModeBrowser<Mode>::type *>(browserWidget(Mode));
+    }
+    template <DisplayMode Mode = DisplayMode::grid>
+    typename DisplayModeBrowser<Mode>::type *gridViewController() const
+    {
+        return browserOf<Mode>();
     }
     // Hidden, the list builds no rows until it is first shown.
-    template <class List = GlyphListViewController>
-    List *listViewController() const
+    template <DisplayMode Mode = DisplayMode::list>
+    typename DisplayModeBrowser<Mode>::type *listViewController() const
     {
-        return dynamic_cast<List *>(browserWidget(DisplayMode::list));
+        return browserOf<Mode>();
     }
-    template <class Gallery = GalleryViewController>
-    Gallery *galleryViewController() const
+    template <DisplayMode Mode = DisplayMode::gallery>
+    typename DisplayModeBrowser<Mode>::type *galleryViewController() const
     {
-        return dynamic_cast<Gallery *>(browserWidget(DisplayMode::gallery));
+        return browserOf<Mode>();
     }
-    // The gallery's one-row strip.
-    template <class Strip = GlyphGridViewController, class Gallery = GalleryViewController>
-    Strip *stripViewController() const
+    // The gallery's one-row strip, the grid's view.
+    template <DisplayMode Mode = DisplayMode::gallery, DisplayMode Strip = DisplayMode::grid>
+    typename DisplayModeBrowser<Strip>::type *stripViewController() const
     {
-        Gallery *gallery = galleryViewController<Gallery>();
-        return gallery ? dynamic_cast<Strip *>(&gallery->stripView()) : nullptr;
+        const auto *gallery = browserOf<Mode>();
+        return gallery ? dynamic_cast<typename DisplayModeBrowser<Strip>::type *>(&gallery->stripView()) : nullptr;
     }
     NoSymbolsView *noSymbolsView() const { return noSymbolsView_; }
     // The browser of previousDisplayMode(); it must have been registered.

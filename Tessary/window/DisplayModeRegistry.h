@@ -11,6 +11,12 @@ class QWidget;
 
 namespace Tessary {
 
+// The class of a display mode's browser, for the code that knows it (the
+// frame, tests): the header of each browser names the class of its mode, so
+// that the registry and the column need none of them.
+template <DisplayMode Mode>
+struct DisplayModeBrowser;
+
 class DisplayModeRegistry {
 public:
     virtual ~DisplayModeRegistry() = default;

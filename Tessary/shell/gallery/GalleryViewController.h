@@ -29,6 +29,13 @@ namespace Tessary {
 
 class CanvasWrapper;
 class OneUpSymbolCanvas;
+class GalleryViewController;
+
+// The browser of the gallery mode.
+template <>
+struct DisplayModeBrowser<DisplayMode::gallery> {
+    using type = GalleryViewController;
+};
 
 class GalleryViewController final : public QWidget, public GlyphCollectionController {
 public:

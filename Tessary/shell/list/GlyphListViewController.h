@@ -42,6 +42,12 @@ namespace Tessary {
 class GlyphListViewController;
 class SymbolListModel;
 
+// The browser of the list mode.
+template <>
+struct DisplayModeBrowser<DisplayMode::list> {
+    using type = GlyphListViewController;
+};
+
 // One key of the list's order: a sort value name of the symbols ("name",
 // "publicScalarValue", "glyphOrder", "accessLevelOrder", "releaseYearValue").
 struct SymbolSortDescriptor {

@@ -57,6 +57,9 @@ TEST_F(DisplayModeWindowTest, EveryDisplayModeDrawsTheFontPickersWeightByItself)
     SymbolBrowserViewController &browsers = *harness.window->browserContainer();
     ASSERT_EQ(fonts.selectedWeight(), HaldenWeight::regular);
     navigation.setSelectedSymbols({WindowModels::symbol("trash", navigation)});
+    // Each browser below is switched to, and so takes the focus (and draws its
+    // selection as focused) in both rounds.
+    navigation.setDisplayMode(DisplayMode::gallery);
     pumpEvents();
 
     // Shown: each browser draws the new weight, and the old one again when
