@@ -1,12 +1,10 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 
-#include "Tessary/shell/gallery/GalleryViewController.h"
-#include "Tessary/browserviews/GlyphGridViewController.h"
-#include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/SymbolImages.h"
 #include "platform/app/MainLoop.h"
 
+#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
