@@ -1,7 +1,7 @@
 // The window's commands on symbols and collections: the browsers' context
 // menu and "Add Symbols To", adding to and removing from a collection,
 // deleting custom symbols with what derives from them, and going back.
-#include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/tests/support/CollectionsFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 // collection commands with their menu, renaming, and drag and drop.
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/grid/GlyphGridViewController.h"
-#include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/tests/support/CollectionsFixture.h"
 #include "Tessary/views/Pasteboard.h"
 
 #include <QAction>
