@@ -44,6 +44,10 @@ public:
         UserSymbolCollectionsManager::setRootCollectionIDs(std::move(ids));
     }
 
+    // Announces a change of the record without changing it, as a record
+    // file read again would.
+    void announceChange(const Platform::Uuid &uuid) const { sendCollectionDidChange(uuid); }
+
     std::unordered_map<Platform::Uuid, Tessary::UserSymbolCollection> records;
     std::unordered_set<Platform::Uuid> unreadable;
     std::unordered_map<Platform::Uuid, int> writes;

@@ -19,7 +19,7 @@ protected:
     // The action of every item, "-" for a separator.
     Names menuActions()
     {
-        window().rebuildSymbolsMenu();
+        emit window().symbolsMenu()->aboutToShow();
         Names actions;
         for (QAction *item : window().symbolsMenu()->actions())
             actions.push_back(item->isSeparator() ? "-" : item->data().toString().toStdString());
@@ -260,7 +260,7 @@ TEST_F(WindowCommandTest, ShowingCreatedSymbolsSelectsAndNavigates)
 TEST_F(WindowCommandTest, CreateCustomSymbolsFromTheContextMenuDuplicatesAndSelectsTheCopies)
 {
     selectSymbols({named("circle"), named("trash")});
-    window().rebuildSymbolsMenu();
+    emit window().symbolsMenu()->aboutToShow();
     QAction *create = nullptr;
     for (QAction *item : window().symbolsMenu()->actions())
         if (item->data().toString() == QLatin1String("createCustomSymbols:"))

@@ -438,7 +438,9 @@ TEST_F(SidebarTest, ANewCollectionIsSelectedAndItsNameEditedOnce)
     AppTestSupport::pumpEvents();
     ASSERT_EQ(sidebar().outlineView()->indexWidget(index(row(made))), nullptr);
 
-    sidebar().reloadOutline();
+    // The outline reloads for a change of the collections.
+    collections->announceChange(made);
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(sidebar().outlineView()->indexWidget(index(row(made))), nullptr) << "editing starts once only";
     undo().undo();
     EXPECT_EQ(rootNames(), (Names{"New Collection", "New Collection 2"}));
