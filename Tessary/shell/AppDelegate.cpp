@@ -102,7 +102,7 @@ void AppDelegate::awake()
                 aboutMenuItem_ = item;
         }
     }
-    // "Check Installed Fonts…" follows it, after a separator.
+    // The font check's items follow the About item, after a separator.
     aboveUpdateMenuItem_ = aboutMenuItem_;
 }
 

@@ -80,7 +80,14 @@ struct CommandSender {
 };
 
 // The menus the window's items go into. The frame gives each its title and
-// makes it from the commands placed in it.
+// makes it from the commands placed in it. Their groups, in order:
+// - File: importing and a new collection; making custom symbols; templates; Quit.
+// - Edit: Undo and Redo; Delete; Select All; the copies; Find.
+// - View: the sidebar; the display modes; variants and all symbols; the
+//   inspector and its tabs; the search field.
+// - Help: About; the font check and What's New.
+// - the symbols' menu: removing, deleting and copying them; their variants;
+//   custom symbols made from them and the collections they join.
 enum class MenuID {
     file,
     edit,
