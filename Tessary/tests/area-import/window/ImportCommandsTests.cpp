@@ -1,6 +1,6 @@
 // Imports in the assembled window: batches of templates, files handed to the
-// application and the panel's, hostile files, the library that keeps what was
-// read, and drops onto a drawn symbol.
+// application and the panel's, entities never expanded, the library that
+// keeps what was read, and drops onto a drawn symbol.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
 
 TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
