@@ -185,7 +185,7 @@ BENCHMARK(BM_CopyImages_100At64x2)->Unit(benchmark::kMillisecond);
 
 void BM_ImportTemplates_100(benchmark::State &state)
 {
-    const fs::path good = fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg";
+    const fs::path good = fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg";
     const std::vector<fs::path> files(100, good);
     NullLibrary library;
     for (auto _ : state) {

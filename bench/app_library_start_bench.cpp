@@ -55,7 +55,7 @@ std::string readFile(const fs::path &path)
 void makeLibrary(const fs::path &library, int symbols, int collections,
                  const std::vector<std::string> &templates = {})
 {
-    const std::string fixture = readFile(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg");
+    const std::string fixture = readFile(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg");
     const fs::path packages = library / "Custom Symbols";
     fs::create_directories(packages);
     const CustomSymbolInfoSyncHandler handler;

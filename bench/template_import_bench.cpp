@@ -224,7 +224,7 @@ void BM_SelectManyShapesInTheGallery(benchmark::State &state)
     }
     if (!small) {
         const std::vector<Platform::Uuid> made =
-            w.import({fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"});
+            w.import({fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg"});
         if (made.size() != 1)
             return state.SkipWithError("the small template did not import");
         small = made.front();

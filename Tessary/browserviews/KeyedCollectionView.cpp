@@ -38,6 +38,7 @@ namespace Tessary {
 KeyedCollectionView::KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent)
     : QListView(parent), controller_(controller)
 {
+    focusedCommands_.add(Command{.name = "selectAll:", .action = [this](const CommandSender &) { selectAll(); }});
 }
 
 std::optional<int> KeyedCollectionView::selectedItem() const
@@ -135,10 +136,7 @@ void KeyedCollectionView::selectAll()
 
 bool KeyedCollectionView::tryToPerform(std::string_view action)
 {
-    if (action != "selectAll:")
-        return false;
-    selectAll();
-    return true;
+    return focusedCommands_.command(action) && focusedCommands_.perform(action);
 }
 
 void KeyedCollectionView::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Tessary/views/Responder.h"
+#include "Tessary/window/CommandRegistry.h"
 
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -44,7 +45,8 @@ public:
 
     using QListView::edit;
     void selectAll() override;
-    // "selectAll:"
+    // The commands the view carries out itself while it has the focus
+    // (Select All); others go on along the chain.
     bool tryToPerform(std::string_view action) override;
     // The row's cell drawn as if it were not selected.
     QPixmap itemImage(int row) const;
@@ -65,6 +67,7 @@ protected:
 private:
     GlyphGridViewController &controller_;
     KeyDownDelegate *keyDownDelegate_ = nullptr;
+    CommandRegistry focusedCommands_;
     void spreadColumns();
 
     int itemWidth_ = 0;

@@ -77,87 +77,49 @@ void AppDelegate::awake()
     if (!window_ || fileMenu_)
         return;
     registerCommands();
+    // The menus' titles in the bar's order; each lists the commands placed in it.
+    const struct {
+        MenuID id;
+        const char *title;
+        const char *objectName;
+        QMenu *AppDelegate::*menu;
+    } menus[] = {{MenuID::file, "&File", nullptr, &AppDelegate::fileMenu_},
+                 {MenuID::edit, "&Edit", "editMenu", &AppDelegate::editMenu_},
+                 {MenuID::view, "&View", "viewMenu", &AppDelegate::viewMenu_},
+                 {MenuID::help, "&Help", nullptr, &AppDelegate::helpMenu_}};
     QMenuBar *bar = window_->menuBar();
-    fileMenu_ = bar->addMenu(text("&File", "menu title"));
-    addCommand(*fileMenu_, "importCustomSymbol:");
-    addCommand(*fileMenu_, "addNewUserCollection:");
-    fileMenu_->addSeparator();
-    addCommand(*fileMenu_, "createCustomSymbols:");
-    addCommand(*fileMenu_, "createDerivedSymbols:");
-    fileMenu_->addSeparator();
-    addCommand(*fileMenu_, "exportEditableTemplates:");
-    addCommand(*fileMenu_, "exportDeliverableTemplates:");
-    addCommand(*fileMenu_, "validateTemplate:");
-    fileMenu_->addSeparator();
-    quitMenuItem_ = addCommand(*fileMenu_, "terminate:");
-    quitMenuItem_->setMenuRole(QAction::QuitRole);
-
-    editMenu_ = bar->addMenu(text("&Edit", "menu title"));
-    editMenu_->setObjectName(QStringLiteral("editMenu"));
-    addCommand(*editMenu_, "undo:")->setObjectName(QStringLiteral("undoMenuItem"));
-    addCommand(*editMenu_, "redo:")->setObjectName(QStringLiteral("redoMenuItem"));
-    editMenu_->addSeparator();
-    addCommand(*editMenu_, "delete:")->setObjectName(QStringLiteral("deleteMenuItem"));
-    editMenu_->addSeparator();
-    addCommand(*editMenu_, "selectAll:");
-    editMenu_->addSeparator();
-    for (const char *copy : {"copy:", "copyAsText:", "copyName:", "copyImage:", "copyImageAs:"})
-        addCommand(*editMenu_, copy);
-    editMenu_->addSeparator();
-    addCommand(*editMenu_, "focusSearchField:");
-
-    viewMenu_ = bar->addMenu(text("&View", "menu title"));
-    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
-    addCommand(*viewMenu_, "toggleCategoriesSidebar:");
-    viewMenu_->addSeparator();
-    // The tags are the display modes' and the inspector tabs' raw values.
-    const char *modes[] = {"as Grid", "as List", "as Gallery"};
-    for (int tag = 0; tag < 3; ++tag)
-        addCommand(*viewMenu_, "chooseDisplayModeMenuItem:", tag, modes[tag]);
-    viewMenu_->addSeparator();
-    addCommand(*viewMenu_, "focusSelectedSymbol:");
-    addCommand(*viewMenu_, "showAllSymbols:");
-    viewMenu_->addSeparator();
-    addCommand(*viewMenu_, "toggleInspectorSidebar:");
-    const char *tabs[] = {"Info", "Color", "Animation"};
-    for (int tag = 0; tag < 3; ++tag)
-        addCommand(*viewMenu_, "chooseSidebarTabMode:", tag, tabs[tag])
-            ->setShortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key(Qt::Key_1 + tag))));
-    viewMenu_->addSeparator();
-    addCommand(*viewMenu_, "ensureSearchFieldIsVisible:");
-
-    helpMenu_ = bar->addMenu(text("&Help", "menu title"));
-    aboutMenuItem_ = addCommand(*helpMenu_, "showAboutWindow:");
-    aboutMenuItem_->setMenuRole(QAction::AboutRole);
+    for (const auto &[id, title, objectName, member] : menus) {
+        QMenu *menu = bar->addMenu(text(title, "menu title"));
+        if (objectName)
+            menu->setObjectName(QString::fromLatin1(objectName));
+        fillMenu(*menu, id);
+        window_->installValidation(*menu);
+        this->*member = menu;
+        for (QAction *item : menu->actions()) {
+            if (item->menuRole() == QAction::QuitRole)
+                quitMenuItem_ = item;
+            else if (item->menuRole() == QAction::AboutRole)
+                aboutMenuItem_ = item;
+        }
+    }
+    // The font check's items follow the About item, after a separator.
     aboveUpdateMenuItem_ = aboutMenuItem_;
-
-    // "Check Installed Fonts…" follows the item above it, after a separator.
-    QMenu *menu = helpMenu_;
-    const QList<QAction *> items = menu->actions();
-    const qsizetype at = items.indexOf(aboveUpdateMenuItem_);
-    QAction *before = at + 1 < items.size() ? items[at + 1] : nullptr;
-    QAction *check = window_->context().commands().makeItem("reloadInstalledFonts:", menu);
-    menu->insertAction(before, check);
-    menu->insertSeparator(check);
-    addCommand(*helpMenu_, "showWhatsNewWindow:");
-
-    for (QAction *title : bar->actions())
-        if (QMenu *items = title->menu())
-            window_->installValidation(*items);
 }
 
 void AppDelegate::registerCommands()
 {
     CommandRegistry &commands = window_->context().commands();
     const QPointer<AppDelegate> self(this);
-    Command about{.name = "showAboutWindow:", .title = withBundleName("About %@", "menu item").toStdString()};
+    Command about{.name = "showAboutWindow:", .title = withBundleName("About %@", "menu item").toStdString(),
+                  .placements = {{.menu = MenuID::help, .group = 0, .role = ItemRole::about}}};
     about.action = [self](const CommandSender &) {
         if (self)
             self->aboutApp();
     };
     commands.add(std::move(about));
     Command quit{.name = "terminate:", .title = withBundleName("Quit %@", "menu item").toStdString(),
-                 .shortcut = QKeySequence::Quit};
+                 .shortcut = QKeySequence::Quit,
+                 .placements = {{.menu = MenuID::file, .group = 3, .role = ItemRole::quit}}};
     // What the disk refused is not lost without a word: quitting asks first.
     quit.action = [self](const CommandSender &) {
         if (self && self->window_)
@@ -167,6 +129,11 @@ void AppDelegate::registerCommands()
     };
     commands.add(std::move(quit));
     Command appearance{.name = "changeAppearance:", .title = text("Appearance", "menu item").toStdString()};
+    // One item per appearance; the tags are their raw values.
+    const char *appearances[] = {"System", "Light", "Dark"};
+    for (int tag = 0; tag < 3; ++tag)
+        appearance.placements.push_back({.menu = MenuID::appearance, .order = tag, .tag = tag,
+                                         .title = localized(appearances[tag], "menu item")});
     appearance.action = [self](const CommandSender &sender) {
         if (self)
             self->setAppearance(sender.tag);
@@ -174,15 +141,14 @@ void AppDelegate::registerCommands()
     commands.add(std::move(appearance));
 }
 
-QAction *AppDelegate::addCommand(QMenu &menu, const char *name, std::optional<int> tag, const char *title)
+void AppDelegate::fillMenu(QMenu &menu, MenuID id)
 {
-    QAction *item = window_->context().commands().makeItem(name, &menu);
-    if (tag)
-        setCommandTag(*item, *tag);
-    if (title)
-        item->setText(text(title, "menu item"));
-    menu.addAction(item);
-    return item;
+    window_->context().commands().fillMenu(menu, id);
+    // Each item is named after its command ("deleteMenuItem").
+    for (QAction *item : menu.actions())
+        if (!item->isSeparator())
+            item->setObjectName(QString::fromStdString(commandName(*item)).remove(QLatin1Char(':')) +
+                                QStringLiteral("MenuItem"));
 }
 
 AboutWindow *AppDelegate::aboutWindow()
@@ -219,9 +185,9 @@ void AppDelegate::applicationDidFinishLaunching()
         appearanceSubmenu_ = viewMenu_->addMenu(text("Appearance", "menu item"));
         appearanceSubmenu_->setObjectName(QStringLiteral("appearanceMenu"));
         appearanceSubmenu_->menuAction()->setToolTip(text("Change the appearance mode", "accessibility description"));
-        const std::pair<const char *, int> entries[] = {{"System", 0}, {"Light", 1}, {"Dark", 2}};
-        for (const auto &[title, tag] : entries) {
-            QAction *item = addCommand(*appearanceSubmenu_, "changeAppearance:", tag, title);
+        fillMenu(*appearanceSubmenu_, MenuID::appearance);
+        for (QAction *item : appearanceSubmenu_->actions()) {
+            const int tag = commandSender(*item).tag;
             item->setData(tag);
             item->setCheckable(true);
             item->setChecked(tag == 0);

@@ -81,8 +81,8 @@ public:
 private:
     // The application's own commands: About, Quit, the appearance.
     void registerCommands();
-    // An item of the window's command, with a tag and a title of its own.
-    QAction *addCommand(QMenu &menu, const char *name, std::optional<int> tag = {}, const char *title = nullptr);
+    // The items of the commands placed in the menu.
+    void fillMenu(QMenu &menu, MenuID id);
 
     Platform::UserDefaults &userDefaults_;
     QPalette platformPalette_;

@@ -150,6 +150,7 @@ void WindowController::registerCommands()
         return true;
     };
     sidebar.action = [this](const CommandSender &) { toggleCategoriesSidebar(); };
+    sidebar.placements = {{.menu = MenuID::view, .group = 0}};
     commands.add(std::move(sidebar));
     Command inspector{.name = "toggleInspectorSidebar:", .title = localized("Toggle Inspector", "toolbar item label"),
                       .shortcut = QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I), .image = "sidebar.right"};
@@ -158,11 +159,14 @@ void WindowController::registerCommands()
         return true;
     };
     inspector.action = [this](const CommandSender &) { toggleInspectorSidebar(); };
+    // Its tabs follow it.
+    inspector.placements = {{.menu = MenuID::view, .group = 3, .order = 0}};
     commands.add(std::move(inspector));
 
     Command undo{.name = "undo:", .title = localized("Undo", "menu item"), .shortcut = QKeySequence::Undo};
     undo.rule = [](const Command &, ValidatedItem &, const ValidationState &state) { return state.canUndo; };
     undo.action = [this](const CommandSender &) { context_->undoManager().undo(); };
+    undo.placements = {{.menu = MenuID::edit, .group = 0, .order = 0}};
     commands.add(std::move(undo));
     // Ctrl+Shift+Z on every desktop, and the desktop's own binding besides
     // (a standard key alone is only its first binding, Ctrl+Y on some).
@@ -172,6 +176,7 @@ void WindowController::registerCommands()
     redo.otherShortcuts.removeAll(redo.shortcut);
     redo.rule = [](const Command &, ValidatedItem &, const ValidationState &state) { return state.canRedo; };
     redo.action = [this](const CommandSender &) { context_->undoManager().redo(); };
+    redo.placements = {{.menu = MenuID::edit, .group = 0, .order = 1}};
     commands.add(std::move(redo));
 
     // The gallery's route takes it while its editing canvas is shown (every
@@ -184,6 +189,7 @@ void WindowController::registerCommands()
         const std::vector<SymbolKey> &shown = navigation.filteredKeys();
         navigation.setSelectedKeys(SymbolKeySet(shown.begin(), shown.end()));
     };
+    selectAll.placements = {{.menu = MenuID::edit, .group = 2}};
     commands.add(std::move(selectAll));
 }
 
@@ -356,33 +362,14 @@ void WindowController::rebuildSymbolsMenu()
         menu.removeAction(item);
         item->deleteLater();
     }
+    // What the commands place in it and show for this state; each item
+    // carries its command's name as its data.
     const CommandRegistry &commands = context_->commands();
-    auto add = [&](const char *name, const char *fallbackTitle) {
-        QAction *item = commands.makeItem(name, &menu, localized(fallbackTitle, "context menu item"));
-        item->setData(QString::fromLatin1(name));
-        menu.addAction(item);
-    };
-    const NavigationModel &navigation = context_->navigationModel();
     const ValidationState state = context_->validationState();
-    if (state.effectiveSidebarShowsCollection)
-        add("removeSymbolsFromCollectionMenuAction:", "Remove Symbols From Collection");
-    if (std::all_of(state.selection.begin(), state.selection.end(), [](const TskSymbolPtr &symbol) {
-            return symbol->id().kind() == TskSymbol::Identifier::Case::customUUID;
-        }))
-        add("deleteSymbolsMenuAction:", "Delete Symbols");
-    add("copy:", "Copy Symbols");
-    add("copyAsText:", "Copy as Text");
-    add("copyName:", "Copy Names");
-    add("copyImage:", "Copy Images");
-    add("copyImageAs:", "Copy Images As…");
-    menu.addSeparator();
-    if (navigation.displayMode() != DisplayMode::list) {
-        add("focusSelectedSymbol:", "Show Symbol Variants");
-        menu.addSeparator();
-    }
-    add("createCustomSymbols:", "Create Custom Symbols");
-    add("createDerivedSymbols:", "Combine with Symbol Components");
-    add("addSymbolsTo:", "Add Symbols To");
+    commands.fillMenu(menu, MenuID::symbols, &state);
+    for (QAction *item : menu.actions())
+        if (!item->isSeparator())
+            item->setData(QString::fromStdString(commandName(*item)));
     commands.validate(menu, state);
 }
 

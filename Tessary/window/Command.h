@@ -1,6 +1,6 @@
 // A command of the main window, defined once by the area that carries it
-// out. The menu bar, the context menus and the toolbar make their items from
-// it; before a menu opens, and after the selection or a model changed for the
+// out, with the places of its menu items. The menu bar, the context menus and
+// the toolbar make their items from it; before a menu opens, and after the selection or a model changed for the
 // toolbar, its rule says whether each of its items is enabled and how it
 // reads (a count in the title, an image, a check mark).
 #pragma once
@@ -79,6 +79,50 @@ struct CommandSender {
     QVariant representedObject;
 };
 
+// The menus the window's items go into. The frame gives each its title and
+// makes it from the commands placed in it. Their groups, in order:
+// - File: importing and a new collection; making custom symbols; templates; Quit.
+// - Edit: Undo and Redo; Delete; Select All; the copies; Find.
+// - View: the sidebar; the display modes; variants and all symbols; the
+//   inspector and its tabs; the search field.
+// - Help: About; the font check and What's New.
+// - the symbols' menu: removing, deleting and copying them; their variants;
+//   custom symbols made from them and the collections they join.
+enum class MenuID {
+    file,
+    edit,
+    view,
+    // The View menu's Appearance submenu.
+    appearance,
+    help,
+    // The context menu of the symbols the browsers show, made anew as it opens.
+    symbols,
+};
+
+// What a platform may do with an item beyond showing it: the application
+// menu's Quit and About items.
+enum class ItemRole { plain, quit, about };
+
+// Where one item of a command goes: its menu, its group there (a separator
+// parts one group from the next) and its place in the group, lowest first.
+// A command with several choices has one item per choice, each with its tag
+// and title.
+struct Placement {
+    MenuID menu = MenuID::file;
+    int group = 0;
+    int order = 0;
+    // The sender's tag; none for an item that stands for no choice.
+    std::optional<int> tag{};
+    // The item's own title instead of the command's.
+    std::string title{};
+    // The item's own keys instead of the command's.
+    std::optional<QKeySequence> shortcut{};
+    ItemRole role = ItemRole::plain;
+    // Whether a menu made anew as it opens lists the item, from the state
+    // taken then; none: always.
+    std::function<bool(const ValidationState &)> shown{};
+};
+
 struct Command {
     // Which items the rule is asked about; other items are enabled as they are.
     enum class Scope { anyItem, menuItems };
@@ -103,6 +147,8 @@ struct Command {
     std::function<void(const CommandSender &)> action{};
     // The submenu of its items, made anew when rebuildsSubmenu is set; null for none.
     std::function<QMenu *(QWidget *parent)> submenu{};
+    // The menu items of the command; none for a command no menu lists.
+    std::vector<Placement> placements{};
 
     // The counted title for the state's count.
     std::string counted(const ValidationState &state) const;

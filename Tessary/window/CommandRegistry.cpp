@@ -8,6 +8,8 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Tessary {
 
@@ -128,6 +130,41 @@ QAction *CommandRegistry::makeItem(std::string_view name, QObject *parent, const
         item->setIcon(symbolIcon(found->image, QApplication::palette()));
     QObject::connect(item, &QAction::triggered, item, [this, item] { send(commandName(*item), commandSender(*item)); });
     return item;
+}
+
+void CommandRegistry::fillMenu(QMenu &menu, MenuID id, const ValidationState *state) const
+{
+    struct Entry {
+        const Command *command;
+        const Placement *placement;
+    };
+    std::vector<Entry> entries;
+    for (const auto &[name, command] : commands_)
+        for (const Placement &placement : command.placements)
+            if (placement.menu == id && (!state || !placement.shown || placement.shown(*state)))
+                entries.push_back({&command, &placement});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return std::pair(a.placement->group, a.placement->order) < std::pair(b.placement->group, b.placement->order);
+    });
+    std::optional<int> group;
+    for (const Entry &entry : entries) {
+        const Placement &placement = *entry.placement;
+        if (group && *group != placement.group)
+            menu.addSeparator();
+        group = placement.group;
+        QAction *item = makeItem(entry.command->name, &menu);
+        if (placement.tag)
+            setCommandTag(*item, *placement.tag);
+        if (!placement.title.empty())
+            item->setText(QString::fromStdString(placement.title));
+        if (placement.shortcut)
+            item->setShortcut(*placement.shortcut);
+        if (placement.role == ItemRole::quit)
+            item->setMenuRole(QAction::QuitRole);
+        else if (placement.role == ItemRole::about)
+            item->setMenuRole(QAction::AboutRole);
+        menu.addAction(item);
+    }
 }
 
 void CommandRegistry::validate(QAction &item, bool isMenuItem, const ValidationState &state) const

@@ -50,6 +50,10 @@ public:
     // disabled item titled with the fallback. The item carries its command
     // name in the property "action".
     QAction *makeItem(std::string_view name, QObject *parent, const std::string &fallbackTitle = {}) const;
+    // Adds the items of every command placed in the menu: group by group, a
+    // separator between two groups, each group in its order. With a state,
+    // an item whose placement is not shown in it is left out.
+    void fillMenu(QMenu &menu, MenuID id, const ValidationState *state = nullptr) const;
     // Applies validation to an item made above (items without a command
     // name are left alone): enabled, and for menu items title, check mark,
     // image and submenu.

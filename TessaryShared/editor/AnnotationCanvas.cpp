@@ -191,16 +191,6 @@ void AnnotationCanvas::setSettings(AnnotationCanvasSettings settings)
 
 void AnnotationCanvas::setSessionID(std::string sessionID) { sessionID_ = std::move(sessionID); }
 
-void AnnotationCanvas::listenForSelectAll(const Platform::Subject<std::string> &notices)
-{
-    // Only the notice of this canvas's own session: Select All in another
-    // window edits that window's symbol, never this one.
-    selectAllNotices_ = notices.sink([this](const std::string &session) {
-        if (!session.empty() && session == sessionID_)
-            selectAllSubpaths();
-    });
-}
-
 AnnotationListContents AnnotationCanvas::contents() const
 {
     AnnotationListContents contents{model_.annotatedSymbol(), bindings_, handler_, sessionID_, std::nullopt,

@@ -83,15 +83,11 @@ public:
     void setAnimationPreset(std::optional<AnimatingModel::Preset> preset);
     void setSettings(AnnotationCanvasSettings settings);
     const AnnotationCanvasSettings &settings() const { return settings_; }
-    // The session put into dragged selections; Select All notices naming
-    // another session are ignored.
+    // The session put into dragged selections.
     void setSessionID(std::string sessionID);
     const std::string &sessionID() const { return sessionID_; }
     // Called whenever the rubber band changes (starts, moves, ends).
     void setDidSelectCanvas(std::function<void()> action) { didSelectCanvas_ = std::move(action); }
-    // Select All notices: each names the session it is for.
-    void listenForSelectAll(const Platform::Subject<std::string> &notices);
-
     // Every subpath that lies in a layer.
     void selectAllSubpaths();
 
@@ -185,7 +181,6 @@ private:
     std::optional<SubpathIndex> pressedSubpath_;
     bool dragged_ = false;
     QMenu *menu_ = nullptr;
-    Platform::Cancellable selectAllNotices_;
     ModelWatcher watcher_;
 };
 

@@ -67,7 +67,7 @@ public:
     EditingCanvas(AnnotationEditingModel &model, UnifiedAnnotationHandler handler, QWidget *parent = nullptr);
 
     AnnotationCanvas *annotationCanvas() const { return canvas_; }
-    // The editing session of the symbol (for drags and Select All notices).
+    // The editing session of the symbol, put into dragged selections.
     const std::string &sessionID() const { return canvas_->sessionID(); }
 
     void setState(EditingCanvasState state);

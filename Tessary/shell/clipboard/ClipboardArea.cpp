@@ -66,6 +66,12 @@ ClipboardArea::ClipboardArea(WindowContext &context)
 void ClipboardArea::registerCommands()
 {
     CommandRegistry &commands = context_.commands();
+    // The copies stand together in the Edit menu and in the symbols' menu,
+    // after what removes or deletes the symbols there.
+    auto copyPlacements = [](int order) {
+        return std::vector<Placement>{{.menu = MenuID::edit, .group = 3, .order = order},
+                                      {.menu = MenuID::symbols, .group = 0, .order = 10 + order}};
+    };
     auto acting = [this](void (ClipboardArea::*act)(const std::vector<TskSymbolPtr> &)) {
         return [this, act](const CommandSender &) { (this->*act)(context_.selection()); };
     };
@@ -77,6 +83,7 @@ void ClipboardArea::registerCommands()
         return std::any_of(state.selection.begin(), state.selection.end(), hasMetadata);
     };
     copy.action = acting(&ClipboardArea::copySymbols);
+    copy.placements = copyPlacements(0);
     commands.add(std::move(copy));
 
     Command asText{.name = "copyAsText:", .title = localized("Copy as Text", "menu item"),
@@ -91,6 +98,7 @@ void ClipboardArea::registerCommands()
         });
     };
     asText.action = acting(&ClipboardArea::copySymbolsAsText);
+    asText.placements = copyPlacements(1);
     commands.add(std::move(asText));
 
     // The rest need only a selection.
@@ -101,15 +109,17 @@ void ClipboardArea::registerCommands()
     };
     Command names{.name = "copyName:", .title = localized("Copy Name", "menu item"),
                   .countedTitle = CountedText{"Copy %lu Symbol Name", "Copy %lu Symbol Names"},
-                  .image = "quote.opening", .rule = selected, .action = acting(&ClipboardArea::copyNames)};
+                  .image = "quote.opening", .rule = selected, .action = acting(&ClipboardArea::copyNames),
+                  .placements = copyPlacements(2)};
     commands.add(std::move(names));
     Command images{.name = "copyImage:", .title = localized("Copy Image", "menu item"),
                    .countedTitle = CountedText{"Copy %lu Symbol Image", "Copy %lu Symbol Images"}, .image = "photo",
-                   .rule = selected, .action = acting(&ClipboardArea::copyImages)};
+                   .rule = selected, .action = acting(&ClipboardArea::copyImages), .placements = copyPlacements(3)};
     commands.add(std::move(images));
     Command imagesAs{.name = "copyImageAs:", .title = localized("Copy Image As…", "menu item"),
                      .countedTitle = CountedText{"Copy %lu Symbol Image As", "Copy %lu Symbol Images As"},
-                     .image = "photo", .rule = selected, .action = acting(&ClipboardArea::showCopyImageOptions)};
+                     .image = "photo", .rule = selected, .action = acting(&ClipboardArea::showCopyImageOptions),
+                     .placements = copyPlacements(4)};
     commands.add(std::move(imagesAs));
 }
 

@@ -133,6 +133,7 @@ void CollectionsArea::registerCommands()
         if (context_.browserHasFocus())
             deleteSymbols(context_.selection());
     };
+    remove.placements = {{.menu = MenuID::edit, .group = 1}};
     commands.add(std::move(remove));
 
     // The context menu's items, titled with the count while they apply.
@@ -145,6 +146,11 @@ void CollectionsArea::registerCommands()
         return true;
     };
     deleteSymbolsItem.action = deleteSelection;
+    // Listed while every selected symbol is a custom one.
+    deleteSymbolsItem.placements = {{.menu = MenuID::symbols, .group = 0, .order = 1,
+                                     .shown = [](const ValidationState &state) {
+                                         return allCustomIdentifiers(state.selection);
+                                     }}};
     commands.add(std::move(deleteSymbolsItem));
 
     Command removeFromCollection{.name = "removeSymbolsFromCollectionMenuAction:",
@@ -158,6 +164,11 @@ void CollectionsArea::registerCommands()
         return true;
     };
     removeFromCollection.action = [this](const CommandSender &) { removeSymbolsFromCollection(context_.selection()); };
+    // Listed while the browser shows a collection.
+    removeFromCollection.placements = {{.menu = MenuID::symbols, .group = 0, .order = 0,
+                                        .shown = [](const ValidationState &state) {
+                                            return state.effectiveSidebarShowsCollection;
+                                        }}};
     commands.add(std::move(removeFromCollection));
 
     Command addTo{.name = "addSymbolsTo:", .title = localized("Add Symbols To", "context menu item"),
@@ -176,11 +187,13 @@ void CollectionsArea::registerCommands()
             addSymbolsTo(*uuid);
     };
     addTo.submenu = [this](QWidget *parent) { return makeAddSymbolsToMenu(parent); };
+    addTo.placements = {{.menu = MenuID::symbols, .group = 2, .order = 2}};
     commands.add(std::move(addTo));
 
     Command newCollection{.name = "addNewUserCollection:", .title = localized("New Collection", "menu item"),
                           .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), .image = "folder.badge.plus"};
     newCollection.action = [this](const CommandSender &) { addNewUserCollection(); };
+    newCollection.placements = {{.menu = MenuID::file, .group = 0, .order = 1}};
     commands.add(std::move(newCollection));
 }
 

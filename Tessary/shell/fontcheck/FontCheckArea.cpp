@@ -19,10 +19,13 @@ FontCheckArea::FontCheckArea(WindowContext &context) : context_(context)
     CommandRegistry &commands = context_.commands();
     Command check{.name = "reloadInstalledFonts:", .title = localized("Check Installed Fonts…", "menu item")};
     check.action = [this](const CommandSender &) { reloadInstalledFonts(); };
+    // Both follow the About item, after a separator.
+    check.placements = {{.menu = MenuID::help, .group = 1, .order = 0}};
     commands.add(std::move(check));
     Command whatsNew{.name = "showWhatsNewWindow:",
                      .title = formatted(localized("What’s New in %@", "menu item"), {"Tessary"})};
     whatsNew.action = [this](const CommandSender &) { showWhatsNewWindow(context_.userDefaults()); };
+    whatsNew.placements = {{.menu = MenuID::help, .group = 1, .order = 1}};
     commands.add(std::move(whatsNew));
 
     fontChangeListener_ = FontPickerModel::registeredFontsChanged().sink(

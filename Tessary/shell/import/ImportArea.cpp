@@ -24,6 +24,7 @@ ImportArea::ImportArea(WindowContext &context) : context_(context)
     Command import{.name = "importCustomSymbol:", .title = localized("Import Custom Symbols…", "menu item"),
                    .shortcut = QKeySequence::Open};
     import.action = [this](const CommandSender &) { showImportPanel(); };
+    import.placements = {{.menu = MenuID::file, .group = 0, .order = 0}};
     context_.commands().add(std::move(import));
 }
 

@@ -25,6 +25,13 @@ InspectorArea::InspectorArea(WindowContext &context) : context_(context)
         return state.isInspectorVisible;
     };
     tabs.action = [this](const CommandSender &sender) { chooseSidebarTabMode(sender.tag); };
+    // One item per tab after the inspector's own (the tags are the tabs' raw
+    // values), each with its key.
+    const char *titles[] = {"Info", "Color", "Animation"};
+    for (int tag = 0; tag < 3; ++tag)
+        tabs.placements.push_back(
+            {.menu = MenuID::view, .group = 3, .order = 1 + tag, .tag = tag, .title = localized(titles[tag], "menu item"),
+             .shortcut = QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key(Qt::Key_1 + tag)))});
     context_.commands().add(std::move(tabs));
 }
 

@@ -93,6 +93,8 @@ void TemplateSheetsArea::registerCommands()
         return canCreateCustomSymbols(state);
     };
     createCustom.action = [this](const CommandSender &) { createCustomSymbols(context_.selection()); };
+    createCustom.placements = {{.menu = MenuID::file, .group = 1, .order = 0},
+                               {.menu = MenuID::symbols, .group = 2, .order = 0}};
     commands.add(std::move(createCustom));
     Command combine{.name = "createDerivedSymbols:",
                     .title = localized("Combine with Symbol Components", "context menu item"),
@@ -106,19 +108,22 @@ void TemplateSheetsArea::registerCommands()
         });
     };
     combine.action = [this](const CommandSender &) { presentComponentPicker(); };
+    combine.placements = {{.menu = MenuID::file, .group = 1, .order = 1},
+                          {.menu = MenuID::symbols, .group = 2, .order = 1}};
     commands.add(std::move(combine));
 
     // Templates of the selected symbols go out again: enabled when some
     // symbol passes the export's check.
     using Check = void (TskSymbol::*)(AppAccessLevel) const;
-    for (const auto &[name, title, check, intent] :
-         {std::tuple<const char *, const char *, Check, ProofSheetModel::Intent>{
+    for (const auto &[name, title, check, intent, order] :
+         {std::tuple<const char *, const char *, Check, ProofSheetModel::Intent, int>{
               "exportEditableTemplates:", "Export Editable Templates…", &TskSymbol::checkEditableExport,
-              ProofSheetModel::Intent::design},
-          std::tuple<const char *, const char *, Check, ProofSheetModel::Intent>{
+              ProofSheetModel::Intent::design, 0},
+          std::tuple<const char *, const char *, Check, ProofSheetModel::Intent, int>{
               "exportDeliverableTemplates:", "Export Templates…", &TskSymbol::checkDeliverableExport,
-              ProofSheetModel::Intent::production}}) {
-        Command exports{.name = name, .title = localized(title, "menu item"), .scope = Command::Scope::anyItem};
+              ProofSheetModel::Intent::production, 1}}) {
+        Command exports{.name = name, .title = localized(title, "menu item"), .scope = Command::Scope::anyItem,
+                        .placements = {{.menu = MenuID::file, .group = 2, .order = order}}};
         exports.rule = [check](const Command &, ValidatedItem &, const ValidationState &state) {
             return std::any_of(state.selection.begin(), state.selection.end(), [check](const TskSymbolPtr &symbol) {
                 try {
@@ -136,6 +141,7 @@ void TemplateSheetsArea::registerCommands()
     }
     Command validate{.name = "validateTemplate:", .title = localized("Validate Templates…", "menu item")};
     validate.action = [this](const CommandSender &) { showValidationPanel(); };
+    validate.placements = {{.menu = MenuID::file, .group = 2, .order = 2}};
     commands.add(std::move(validate));
 }
 

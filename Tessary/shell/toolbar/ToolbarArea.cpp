@@ -45,6 +45,7 @@ void ToolbarArea::registerCommands()
         return state.displayMode != DisplayMode::list && state.hasFocusedSymbol;
     };
     all.action = [this](const CommandSender &) { showAllSymbols(); };
+    all.placements = {{.menu = MenuID::view, .group = 2, .order = 1}};
     commands.add(std::move(all));
 
     Command variants{.name = "focusSelectedSymbol:", .title = localized("Show Symbol Variants", "menu item"),
@@ -59,10 +60,16 @@ void ToolbarArea::registerCommands()
         return (!state.hasFocusedSymbol && symbol.hasVariants()) || symbol.isVariant();
     };
     variants.action = [this](const CommandSender &) { focusSelectedSymbol(); };
+    // The list shows a symbol's variants beside it: its menu offers none.
+    variants.placements = {{.menu = MenuID::view, .group = 2, .order = 0},
+                           {.menu = MenuID::symbols, .group = 1, .shown = [](const ValidationState &state) {
+                                return state.displayMode != DisplayMode::list;
+                            }}};
     commands.add(std::move(variants));
 
     Command find{.name = "focusSearchField:", .title = localized("Find", "menu item"), .shortcut = QKeySequence::Find};
     find.action = [this](const CommandSender &) { focusSearchField(); };
+    find.placements = {{.menu = MenuID::edit, .group = 4}};
     commands.add(std::move(find));
 
     Command mode{.name = "chooseDisplayModeMenuItem:", .title = localized("Display Mode", "menu item")};
@@ -71,10 +78,16 @@ void ToolbarArea::registerCommands()
         return true;
     };
     mode.action = [this](const CommandSender &sender) { chooseDisplayMode(sender.tag); };
+    // One item per mode; the tags are the modes' raw values.
+    const char *modes[] = {"as Grid", "as List", "as Gallery"};
+    for (int tag = 0; tag < 3; ++tag)
+        mode.placements.push_back(
+            {.menu = MenuID::view, .group = 1, .order = tag, .tag = tag, .title = localized(modes[tag], "menu item")});
     commands.add(std::move(mode));
 
     Command widen{.name = "ensureSearchFieldIsVisible:", .title = localized("Show Search Field", "menu item")};
     widen.action = [this](const CommandSender &) { ensureSearchFieldIsVisible(); };
+    widen.placements = {{.menu = MenuID::view, .group = 4}};
     commands.add(std::move(widen));
 }
 

@@ -71,7 +71,7 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-std::string goodTemplate() { return readText(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"); }
+std::string goodTemplate() { return readText(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg"); }
 
 // What a start makes of a library, as far as a user can tell.
 struct Listing {

@@ -136,6 +136,55 @@ TEST_F(CommandRegistryTest, ItemsTakeTheValuesAndTheRulesOfTheirCommands)
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, int>>{{"copy:", 4}})) << "items send through the window";
 }
 
+TEST_F(CommandRegistryTest, AMenuListsThePlacedItemsGroupByGroupInTheirOrder)
+{
+    // Registered in another order than they are listed; one command of
+    // three choices, one only in some states, one placed elsewhere only.
+    Command last{.name = "last:", .title = "Last", .placements = {{.menu = MenuID::edit, .group = 2},
+                                                                  {.menu = MenuID::file, .group = 0}}};
+    Command choice{.name = "choose:", .title = "Choose", .shortcut = QKeySequence::Copy};
+    for (int tag = 0; tag < 3; ++tag)
+        choice.placements.push_back({.menu = MenuID::edit, .group = 1, .order = 2 - tag, .tag = tag,
+                                     .title = "Choice " + std::to_string(tag),
+                                     .shortcut = tag == 1 ? std::optional(QKeySequence(Qt::CTRL | Qt::Key_1))
+                                                          : std::nullopt});
+    Command sometimes{.name = "sometimes:", .title = "Sometimes",
+                      .placements = {{.menu = MenuID::edit, .group = 0, .order = 5,
+                                      .shown = [](const ValidationState &state) { return state.canUndo; }}}};
+    Command first{.name = "first:", .title = "First",
+                  .placements = {{.menu = MenuID::edit, .group = 0, .order = -1, .role = ItemRole::quit}}};
+    for (Command *command : {&last, &choice, &sometimes, &first})
+        registry.add(std::move(*command));
+
+    const auto listed = [this](const ValidationState *state) {
+        QMenu menu;
+        registry.fillMenu(menu, MenuID::edit, state);
+        std::vector<std::string> lines;
+        for (QAction *item : menu.actions())
+            lines.push_back(item->isSeparator() ? "-"
+                                                : commandName(*item) + " " + item->text().toStdString() + " " +
+                                                      std::to_string(commandSender(*item).tag) + " " +
+                                                      item->shortcut().toString().toStdString() +
+                                                      (item->menuRole() == QAction::QuitRole ? " quit" : ""));
+        return lines;
+    };
+    const std::vector<std::string> always = {"first: First 0  quit", "sometimes: Sometimes 0 ", "-",
+                                             "choose: Choice 2 2 Ctrl+C", "choose: Choice 1 1 Ctrl+1",
+                                             "choose: Choice 0 0 Ctrl+C", "-", "last: Last 0 "};
+    EXPECT_EQ(listed(nullptr), always) << "without a state every item is listed";
+    ValidationState state;
+    state.canUndo = true;
+    EXPECT_EQ(listed(&state), always);
+    state.canUndo = false;
+    EXPECT_EQ(listed(&state), (std::vector<std::string>{"first: First 0  quit", "-", "choose: Choice 2 2 Ctrl+C",
+                                                        "choose: Choice 1 1 Ctrl+1", "choose: Choice 0 0 Ctrl+C", "-",
+                                                        "last: Last 0 "}));
+
+    QMenu help;
+    registry.fillMenu(help, MenuID::help);
+    EXPECT_TRUE(help.actions().isEmpty()) << "a menu nothing is placed in stays empty";
+}
+
 TEST_F(CommandRegistryTest, TheContextCarriesTheGraphAndANewSessionPerWindow)
 {
     AppTestSupport::AreaHarness first;

@@ -15,7 +15,7 @@ namespace {
 using namespace Tessary;
 namespace fs = std::filesystem;
 
-fs::path good() { return fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/app-commands/templates/good.svg"; }
+fs::path good() { return fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg"; }
 
 class ImportAreaTest : public AppTestSupport::AreaTest<ImportArea> {
 protected:

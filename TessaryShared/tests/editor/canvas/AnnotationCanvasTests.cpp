@@ -372,25 +372,17 @@ TEST(AnnotationCanvas, HighlightWidthsFollowTheTable)
             << k.force << k.selected << k.hovered;
 }
 
-TEST(AnnotationCanvas, SelectAllReachesOnlyTheCanvasOfItsSession)
+TEST(AnnotationCanvas, SelectAllReachesOnlyTheFocusedCanvas)
 {
-    const Platform::Subject<std::string> notices;
     Canvas first, second;
     second.canvas->setSessionID("0F0F0F0F-0000-4000-8000-000000000002-unified");
-    first.canvas->listenForSelectAll(notices);
-    second.canvas->listenForSelectAll(notices);
-
-    notices.send(second.canvas->sessionID());
-    EXPECT_TRUE(first.model->selection.empty()) << "another window's Select All";
-    EXPECT_EQ(second.model->selection,
-              (AnnotationSelectionSet{Sel::subpath("R", 0), Sel::subpath("R", 1), Sel::subpath("D", 2)}));
-    notices.send("");
-    EXPECT_TRUE(first.model->selection.empty());
 
     // The window's Select All while the canvas has the focus.
     first.canvas->setFocus();
     QTest::keySequence(first.canvas.get(), QKeySequence::SelectAll);
-    EXPECT_EQ(first.model->selection.size(), 3u);
+    EXPECT_EQ(first.model->selection,
+              (AnnotationSelectionSet{Sel::subpath("R", 0), Sel::subpath("R", 1), Sel::subpath("D", 2)}));
+    EXPECT_TRUE(second.model->selection.empty()) << "another canvas's symbol";
 }
 
 TEST(AnnotationCanvas, SelectAllWithoutLayersSelectsNothing)

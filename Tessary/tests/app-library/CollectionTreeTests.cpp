@@ -1,7 +1,7 @@
 // The tree of collections worked through the manager's own operations:
 // places, insertion, removal with everything nested, duplicates' names, moves
 // with renames, and records that cannot be read or that list each other.
-#include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/tests/support/TestCollections.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // collection commands with their menu, renaming, and drag and drop.
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
-#include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/tests/support/CollectionsFixture.h"
 #include "Tessary/views/Pasteboard.h"
 
 #include <QAction>
@@ -438,7 +438,9 @@ TEST_F(SidebarTest, ANewCollectionIsSelectedAndItsNameEditedOnce)
     AppTestSupport::pumpEvents();
     ASSERT_EQ(sidebar().outlineView()->indexWidget(index(row(made))), nullptr);
 
-    sidebar().reloadOutline();
+    // The outline reloads for a change of the collections.
+    collections->announceChange(made);
+    AppTestSupport::pumpEvents();
     EXPECT_EQ(sidebar().outlineView()->indexWidget(index(row(made))), nullptr) << "editing starts once only";
     undo().undo();
     EXPECT_EQ(rootNames(), (Names{"New Collection", "New Collection 2"}));

@@ -1,4 +1,6 @@
-#include "CommandFixtures.h"
+// The rules of every area's items in the assembled window, asked over selections
+// of every kind, with the focus, the display mode and the sidebars as they are.
+#include "Tessary/tests/support/CommandFixtures.h"
 
 #include "Tessary/tests/support/WindowHarness.h"
 

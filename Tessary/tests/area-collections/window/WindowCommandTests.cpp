@@ -1,7 +1,7 @@
 // The window's commands on symbols and collections: the browsers' context
 // menu and "Add Symbols To", adding to and removing from a collection,
 // deleting custom symbols with what derives from them, and going back.
-#include "Tessary/tests/collections/CollectionsFixture.h"
+#include "Tessary/tests/support/CollectionsFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,7 +19,7 @@ protected:
     // The action of every item, "-" for a separator.
     Names menuActions()
     {
-        window().rebuildSymbolsMenu();
+        emit window().symbolsMenu()->aboutToShow();
         Names actions;
         for (QAction *item : window().symbolsMenu()->actions())
             actions.push_back(item->isSeparator() ? "-" : item->data().toString().toStdString());
@@ -260,7 +260,7 @@ TEST_F(WindowCommandTest, ShowingCreatedSymbolsSelectsAndNavigates)
 TEST_F(WindowCommandTest, CreateCustomSymbolsFromTheContextMenuDuplicatesAndSelectsTheCopies)
 {
     selectSymbols({named("circle"), named("trash")});
-    window().rebuildSymbolsMenu();
+    emit window().symbolsMenu()->aboutToShow();
     QAction *create = nullptr;
     for (QAction *item : window().symbolsMenu()->actions())
         if (item->data().toString() == QLatin1String("createCustomSymbols:"))

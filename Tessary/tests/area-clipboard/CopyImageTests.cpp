@@ -1,4 +1,4 @@
-#include "CommandFixtures.h"
+#include "Tessary/tests/support/CommandFixtures.h"
 
 #include "Tessary/shell/clipboard/CopyImageOptions.h"
 #include "Tessary/shell/clipboard/ImageFiles.h"

@@ -1,0 +1,317 @@
+// Imports in the assembled window: batches of templates, files handed to the
+// application and the panel's, entities never expanded, the library that
+// keeps what was read, and drops onto a drawn symbol.
+#include "Tessary/tests/support/WindowCommandsFixture.h"
+
+TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
+{
+    const fs::path good = templates() / "good.svg", shapes = templates() / "shape-group.svg",
+                   malformed = templates() / "malformed.svg";
+    const fs::path binary = fs::path(temporary.path().toStdString()) / "binary.svg";
+    {
+        QFile out(QString::fromStdString(binary.string()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    }
+
+    importer().importCustomSymbols({good, shapes, good}, false);
+    finishImports(importer());
+    auto alerts = takeAlerts(window());
+    ASSERT_EQ(stored().size(), 2u) << (alerts.empty() ? "" : alerts[0].first + " " + alerts[0].second);
+    EXPECT_EQ(stored()[0].displayName, "good");
+    EXPECT_EQ(stored()[1].displayName, "good.2");
+    QFile goodFile(QString::fromStdString(good.string()));
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray::fromStdString(stored()[0].svgData), goodFile.readAll());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "Some symbols could not be imported.");
+    EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
+
+    // The malformed file ends the batch: the binary file is never read.
+    library->drawn.clear();
+    importer().importCustomSymbols({good, shapes, malformed, binary}, true);
+    finishImports(importer());
+    EXPECT_EQ(stored().size(), 1u);
+    alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+
+    library->drawn.clear();
+    importer().importCustomSymbols({binary}, false);
+    finishImports(importer());
+    EXPECT_TRUE(stored().empty());
+    alerts = takeAlerts(window());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].first, "The file “binary.svg” is not an SVG document.");
+}
+
+TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
+{
+    AppDelegate delegate(*harness->defaults, QApplication::palette());
+    delegate.setWindow(&window());
+    const fs::path png = fs::path(temporary.path().toStdString()) / "b.png";
+    QFile(QString::fromStdString(png.string())).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(delegate.openFiles({templates() / "good.svg", png}));
+    finishImports(importer());
+    ASSERT_EQ(stored().size(), 1u);
+    EXPECT_EQ(stored()[0].displayName, "good");
+    EXPECT_TRUE(takeAlerts(window()).empty());
+}
+
+TEST_F(WindowCommands, TheImportPanelHandsItsFilesOver)
+{
+    int shown = 0;
+    importer().setImportPanel([&](QWidget *) -> std::optional<std::vector<fs::path>> {
+        ++shown;
+        return shown == 1 ? std::nullopt : std::optional(std::vector<fs::path>{templates() / "good.svg"});
+    });
+    ASSERT_TRUE(window().tryToPerform("importCustomSymbol:"));
+    EXPECT_TRUE(stored().empty());
+    importer().showImportPanel();
+    finishImports(importer());
+    EXPECT_EQ(stored().size(), 1u);
+}
+
+TEST_F(WindowCommands, EntitiesAreNeverExpanded)
+{
+    // A document type with an internal subset is not looked into; parsed
+    // without it, the file is no template and the import says so.
+    const fs::path file = fs::path(temporary.path().toStdString()) / "entities.svg";
+    QFile out(QString::fromStdString(file.string()));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;'>]>"
+              "<svg xmlns='http://www.w3.org/2000/svg'><text id='template-version'>&b;</text></svg>");
+    out.close();
+    importer().importCustomSymbols({file}, false);
+    finishImports(importer());
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(takeAlerts(window()).size(), 1u);
+}
+
+namespace {
+
+class LibraryImport : public AppTest {};
+
+TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    window.area<ImportArea>().importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(window.area<ImportArea>());
+    AppTestSupport::pumpEvents();
+    EXPECT_TRUE(takeAlerts(window).empty());
+
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    ASSERT_EQ(library.knownUUIDs().size(), 1u);
+    const TskSymbolPtr symbol = library.symbol(*library.knownUUIDs().begin());
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->name(), "good");
+    EXPECT_TRUE(dynamic_cast<const DrawnSymbol *>(symbol.get())) << "an imported template is a drawn symbol";
+    EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol}) << "the new symbol is shown";
+
+    // Templates dropped on the sidebar are taken and imported; one that does
+    // not import makes no symbol and says why.
+    EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "malformed.svg"}));
+    finishImports(window.area<ImportArea>());
+    EXPECT_EQ(library.knownUUIDs().size(), 1u);
+    EXPECT_EQ(takeAlerts(window).size(), 1u);
+    EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "good.svg"}));
+    finishImports(window.area<ImportArea>());
+    EXPECT_EQ(library.knownUUIDs().size(), 2u);
+}
+
+// A template of three masters of `shapes` small squares each, the way large
+// templates come from drawing programs: one path element per shape.
+std::string manyShapesTemplate(int shapes)
+{
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3300\" height=\"2200\" "
+                      "viewBox=\"0 0 3300 2200\">\n<text id=\"template-version\">Template v.3.0</text>\n"
+                      "<line id=\"Baseline-S\" x1=\"0\" y1=\"696\" x2=\"3300\" y2=\"696\"/>\n"
+                      "<line id=\"Capline-S\" x1=\"0\" y1=\"625.5\" x2=\"3300\" y2=\"625.5\"/>\n";
+    const std::pair<const char *, double> masters[] = {{"Ultralight-S", 400}, {"Regular-S", 1400}, {"Black-S", 2400}};
+    char buffer[256];
+    for (const auto &[name, x] : masters) {
+        svg += std::string("<g id=\"") + name + "\">\n";
+        for (int i = 0; i < shapes; ++i) {
+            std::snprintf(buffer, sizeof buffer, "<path d=\"M%.2f %.2fh0.4v0.4h-0.4z\"/>\n", x + 4 + (i % 100) * 0.7,
+                          625.5 + (i / 100) * 0.6);
+            svg += buffer;
+        }
+        svg += "</g>\n";
+        std::snprintf(buffer, sizeof buffer,
+                      "<line id=\"left-margin-%s\" x1=\"%.1f\" y1=\"600\" x2=\"%.1f\" y2=\"696\"/>\n"
+                      "<line id=\"right-margin-%s\" x1=\"%.1f\" y1=\"600\" x2=\"%.1f\" y2=\"696\"/>\n",
+                      name, x, x, name, x + 80, x + 80);
+        svg += buffer;
+    }
+    return svg + "</svg>\n";
+}
+
+TEST_F(LibraryImport, TheWindowAnswersWhileALargeTemplateIsRead)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "many.svg";
+    { std::ofstream(file) << manyShapesTemplate(10000); }
+    AppTestSupport::WindowHarness harness;
+    harness.show();
+    WindowController &window = *harness.window;
+    ImportArea &importer = window.area<ImportArea>();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    std::vector<std::string> events;
+    auto finished = importer.importDidFinish().sink([&] { events.push_back("imported"); });
+
+    // Work queued for the main loop before the import begins runs before the
+    // import ends, and finds the window answering: busy, nothing made yet,
+    // and the search field taking keys.
+    QLineEdit &search = *window.toolbar()->searchField();
+    Platform::MainLoop::post([&] {
+        events.push_back("answered");
+        EXPECT_TRUE(importer.isImporting());
+        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
+        EXPECT_TRUE(library.knownUUIDs().empty());
+        QTest::keyClicks(&search, "tra");
+        EXPECT_EQ(harness.navigation().searchString(), "tra");
+        QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&search, Qt::Key_Backspace);
+    });
+    importer.importCustomSymbols({file}, false);
+    EXPECT_TRUE(events.empty()) << "the import returns before the file is read";
+    finishImports(importer);
+    EXPECT_EQ(events, (std::vector<std::string>{"answered", "imported"}));
+    EXPECT_TRUE(takeAlerts(window).empty());
+    EXPECT_NE(window.cursor().shape(), Qt::BusyCursor);
+
+    ASSERT_EQ(library.knownUUIDs().size(), 1u);
+    const auto symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
+    ASSERT_TRUE(symbol);
+    EXPECT_EQ(symbol->name(), "many");
+    EXPECT_EQ(harness.navigation().selectedSymbols(), std::vector<TskSymbolPtr>{symbol});
+}
+
+TEST_F(LibraryImport, BatchesArriveInTheOrderTheyBeganAndEachIsOneStepToUndo)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    ImportArea &importer = window.area<ImportArea>();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    QTemporaryDir folder;
+    const fs::path large = fs::path(folder.path().toStdString()) / "large.svg";
+    { std::ofstream(large) << manyShapesTemplate(2000); }
+    // The symbols each batch made (shown selected), by name: names are made
+    // unique in the order the symbols are stored.
+    std::vector<std::set<std::string>> batches;
+    auto finished = importer.importDidFinish().sink([&] {
+        std::set<std::string> names;
+        for (const TskSymbolPtr &symbol : harness.navigation().selectedSymbols())
+            names.insert(symbol->name());
+        batches.push_back(names);
+    });
+    // The large batch first: the small one after it waits for it.
+    importer.importCustomSymbols({large, templates() / "good.svg"}, false);
+    importer.importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(importer);
+    EXPECT_EQ(batches, (std::vector<std::set<std::string>>{{"large", "good"}, {"good.2"}}));
+    ASSERT_EQ(library.knownUUIDs().size(), 3u);
+
+    Platform::UndoManager &undo = window.undoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    EXPECT_EQ(library.knownUUIDs().size(), 2u) << "the second batch goes alone";
+    undo.undo();
+    EXPECT_TRUE(library.knownUUIDs().empty());
+}
+
+TEST_F(LibraryImport, ClosingTheWindowCallsOffAnImportUnderWay)
+{
+    QTemporaryDir folder;
+    std::vector<fs::path> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(fs::path(folder.path().toStdString()) / ("many-" + std::to_string(i) + ".svg"));
+        std::ofstream(files.back()) << manyShapesTemplate(5000);
+    }
+    auto harness = std::make_unique<AppTestSupport::WindowHarness>();
+    harness->window->area<ImportArea>().importCustomSymbols(files, false);
+    harness.reset();
+    // What was read arrives after the window has gone, and is dropped: the
+    // library opened again holds no symbol of the batch, or all of it where
+    // it was read and stored before the window went.
+    AppTestSupport::pumpEvents();
+    AppTestSupport::WindowHarness again;
+    const std::size_t kept = again.models().customSymbolManager->knownUUIDs().size();
+    EXPECT_TRUE(kept == 0 || kept == files.size()) << kept;
+}
+
+} // namespace
+
+namespace {
+
+QMimeData *fileDrop(const std::vector<fs::path> &files)
+{
+    auto *data = new QMimeData;
+    QList<QUrl> urls;
+    for (const fs::path &file : files)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    data->setUrls(urls);
+    return data;
+}
+
+// Answers the replacement question with the button of that title.
+void answerReplacement(QWidget &window, const QString &button)
+{
+    auto *question = window.findChild<QMessageBox *>(QStringLiteral("replaceTemplateAlert"));
+    ASSERT_TRUE(question && question->isVisible());
+    for (QAbstractButton *candidate : question->buttons())
+        if (candidate->text() == button)
+            candidate->click();
+    AppTestSupport::pumpEvents();
+}
+
+TEST_F(LibraryImport, ADropOntoADrawnSymbolReplacesItsTemplateAfterAsking)
+{
+    AppTestSupport::WindowHarness harness;
+    WindowController &window = *harness.window;
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    const TskSymbolPtr system = harness.navigation().symbol(0);
+    ASSERT_TRUE(system && system->id().kind() != TskSymbol::Identifier::Case::customUUID);
+    ImportArea &importer = window.area<ImportArea>();
+    importer.importCustomSymbols({templates() / "good.svg"}, false);
+    finishImports(importer);
+    AppTestSupport::pumpEvents();
+    const auto drawn = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(*library.knownUUIDs().begin()));
+    ASSERT_TRUE(drawn);
+    const std::string before = drawn->templateSVG();
+
+    QTemporaryDir folder;
+    const fs::path replacement = fs::path(folder.path().toStdString()) / "Other Name.svg";
+    std::string text = before;
+    text.insert(text.rfind("</svg>"), "<!-- drawn again -->");
+    { std::ofstream(replacement) << text; }
+    const std::unique_ptr<QMimeData> two(fileDrop({replacement, templates() / "good.svg"}));
+
+    // Onto a system symbol nothing is taken.
+    EXPECT_FALSE(importer.canAcceptSymbolFileDrop(*two, system));
+    EXPECT_TRUE(importer.canAcceptSymbolFileDrop(*two, drawn));
+
+    // "Cancel" changes nothing; "Replace" takes the first file only.
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*two, drawn));
+    answerReplacement(window, QStringLiteral("Cancel"));
+    EXPECT_EQ(drawn->templateSVG(), before);
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*two, drawn));
+    answerReplacement(window, QStringLiteral("Replace"));
+    EXPECT_EQ(drawn->templateSVG(), text);
+    EXPECT_EQ(drawn->templateName(), "Other Name.svg");
+    EXPECT_TRUE(drawn->hasConcreteSource());
+    EXPECT_EQ(library.knownUUIDs().size(), 1u) << "a replacement makes no new symbol";
+    harness.window->undoManager().undo();
+    EXPECT_EQ(drawn->templateSVG(), before) << "the replacement is undoable";
+
+    // A template made with symbol components is refused before asking.
+    const std::unique_ptr<QMimeData> shapes(fileDrop({templates() / "shape-group.svg"}));
+    ASSERT_TRUE(importer.acceptSymbolFileDrop(*shapes, drawn));
+    EXPECT_EQ(takeAlerts(window), (std::vector<std::pair<std::string, std::string>>{
+                                      {"The template could not be imported.",
+                                       "Templates created using symbol components cannot be imported back into the "
+                                       "Tessary app."}}));
+}
+
+} // namespace
