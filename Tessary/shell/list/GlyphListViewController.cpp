@@ -263,10 +263,13 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
                     break;
                 }
         sortedSymbols_ = std::move(symbols);
-        if (inserted)
+        if (inserted) {
             selection_->whileReloading([&] { model_->insert(*inserted); });
-        else
+            restoreExpandedItems();
+            fitAvailableColumn();
+        } else {
             reloadRows();
+        }
     }
     syncSelectionFromNavigationModel();
 }
