@@ -9,7 +9,9 @@
 // 1,000 and 4,000 custom symbols made from templates the command-line tool
 // exports, and one of 500 collections. Reported as medians and their ratios
 // to the empty library. Goals: a start within 2x of the empty library's
-// whatever the library, an import costing the same whatever its size.
+// whatever the library, an import costing the same whatever its size. The
+// resident memory after a start of each, in a process of its own, beside
+// them: it grows with what is shown, not with the library.
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileWrapper.h"
 #include "Tessary/library/FolderOrganizer.h"
@@ -30,6 +32,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,10 @@ void makeLibrary(const fs::path &library, int symbols, int collections,
     std::ofstream(records / "Folders.json") << organizer.toJSON().dump();
 }
 
+// Set in a process of this program started to open that library once and
+// tell its resident memory.
+constexpr const char *residentLibraryVariable = "TESSARY_BENCH_RESIDENT_LIBRARY";
+
 // The application, a home and the library, made once for the benchmarks.
 struct Start {
     Start()
@@ -92,7 +99,9 @@ struct Start {
         for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             qputenv(variable, home.path().toUtf8());
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        makeLibrary(library, 2000, 500);
+        // A process that only measures another library's memory makes none.
+        if (!std::getenv(residentLibraryVariable))
+            makeLibrary(library, 2000, 500);
         makers.libraryURL = [folder = library] { return WindowModels::makeLibraryPackage(folder); };
     }
     std::unique_ptr<WindowController> open()
@@ -325,5 +334,63 @@ void BM_BulkImportBesideTheEmptyLibrary(benchmark::State &state)
     });
 }
 BENCHMARK(BM_BulkImportBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The resident memory of this process, in kB, from /proc/self/status.
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// The resident memory after a start of each library, each in a process of
+// its own (this program again, told the library), in MB.
+void BM_ResidentAfterStartBesideTheEmptyLibrary(benchmark::State &state)
+{
+    Libraries &made = libraries();
+    if (made.templates.empty()) {
+        state.SkipWithError("the command-line tool exported no template");
+        return;
+    }
+    std::map<std::string, double> megabytes;
+    for (auto _ : state)
+        for (const auto &[label, library] : made.libraries) {
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(residentLibraryVariable, QString::fromStdString(library.string()));
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--benchmark_filter=^BM_ResidentAfterStartOfOneLibrary/"});
+            child.waitForFinished(-1);
+            const QRegularExpressionMatch found =
+                QRegularExpression("resident-kB (\\d+)").match(QString::fromUtf8(child.readAllStandardOutput()));
+            if (found.hasMatch())
+                megabytes[label] = found.captured(1).toDouble() / 1024.0;
+        }
+    for (const auto &[label, value] : megabytes)
+        state.counters[label + " RSS MB"] = value;
+}
+BENCHMARK(BM_ResidentAfterStartBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// In the process started above: one start of the library named, its
+// resident memory printed after the first turn.
+void BM_ResidentAfterStartOfOneLibrary(benchmark::State &state)
+{
+    const fs::path library = std::getenv(residentLibraryVariable);
+    for (auto _ : state) {
+        start().makers.libraryURL = [library] { return WindowModels::makeLibraryPackage(library); };
+        auto window = start().open();
+        std::printf("resident-kB %ld\n", residentKilobytes());
+        std::fflush(stdout);
+    }
+}
+[[maybe_unused]] const bool residentChild = [] {
+    if (std::getenv(residentLibraryVariable))
+        benchmark::RegisterBenchmark("BM_ResidentAfterStartOfOneLibrary", BM_ResidentAfterStartOfOneLibrary)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace

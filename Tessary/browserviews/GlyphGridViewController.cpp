@@ -212,8 +212,15 @@ void GlyphGridViewController::navigationModelDidChange()
 {
     if (previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID()) {
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
-        ++reloadCount_;
-        selection_->whileReloading([this] { model_->reload(); });
+        const auto &keys = navigationModel_->filteredKeys();
+        const auto inserted = shownKeys_.empty() ? std::nullopt : insertedRows(shownKeys_, keys, std::equal_to<>());
+        shownKeys_ = keys;
+        if (inserted) {
+            selection_->whileReloading([&] { model_->insert(*inserted); });
+        } else {
+            ++reloadCount_;
+            selection_->whileReloading([this] { model_->reload(); });
+        }
         updateEmptyState();
     }
     applyModelSelection();

@@ -162,6 +162,8 @@ private:
     KeyedCollectionView *collectionView_ = nullptr;
     SymbolGridModel *model_ = nullptr;
     std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
+    // The keys the rows stood for at the last change of them.
+    std::vector<SymbolKey> shownKeys_;
     CellRenderer cellRenderer_{symbolArea};
     TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
     std::optional<int> clickedIndex_;

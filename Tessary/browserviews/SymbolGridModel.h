@@ -2,6 +2,7 @@
 // cells read their symbols from it.
 #pragma once
 
+#include "Tessary/browser/RowInsertions.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
 
 #include <QAbstractListModel>
@@ -54,6 +55,16 @@ public:
     {
         beginResetModel();
         endResetModel();
+    }
+
+    // The shown keys gained these rows; the others stay, and with them the
+    // view's selection and scroll position.
+    void insert(const std::vector<RowRun> &runs)
+    {
+        for (const RowRun &run : runs) {
+            beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
+            endInsertRows();
+        }
     }
 
 private:

@@ -32,9 +32,9 @@ void appendStatus(std::string &stamp, const struct stat &status)
              std::to_string(status.st_ctim.tv_nsec);
 }
 
-// The bytes of a regular file that is no link, opened without waiting on a
-// FIFO; none with the reason.
-std::optional<std::string> regularFileContents(const fs::path &file, std::string &reason)
+} // namespace
+
+std::optional<std::string> indexFileContents(const fs::path &file, std::uintmax_t maximumSize, std::string &reason)
 {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -47,7 +47,7 @@ std::optional<std::string> regularFileContents(const fs::path &file, std::string
         reason = std::strerror(errno);
     else if (!S_ISREG(status.st_mode))
         reason = "it is no regular file";
-    else if (static_cast<std::uintmax_t>(status.st_size) > CustomSymbolIndex::maximumFileSize)
+    else if (static_cast<std::uintmax_t>(status.st_size) > maximumSize)
         reason = "it is too large";
     else {
         std::string bytes;
@@ -69,6 +69,8 @@ std::optional<std::string> regularFileContents(const fs::path &file, std::string
     ::close(descriptor);
     return contents;
 }
+
+namespace {
 
 // The fields of one entry as the file gives them; a field of the wrong kind
 // drops the entry.
@@ -300,7 +302,7 @@ CustomSymbolIndex::Entries CustomSymbolIndex::read(const fs::path &file)
     if (!fs::exists(fs::symlink_status(file, error)))
         return {};
     std::string reason;
-    const std::optional<std::string> bytes = regularFileContents(file, reason);
+    const std::optional<std::string> bytes = indexFileContents(file, maximumFileSize, reason);
     IndexReader reader;
     if (bytes) {
         if (!nlohmann::json::sax_parse(*bytes, &reader) || !reader.topIsObject)

@@ -15,12 +15,19 @@
 
 #include "platform/support/Uuid.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace Tessary {
+
+// The bytes of a library's index file: a regular file that is no link and
+// at most maximumSize long, opened without waiting on a FIFO; none, with the
+// reason, otherwise.
+std::optional<std::string> indexFileContents(const std::filesystem::path &file, std::uintmax_t maximumSize,
+                                             std::string &reason);
 
 class CustomSymbolIndex {
 public:

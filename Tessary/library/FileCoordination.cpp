@@ -52,12 +52,18 @@ public:
 
     void add(const std::shared_ptr<FilePresenter> &presenter)
     {
+        struct stat status {};
+        const bool exists = ::lstat(presenter->presentedItemURL().c_str(), &status) == 0;
         {
             const std::lock_guard lock(mutex_);
             entries_.emplace(key(presenter->presentedItemURL()),
-                             Entry{presenter, signatureOf(presenter->presentedItemURL())});
+                             Entry{presenter, exists ? std::optional<Signature>(Signature{status.st_ino, status.st_mtim.tv_sec,
+                                                                                          status.st_mtim.tv_nsec, status.st_size})
+                                                     : std::nullopt});
         }
-        watch(presenter->presentedItemURL());
+        // The folder's watch tells of everything done to a file in it; a
+        // folder item (a package) is watched itself for what changes inside.
+        watch(presenter->presentedItemURL(), !exists || S_ISDIR(status.st_mode));
     }
 
     void remove(const FilePresenter &presenter)
@@ -122,7 +128,7 @@ private:
     // watched while an application (and so an event loop) exists. The
     // system tells which entry of a folder changed, so a change costs what
     // changed, not what is watched.
-    void watch(const fs::path &item)
+    void watch(const fs::path &item, bool watchItem)
     {
         if (!QCoreApplication::instance())
             return;
@@ -132,25 +138,31 @@ private:
                 return;
             descriptor_ = descriptor;
             watched_.clear();
+            watchedFolders_.clear();
             notifier_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, QCoreApplication::instance());
             QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { readEvents(); });
             QObject::connect(notifier_, &QObject::destroyed, [descriptor] { ::close(descriptor); });
         }
-        addWatch(item.parent_path());
-        addWatch(item);
+        // Each folder once: thousands of items in one folder are presented at a start.
+        if (const fs::path folder = item.parent_path(); !watchedFolders_.contains(key(folder)))
+            if (const int watch = addWatch(folder); watch >= 0)
+                watchedFolders_.emplace(key(folder), watch);
+        if (watchItem)
+            addWatch(item);
     }
 
-    void addWatch(const fs::path &path)
+    int addWatch(const fs::path &path)
     {
         constexpr std::uint32_t events = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
                                          IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
         const int watch = ::inotify_add_watch(descriptor_, path.c_str(), events);
         if (watch < 0)
-            return;
+            return watch;
         std::vector<std::string> &paths = watched_[watch];
         const std::string pathKey = key(path);
         if (std::find(paths.begin(), paths.end(), pathKey) == paths.end())
             paths.push_back(pathKey);
+        return watch;
     }
 
     void readEvents()
@@ -177,6 +189,12 @@ private:
                     if (event->len > 0 && event->name[0] != '\0')
                         candidates.push_back(key(fs::path(path) / event->name));
                 }
+                // A folder gone or moved away is watched anew with its next item.
+                if (event->mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF))
+                    for (const std::string &path : found->second)
+                        if (const auto folder = watchedFolders_.find(path);
+                            folder != watchedFolders_.end() && folder->second == event->wd)
+                            watchedFolders_.erase(folder);
                 if (event->mask & IN_IGNORED)
                     watched_.erase(found);
             }
@@ -227,6 +245,7 @@ private:
     QPointer<QSocketNotifier> notifier_; // goes with the application that owns it
     int descriptor_ = -1;
     std::unordered_map<int, std::vector<std::string>> watched_; // the paths of each watch; main thread
+    std::unordered_map<std::string, int> watchedFolders_;        // the folders of items, with their watch; main thread
     std::map<std::string, std::unique_ptr<std::mutex>> writeLocks_;
 };
 

@@ -181,6 +181,15 @@ public:
         return content;
     }
 
+    // Takes content known to be what the item's file holds (kept elsewhere
+    // and checked against the file) as a read of it would keep it.
+    void adopt(const Identifier &identifier, FileContent content)
+    {
+        registerPresenter(identifier);
+        withFileSystemCache([&](auto &cache) { cache.insert_or_assign(identifier, content); });
+        memoryCache_.insert_or_assign(identifier, std::move(content));
+    }
+
     // The newest content the store knows of an item without waiting for the
     // queue or reading the disk (every read and write leaves it in memory);
     // null when it knows none. Main thread; valid until the store changes.

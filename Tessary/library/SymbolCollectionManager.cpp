@@ -1,5 +1,7 @@
 #include "Tessary/library/SymbolCollectionManager.h"
 
+#include "Tessary/library/CollectionsIndex.h"
+
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <deque>
@@ -69,9 +71,53 @@ SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
                                      " and is made anew from the collections found."});
     }
     folderOrganizer_.set(problem.empty() && read ? *read : FolderOrganizer());
+    const bool indexChanged = takeIndexedCollections(libraryURL, found);
     const bool listedEveryRecord = listUnlistedCollections(found);
+    if (indexChanged)
+        writeIndex(libraryURL, found);
     if (!read || !problem.empty() || !listedEveryRecord)
         folderOrganizerSync_->write(folderOrganizer_.get(), foldersFile);
+}
+
+bool SymbolCollectionManager::takeIndexedCollections(const fs::path &libraryURL, const std::vector<Platform::Uuid> &found)
+{
+    CollectionsIndex::Entries index = CollectionsIndex::read(CollectionsIndex::fileURL(libraryURL));
+    bool changed = index.size() != found.size();
+    for (const Platform::Uuid &uuid : found) {
+        // Watched before the stamp is taken: a change after it is told.
+        collectionsFileSystemSync_->registerPresenter(uuid);
+        std::optional<std::string> stamp = CollectionsIndex::stampOf(collectionsFileSystemSync_->fileURL(uuid));
+        const auto entry = index.find(uuid);
+        if (stamp && entry != index.end() && entry->second.stamp == *stamp) {
+            collectionsFileSystemSync_->adopt(uuid, std::move(entry->second.record));
+            continue;
+        }
+        changed = true;
+        if (stamp)
+            stamps_.emplace(uuid, std::move(*stamp));
+    }
+    return changed;
+}
+
+void SymbolCollectionManager::writeIndex(const fs::path &libraryURL, const std::vector<Platform::Uuid> &found)
+{
+    CollectionsIndex::Entries entries;
+    for (const Platform::Uuid &uuid : found) {
+        const UserSymbolCollection *record = collectionsFileSystemSync_->cachedContent(uuid);
+        if (!record)
+            continue;
+        // What the start read, under the stamp taken before it read it; the
+        // others as the index had them.
+        std::optional<std::string> stamp;
+        if (const auto taken = stamps_.find(uuid); taken != stamps_.end())
+            stamp = taken->second;
+        else
+            stamp = CollectionsIndex::stampOf(collectionsFileSystemSync_->fileURL(uuid));
+        if (stamp)
+            entries.emplace(uuid, CollectionsIndex::Entry{*stamp, *record});
+    }
+    stamps_.clear();
+    CollectionsIndex::write(CollectionsIndex::fileURL(libraryURL), entries);
 }
 
 bool SymbolCollectionManager::listUnlistedCollections(const std::vector<Platform::Uuid> &found)
@@ -86,7 +132,7 @@ bool SymbolCollectionManager::listUnlistedCollections(const std::vector<Platform
     };
     const auto walk = [&] {
         for (; !next.empty(); next.pop_front())
-            if (const std::optional<UserSymbolCollection> record = collection(next.front()))
+            if (const UserSymbolCollection *record = knownCollection(next.front()))
                 for (const Platform::Uuid &child : record->childCollectionUUIDs)
                     reach(child);
     };
@@ -106,7 +152,7 @@ bool SymbolCollectionManager::listUnlistedCollections(const std::vector<Platform
     for (const Platform::Uuid &uuid : found)
         if (!reached.contains(uuid)) {
             unlisted.push_back(uuid);
-            if (const std::optional<UserSymbolCollection> record = collection(uuid))
+            if (const UserSymbolCollection *record = knownCollection(uuid))
                 nested.insert(record->childCollectionUUIDs.begin(), record->childCollectionUUIDs.end());
         }
     std::vector<Platform::Uuid> added;
@@ -127,6 +173,14 @@ bool SymbolCollectionManager::listUnlistedCollections(const std::vector<Platform
         children.emplace_back(FolderOrganizer::ItemKey{uuid.uuidString()});
     folderOrganizer_.set(std::move(organizer));
     return false;
+}
+
+const UserSymbolCollection *SymbolCollectionManager::knownCollection(const Platform::Uuid &uuid)
+{
+    // Read once, then taken from the store's memory without a copy.
+    if (const UserSymbolCollection *cached = collectionsFileSystemSync_->cachedContent(uuid))
+        return cached;
+    return collection(uuid) ? collectionsFileSystemSync_->cachedContent(uuid) : nullptr;
 }
 
 void SymbolCollectionManager::set(const UserSymbolCollection &collection, const Platform::Uuid &uuid)

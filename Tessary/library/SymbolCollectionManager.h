@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Tessary {
@@ -93,6 +95,15 @@ private:
     // Lists at the top level the records that nothing names; whether every
     // record was named already.
     bool listUnlistedCollections(const std::vector<Platform::Uuid> &found);
+    // The start's reads: the record in the store's memory (read now when it
+    // is not there); null when it does not read. Valid until the store changes.
+    const UserSymbolCollection *knownCollection(const Platform::Uuid &uuid);
+    // Takes the records of the library's index whose files have not changed
+    // since; whether the index must be written anew (it lacks records or
+    // lists others).
+    bool takeIndexedCollections(const std::filesystem::path &libraryURL, const std::vector<Platform::Uuid> &found);
+    // The index of the records the start knows now.
+    void writeIndex(const std::filesystem::path &libraryURL, const std::vector<Platform::Uuid> &found);
 
     std::shared_ptr<LibraryLock> lock_;
     DamagedItems damaged_;
@@ -100,6 +111,8 @@ private:
     std::unique_ptr<FileSystemSync<CollectionSyncHandler>> collectionsFileSystemSync_;
     Platform::Published<FolderOrganizer> folderOrganizer_{*this};
     std::unique_ptr<FileSystemSync<FolderOrganizerHandler>> folderOrganizerSync_;
+    // The stamps of the records the start read from their files, taken before.
+    std::unordered_map<Platform::Uuid, std::string> stamps_;
 };
 
 } // namespace Tessary

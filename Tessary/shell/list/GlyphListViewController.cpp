@@ -237,6 +237,8 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
     const bool inCollection = navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID;
     if (force || previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID() ||
         previousSearching_ != searching || previousInCollection_ != inCollection) {
+        // Only the shown keys changed: the rows they gained are inserted.
+        const bool sameRows = !force && previousSearching_ == searching && previousInCollection_ == inCollection;
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
         previousSearching_ = searching;
         previousInCollection_ = inCollection;
@@ -247,8 +249,27 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
             if (const auto found = objects.find(key); found != objects.end())
                 symbols.push_back(found->second->composite());
         sortSymbols(symbols, sortDescriptors_);
+        auto inserted =
+            sameRows && !sortedSymbols_.empty()
+                ? insertedRows(sortedSymbols_, symbols,
+                               [](const TskSymbolPtr &shown, const TskSymbolPtr &now) { return rowKey(*shown) == rowKey(*now); })
+                : std::nullopt;
+        // A variant row names its base by row: expanded rows below the new
+        // ones are laid out anew.
+        if (inserted && !inserted->empty())
+            for (int row = inserted->front().first; row < static_cast<int>(sortedSymbols_.size()); ++row)
+                if (outlineView_->isExpanded(model_->index(row, 0, {}))) {
+                    inserted.reset();
+                    break;
+                }
         sortedSymbols_ = std::move(symbols);
-        reloadRows();
+        if (inserted) {
+            selection_->whileReloading([&] { model_->insert(*inserted); });
+            restoreExpandedItems();
+            fitAvailableColumn();
+        } else {
+            reloadRows();
+        }
     }
     syncSelectionFromNavigationModel();
 }

@@ -3,6 +3,7 @@
 // collections), five columns; a snapshot taken at each reset.
 #pragma once
 
+#include "Tessary/browser/RowInsertions.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -43,6 +44,17 @@ public:
         inCollection_ = inCollection;
         children_.assign(controller_.sortedSymbols().size(), std::nullopt);
         endResetModel();
+    }
+
+    // The sorted symbols gained these top-level rows; the others stay, and
+    // with them the view's selection, expanded rows and scroll position.
+    void insert(const std::vector<RowRun> &runs)
+    {
+        for (const RowRun &run : runs) {
+            beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
+            children_.insert(children_.begin() + run.first, static_cast<std::size_t>(run.count), std::nullopt);
+            endInsertRows();
+        }
     }
 
     bool searching() const { return searching_; }

@@ -280,7 +280,8 @@ TEST_F(CollectionsTest, HostileRecordsGiveNothingAndNeverLoop)
     EXPECT_FALSE(fs::exists(record(first)));
     EXPECT_FALSE(fs::exists(record(second)));
     EXPECT_EQ(manager->rootCollectionIDs(), (std::vector<Uuid>{empty, wrong}));
-    EXPECT_EQ(entries(library()), std::vector<std::string>{"Collections"});
+    EXPECT_EQ(entries(library()), (std::vector<std::string>{"Collections", "Collections Index.json"}))
+        << "nothing but the library's own items";
 }
 
 // The legacy array of older versions, as user defaults hold it.

@@ -32,45 +32,6 @@ using Tessary::LibraryCustomSymbolManager;
 
 namespace {
 
-// The warnings logged while one lives, by text.
-class LoggedWarnings {
-public:
-    LoggedWarnings()
-    {
-        const std::lock_guard lock(mutex());
-        lines() = {};
-        previous_ = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtWarningMsg) {
-                const std::lock_guard lock(mutex());
-                lines().push_back(text.toStdString());
-            }
-        });
-    }
-    ~LoggedWarnings() { qInstallMessageHandler(previous_); }
-    std::vector<std::string> containing(const std::string &part) const
-    {
-        const std::lock_guard lock(mutex());
-        std::vector<std::string> found;
-        for (const std::string &line : lines())
-            if (line.find(part) != std::string::npos)
-                found.push_back(line);
-        return found;
-    }
-
-private:
-    static std::mutex &mutex()
-    {
-        static std::mutex made;
-        return made;
-    }
-    static std::vector<std::string> &lines()
-    {
-        static std::vector<std::string> made;
-        return made;
-    }
-    QtMessageHandler previous_ = nullptr;
-};
-
 std::string goodTemplate() { return readText(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg"); }
 
 // What a start makes of a library, as far as a user can tell.

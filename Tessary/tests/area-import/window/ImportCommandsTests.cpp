@@ -3,6 +3,14 @@
 // keeps what was read, and drops onto a drawn symbol.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
 
+#include "Tessary/browserviews/GlyphGridViewController.h"
+#include "Tessary/shell/SymbolBrowserViewController.h"
+#include "Tessary/shell/list/GlyphListViewController.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QSignalSpy>
+
 TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
 {
     const fs::path good = templates() / "good.svg", shapes = templates() / "shape-group.svg",
@@ -118,6 +126,96 @@ TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols
     EXPECT_TRUE(window.categoriesSidebar()->importDroppedTemplates({templates() / "good.svg"}));
     finishImports(window.area<ImportArea>());
     EXPECT_EQ(library.knownUUIDs().size(), 2u);
+}
+
+// The first row the view shows at its top edge.
+QModelIndex topShownRow(QAbstractItemView &view)
+{
+    for (int y = 0; y < view.viewport()->height(); y += 2)
+        for (int x = 0; x < view.viewport()->width(); x += 4)
+            if (const QModelIndex index = view.indexAt(QPoint(x, y)); index.isValid())
+                return index.siblingAtColumn(0);
+    return {};
+}
+
+// A template dropped on the browser while it shows the custom symbols, in
+// the grid and in the list: the view's model gains the one new row in its
+// place and is not reset, the row at the top of the scrolled view stays
+// there, and the new symbol is shown selected.
+TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "Symbol 021 new.svg";
+    fs::copy_file(templates() / "good.svg", file);
+    const std::string svg = [] {
+        std::ifstream in(templates() / "good.svg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    AppTestSupport::WindowHarness harness;
+    harness.show();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    for (int index = 0; index < 80; ++index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Symbol %03d", index);
+        library.makeNewDrawnSymbol(name, std::nullopt, svg, true, std::nullopt);
+    }
+    harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+    for (const DisplayMode mode : {DisplayMode::grid, DisplayMode::list}) {
+        SCOPED_TRACE(mode == DisplayMode::grid ? "grid" : "list");
+        harness.navigation().setDisplayMode(mode);
+        AppTestSupport::pumpEvents();
+        SymbolBrowserViewController &browsers = *harness.window->browserContainer();
+        QAbstractItemView &view = mode == DisplayMode::grid
+                                      ? static_cast<QAbstractItemView &>(*harness.window->symbolBrowser()->collectionView())
+                                      : *browsers.listViewController()->outlineView();
+        ASSERT_TRUE(view.isVisible());
+        QAbstractItemModel &model = *view.model();
+        ASSERT_EQ(model.rowCount(), 80);
+        const auto rowNamed = [&](const std::string &name) {
+            for (int row = 0; row < model.rowCount(); ++row)
+                if (model.index(row, mode == DisplayMode::grid ? 0 : 1).data().toString().toStdString() == name)
+                    return model.index(row, 0);
+            return QModelIndex();
+        };
+        const QModelIndex top = rowNamed("Symbol 020");
+        ASSERT_TRUE(top.isValid());
+        view.scrollTo(top, QAbstractItemView::PositionAtTop);
+        AppTestSupport::pumpEvents();
+        ASSERT_EQ(topShownRow(view), top);
+        ASSERT_GT(view.verticalScrollBar()->value(), 0);
+        const int scrolled = view.verticalScrollBar()->value();
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        ImportArea &importer = harness.window->area<ImportArea>();
+        importer.importCustomSymbols({file}, true);
+        finishImports(importer);
+        AppTestSupport::pumpEvents();
+        EXPECT_TRUE(takeAlerts(*harness.window).empty());
+
+        EXPECT_EQ(resets.count(), 0) << "the rows are not refilled";
+        ASSERT_EQ(model.rowCount(), 81);
+        const QModelIndex made = rowNamed("Symbol 021 new");
+        ASSERT_TRUE(made.isValid());
+        EXPECT_EQ(made.row(), 22);
+        ASSERT_EQ(inserts.count(), 1);
+        EXPECT_FALSE(inserts[0][0].toModelIndex().isValid());
+        EXPECT_EQ(inserts[0][1].toInt(), made.row());
+        EXPECT_EQ(inserts[0][2].toInt(), made.row());
+
+        EXPECT_EQ(topShownRow(view), rowNamed("Symbol 020")) << "the view keeps its place";
+        EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+        const QModelIndexList selected = view.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front(), made) << "the new symbol is shown selected";
+        EXPECT_EQ(harness.navigation().selectedSymbols().size(), 1u);
+        EXPECT_EQ(harness.navigation().selectedSymbols().front()->name(), "Symbol 021 new");
+
+        // Undone, the next browser starts from the same library.
+        harness.window->undoManager().undo();
+        AppTestSupport::pumpEvents();
+        ASSERT_EQ(library.knownUUIDs().size(), 80u);
+    }
 }
 
 // A template of three masters of `shapes` small squares each, the way large
