@@ -1,7 +1,6 @@
 #include "Tessary/library/CollectionsIndex.h"
 
 #include "Tessary/library/CustomSymbolIndex.h"
-#include "Tessary/library/FileWrapper.h"
 #include "Tessary/symbols/SymbolsLog.h"
 #include "platform/support/JsonNesting.h"
 
@@ -75,25 +74,12 @@ CollectionsIndex::Entries CollectionsIndex::read(const fs::path &file)
 
 bool CollectionsIndex::write(const fs::path &file, const Entries &entries)
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(file, error);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        generalLog().error("The collections' index “%s” is not written: another kind of item is in its place.",
-                           file.c_str());
-        return false;
-    }
     // The same library gives the same bytes: entries in the order of their UUIDs.
     nlohmann::json collections = nlohmann::json::object();
     for (const auto &[uuid, entry] : entries)
         collections[uuid.uuidString()] = {{"record", entry.record.toJSON()}, {"stamp", entry.stamp}};
     const nlohmann::json json = {{"collections", std::move(collections)}, {"version", formatVersion}};
-    try {
-        writeFileWrapperAtomically(file, FileWrapper::file(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-    } catch (const std::exception &failure) {
-        generalLog().error("The collections' index “%s” could not be written: %s", file.c_str(), failure.what());
-        return false;
-    }
-    return true;
+    return writeIndexFile(file, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "collections'");
 }
 
 } // namespace Tessary

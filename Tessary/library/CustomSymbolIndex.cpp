@@ -319,15 +319,26 @@ CustomSymbolIndex::Entries CustomSymbolIndex::read(const fs::path &file)
     return std::move(reader.entries);
 }
 
-bool CustomSymbolIndex::write(const fs::path &file, const Entries &entries)
+bool writeIndexFile(const fs::path &file, const std::string &contents, const char *whose)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(file, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        generalLog().error("The custom symbols' index “%s” is not written: another kind of item is in its place.",
+        generalLog().error("The %s index “%s” is not written: another kind of item is in its place.", whose,
                            file.c_str());
         return false;
     }
+    try {
+        writeFileWrapperAtomically(file, FileWrapper::file(contents));
+    } catch (const std::exception &failure) {
+        generalLog().error("The %s index “%s” could not be written: %s", whose, file.c_str(), failure.what());
+        return false;
+    }
+    return true;
+}
+
+bool CustomSymbolIndex::write(const fs::path &file, const Entries &entries)
+{
     // The same library gives the same bytes: entries in the order of their UUIDs.
     std::vector<std::pair<std::string, const Entry *>> sorted;
     sorted.reserve(entries.size());
@@ -338,13 +349,7 @@ bool CustomSymbolIndex::write(const fs::path &file, const Entries &entries)
     for (const auto &[uuid, entry] : sorted)
         symbols[uuid] = encodeEntry(*entry);
     const nlohmann::json json = {{"version", formatVersion}, {"symbols", std::move(symbols)}};
-    try {
-        writeFileWrapperAtomically(file, FileWrapper::file(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-    } catch (const std::exception &failure) {
-        generalLog().error("The custom symbols' index “%s” could not be written: %s", file.c_str(), failure.what());
-        return false;
-    }
-    return true;
+    return writeIndexFile(file, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "custom symbols'");
 }
 
 } // namespace Tessary

@@ -29,6 +29,11 @@ namespace Tessary {
 std::optional<std::string> indexFileContents(const std::filesystem::path &file, std::uintmax_t maximumSize,
                                              std::string &reason);
 
+// Writes a library's index file atomically; false, with one log line naming
+// whose index it is ("custom symbols'"), when another kind of item is in its
+// place or the write fails.
+bool writeIndexFile(const std::filesystem::path &file, const std::string &contents, const char *whose);
+
 class CustomSymbolIndex {
 public:
     struct Entry {

@@ -41,17 +41,10 @@ protected:
     {
         AppTest::SetUp();
         harness.emplace(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
-        delegate = std::make_unique<AppDelegate>(*harness->defaults, QApplication::palette());
-        delegate->setLaunchChecks({[] {}, [] { return std::optional<std::string>(); }, [] { return false; }, [] {}});
-        delegate->setWindow(harness->window.get());
-        delegate->awake();
-        harness->window->awake();
-        delegate->applicationDidFinishLaunching();
-        harness->show();
+        harness->launchWithMenus(QApplication::palette());
     }
     void TearDown() override
     {
-        delegate.reset();
         harness.reset();
         AppTest::TearDown();
     }
@@ -68,7 +61,6 @@ protected:
     }
 
     std::optional<AppTestSupport::WindowHarness> harness;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(CommandWalk, EveryCommandIsSentByAnItemAndEveryItemIsCarriedOut)

@@ -53,17 +53,10 @@ protected:
     {
         AppTest::SetUp();
         harness.emplace(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
-        delegate = std::make_unique<AppDelegate>(*harness->defaults, AppDelegate::lightPalette());
-        delegate->setLaunchChecks({[] {}, [] { return std::optional<std::string>(); }, [] { return false; }, [] {}});
-        delegate->setWindow(harness->window.get());
-        delegate->awake();
-        harness->window->awake();
-        delegate->applicationDidFinishLaunching();
-        harness->show();
+        harness->launchWithMenus(AppDelegate::lightPalette());
     }
     void TearDown() override
     {
-        delegate.reset();
         harness.reset();
         QApplication::setPalette(AppDelegate::lightPalette());
         AppTest::TearDown();
@@ -90,7 +83,6 @@ protected:
     }
 
     std::optional<AppTestSupport::WindowHarness> harness;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(MenuLayout, TheMenuBarReadsMenuByMenu)

@@ -10,6 +10,8 @@
 #include <QApplication>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace AppTestSupport {
 
@@ -47,6 +49,24 @@ struct WindowHarness {
         }
         show();
         window->activateWindow();
+        return *delegate;
+    }
+
+    // The application as it has just finished launching over this window:
+    // the delegate's menus built, launch checks that find nothing to report,
+    // the window awake and shown.
+    Tessary::AppDelegate &launchWithMenus(const QPalette &palette = QApplication::palette())
+    {
+        delegate = std::make_unique<Tessary::AppDelegate>(*defaults, palette);
+        delegate->setLaunchChecks({[] {}, [] { return std::optional<std::string>(); }, [] { return false; }, [] {}});
+        delegate->setWindow(window.get());
+        delegate->awake();
+        if (!awoken) {
+            window->awake();
+            awoken = true;
+        }
+        delegate->applicationDidFinishLaunching();
+        show();
         return *delegate;
     }
 
