@@ -226,6 +226,15 @@ private:
         std::size_t count = 0;
     };
     mutable std::optional<ShownCount> shownCount_;
+    // The variants of every key counted so far, from one store: a list shown
+    // again (the whole catalogue after a search is cleared) is counted from
+    // them without asking the store.
+    struct VariantCounts {
+        std::shared_ptr<const SymbolProvider> provider; // held, as searchedProvider_
+        const TessaryShared::SymbolMetadataStore *store = nullptr;
+        std::unordered_map<SymbolKey, std::size_t> counts;
+    };
+    mutable std::optional<VariantCounts> variantCounts_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};
     Platform::Published<Platform::Uuid> lastUserRequestUUID_{*this, Platform::Uuid::random()};
     Platform::Published<std::optional<UserRequest>> lastUserRequest_{*this};

@@ -161,9 +161,15 @@ std::size_t NavigationModel::shownSymbolCount() const
     if (shownCount_ && shownCount_->keys == filteredSymbolsID() && shownCount_->provider == systemSymbolProvider_ &&
         shownCount_->store == store)
         return shownCount_->count;
+    if (!variantCounts_ || variantCounts_->provider != systemSymbolProvider_ || variantCounts_->store != store)
+        variantCounts_ = VariantCounts{systemSymbolProvider_, store, {}};
     std::size_t count = 0;
-    for (const SymbolKey &key : filteredKeys())
-        count += 1 + store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
+    for (const SymbolKey &key : filteredKeys()) {
+        const auto [found, added] = variantCounts_->counts.try_emplace(key, 0);
+        if (added)
+            found->second = store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
+        count += 1 + found->second;
+    }
     shownCount_ = ShownCount{filteredSymbolsID(), systemSymbolProvider_, store, count};
     return count;
 }

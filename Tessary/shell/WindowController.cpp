@@ -1,4 +1,5 @@
 #include "Tessary/shell/WindowController.h"
+#include "Tessary/shell/ComposeWarmUp.h"
 
 #include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
@@ -197,6 +198,8 @@ void WindowController::awake()
 {
     if (awake_)
         return;
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        ComposeWarmUp::install(*application);
     NavigationModel &navigation = context_->navigationModel();
     navigation.setSelectedKeys({});
     context_->fontPickerModel().reloadSymbolProvider();

@@ -212,6 +212,11 @@ public:
             ::close(fd);
             return nullptr;
         }
+        // The system reads the whole file into its cache meanwhile, without
+        // waiting: a glyph first drawn later (the first cells of a search)
+        // then finds its pages there instead of waiting for the disk, and
+        // this process still holds only the pages it reads.
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
         auto *file = new FileStream;
         file->fd_ = fd;
         file->stream_.size = static_cast<unsigned long>(status.st_size);

@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace VexillaLib;
@@ -18,6 +27,25 @@ constexpr Font::GlyphID plusSmall = 13, plusMedium = 14, plusLarge = 15;
 constexpr Font::GlyphID placeholder = 67;
 
 std::vector<Path::Segment> segments(const Platform::GkPathPtr &path) { return Path::elementList(path.get(), false); }
+
+// Whether the system's cache holds every page of the file.
+bool wholeFileCached(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0)
+        return false;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void *mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        return false;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident((size + page - 1) / page);
+    const bool asked = ::mincore(mapped, size, resident.data()) == 0;
+    ::munmap(mapped, size);
+    return asked && std::all_of(resident.begin(), resident.end(), [](unsigned char state) { return state & 1; });
+}
 
 } // namespace
 
@@ -217,4 +245,41 @@ TEST(FontDeathTest, ScaleVariantsNeedScaleSupport)
     const Font plain(FixtureFonts::open(FixtureFonts::staticMaster("Regular")).ztFont(), false);
     EXPECT_DEATH((void)plain.copyWithSmallScale(), "Font does not support scales");
     EXPECT_DEATH((void)plain.copyWithLargeScale(), "Font does not support scales");
+}
+
+TEST(Font, OpeningAFontHasTheSystemReadTheWholeFileAhead)
+{
+    // The fixture font with a megabyte after its tables, which opening it
+    // never reads, in a file whose pages the system has let go of.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("font-readahead-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "Padded.ttf").string();
+    {
+        std::ifstream source(FixtureFonts::variable(), std::ios::binary);
+        std::ofstream copy(path, std::ios::binary);
+        copy << source.rdbuf();
+        copy << std::string(1 << 20, '\0');
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ::fsync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    if (wholeFileCached(path)) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "the system keeps the file's pages cached";
+    }
+
+    const Font font = FixtureFonts::open(path);
+    EXPECT_FALSE(font.fontName().empty());
+    // The reading goes on without the process: wait for it, however loaded the machine.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool cached = wholeFileCached(path);
+    while (!cached && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cached = wholeFileCached(path);
+    }
+    EXPECT_TRUE(cached) << "the pages a glyph drawn later needs are still on the disk";
+    std::filesystem::remove_all(folder);
 }
