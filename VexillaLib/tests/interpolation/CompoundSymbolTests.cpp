@@ -232,7 +232,8 @@ TEST(CompoundSymbol, Slash)
     withGuide.setSlash(SlashGuide{{10, 10}, {90, 50}});
     guided.setRepresentation(withGuide, regularS);
     p.add(guided);
-    const Glyph &h = *compound("c", "guided", {Component::slash()}).decomposed(p).storedRepresentation(regularS);
+    const SimpleSymbol e = compound("c", "guided", {Component::slash()}).decomposed(p);
+    const Glyph &h = *e.storedRepresentation(regularS);
     const Path expected = Path::copying(capsulePath({10, 10}, {90, 50}, 7.01171875, 16.81640625).get(), {});
     EXPECT_EQ(h.contours()[1], expected.subpaths()[0]);
     EXPECT_FALSE(h.slash());
