@@ -206,8 +206,9 @@ void KeyedCollectionView::paintEvent(QPaintEvent *event)
         const auto epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
-        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch",
-                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch));
+        generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch, %lld ms after process start",
+                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch),
+                           Platform::millisecondsSinceStart());
     }
 }
 

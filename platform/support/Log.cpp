@@ -1,11 +1,15 @@
 #include "platform/support/Log.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 
 namespace Platform {
 
 namespace {
+
+const std::chrono::steady_clock::time_point loadedAt = std::chrono::steady_clock::now();
+
 
 QtMsgType messageType(Logger::Level level)
 {
@@ -79,5 +83,10 @@ TESSARY_LOGGER_LEVEL(error, Level::error)
 TESSARY_LOGGER_LEVEL(fault, Level::fault)
 
 #undef TESSARY_LOGGER_LEVEL
+
+long long millisecondsSinceStart()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - loadedAt).count();
+}
 
 } // namespace Platform

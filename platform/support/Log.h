@@ -52,4 +52,8 @@ private:
     QLoggingCategory qtCategory_;
 };
 
+// Milliseconds since the program started, counted from when its libraries
+// were loaded (before main), on the monotonic clock.
+long long millisecondsSinceStart();
+
 } // namespace Platform

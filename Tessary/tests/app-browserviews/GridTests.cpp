@@ -5,8 +5,11 @@
 
 #include "Tessary/browserviews/GlyphGridViewController.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
+#include "platform/support/Log.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QStyleHints>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <mutex>
 #include <fstream>
 #include <set>
 
@@ -81,6 +85,38 @@ TEST_F(GridTest, TheSelectionFollowsTheModelAndTheModelFollowsTheUser)
     QTest::mouseClick(grid->collectionView()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_EQ(navigation->selectedKeys(), SymbolKeySet{key("circle")});
     EXPECT_EQ(selectedRows(), std::set<int>{row("circle")});
+}
+
+// Launch measurements read the first paint from the log: the cells drawn,
+// the wall-clock time and the time since the program started.
+TEST_F(GridTest, TheFirstPaintIsLoggedOnceWithItsTimes)
+{
+    static std::mutex mutex;
+    static std::vector<QString> lines;
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orthane.Tessary.general.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        const std::lock_guard lock(mutex);
+        if (text.contains(QStringLiteral("first grid paint")))
+            lines.push_back(text);
+    });
+    const long long before = Platform::millisecondsSinceStart();
+    makeGrid();
+    grid->collectionView()->viewport()->repaint();
+    const long long after = Platform::millisecondsSinceStart();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    const std::lock_guard lock(mutex);
+    ASSERT_EQ(lines.size(), 1u) << "logged once, at the first paint";
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("first grid paint: ([0-9]+) cells drawn, ([0-9]+) ms since the epoch, "
+                                          "([0-9]+) ms after process start"))
+            .match(lines.front());
+    ASSERT_TRUE(match.hasMatch()) << lines.front().toStdString();
+    EXPECT_GT(match.captured(1).toInt(), 0);
+    const long long sinceStart = match.captured(3).toLongLong();
+    EXPECT_GE(sinceStart, before);
+    EXPECT_LE(sinceStart, after);
 }
 
 TEST_F(GridTest, TheCellsAreReloadedOnlyForANewListOfKeys)
