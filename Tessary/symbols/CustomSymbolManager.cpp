@@ -1,6 +1,5 @@
 #include "Tessary/symbols/CustomSymbolManager.h"
 
-#include "Tessary/symbols/TskCustomSymbol.h"
 #include "platform/app/MainLoop.h"
 
 #include <unordered_set>
@@ -57,12 +56,6 @@ std::string CustomSymbolManager::uniqueName(const std::string &name)
         if (!taken.contains(candidate))
             return candidate;
     }
-}
-
-void CustomSymbolManager::scheduleWrite(const TskCustomSymbol &symbol)
-{
-    if (symbol.savesPackage())
-        scheduleWrite(symbol.uuid(), symbol.customSymbolPackage());
 }
 
 void CustomSymbolManager::checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const

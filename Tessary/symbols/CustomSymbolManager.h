@@ -33,7 +33,6 @@
 
 namespace Tessary {
 
-class TskCustomSymbol;
 class DerivedSymbol;
 
 // A registered way of deriving a symbol from another (slash, badge or
@@ -93,10 +92,6 @@ public:
     // "name.2", "name.3", ... that none bears.
     std::string uniqueName(const std::string &name);
 
-    // Takes the symbol's package now and queues it under its UUID, unless the
-    // symbol is one that is never saved (a preview, or a derived symbol whose
-    // base cannot be named).
-    void scheduleWrite(const TskCustomSymbol &symbol);
     // Queues the package under the UUID (replacing one queued before) and
     // restarts the write delay.
     virtual void scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package) = 0;

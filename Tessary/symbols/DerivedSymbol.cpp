@@ -1,5 +1,6 @@
 #include "Tessary/symbols/DerivedSymbol.h"
 
+#include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 

@@ -1,5 +1,6 @@
 #include "Tessary/symbols/DrawnSymbol.h"
 
+#include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/ParsedTemplates.h"
 
 #include "TessaryShared/annotation/LayerSetMerge.h"

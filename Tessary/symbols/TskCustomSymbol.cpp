@@ -1,5 +1,6 @@
 #include "Tessary/symbols/TskCustomSymbol.h"
 
+#include "Tessary/symbols/CustomSymbolManager.h"
 #include "TessaryShared/geometry/SymbolMetrics.h"
 
 #include <cstdio>
@@ -109,8 +110,9 @@ CustomSymbolPackage TskCustomSymbol::customSymbolPackage() const
 
 void TskCustomSymbol::scheduleSave() const
 {
-    if (const auto manager = this->manager())
-        manager->scheduleWrite(*this);
+    // A preview, or a derived symbol whose base cannot be named, is never saved.
+    if (const auto manager = this->manager(); manager && savesPackage())
+        manager->scheduleWrite(uuid(), customSymbolPackage());
 }
 
 void TskCustomSymbol::setName(std::string name)

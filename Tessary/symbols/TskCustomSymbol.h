@@ -9,7 +9,6 @@
 // masters, is added to the tags of its layers when it renders.
 #pragma once
 
-#include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/CustomSymbolRecords.h"
 #include "Tessary/symbols/RenamableSymbol.h"
 #include "Tessary/symbols/TskSymbol.h"
@@ -23,6 +22,8 @@
 #include <string>
 
 namespace Tessary {
+
+class CustomSymbolManager;
 
 // The text that the path hash is computed over: for ultralight, regular and
 // black at 100 points, small scale, the rounded path text of the symbol path,
