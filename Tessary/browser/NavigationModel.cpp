@@ -123,8 +123,10 @@ std::string NavigationModel::title(const SidebarSelection &selection) const
 {
     switch (selection.kind()) {
     case SidebarSelection::Case::collectionUUID: {
-        const auto collection = collections_->collection(*selection.collectionUUID());
-        return collection ? collection->displayName : std::string();
+        std::string name;
+        collections_->readCollection(*selection.collectionUUID(),
+                                     [&name](const UserSymbolCollection &record) { name = record.displayName; });
+        return name;
     }
     case SidebarSelection::Case::customCategoryKey:
         return localized("Custom Symbols", "sidebar item title for all user's custom symbols");

@@ -12,6 +12,7 @@
 #include "platform/app/MainLoop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -517,6 +518,21 @@ std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
     return sorted_;
 }
 
+std::string LibraryCustomSymbolManager::freeSymbolName(const std::string &name)
+{
+    (void)allSymbols(); // the names kept beside the list are current then
+    const auto taken = [this](const std::string &candidate) {
+        return std::binary_search(sortedNames_.begin(), sortedNames_.end(), candidate);
+    };
+    if (!taken(name))
+        return name;
+    for (std::uint64_t suffix = 2;; ++suffix) {
+        std::string candidate = name + "." + std::to_string(suffix);
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
 void LibraryCustomSymbolManager::scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package)
 {
     const bool first = queuedWrites_.empty();
@@ -573,7 +589,7 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
                                                               const std::string &svgData, bool hasConcreteSource,
                                                               const std::optional<std::string> &systemSourceName)
 {
-    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(uniqueName(preferredDisplayName));
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(freeSymbolName(preferredDisplayName));
     info.template_ = std::string(defaultTemplateFileName);
     if (systemSourceName) {
         info.systemSource = *systemSourceName;

@@ -170,6 +170,9 @@ public:
     std::size_t queuedWriteCount() const { return queuedWrites_.size(); }
 
 private:
+    // What uniqueName() answers, each candidate looked up in the sorted names
+    // allSymbols() keeps instead of a set made of every name.
+    std::string freeSymbolName(const std::string &name);
     LibraryCustomSymbolManager(const std::filesystem::path &libraryURL, SymbolBuilders builders);
     Platform::Uuid freshUUID() const;
     // How long the write timer waits after an edit: a second, cut short so

@@ -28,6 +28,17 @@ std::optional<UserSymbolCollection> LibraryUserSymbolCollectionsManager::collect
     return newManager_->collection(uuid);
 }
 
+bool LibraryUserSymbolCollectionsManager::readCollection(
+    const Platform::Uuid &uuid, const std::function<void(const UserSymbolCollection &)> &look) const
+{
+    // A record the store keeps in memory is what a read answers: shown in place.
+    if (const UserSymbolCollection *kept = newManager_->collectionsFileSystemSync().cachedContent(uuid)) {
+        look(*kept);
+        return true;
+    }
+    return UserSymbolCollectionsManager::readCollection(uuid, look);
+}
+
 void LibraryUserSymbolCollectionsManager::setCollection(const Platform::Uuid &uuid,
                                                         std::optional<UserSymbolCollection> collection)
 {

@@ -27,6 +27,8 @@ public:
 
     void setRootCollectionIDs(std::vector<Platform::Uuid> ids) override;
     std::optional<UserSymbolCollection> collection(const Platform::Uuid &uuid) const override;
+    bool readCollection(const Platform::Uuid &uuid,
+                        const std::function<void(const UserSymbolCollection &)> &look) const override;
     // Reads the old record, registers writing it back as the undo step, then
     // writes the record (or deletes its file for none) and publishes uuid.
     void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) override;

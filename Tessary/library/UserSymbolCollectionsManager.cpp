@@ -13,8 +13,8 @@ std::vector<UserSymbolCollectionTreeNode> UserSymbolCollectionTreeNode::children
     std::vector<Platform::Uuid> ids;
     if (!id_) {
         ids = manager_->rootCollectionIDs();
-    } else if (const auto record = manager_->collection(*id_)) {
-        ids = record->childCollectionUUIDs;
+    } else {
+        manager_->readCollection(*id_, [&ids](const UserSymbolCollection &record) { ids = record.childCollectionUUIDs; });
     }
     std::vector<UserSymbolCollectionTreeNode> nodes;
     nodes.reserve(ids.size());
@@ -33,6 +33,15 @@ void UserSymbolCollectionTreeNode::setChildren(std::vector<UserSymbolCollectionT
         manager_->setRootCollectionIDs(std::move(ids));
     else
         manager_->modifyCollection(*id_, [&ids](UserSymbolCollection &record) { record.childCollectionUUIDs = ids; });
+}
+
+bool UserSymbolCollectionsManager::readCollection(const Platform::Uuid &uuid,
+                                                  const std::function<void(const UserSymbolCollection &)> &look) const
+{
+    const std::optional<UserSymbolCollection> record = collection(uuid);
+    if (record)
+        look(*record);
+    return record.has_value();
 }
 
 bool UserSymbolCollectionsManager::modifyCollection(const Platform::Uuid &uuid,

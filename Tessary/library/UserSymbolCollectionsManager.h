@@ -70,6 +70,11 @@ public:
 
     // The record of a collection; none when it cannot be read.
     virtual std::optional<UserSymbolCollection> collection(const Platform::Uuid &uuid) const = 0;
+    // Shows look the record as collection() reads it, in place where the
+    // manager keeps it (no copy); false, and look not called, when it cannot
+    // be read. The record is valid during the call only.
+    virtual bool readCollection(const Platform::Uuid &uuid,
+                                const std::function<void(const UserSymbolCollection &)> &look) const;
     // Writes the record, or removes it for none; announces the change and
     // publishes the UUID on collectionDidChange().
     virtual void setCollection(const Platform::Uuid &uuid, std::optional<UserSymbolCollection> collection) = 0;

@@ -97,8 +97,11 @@ std::unique_ptr<SidebarOutlineModel::Node> SidebarOutlineModel::build() const
             if (!placed.insert(uuid).second)
                 continue;
             Node &node = parent.add(SidebarItem::selectable(SidebarSelection::collection(uuid)));
-            if (const auto record = collections_->collection(uuid))
-                self(self, node, record->childCollectionUUIDs);
+            // Only the nested list is taken from the record, not the record itself.
+            std::vector<Uuid> nested;
+            collections_->readCollection(
+                uuid, [&nested](const UserSymbolCollection &record) { nested = record.childCollectionUUIDs; });
+            self(self, node, nested);
         }
     };
     addCollections(addCollections, library, collections_->rootCollectionIDs());
@@ -163,11 +166,12 @@ std::string SidebarOutlineModel::title(const SidebarItem &item) const
     if (item.isHeader(SidebarItem::Header::library))
         return localized("Library", "Library header section title in sidebar");
     if (const auto uuid = item.collectionUUID()) {
-        const auto record = collections_ ? collections_->collection(*uuid) : std::nullopt;
-        if (!record)
+        std::string name;
+        if (!collections_ ||
+            !collections_->readCollection(*uuid, [&name](const UserSymbolCollection &record) { name = record.displayName; }))
             return localized("Unknown Collection", "placeholder if a collection's name can't be loaded (which should "
                                                    "hopefully never happen)");
-        return record->displayName;
+        return name;
     }
     return navigationModel_ ? navigationModel_->title(*item.selection()) : std::string();
 }
@@ -181,9 +185,13 @@ std::optional<std::string> SidebarOutlineModel::acceptedName(const Uuid &uuid, c
     if (!path)
         return name;
     // The collection is its own sibling: its unchanged name is refused too.
-    for (const Uuid &sibling : collections_->siblingCollections(IndexPath(path->begin(), path->end() - 1)))
-        if (const auto record = collections_->collection(sibling); record && record->displayName == name)
+    for (const Uuid &sibling : collections_->siblingCollections(IndexPath(path->begin(), path->end() - 1))) {
+        bool taken = false;
+        collections_->readCollection(
+            sibling, [&](const UserSymbolCollection &record) { taken = record.displayName == name; });
+        if (taken)
             return std::nullopt;
+    }
     return name;
 }
 
