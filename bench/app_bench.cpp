@@ -45,6 +45,16 @@ void settleAndPaint(QWidget &view)
     view.repaint();
 }
 
+// A new selection, from the model to the painted inspector. Out of line, so
+// that a profiler can be told to count it alone (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect=*selectAndPaint*).
+[[gnu::noinline]] void selectAndPaint(Tessary::NavigationModel &navigation, const Tessary::SymbolKey &key,
+                                      QWidget &inspector)
+{
+    navigation.setSelectedKeys({key});
+    settleAndPaint(inspector);
+}
+
 // The memory in use (resident set), in megabytes.
 double residentMegabytes()
 {
@@ -134,10 +144,7 @@ int main(int argc, char **argv)
     Tessary::RightSidebarModel &inspectorModel = *window.windowModels().rightSidebarModel;
     QWidget &inspector = window.area<Tessary::InspectorArea>().sidebar();
     const auto keys = navigation.filteredKeys();
-    const auto selectRow = [&](std::size_t row) {
-        navigation.setSelectedKeys({keys[row % keys.size()]});
-        settleAndPaint(inspector);
-    };
+    const auto selectRow = [&](std::size_t row) { selectAndPaint(navigation, keys[row % keys.size()], inspector); };
     for (const auto &[tab, label] : {std::pair{Tessary::RightSidebarTabMode::info, "selection -> inspector, info"},
                                      std::pair{Tessary::RightSidebarTabMode::color, "selection -> inspector, color"}}) {
         inspectorModel.setSidebarTabMode(tab);

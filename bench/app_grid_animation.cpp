@@ -33,6 +33,17 @@ double processMilliseconds()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// One frame: a tick of the clock and the repaint it asks for, and nothing
+// else the loop holds. Out of line, so that a profiler can be told to count
+// frames alone (valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect=*playOneFrame*).
+[[gnu::noinline]] void playOneFrame(Tessary::WindowContext &context, double &seconds)
+{
+    seconds += 1.0 / 60;
+    context.animationClock().tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -87,10 +98,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             const double cpu = processMilliseconds();
-            *seconds += 1.0 / 60;
-            context.animationClock().tick();
-            // The repaint the tick asked for, and nothing else the loop holds.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+            playOneFrame(context, *seconds);
             processor.push_back(processMilliseconds() - cpu);
             frames.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         }
