@@ -163,120 +163,171 @@ std::vector<LocalizedSymbol> localizedSymbols(const TskSymbolPtr &symbol, const 
 
 InspectorInformationView::InspectorInformationView(FontPickerModel &fontPickerModel, TskSymbolPtr symbol,
                                                    QWidget *parent)
-    : QWidget(parent), fontPickerModel_(fontPickerModel), symbol_(std::move(symbol))
+    : QWidget(parent), fontPickerModel_(fontPickerModel)
 {
     setObjectName(QStringLiteral("informationInspector"));
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(12);
+
+    localizationRows_ = new QWidget;
+    auto *row = new QHBoxLayout(localizationRows_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    localizationBox_ =
+        addSection(sectionHeader(localized("Localization", "Label for header in inspector sidebar that shows the "
+                                                           "different ways that a symbol is displayed in different "
+                                                           "locales")),
+                   localizationRows_);
+
+    availability_ = new QTreeWidget;
+    availability_->setObjectName(QStringLiteral("availabilityList"));
+    availability_->setColumnCount(2);
+    availability_->setHeaderHidden(true);
+    availability_->setFrameShape(QFrame::NoFrame);
+    availability_->setRootIsDecorated(true);
+    availability_->setSelectionMode(QAbstractItemView::NoSelection);
+    availability_->viewport()->setAutoFillBackground(false);
+    availability_->setContentsMargins(8, 4, 0, 0);
+    availability_->header()->setStretchLastSection(false);
+    availability_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    availability_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    QObject::connect(availability_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        if (rebuilding_)
+            return;
+        if (!item->parent())
+            explicitlyExpanded_[item->text(0).toStdString()] = true;
+        fitAvailability();
+    });
+    QObject::connect(availability_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        if (rebuilding_)
+            return;
+        if (!item->parent())
+            explicitlyExpanded_[item->text(0).toStdString()] = false;
+        fitAvailability();
+    });
+    availabilityBox_ = addSection(sectionHeader(localized("Availability", "Label for header in inspector sidebar that "
+                                                                          "shows all the OS versions where the "
+                                                                          "selected symbol is available")),
+                                  availability_);
+
+    restriction_ = new QLabel;
+    restriction_->setObjectName(QStringLiteral("restrictionText"));
+    restriction_->setWordWrap(true);
+    restriction_->setForegroundRole(QPalette::PlaceholderText);
+    restriction_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    restrictionHeader_ = sectionHeader({});
+    restrictionBox_ = addSection(restrictionHeader_, restriction_);
     layout_->addStretch(1);
+
     update_.follow(fontPickerModel_.objectWillChange());
-    if (symbol_)
-        update_.follow(symbol_->objectWillChange());
-    reload();
+    setSymbol(std::move(symbol));
 }
 
 InspectorInformationView::~InspectorInformationView() = default;
 
-void InspectorInformationView::clearSections()
+QWidget *InspectorInformationView::addSection(QLabel *header, QWidget *content)
 {
-    for (QWidget *section : sections_)
-        delete section;
-    sections_.clear();
-    localization_ = nullptr;
-    availability_ = nullptr;
-    restriction_ = nullptr;
+    auto *section = new QWidget(this);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(header);
+    column->addWidget(content);
+    layout_->addWidget(section);
+    section->hide();
+    return section;
+}
+
+void InspectorInformationView::setSymbol(TskSymbolPtr symbol)
+{
+    if (symbol == symbol_ && symbol_)
+        return;
+    symbol_ = std::move(symbol);
+    symbolSubscription_ =
+        symbol_ ? symbol_->objectWillChange().sink([this] { update_.schedule(); }) : Platform::Cancellable();
+    explicitlyExpanded_.clear();
+    reload();
 }
 
 void InspectorInformationView::reload()
 {
-    clearSections();
-    if (!symbol_)
-        return;
-    const auto addSection = [&](const std::string &title, QWidget *content) {
-        auto *section = new QWidget(this);
-        auto *column = new QVBoxLayout(section);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        column->addWidget(sectionHeader(title));
-        column->addWidget(content);
-        layout_->insertWidget(layout_->count() - 1, section);
-        sections_.push_back(section);
-        return section;
+    ++reloadCount_;
+    fillLocalization();
+    fillAvailability();
+    fillRestriction();
+}
+
+void InspectorInformationView::fillLocalization()
+{
+    std::vector<LocalizedSymbol> rows;
+    if (symbol_) {
+        const std::optional<LoadedFont::InnerLoad> &load = fontPickerModel_.fallback()->innerLoad();
+        rows = localizedSymbols(symbol_, load && load->parsedFont ? load->parsedFont.get() : nullptr);
+    }
+    localizationShown_ = !rows.empty();
+    localizationBox_->setVisible(localizationShown_);
+    const auto same = [](const LocalizedSymbol &a, const LocalizedSymbol &b) {
+        return a.label == b.label && a.base == b.base && a.flip == b.flip;
     };
-
-    const std::optional<LoadedFont::InnerLoad> &load = fontPickerModel_.fallback()->innerLoad();
-    const std::vector<LocalizedSymbol> variants =
-        localizedSymbols(symbol_, load && load->parsedFont ? load->parsedFont.get() : nullptr);
-    if (!variants.empty()) {
-        auto *grid = new QWidget;
-        auto *row = new QHBoxLayout(grid);
-        row->setContentsMargins(0, 0, 0, 0);
-        for (const LocalizedSymbol &variant : variants) {
-            auto *view = new LocalizedSymbolView(variant);
-            view->setObjectName(QString::fromStdString(variant.label));
-            row->addWidget(view);
-        }
-        row->addStretch(1);
-        localization_ = grid;
-        addSection(localized("Localization", "Label for header in inspector sidebar that shows the different ways "
-                                             "that a symbol is displayed in different locales"),
-                   grid);
+    if (std::equal(rows.begin(), rows.end(), localizedRows_.begin(), localizedRows_.end(), same))
+        return;
+    // Most symbols have no localized forms: the rows are made only for those that have.
+    for (QWidget *old : localizationRows_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto *line = static_cast<QHBoxLayout *>(localizationRows_->layout());
+    for (const LocalizedSymbol &variant : rows) {
+        auto *view = new LocalizedSymbolView(variant);
+        view->setObjectName(QString::fromStdString(variant.label));
+        line->insertWidget(line->count() - 1, view);
     }
+    localizedRows_ = std::move(rows);
+}
 
-    if (const std::optional<SymbolMetadata> metadata = symbol_->systemMetadata()) {
-        if (const std::optional<SymbolAvailability> availability = SymbolAvailability::make(*metadata)) {
-            availability_ = new QTreeWidget;
-            availability_->setObjectName(QStringLiteral("availabilityList"));
-            availability_->setColumnCount(2);
-            availability_->setHeaderHidden(true);
-            availability_->setFrameShape(QFrame::NoFrame);
-            availability_->setRootIsDecorated(true);
-            availability_->setSelectionMode(QAbstractItemView::NoSelection);
-            availability_->viewport()->setAutoFillBackground(false);
-            availability_->setContentsMargins(8, 4, 0, 0);
-            availability_->header()->setStretchLastSection(false);
-            availability_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-            availability_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-            addNameNode(availability->rootAvailability, false);
-            for (const NameAvailability &alias : availability->aliasAvailabilities())
-                addNameNode(alias, true);
-            QObject::connect(availability_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-                if (!rebuilding_ && !item->parent())
-                    explicitlyExpanded_[item->text(0).toStdString()] = true;
-            });
-            QObject::connect(availability_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
-                if (!rebuilding_ && !item->parent())
-                    explicitlyExpanded_[item->text(0).toStdString()] = false;
-            });
-            // As tall as its rows: the form around it scrolls, not the list.
-            const auto fit = [list = availability_] {
-                int rows = 0;
-                for (QTreeWidgetItemIterator it(list); *it; ++it) {
-                    bool shown = true;
-                    for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
-                        shown = shown && up->isExpanded();
-                    rows += shown ? 1 : 0;
-                }
-                list->setFixedHeight(rows * (list->fontMetrics().height() + 6) + 8);
-            };
-            QObject::connect(availability_, &QTreeWidget::itemExpanded, availability_, fit);
-            QObject::connect(availability_, &QTreeWidget::itemCollapsed, availability_, fit);
-            fit();
-            addSection(localized("Availability", "Label for header in inspector sidebar that shows all the OS versions "
-                                                 "where the selected symbol is available"),
-                       availability_);
-        }
+void InspectorInformationView::fillAvailability()
+{
+    std::optional<SymbolAvailability> availability;
+    if (symbol_)
+        if (const std::optional<SymbolMetadata> metadata = symbol_->systemMetadata())
+            availability = SymbolAvailability::make(*metadata);
+    availabilityShown_ = availability.has_value();
+    availabilityBox_->setVisible(availabilityShown_);
+    // The rows are few: they are made anew, in the list that stays.
+    availability_->setUpdatesEnabled(false);
+    availability_->clear();
+    if (availability) {
+        addNameNode(availability->rootAvailability, false);
+        for (const NameAvailability &alias : availability->aliasAvailabilities())
+            addNameNode(alias, true);
     }
+    availability_->setUpdatesEnabled(true);
+    fitAvailability();
+}
 
-    if (const std::optional<SymbolAccess> access = SymbolAccess::make(*symbol_); access && access->useRestriction) {
-        restriction_ = new QLabel(QString::fromStdString(access->useRestriction->information));
-        restriction_->setObjectName(QStringLiteral("restrictionText"));
-        restriction_->setWordWrap(true);
-        restriction_->setForegroundRole(QPalette::PlaceholderText);
-        restriction_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        addSection(access->useRestriction->label, restriction_);
+// As tall as its rows: the form around it scrolls, not the list.
+void InspectorInformationView::fitAvailability()
+{
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(availability_); *it; ++it) {
+        bool shown = true;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            shown = shown && up->isExpanded();
+        rows += shown ? 1 : 0;
     }
+    availability_->setFixedHeight(rows * (availability_->fontMetrics().height() + 6) + 8);
+}
+
+void InspectorInformationView::fillRestriction()
+{
+    std::optional<SymbolAccess> access;
+    if (symbol_)
+        access = SymbolAccess::make(*symbol_);
+    restrictionShown_ = access && access->useRestriction;
+    restrictionBox_->setVisible(restrictionShown_);
+    if (!restrictionShown_)
+        return;
+    restrictionHeader_->setText(QString::fromStdString(access->useRestriction->label));
+    restriction_->setText(QString::fromStdString(access->useRestriction->information));
 }
 
 void InspectorInformationView::addNameNode(const NameAvailability &name, bool isDeprecated)

@@ -1,7 +1,9 @@
 // The information tab of the inspector: how one symbol is localized, since
 // which releases its names and rendering features exist, and its use
 // restriction. The values are computed anew whenever the view is brought up
-// to date; the view follows the symbol and the font picker itself.
+// to date; the view follows the symbol and the font picker itself. Its
+// sections are made once and filled in place for each symbol shown: a
+// section the symbol has nothing for is hidden.
 #pragma once
 
 #include "Tessary/fonts/FontPickerModel.h"
@@ -72,29 +74,48 @@ public:
     ~InspectorInformationView() override;
 
     const TskSymbolPtr &symbol() const { return symbol_; }
+    // Shows another symbol (none empties the sections), at once; what the
+    // user opened or closed in the list is forgotten.
+    void setSymbol(TskSymbolPtr symbol);
 
     // The sections shown, for tests: null when left out.
-    QWidget *localizationSection() const { return localization_; }
-    QTreeWidget *availabilityList() const { return availability_; }
-    QLabel *restrictionText() const { return restriction_; }
+    QWidget *localizationSection() const { return localizationShown_ ? localizationRows_ : nullptr; }
+    QTreeWidget *availabilityList() const { return availabilityShown_ ? availability_ : nullptr; }
+    QLabel *restrictionText() const { return restrictionShown_ ? restriction_ : nullptr; }
 
     // Brings the sections up to date now.
     void reload();
+    // How many times the sections were brought up to date.
+    std::size_t reloadCount() const { return reloadCount_; }
 
 private:
+    QWidget *addSection(QLabel *header, QWidget *content);
+    void fillLocalization();
+    void fillAvailability();
+    void fillRestriction();
     void addNameNode(const NameAvailability &name, bool isDeprecated);
-    void clearSections();
+    void fitAvailability();
 
     FontPickerModel &fontPickerModel_;
     TskSymbolPtr symbol_;
+    Platform::Cancellable symbolSubscription_;
     QVBoxLayout *layout_ = nullptr;
-    QWidget *localization_ = nullptr;
+    // Each section: its box (header and content), hidden while left out.
+    QWidget *localizationBox_ = nullptr;
+    QWidget *localizationRows_ = nullptr;
+    std::vector<LocalizedSymbol> localizedRows_;
+    bool localizationShown_ = false;
+    QWidget *availabilityBox_ = nullptr;
     QTreeWidget *availability_ = nullptr;
+    bool availabilityShown_ = false;
+    QWidget *restrictionBox_ = nullptr;
+    QLabel *restrictionHeader_ = nullptr;
     QLabel *restriction_ = nullptr;
-    std::vector<QWidget *> sections_;
+    bool restrictionShown_ = false;
     // What the user opened or closed, by name; the rest follow the default.
     std::map<std::string, bool> explicitlyExpanded_;
     bool rebuilding_ = false;
+    std::size_t reloadCount_ = 0;
     Platform::LaterUpdate update_{[this] { reload(); }};
 };
 

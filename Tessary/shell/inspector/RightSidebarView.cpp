@@ -275,6 +275,11 @@ TessaryShared::AnimatingInspector &RightSidebarView::animatingInspector() const
     return *animatingInspector_;
 }
 
+InspectorInformationView *RightSidebarView::informationView() const
+{
+    return information_ && information_->symbol() ? information_ : nullptr;
+}
+
 QAbstractButton &RightSidebarView::tabButton(RightSidebarTabMode mode) const
 {
     return *tabs_->button(static_cast<int>(mode));
@@ -363,8 +368,25 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
         allModes_->setEnvironment(environment);
         return;
     }
-    // Otherwise remade on every re-read: the snapshot, the tab, the rendering
-    // choice or the weight may have changed, and the parts are cheap to make.
+    // The information tab's preview shows another symbol, rendering choice or
+    // weight in place: only a new request makes it anew, so that the preview
+    // takes a request up as it always has, as its initial value.
+    if (mode == RightSidebarTabMode::info && previewSymbol_ && symbol &&
+        previewEnvironment_.symbolAnimationRequest.id == environment.symbolAnimationRequest.id) {
+        previewEnvironment_ = environment;
+        previewRendering_ = rendering;
+        const QSize size(std::max(1, previewBox_->width()), previewBoxHeight);
+        previewSymbol_->setSnapshotAndEnvironment(
+            symbol->snapshot(),
+            previewEnvironment_.withSymbolRenderingPointSize(previewPointSize)
+                .withSymbolRenderer(rendering.centered(GkRect{{0, 0}, {double(size.width()), double(size.height())}})
+                                        .eraseToAnySymbolRenderer()));
+        const QString name = QString::fromStdString(symbol->name());
+        previewSymbol_->setAccessibleName(name);
+        previewName_->setText(name);
+        return;
+    }
+    // Otherwise remade: the tab or the request changed.
     for (QWidget *old : {previewBox_, static_cast<QWidget *>(previewName_), static_cast<QWidget *>(allModes_)})
         delete old;
     previewBox_ = nullptr;
@@ -415,13 +437,16 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
 void RightSidebarView::updateTabContent(const TskSymbolPtr &symbol)
 {
     const RightSidebarTabMode mode = model_.sidebarTabMode();
-    if (mode == RightSidebarTabMode::info && (!information_ || information_->symbol() != symbol)) {
-        delete information_;
-        information_ = nullptr;
-        if (symbol) {
+    // The information view is made once and shows each symbol in turn.
+    if (mode == RightSidebarTabMode::info) {
+        if (!information_ && symbol) {
             information_ = new InspectorInformationView(fontPicker_, symbol, informationTab_);
             informationTab_->layout()->addWidget(information_);
+        } else if (information_) {
+            information_->setSymbol(symbol);
         }
+        if (information_)
+            information_->setVisible(static_cast<bool>(symbol));
     }
     if (mode == RightSidebarTabMode::animation)
         animatingInspector();

@@ -82,7 +82,7 @@ public:
     // The other tabs' inspectors, made when their tab first shows or when asked for.
     TessaryShared::RenderingInspector &renderingInspector() const;
     // Null unless the information tab shows a symbol.
-    InspectorInformationView *informationView() const { return information_; }
+    InspectorInformationView *informationView() const;
     QWidget &animationTab() const { return *animationTab_; }
     TessaryShared::AnimatingInspector &animatingInspector() const;
     // Under the animation inspector: what the canvas of the drawn symbol

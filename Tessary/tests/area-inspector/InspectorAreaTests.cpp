@@ -6,6 +6,8 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/support/AreaHarness.h"
+#include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/views/LocalizedSymbolView.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 #include "TessaryShared/views/RenderingModePreview.h"
@@ -18,6 +20,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -208,13 +212,14 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
     // What the user opened stays open when the view reads its models again,
     // on the turn after the font picker announces a change.
     old->setExpanded(true);
-    const QPointer<QTreeWidget> shownList = list;
     FontPickerModel &fonts = harness->context->fontPickerModel();
     const TessaryShared::HaldenWeight weight = fonts.selectedWeight();
+    const std::size_t reloads = information->reloadCount();
     fonts.setSelectedWeight(weight == TessaryShared::HaldenWeight::bold ? TessaryShared::HaldenWeight::regular
                                                                          : TessaryShared::HaldenWeight::bold);
-    QTRY_VERIFY_WITH_TIMEOUT(!shownList, 60000); // the view made its sections anew
+    QTRY_VERIFY_WITH_TIMEOUT(information->reloadCount() > reloads, 60000); // the view filled its sections anew
     ASSERT_TRUE(information->availabilityList());
+    EXPECT_EQ(information->availabilityList()->topLevelItemCount(), 2);
     EXPECT_TRUE(information->availabilityList()->topLevelItem(1)->isExpanded());
     fonts.setSelectedWeight(weight);
     pumpEvents();
@@ -261,6 +266,102 @@ TEST_F(InspectorAreaTest, TheInformationTabListsLocalizationsAvailabilityAndOldN
                 labels.push_back(row->objectName().toStdString());
         EXPECT_EQ(labels, test.labels) << test.name;
     }
+}
+
+// What an information view shows, as text: each row of the availability
+// list (indented by depth, with its release, tooltip and whether it is
+// open), each localized form (label, symbol, mirrored) and the restriction.
+std::vector<std::string> shownInformation(InspectorInformationView &view)
+{
+    std::vector<std::string> lines;
+    if (QTreeWidget *list = view.availabilityList()) {
+        std::function<void(QTreeWidgetItem *, const std::string &)> add = [&](QTreeWidgetItem *item,
+                                                                                const std::string &indent) {
+            lines.push_back(indent + item->text(0).toStdString() + " | " + item->text(1).toStdString() +
+                            (item->toolTip(1).isEmpty() ? "" : " | marked") +
+                            (item->childCount() ? (item->isExpanded() ? " | open" : " | closed") : ""));
+            for (int index = 0; index < item->childCount(); ++index)
+                add(item->child(index), indent + "  ");
+        };
+        for (int index = 0; index < list->topLevelItemCount(); ++index)
+            add(list->topLevelItem(index), "");
+    }
+    if (QWidget *section = view.localizationSection())
+        for (QWidget *row : section->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (auto *form = dynamic_cast<LocalizedSymbolView *>(row))
+                lines.push_back("form " + row->objectName().toStdString() + " " + form->symbol()->name() +
+                                (form->flip() ? " mirrored" : ""));
+    if (QLabel *restriction = view.restrictionText())
+        lines.push_back("restricted: " + restriction->text().toStdString());
+    return lines;
+}
+
+class InspectorSymbolsTest : public InspectorAreaTest {
+protected:
+    WindowModels::Makers makers() override { return AppTestSupport::inMemoryMakers(library); }
+    std::shared_ptr<AppTestSupport::FakeCustomSymbolManager> library =
+        std::make_shared<AppTestSupport::FakeCustomSymbolManager>();
+};
+
+// The information tab keeps its view and its preview from symbol to symbol
+// and fills them in place: after each selection they show exactly what a
+// view made for that symbol alone shows, whatever the symbol before left
+// (old names, localized forms, a restriction, a custom symbol's nothing).
+TEST_F(InspectorSymbolsTest, EachSelectedSymbolIsShownInPlaceAsAViewMadeForItShowsIt)
+{
+    const auto mine = AppTestSupport::FakeCustomSymbol::make("Mine");
+    library->add(mine);
+    pumpEvents();
+    select({"trash"});
+    const QPointer<InspectorInformationView> information = sidebar().informationView();
+    const QPointer<QWidget> box = sidebar().previewBox();
+    ASSERT_TRUE(information && box);
+
+    struct Case {
+        TskSymbolPtr symbol;
+        bool listed;     // an availability list
+        bool localized;  // localized forms
+        bool restricted; // a use restriction
+        bool draws;      // the fixture's font has its glyph
+    };
+    const Case cases[] = {
+        {harness->named("bubble.left"), true, true, false, false}, {mine, false, false, false, false},
+        {harness->named("heart"), true, false, true, false},       {harness->named("character"), true, true, false, false},
+        {harness->named("trash"), true, false, false, true},       {mine, false, false, false, false},
+        {harness->named("circle"), true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.symbol);
+        SCOPED_TRACE(c.symbol->name());
+        harness->navigation().setSelectedSymbols({c.symbol});
+        pumpEvents();
+        ASSERT_EQ(sidebar().informationView(), information.data()) << "the same view";
+        ASSERT_EQ(sidebar().previewBox(), box.data()) << "the same preview";
+        EXPECT_EQ(information->symbol(), c.symbol);
+        EXPECT_EQ(information->availabilityList() != nullptr, c.listed);
+        EXPECT_EQ(information->localizationSection() != nullptr, c.localized);
+        EXPECT_EQ(information->restrictionText() != nullptr, c.restricted);
+        InspectorInformationView fresh(harness->context->fontPickerModel(), c.symbol);
+        EXPECT_EQ(shownInformation(*information), shownInformation(fresh));
+
+        EXPECT_EQ(sidebar().previewName()->text().toStdString(), c.symbol->name());
+        EXPECT_EQ(sidebar().previewSymbol()->accessibleName().toStdString(), c.symbol->name());
+        EXPECT_TRUE(sidebar().previewSymbol()->snapshot() == c.symbol->snapshot()) << "the preview draws the symbol";
+        EXPECT_EQ(sidebar().previewSymbol()->renderingInfo().has_value(), c.draws);
+    }
+    // An old name opened on one symbol is closed again on the next.
+    select({"trash"});
+    information->availabilityList()->topLevelItem(1)->setExpanded(true);
+    select({"trash.fill"});
+    ASSERT_EQ(information->availabilityList()->topLevelItemCount(), 2);
+    EXPECT_FALSE(information->availabilityList()->topLevelItem(1)->isExpanded());
+
+    // No selection hides the view; the next symbol shows in it again.
+    select({});
+    EXPECT_EQ(sidebar().informationView(), nullptr);
+    select({"circle"});
+    EXPECT_EQ(sidebar().informationView(), information.data());
+    EXPECT_TRUE(information->isVisibleTo(&sidebar()));
 }
 
 // A symbol that the catalogue both mirrors for right-to-left locales and
