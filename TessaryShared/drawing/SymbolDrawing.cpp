@@ -207,6 +207,8 @@ bool isVariableDrawCandidate(const Operation &info, MainWeight weight)
     return info.drawRailRoadTies && info.enableVariableDraw && (*info.drawRailRoadTies)[weight].ties.size() >= 2;
 }
 
+struct PlacedLayer;
+
 struct LayerContext {
     const GraphicsContextRenderableSymbol &symbol;
     const SymbolRenderingInfo &info;
@@ -216,6 +218,10 @@ struct LayerContext {
     // The path of the layer's shape at the index (none for a composite); by
     // default resolved from the subpaths.
     std::function<std::optional<GkPathPtr>(const ConstructedShape &, std::size_t)> resolveShape;
+    // The coverage of a placed layer over the area through the transform; by
+    // default rasterized anew.
+    std::function<RasterImage(const PlacedLayer &, const TransparencyLayer &, const GkAffineTransform &)>
+        coverageMask;
 
     std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index) const
     {
@@ -466,7 +472,8 @@ std::vector<LayerComposite> drawLayer(const LayerContext &context, const Transpa
         composites.push_back({image, mode, opacity});
     };
 
-    RasterImage mask = placed.coverage.mask(area, transform, context.subpaths);
+    RasterImage mask = context.coverageMask ? context.coverageMask(placed, area, transform)
+                                            : placed.coverage.mask(area, transform, context.subpaths);
     if (adjustments && adjustments->specialTreatment)
         applySlashMask(mask, transform, *adjustments->specialTreatment, context.symbolBox);
 
@@ -587,6 +594,19 @@ struct KeptLayerDrawings::State {
     using ResolvedShape = std::pair<ConstructedShape, std::optional<GkPathPtr>>;
     std::vector<ResolvedShape> shapes;
     std::vector<ResolvedShape> nextShapes;
+    // The coverage of each layer an animated rendering drew, by the path and
+    // its place on the device: an animation that paints its layers anew but
+    // leaves them where they are (a pulse) rasterizes each of them once.
+    struct Mask {
+        GkPathPtr path;
+        GkAffineTransform transform = GkAffineTransformIdentity;
+        QRect pixels;
+        double pixelRatio = 1;
+        RasterImage mask;
+    };
+    std::vector<Mask> masks;
+    std::vector<Mask> nextMasks;
+    std::size_t nextMaskBytes = 0;
     static constexpr std::size_t budgetBytes = std::size_t(64) << 20;
     std::size_t nextBytes = 0;
     int redrawn = 0;
@@ -601,7 +621,10 @@ struct KeptLayerDrawings::State {
         if (!sameOutline) {
             subpaths = path ? TessaryShared::subpaths(path.get()) : std::vector<GkPathPtr>();
             shapes.clear();
+            masks.clear();
         }
+        if (still)
+            masks.clear();
         if (!still || !sameOutline || gradients != showGradients || mode != appearance)
             layers.clear();
         symbolPath = path;
@@ -610,7 +633,32 @@ struct KeptLayerDrawings::State {
         next.clear();
         nextShapes.clear();
         nextBytes = 0;
+        nextMasks.clear();
+        nextMaskBytes = 0;
         redrawn = 0;
+    }
+
+    // The layer's coverage as the last rendering made it when the layer kept
+    // its path (one of the shapes kept, not a path an animation made) and its
+    // place; else made now, and kept for the next rendering. A layer drawn
+    // variably is made anew every time.
+    RasterImage mask(const PlacedLayer &placed, const TransparencyLayer &area, const GkAffineTransform &transform)
+    {
+        const LayerCoverage &coverage = placed.coverage;
+        if (coverage.drawn || !coverage.path || (placed.adjustments && placed.adjustments->path))
+            return coverage.mask(area, transform, subpaths);
+        const GkPathPtr &path = *coverage.path;
+        const auto same = [&](const Mask &each) {
+            return each.path.get() == path.get() && each.pixels == area.pixels() &&
+                   each.pixelRatio == area.pixelRatio() && each.transform == transform;
+        };
+        const auto found = std::find_if(masks.begin(), masks.end(), same);
+        RasterImage made = found != masks.end() ? found->mask : coverage.mask(area, transform, subpaths);
+        if (nextMaskBytes + made.sizeInBytes() <= budgetBytes) {
+            nextMaskBytes += made.sizeInBytes();
+            nextMasks.push_back({path, transform, area.pixels(), area.pixelRatio(), made});
+        }
+        return made;
     }
 
     std::optional<GkPathPtr> resolve(const ConstructedShape &shape, std::size_t index)
@@ -659,6 +707,9 @@ struct KeptLayerDrawings::State {
         shapes = std::move(nextShapes);
         nextShapes.clear();
         nextBytes = 0;
+        masks = std::move(nextMasks);
+        nextMasks.clear();
+        nextMaskBytes = 0;
         if (still)
             lastRedrawn = redrawn;
     }
@@ -736,6 +787,12 @@ std::optional<OffscreenSymbol> GraphicsContextRenderableSymbol::renderOffscreen(
     if (keptState)
         context.resolveShape = [keptState](const ConstructedShape &shape, std::size_t index) {
             return keptState->resolve(shape, index);
+        };
+    // Still renderings keep whole layers' images instead.
+    if (keptState && !still)
+        context.coverageMask = [keptState](const PlacedLayer &placed, const TransparencyLayer &area,
+                                           const GkAffineTransform &transform) {
+            return keptState->mask(placed, area, transform);
         };
     const auto &layers = renderingInfo.constructedLayerSet().layers;
     std::vector<PlacedLayer> placed;

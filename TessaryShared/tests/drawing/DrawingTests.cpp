@@ -398,9 +398,10 @@ TEST(SymbolDrawingTest, VariableDrawAsksForKeyframesOfQualifyingLayers)
 // --- Layers kept between renderings --------------------------------------------------
 
 // Each rendering through kept layers is, pixel for pixel, a rendering made
-// fresh, as the symbol changes step by step (moving too, when only the
-// outline's subpaths and the layers' shapes are kept); only the layers a
-// still step changed are drawn again.
+// fresh, as the symbol changes step by step (moving or pulsing too, when only
+// the outline's subpaths, the layers' shapes and the coverage of layers that
+// stay in place are kept); only the layers a still step changed are drawn
+// again.
 TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
 {
     struct Symbol {
@@ -411,6 +412,8 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
         double explode = 0;
         double drawnDistance = 0.5; // of a variably drawn layer
         std::optional<double> slide; // the whole symbol moved right by an animation
+        std::optional<double> pulse; // every layer's opacity, by an animation
+        std::optional<double> lift;  // the bottom layer moved up, by the same animation
     };
     const auto labelLayer = [](SubpathIndexSet subpaths) {
         return DrawnLayer(operation(DrawMode::fill(ColorDescriptor(ColorName::labelColor))),
@@ -452,6 +455,17 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
         {"still again", [](Symbol &s) { s.slide.reset(); }, 5},
         {"exploded", [](Symbol &s) { s.explode = 0.5; }, std::nullopt},
         {"flat again", [](Symbol &s) { s.explode = 0; }, 5},
+        {"pulsing", [](Symbol &s) { s.pulse = 0.5; }, std::nullopt},
+        {"pulsing on", [](Symbol &s) { s.pulse = 0.3; }, std::nullopt},
+        {"pulsing with the bottom layer lifted", [](Symbol &s) { s.lift = 3; }, std::nullopt},
+        {"pulsing with the bottom layer lifted further", [](Symbol &s) { s.lift = 6; }, std::nullopt},
+        {"pulsing with the middle square a square again", [](Symbol &s) { s.diamond = false; }, std::nullopt},
+        {"pulsing with the bottom layer back", [](Symbol &s) { s.lift.reset(); }, std::nullopt},
+        {"pulsing with the top layer recoloured", [](Symbol &s) { s.layers[1] = fill(red, indices({2, 3})); },
+         std::nullopt},
+        {"pulsing and moving", [](Symbol &s) { s.slide = 1; }, std::nullopt},
+        {"pulsing in place again", [](Symbol &s) { s.slide.reset(); }, std::nullopt},
+        {"still after pulsing", [](Symbol &s) { s.pulse.reset(); }, 5},
     };
     KeptLayerDrawings kept;
     Symbol symbol;
@@ -464,19 +478,28 @@ TEST(KeptLayerDrawingsTest, RenderingsThroughKeptLayersMatchFreshOnes)
                 SymbolRenderingInfo::LayerSet(symbol.layers), std::nullopt);
             rendering.showGradients = symbol.gradients;
             GraphicsContextRenderableSymbol drawn(rendering, symbol.appearance);
-            if (symbol.slide) {
-                SymbolAnimation slide;
-                slide.runtime.valueGetter = [](const LayerAnimationAdjustments::Request &request,
-                                               double t) -> std::optional<LayerAnimationAdjustments> {
-                    if (!request.layer.wholeSymbol)
-                        return std::nullopt;
+            if (symbol.slide || symbol.pulse) {
+                SymbolAnimation animation;
+                animation.runtime.valueGetter = [slide = symbol.slide, pulse = symbol.pulse, lift = symbol.lift](
+                                                    const LayerAnimationAdjustments::Request &request,
+                                                    double) -> std::optional<LayerAnimationAdjustments> {
                     LayerAnimationAdjustments adjustments;
-                    adjustments.transform = GkAffineTransformMakeTranslation(t, 0);
+                    if (request.layer.wholeSymbol) {
+                        if (!slide)
+                            return std::nullopt;
+                        adjustments.transform = GkAffineTransformMakeTranslation(*slide, 0);
+                        return adjustments;
+                    }
+                    if (!pulse)
+                        return std::nullopt;
+                    adjustments.layeredOpacity = *pulse;
+                    if (lift && request.layer.zOrder == 0)
+                        adjustments.transform = GkAffineTransformMakeTranslation(0, -*lift);
                     return adjustments;
                 };
-                slide.runtime.durationGetter = [] { return 10.0; };
+                animation.runtime.durationGetter = [] { return 10.0; };
                 drawn.animation = GraphicsContextRenderableSymbol::Animation{
-                    slide, LayerAnimationAdjustments::Request::SymbolKey::first, *symbol.slide};
+                    animation, LayerAnimationAdjustments::Request::SymbolKey::first, 1};
             }
             drawn.clipStrokeKeyframes = [&](const ClipStrokeKeyframesQuery &) {
                 VexillaLib::PathTypes::RawClipStrokeKeyframe keyframe;
