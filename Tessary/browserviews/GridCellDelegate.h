@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,12 +52,13 @@ public:
         // The view paints every cell within the bounds of what it repaints;
         // cells outside the repainted area itself (an animation's cells that
         // stood still beside those that moved) would be clipped away whole.
-        if (const QPaintEngine *engine = painter->paintEngine()) {
-            const QRegion &reached = engine->systemClip();
-            if (!reached.isEmpty() &&
-                !reached.intersects(painter->deviceTransform().mapRect(QRectF(option.rect)).toAlignedRect()))
-                return;
-        }
+        const QPaintEngine *engine = painter->paintEngine();
+        const QRegion reached = engine ? engine->systemClip() : QRegion();
+        const auto outside = [&](const QRectF &area) {
+            return !reached.isEmpty() && !reached.intersects(painter->deviceTransform().mapRect(area).toAlignedRect());
+        };
+        if (outside(QRectF(option.rect)))
+            return;
         const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
         const QRect cell = cellRect(option.rect);
         const QRectF tile(cell.topLeft(), GlyphGridViewController::symbolArea);
@@ -98,12 +100,18 @@ public:
                                                                      QSize(cellButtonSize, cellButtonSize), buttonColor, ratio));
         }
 
-        // The name: two lines at most, centred, elided in the middle of the last.
+        // The name: two lines at most, centred, elided in the middle of the
+        // last; not laid out while only the symbol is painted again (a frame
+        // of its animation).
+        const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
+        if (outside(textArea.adjusted(-6, -2, 6, 2))) {
+            painter->restore();
+            return;
+        }
         const QString name = index.data(Qt::DisplayRole).toString();
         QFont font = option.font;
         font.setPointSizeF(font.pointSizeF() * 0.85);
         painter->setFont(font);
-        const QRectF textArea(cell.left() + 4, tile.bottom() + 6, cell.width() - 8, cell.bottom() - tile.bottom() - 8);
         const CellNames::Layout &lines = controller_.cellNames().layout(name, font, textArea.width());
         const double lineHeight = controller_.cellNames().lineHeight();
         if (selected && focused) {
@@ -198,19 +206,22 @@ private:
     // Room around the tile for the card of a stack.
     static constexpr int tileMargin = 6;
 
-    // The tile under a cell's symbol (its card, fill and rounded border),
-    // drawn once for each look (plain, selected, stacked: a handful) and
-    // blitted for every cell since: a playing cell repaints little besides
-    // its symbol.
+    // The tile under a cell's symbol (its card, fill and rounded border) on
+    // the grid's background, drawn once for each look (plain, selected,
+    // stacked: a handful) and copied for every cell since, opaque, without
+    // blending: a playing cell repaints little besides its symbol.
     const QPixmap &tilePicture(const TileLook &look) const
     {
         for (const auto &[kept, picture] : tiles_)
             if (kept == look)
                 return picture;
         const QSizeF area = GlyphGridViewController::symbolArea + QSizeF(2 * tileMargin, 2 * tileMargin);
-        QPixmap picture((area * look.ratio).toSize());
+        // Without an alpha channel the picture is copied, not blended. The
+        // margins around the tile fall on the grid's background (the view's
+        // base colour) and on nothing else a cell draws.
+        QImage picture((area * look.ratio).toSize(), QImage::Format_RGB32);
         picture.setDevicePixelRatio(look.ratio);
-        picture.fill(Qt::transparent);
+        picture.fill(QColor::fromRgba(look.base));
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF tile(QPointF(tileMargin, tileMargin), GlyphGridViewController::symbolArea);
@@ -239,7 +250,7 @@ private:
         painter.end();
         if (tiles_.size() >= 8)
             tiles_.erase(tiles_.begin());
-        tiles_.emplace_back(look, std::move(picture));
+        tiles_.emplace_back(look, QPixmap::fromImage(std::move(picture)));
         return tiles_.back().second;
     }
 
