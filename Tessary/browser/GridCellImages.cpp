@@ -6,9 +6,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace Tessary {
 
@@ -133,13 +135,10 @@ const QImage &GridCellImages::shown(const Kept &kept)
 
 GridCellImages::GridCellImages(std::size_t maximumBytes) : cache_(static_cast<qsizetype>(maximumBytes)) {}
 
-const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
-                                    const TessaryShared::AnySymbolRenderer &renderer,
-                                    const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
+GridCellImages::Kept GridCellImages::draw(const Key &key, const TskSymbol &symbol,
+                                          const TessaryShared::AnySymbolRenderer &renderer,
+                                          const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
 {
-    if (const Kept *cached = cache_.object(key))
-        return shown(*cached);
-    ++drawn_;
     const QSize pixels(static_cast<int>(std::ceil(size.width() * key.pixelRatio)),
                        static_cast<int>(std::ceil(size.height() * key.pixelRatio)));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -159,13 +158,73 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
     Kept kept;
     kept.colour = singleColour(image);
     kept.image = kept.colour ? coverageOf(image) : std::move(image);
+    return kept;
+}
+
+const GridCellImages::Kept &GridCellImages::keep(const Key &key, Kept kept)
+{
     const auto cost = static_cast<qsizetype>(kept.image.sizeInBytes());
     if (!cache_.insert(key, new Kept(kept), cost)) {
         // Larger than the whole cache: only the last such image is kept.
         uncached_ = std::move(kept);
-        return shown(uncached_);
+        return uncached_;
     }
-    return shown(*cache_.object(key));
+    return *cache_.object(key);
+}
+
+const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
+                                    const TessaryShared::AnySymbolRenderer &renderer,
+                                    const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
+{
+    if (const Kept *cached = cache_.object(key))
+        return shown(*cached);
+    ++drawn_;
+    return shown(keep(key, draw(key, symbol, renderer, metrics, size)));
+}
+
+std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
+                                      const TessaryShared::AnySymbolRenderer &renderer,
+                                      const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
+{
+    std::vector<const Wanted *> missing;
+    for (const Wanted &each : wanted)
+        if (each.symbol && dynamic_cast<const SystemSymbol *>(each.symbol.get()) && !cache_.contains(each.key) &&
+            std::none_of(missing.begin(), missing.end(), [&](const Wanted *other) { return other->key == each.key; }))
+            missing.push_back(&each);
+    // One or two are drawn as fast where they are painted.
+    if (missing.size() < 3)
+        return 0;
+    std::vector<Kept> drawn(missing.size());
+    std::atomic<std::size_t> next{0};
+    // A cell that fails to draw here is left to image(), which says why.
+    std::vector<char> done(missing.size(), 0);
+    const auto work = [&] {
+        for (std::size_t index; (index = next.fetch_add(1)) < missing.size();) {
+            try {
+                drawn[index] = draw(missing[index]->key, *missing[index]->symbol, renderer, metrics, size);
+                done[index] = 1;
+            } catch (const std::exception &) {
+            }
+        }
+    };
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto helpers = std::min<std::size_t>({missing.size() / 2, maximumThreads - 1, cores - 1});
+        std::vector<std::jthread> threads;
+        threads.reserve(helpers);
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+        work();
+    }
+    // In the order they are shown, so that the cache lets the earliest go first.
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < missing.size(); ++index)
+        if (done[index]) {
+            keep(missing[index]->key, std::move(drawn[index]));
+            ++count;
+        }
+    drawn_ += count;
+    return count;
 }
 
 } // namespace Tessary

@@ -3,7 +3,8 @@
 // and revision of the symbol's contents (a custom symbol's edits), at most a number of bytes in all (least recently used first out),
 // which a view sets to a screenful or two. A cell drawn in one colour is
 // kept as its coverage alone (8-bit alpha) with the colour. Only cells that
-// are painted are ever drawn.
+// are painted are ever drawn; the cells a paint is about to show that are
+// not kept yet may be drawn first all at once, several at a time.
 #pragma once
 
 #include "Tessary/symbols/TskSymbol.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace Tessary {
 
@@ -45,6 +47,21 @@ public:
     const QImage &image(const Key &key, const TskSymbol &symbol, const TessaryShared::AnySymbolRenderer &renderer,
                         const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
 
+    // A cell a paint is about to show.
+    struct Wanted {
+        Key key;
+        TskSymbolPtr symbol;
+    };
+    // Draws those of the cells that are not kept yet and keeps them, as
+    // image() would one after another, but on several threads at once when
+    // there are a few: system symbols only, whose outlines and annotation are
+    // read safely from any thread (others are left to image()). Returns how
+    // many were drawn.
+    std::size_t drawAhead(const std::vector<Wanted> &wanted, const TessaryShared::AnySymbolRenderer &renderer,
+                          const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
+    // The most threads drawAhead() draws on, itself included.
+    static constexpr unsigned maximumThreads = 4;
+
     // Keeps what `screenfuls` views of the size (device pixels) hold, drawn
     // in full colour; at least one image.
     void fitScreen(QSize pixels, int screenfuls = 2);
@@ -64,6 +81,9 @@ private:
         std::optional<QRgb> colour;
     };
     const QImage &shown(const Kept &kept);
+    static Kept draw(const Key &key, const TskSymbol &symbol, const TessaryShared::AnySymbolRenderer &renderer,
+                     const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
+    const Kept &keep(const Key &key, Kept kept);
 
     QCache<Key, Kept> cache_;
     Kept uncached_;

@@ -137,16 +137,63 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
 
 GlyphGridViewController::~GlyphGridViewController() = default;
 
+GridCellImages::Key GlyphGridViewController::cellKey(const TskSymbol &symbol, double pixelRatio)
+{
+    return {symbol.symbolKey(), rendererIDForPainting(),  currentWeight_,
+            SystemAppearance::current().mode, pixelRatio, symbol.contentRevision()};
+}
+
 const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
 {
     static const QImage none;
     const TskSymbolPtr symbol = navigationModel_->symbol(row);
     if (!symbol)
         return none;
-    const GridCellImages::Key key{symbol->symbolKey(), rendererIDForPainting(), currentWeight_,
-                                  SystemAppearance::current().mode, pixelRatio, symbol->contentRevision()};
     cellImages_.fitScreen(collectionView_->viewport()->size() * pixelRatio);
-    return cellImages_.image(key, *symbol, renderer(), cellMetrics(), symbolArea);
+    return cellImages_.image(cellKey(*symbol, pixelRatio), *symbol, renderer(), cellMetrics(), symbolArea);
+}
+
+void GlyphGridViewController::drawCellsAhead(const QRect &area)
+{
+    const int rows = model_->rowCount(QModelIndex());
+    if (rows == 0 || area.isEmpty())
+        return;
+    // The cells lie in the order of their rows along the flow: the grid's
+    // lines top to bottom, the strip's cells left to right.
+    const auto before = [&](int row) {
+        const QRect cell = collectionView_->visualRect(model_->index(row));
+        return horizontalScroll_ ? cell.right() < area.left() : cell.bottom() < area.top();
+    };
+    const auto after = [&](int row) {
+        const QRect cell = collectionView_->visualRect(model_->index(row));
+        return horizontalScroll_ ? cell.left() > area.right() : cell.top() > area.bottom();
+    };
+    int first = 0;
+    for (int count = rows; count > 0;) {
+        const int half = count / 2;
+        if (before(first + half)) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    const double ratio = collectionView_->viewport()->devicePixelRatioF();
+    std::vector<GridCellImages::Wanted> wanted;
+    for (int row = first; row < rows && !after(row); ++row) {
+        if (!collectionView_->visualRect(model_->index(row)).intersects(area))
+            continue;
+        TskSymbolPtr symbol = navigationModel_->symbol(row);
+        // A playing cell is drawn by its animation.
+        if (!symbol || cellAnimation_.plays(symbol->symbolKey()) || cellAnimation_.plays(symbol->nonComposite()->symbolKey()))
+            continue;
+        GridCellImages::Key key = cellKey(*symbol, ratio);
+        wanted.push_back({std::move(key), std::move(symbol)});
+    }
+    if (wanted.empty())
+        return;
+    cellImages_.fitScreen(collectionView_->viewport()->size() * ratio);
+    cellImages_.drawAhead(wanted, renderer(), cellMetrics(), symbolArea);
 }
 
 void GlyphGridViewController::prefetchNeighbouringCells()

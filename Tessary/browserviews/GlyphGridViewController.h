@@ -98,6 +98,10 @@ public:
     // Draws the symbol of a row into `tile` (painter coordinates): the
     // frame of its playback when the animation runs, else its picture.
     void drawCellSymbol(QPainter &painter, int row, const QRectF &tile);
+    // Before a paint of the area (viewport coordinates): the pictures of the
+    // still cells there that are not kept yet, drawn all at once, several at
+    // a time (a new search shows a screenful of them).
+    void drawCellsAhead(const QRect &area);
 
     // The renderer every cell is drawn with, made anew only when the
     // rendering model's values change.
@@ -106,6 +110,8 @@ public:
     std::uint64_t rendererIDForPainting();
     TessaryShared::SymbolRenderingMetrics cellMetrics() const;
     GridCellImages &cellImages() { return cellImages_; }
+    // What the picture of the symbol's cell is kept by.
+    GridCellImages::Key cellKey(const TskSymbol &symbol, double pixelRatio);
     // The cells' names, each laid out once.
     CellNames &cellNames() { return cellNames_; }
     // The picture of the symbol at a row, from the cache or drawn now.

@@ -179,6 +179,7 @@ void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
 
 void KeyedCollectionView::paintEvent(QPaintEvent *event)
 {
+    controller_.drawCellsAhead(event->rect());
     QListView::paintEvent(event);
     if (!model() || model()->rowCount() == 0) {
         QPainter painter(viewport());

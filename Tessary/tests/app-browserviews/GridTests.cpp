@@ -451,6 +451,94 @@ TEST_F(GridTest, ACellDrawsWhatTheWholeSymbolDraws)
     EXPECT_GT(compared, 0u);
 }
 
+// The cells a paint is about to show are drawn ahead, several at once, into
+// the same pictures that drawing them one by one gives; each is then shown
+// from the cache. A key that differs in anything the look depends on (the
+// renderer, weight, appearance, the symbol or its revision) is drawn anew.
+TEST_F(GridTest, CellsDrawnAheadAreTheCellsDrawnOneByOne)
+{
+    makeGrid();
+    using Mode = TessaryShared::SystemAppearance::Mode;
+    std::vector<TskSymbolPtr> symbols;
+    for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i)
+        if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)))
+            symbols.push_back(symbol);
+    ASSERT_GE(symbols.size(), 6u);
+    const auto keyOf = [](const TskSymbol &symbol, HaldenWeight weight, Mode appearance) {
+        return GridCellImages::Key{symbol.symbolKey(), 1, weight, appearance, 1, symbol.contentRevision()};
+    };
+    for (const auto &[weight, appearance] : {std::pair(HaldenWeight::regular, Mode::light),
+                                             std::pair(HaldenWeight::heavy, Mode::dark)}) {
+        SCOPED_TRACE(int(weight));
+        const TessaryShared::SymbolRenderingMetrics metrics(weight, GlyphGridViewController::cellPointSize,
+                                                            TessaryShared::HaldenScale::small);
+        GridCellImages ahead;
+        std::vector<GridCellImages::Wanted> wanted;
+        for (const TskSymbolPtr &symbol : symbols)
+            wanted.push_back({keyOf(*symbol, weight, appearance), symbol});
+        wanted.push_back(wanted.front()); // asked twice, drawn once
+        const std::size_t drawnAhead =
+            ahead.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+        EXPECT_EQ(drawnAhead, symbols.size());
+        EXPECT_EQ(ahead.drawnCount(), symbols.size());
+        GridCellImages oneByOne;
+        for (const TskSymbolPtr &symbol : symbols) {
+            SCOPED_TRACE(symbol->name());
+            const QImage kept = ahead.image(keyOf(*symbol, weight, appearance), *symbol, grid->renderer(), metrics,
+                                            GlyphGridViewController::symbolArea);
+            EXPECT_TRUE(kept == oneByOne.image(keyOf(*symbol, weight, appearance), *symbol, grid->renderer(),
+                                               metrics, GlyphGridViewController::symbolArea));
+        }
+        EXPECT_EQ(ahead.drawnCount(), symbols.size()) << "each was shown as drawn ahead";
+        EXPECT_EQ(ahead.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea), 0u)
+            << "nothing left to draw";
+
+        const TskSymbol &first = *symbols.front();
+        const GridCellImages::Key kept = keyOf(first, weight, appearance);
+        const struct {
+            const char *what;
+            GridCellImages::Key key;
+        } others[] = {
+            {"another renderer", {kept.symbol, 2, kept.weight, kept.appearance, 1, kept.revision}},
+            {"another weight", {kept.symbol, 1, HaldenWeight::light, kept.appearance, 1, kept.revision}},
+            {"another appearance",
+             {kept.symbol, 1, kept.weight, appearance == Mode::dark ? Mode::light : Mode::dark, 1, kept.revision}},
+            {"another revision", {kept.symbol, 1, kept.weight, kept.appearance, 1, kept.revision + 1}},
+            {"another symbol", keyOf(*symbols.back(), HaldenWeight::light, appearance)},
+        };
+        for (const auto &other : others) {
+            const std::size_t before = ahead.drawnCount();
+            ahead.image(other.key, first, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+            EXPECT_EQ(ahead.drawnCount(), before + 1) << other.what;
+        }
+    }
+}
+
+// A new list of symbols draws the cells it shows before the paint, each
+// once, and no other: in the grid and in the strip.
+TEST_F(GridTest, ANewSearchDrawsTheCellsItShowsAheadOnly)
+{
+    for (const bool strip : {false, true}) {
+        SCOPED_TRACE(strip ? "strip" : "grid");
+        makeGrid(strip);
+        QListView *view = grid->collectionView();
+        navigation->setSearchString("a");
+        AppTestSupport::pumpEvents();
+        grid->cellImages().clear();
+        const std::size_t before = grid->cellImages().drawnCount();
+        const QRect area = view->viewport()->rect();
+        std::size_t shown = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            shown += view->visualRect(view->model()->index(row, 0)).intersects(area) ? 1 : 0;
+        ASSERT_GE(shown, 3u);
+        grid->drawCellsAhead(area);
+        EXPECT_EQ(grid->cellImages().drawnCount() - before, shown);
+        EXPECT_EQ(grid->cellImages().count(), shown);
+        view->viewport()->repaint();
+        EXPECT_EQ(grid->cellImages().drawnCount() - before, shown) << "the paint found every cell drawn";
+    }
+}
+
 // Scrolling the whole grid keeps no more cells than two screenfuls hold.
 TEST_F(GridTest, TheCellCacheHoldsAScreenfulOrTwo)
 {
