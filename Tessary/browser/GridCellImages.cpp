@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -127,7 +128,18 @@ const QImage &GridCellImages::shown(const Kept &kept)
     for (int y = 0; y < kept.image.height(); ++y) {
         const uchar *coverage = kept.image.constScanLine(y);
         auto *out = reinterpret_cast<QRgb *>(expanded_.scanLine(y));
-        for (int x = 0; x < width; ++x)
+        // Most of a cell is empty: blank runs of eight are cleared at once.
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, coverage + x, sizeof eight);
+            if (eight == 0)
+                std::fill_n(out + x, 8, QRgb(0));
+            else
+                for (int i = x; i < x + 8; ++i)
+                    out[i] = shades_[coverage[i]];
+        }
+        for (; x < width; ++x)
             out[x] = shades_[coverage[x]];
     }
     return expanded_;
