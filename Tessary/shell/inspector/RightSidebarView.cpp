@@ -3,6 +3,7 @@
 #include "Tessary/shell/inspector/InformationInspector.h"
 #include "Tessary/symbols/AnnotationModel.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/SystemSymbol.h"
 #include "Tessary/views/SymbolImages.h"
 #include "TessaryShared/editor/EditingCanvas.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
@@ -60,6 +61,26 @@ protected:
 private:
     std::function<void()> changed_;
 };
+
+// What the information tab's preview draws of the symbol at the metrics: a
+// system symbol's outlines read for those metrics alone (its whole outlines
+// are a glyph for every weight and scale, which a click on each symbol would
+// read), else the symbol's own snapshot.
+TessaryShared::RenderableSymbolSnapshot previewSnapshot(const TskSymbol &symbol,
+                                                        const TessaryShared::SymbolRenderingMetrics &metrics)
+{
+    if (const auto *system = dynamic_cast<const SystemSymbol *>(&symbol)) {
+        try {
+            const TessaryShared::SymbolRenderingMetrics read[] = {metrics, TessaryShared::referenceRenderingMetrics};
+            return TessaryShared::RenderableSymbolSnapshot(
+                TessaryShared::outlines(system->symbolFontReader(), system->drawnPUA(), read),
+                symbol.renderingAnnotation(), symbol.defaultRenderingMode(), symbol.drawCache());
+        } catch (const std::exception &) {
+            // The symbol's own outlines say why, once.
+        }
+    }
+    return symbol.snapshot();
+}
 
 constexpr std::array<RightSidebarTabMode, 3> allTabs{RightSidebarTabMode::info, RightSidebarTabMode::color,
                                                      RightSidebarTabMode::animation};
@@ -376,11 +397,11 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
         previewEnvironment_ = environment;
         previewRendering_ = rendering;
         const QSize size(std::max(1, previewBox_->width()), previewBoxHeight);
-        previewSymbol_->setSnapshotAndEnvironment(
-            symbol->snapshot(),
+        const SymbolViewEnvironment shown =
             previewEnvironment_.withSymbolRenderingPointSize(previewPointSize)
                 .withSymbolRenderer(rendering.centered(GkRect{{0, 0}, {double(size.width()), double(size.height())}})
-                                        .eraseToAnySymbolRenderer()));
+                                        .eraseToAnySymbolRenderer());
+        previewSymbol_->setSnapshotAndEnvironment(previewSnapshot(*symbol, shown.symbolRenderingMetrics), shown);
         const QString name = QString::fromStdString(symbol->name());
         previewSymbol_->setAccessibleName(name);
         previewName_->setText(name);
@@ -400,7 +421,9 @@ void RightSidebarView::updateHeader(const TskSymbolPtr &symbol)
     if (mode == RightSidebarTabMode::info) {
         // The request is the view's initial value: it plays what is asked
         // after it was made.
-        previewSymbol_ = new SymbolView(symbol->snapshot(), environment);
+        previewSymbol_ = new SymbolView(
+            previewSnapshot(*symbol, environment.withSymbolRenderingPointSize(previewPointSize).symbolRenderingMetrics),
+            environment);
         previewSymbol_->setObjectName(QStringLiteral("inspectorPreviewSymbol"));
         previewSymbol_->setAccessibleName(QString::fromStdString(symbol->name()));
         previewSymbol_->setFrameClock(frameClock_);

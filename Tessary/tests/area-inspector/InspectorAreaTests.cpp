@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QLabel>
+#include <QPainter>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
@@ -330,9 +331,12 @@ TEST_F(InspectorSymbolsTest, EachSelectedSymbolIsShownInPlaceAsAViewMadeForItSho
         {harness->named("trash"), true, false, false, true},       {mine, false, false, false, false},
         {harness->named("circle"), true, false, false, true},
     };
+    FontPickerModel &fonts = harness->context->fontPickerModel();
     for (const Case &c : cases) {
         ASSERT_TRUE(c.symbol);
         SCOPED_TRACE(c.symbol->name());
+        // Half of them at another weight, which the preview follows.
+        fonts.setSelectedWeight((&c - cases) % 2 ? TessaryShared::HaldenWeight::heavy : TessaryShared::HaldenWeight::regular);
         harness->navigation().setSelectedSymbols({c.symbol});
         pumpEvents();
         ASSERT_EQ(sidebar().informationView(), information.data()) << "the same view";
@@ -346,8 +350,19 @@ TEST_F(InspectorSymbolsTest, EachSelectedSymbolIsShownInPlaceAsAViewMadeForItSho
 
         EXPECT_EQ(sidebar().previewName()->text().toStdString(), c.symbol->name());
         EXPECT_EQ(sidebar().previewSymbol()->accessibleName().toStdString(), c.symbol->name());
-        EXPECT_TRUE(sidebar().previewSymbol()->snapshot() == c.symbol->snapshot()) << "the preview draws the symbol";
-        EXPECT_EQ(sidebar().previewSymbol()->renderingInfo().has_value(), c.draws);
+        // It draws what the symbol's whole outlines draw, read for its metrics alone.
+        TessaryShared::SymbolView &preview = *sidebar().previewSymbol();
+        EXPECT_EQ(preview.renderingInfo().has_value(), c.draws);
+        TessaryShared::SymbolView whole(c.symbol->snapshot(), preview.environment());
+        whole.resize(preview.size());
+        const auto drawn = [&](const TessaryShared::SymbolView &view) {
+            QImage image(preview.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            view.drawFrame(painter, preview.now());
+            return image;
+        };
+        EXPECT_TRUE(drawn(preview) == drawn(whole)) << "the preview draws the symbol";
     }
     // An old name opened on one symbol is closed again on the next.
     select({"trash"});
