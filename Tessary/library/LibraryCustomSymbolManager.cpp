@@ -16,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <utility>
 #include <mutex>
 
 namespace Tessary {
@@ -137,6 +138,9 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
         indexChanged_ = indexChanged_ || gone;
         return gone;
     });
+    // A symbol's name changes only with an announcement: the sorted list
+    // looks at the names of the symbols that made one.
+    changedSymbolsSink_ = uuidWillChange().sink([this](const Platform::Uuid &uuid) { changedSymbols_.insert(uuid); });
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(1000);
     QObject::connect(&writeTimer_, &QTimer::timeout, [this] { flushQueuedWrites(); });
@@ -494,14 +498,13 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
 
 std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
 {
-    // The same symbols under the same names: the order made last time.
+    // The same symbols: the order made last time, with the symbols that
+    // announced a change since in the places their names give them now.
     if (sortedValid_) {
-        bool same = true;
-        for (std::size_t index = 0; same && index < sorted_.size(); ++index)
-            same = sorted_[index]->name() == sortedNames_[index];
-        if (same)
-            return sorted_;
+        placeChangedSymbols();
+        return sorted_;
     }
+    changedSymbols_.clear();
     std::vector<std::pair<std::string, TskSymbolPtr>> named;
     named.reserve(knownUUIDs_.size());
     for (const Platform::Uuid &uuid : knownUUIDs_)
@@ -516,6 +519,28 @@ std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
     }
     sortedValid_ = true;
     return sorted_;
+}
+
+void LibraryCustomSymbolManager::placeChangedSymbols()
+{
+    for (const Platform::Uuid &uuid : std::exchange(changedSymbols_, {})) {
+        const auto built = symbolCache_.find(uuid);
+        if (built == symbolCache_.end())
+            continue;
+        const auto at = std::find(sorted_.begin(), sorted_.end(), built->second);
+        if (at == sorted_.end())
+            continue;
+        const auto index = at - sorted_.begin();
+        std::string name = built->second->name();
+        if (name == sortedNames_[static_cast<std::size_t>(index)])
+            continue;
+        TskSymbolPtr symbol = std::move(*at);
+        sorted_.erase(at);
+        sortedNames_.erase(sortedNames_.begin() + index);
+        const auto place = std::upper_bound(sortedNames_.begin(), sortedNames_.end(), name);
+        sorted_.insert(sorted_.begin() + (place - sortedNames_.begin()), std::move(symbol));
+        sortedNames_.insert(place, std::move(name));
+    }
 }
 
 std::string LibraryCustomSymbolManager::freeSymbolName(const std::string &name)
