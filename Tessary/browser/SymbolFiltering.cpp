@@ -167,6 +167,11 @@ std::size_t NavigationModel::shownSymbolCount() const
         variantCounts_ = VariantCounts{systemSymbolProvider_, store, {}};
     std::size_t count = 0;
     for (const SymbolKey &key : filteredKeys()) {
+        // Custom symbols have no variants.
+        if (key.uuid()) {
+            ++count;
+            continue;
+        }
         const auto [found, added] = variantCounts_->counts.try_emplace(key, 0);
         if (added)
             found->second = store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();

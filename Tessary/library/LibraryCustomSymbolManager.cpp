@@ -228,7 +228,7 @@ void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
         sendKnownUUIDsDidChange();
     }
     if (!whenChecked_.empty()) {
-        (void)allSymbols(); // what changed is listed again, its template waiting for the check
+        (void)sortedSymbols(); // what changed is listed again, its template waiting for the check
         if (!checkTimer_.isActive())
             checkTimer_.start();
     }
@@ -336,7 +336,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
     if (!then)
         return;
     // Every known symbol listed first: that is what finds the templates to check.
-    (void)allSymbols();
+    (void)sortedSymbols();
     finishIndexCheck(false);
     if (indexChecked_ && unchecked_.empty() && whenChecked_.empty()) {
         then();
@@ -351,7 +351,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
 void LibraryCustomSymbolManager::checkTemplatesNow()
 {
     finishIndexCheck(true);
-    (void)allSymbols();
+    (void)sortedSymbols();
     checkTimer_.stop();
     checkTemplates(std::chrono::steady_clock::duration::max());
     finishTemplateCheck();
@@ -496,7 +496,9 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     return built;
 }
 
-std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
+std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols() { return sortedSymbols(); }
+
+const std::vector<TskSymbolPtr> &LibraryCustomSymbolManager::sortedSymbols()
 {
     // The same symbols: the order made last time, with the symbols that
     // announced a change since in the places their names give them now.
@@ -545,7 +547,7 @@ void LibraryCustomSymbolManager::placeChangedSymbols()
 
 std::string LibraryCustomSymbolManager::freeSymbolName(const std::string &name)
 {
-    (void)allSymbols(); // the names kept beside the list are current then
+    (void)sortedSymbols(); // the names kept beside the list are current then
     const auto taken = [this](const std::string &candidate) {
         return std::binary_search(sortedNames_.begin(), sortedNames_.end(), candidate);
     };

@@ -241,6 +241,8 @@ private:
     Platform::Cancellable changedSymbolsSink_;
     // Moves each of them to the place its name gives it now.
     void placeChangedSymbols();
+    // What allSymbols() copies.
+    const std::vector<TskSymbolPtr> &sortedSymbols();
 };
 
 } // namespace Tessary
