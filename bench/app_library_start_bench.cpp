@@ -9,7 +9,8 @@
 // 1,000 and 4,000 custom symbols made from templates the command-line tool
 // exports, and one of 500 collections. Reported as medians and their ratios
 // to the empty library. Goals: a start within 2x of the empty library's
-// whatever the library, an import costing the same whatever its size. The
+// whatever the library, an import and a key typed in the search field
+// costing the same whatever its size. The
 // resident memory after a start of each, in a process of its own, beside
 // them: it grows with what is shown, not with the library.
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
@@ -17,8 +18,10 @@
 #include "Tessary/library/FolderOrganizer.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/UserSymbolCollectionsManager.h"
+#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/shell/import/ImportArea.h"
+#include "Tessary/shell/toolbar/MainToolbar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 #include "Tessary/window/WindowContext.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -334,6 +338,42 @@ void BM_BulkImportBesideTheEmptyLibrary(benchmark::State &state)
     });
 }
 BENCHMARK(BM_BulkImportBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// "heart" typed into the search field of the open window one character at a
+// time, three times over (the field cleared between), each key from the
+// keystroke to the grid repainted with what it found: milliseconds per key.
+void BM_SearchKeyBesideTheEmptyLibrary(benchmark::State &state)
+{
+    alternated(state, [](const fs::path &library) {
+        auto window = libraries().open(library);
+        QLineEdit &field = *window->toolbar()->searchField();
+        QWidget &grid = *window->browserContainer()->gridViewController()->collectionView()->viewport();
+        // What a key queued (the browsers follow on the next turn), then the paint.
+        const auto settle = [&grid] {
+            for (int turn = 0; turn < 3; ++turn)
+                QApplication::processEvents();
+            grid.repaint();
+        };
+        settle();
+        const std::string typed = "heart";
+        std::vector<double> keys;
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t length = 1; length <= typed.size(); ++length) {
+                QElapsedTimer timer;
+                timer.start();
+                field.setText(QString::fromStdString(typed.substr(0, length)));
+                settle();
+                keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            field.clear();
+            settle();
+        }
+        window.reset();
+        QApplication::processEvents();
+        return median(keys);
+    });
+}
+BENCHMARK(BM_SearchKeyBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The resident memory of this process, in kB, from /proc/self/status.
 long residentKilobytes()

@@ -1,9 +1,11 @@
 #include "Tessary/browser/NavigationModel.h"
 
+#include "Tessary/browser/RowInsertions.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tessary {
 
@@ -236,39 +238,117 @@ void NavigationModel::reloadSymbols()
     // stay when only the font changed (as at a start, where the font follows
     // the library), the catalogue's when only the custom symbols did (an
     // import, a deletion).
-    const bool sameProvider = listedProvider_ == systemSymbolProvider_;
-    const bool sameCustom = custom == listedCustomSymbols_;
-    listedProvider_ = systemSymbolProvider_;
     std::vector<SymbolKey> keys;
-    if (sameCustom)
+    if (listedProvider_ != systemSymbolProvider_) {
+        listedProvider_ = systemSymbolProvider_;
         std::erase_if(symbolsByKey_, [](const auto &entry) { return !entry.first.uuid(); });
-    else if (sameProvider)
-        std::erase_if(symbolsByKey_, [](const auto &entry) { return entry.first.uuid().has_value(); });
-    else
-        symbolsByKey_.clear();
-    if (systemSymbolProvider_) {
-        // Localised variants are listed by searches, collections and the
-        // variants of a focused symbol: they need their symbol objects too,
-        // though only base symbols are keys of their own.
-        if (!sameProvider) {
+        if (systemSymbolProvider_) {
+            // Localised variants are listed by searches, collections and the
+            // variants of a focused symbol: they need their symbol objects too,
+            // though only base symbols are keys of their own.
             for (const auto &[name, symbol] : systemSymbolProvider_->allSymbolsByName())
                 symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-            for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
+            for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols()) {
                 symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
+                keys.push_back(symbol->symbolKey());
+            }
         }
-        for (const TskSymbolPtr &symbol : systemSymbolProvider_->baseSymbols())
-            keys.push_back(symbol->symbolKey());
+        const auto listedCustom = allKeys().begin() + static_cast<std::ptrdiff_t>(systemKeyCount_);
+        systemKeyCount_ = keys.size();
+        keys.insert(keys.end(), listedCustom, allKeys().end());
+    } else {
+        keys = allKeys();
     }
-    if (!sameCustom) {
-        listedCustomSymbols_ = std::move(custom);
-        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
-            symbolsByKey_.insert_or_assign(symbol->symbolKey(), symbol);
-    }
-    keys.reserve(keys.size() + listedCustomSymbols_.size());
-    for (const TskSymbolPtr &symbol : listedCustomSymbols_)
-        keys.push_back(symbol->symbolKey());
+    listCustomSymbols(std::move(custom), keys);
     allKeys_.set(std::move(keys));
     updateFilteredKeys();
+}
+
+bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::vector<SymbolKey> &keys)
+{
+    if (custom == listedCustomSymbols_)
+        return false;
+    const auto first = static_cast<std::ptrdiff_t>(systemKeyCount_);
+    // Every custom symbol has a UUID: the searched store lists them in the
+    // same places as listedCustomSymbols_.
+    const auto same = [](const TskSymbolPtr &a, const TskSymbolPtr &b) { return a == b; };
+    // A few symbols added or deleted (an import, an undo) cost what they
+    // change; more are listed anew at once.
+    constexpr std::size_t fewSymbols = 64;
+    const auto few = [&](const std::vector<RowRun> &runs) {
+        std::size_t count = 0;
+        for (const RowRun &run : runs)
+            count += static_cast<std::size_t>(run.count);
+        return count <= fewSymbols;
+    };
+    if (const auto added = insertedRows(listedCustomSymbols_, custom, same); added && few(*added)) {
+        for (const RowRun &run : *added)
+            for (int row = run.first; row < run.first + run.count; ++row) {
+                const TskSymbolPtr &symbol = custom[static_cast<std::size_t>(row)];
+                const SymbolKey key = symbol->symbolKey();
+                keys.insert(keys.begin() + first + row, key);
+                symbolsByKey_.insert_or_assign(key, symbol);
+                if (searchedStore_ && key.uuid())
+                    searchedStore_->insertCustomSymbol(static_cast<std::size_t>(row), {*key.uuid(), symbol->name()});
+            }
+    } else if (const auto deleted = insertedRows(custom, listedCustomSymbols_, same); deleted && few(*deleted)) {
+        for (auto run = deleted->rbegin(); run != deleted->rend(); ++run)
+            for (int row = run->first + run->count - 1; row >= run->first; --row) {
+                const SymbolKey key = listedCustomSymbols_[static_cast<std::size_t>(row)]->symbolKey();
+                keys.erase(keys.begin() + first + row);
+                symbolsByKey_.erase(key);
+                if (searchedStore_ && key.uuid())
+                    searchedStore_->removeCustomSymbol(*key.uuid());
+            }
+    } else {
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
+            symbolsByKey_.erase(symbol->symbolKey());
+        keys.erase(keys.begin() + first, keys.end());
+        std::vector<TessaryShared::CustomSymbol> searched;
+        searched.reserve(custom.size());
+        for (const TskSymbolPtr &symbol : custom) {
+            const SymbolKey key = symbol->symbolKey();
+            keys.push_back(key);
+            symbolsByKey_.insert_or_assign(key, symbol);
+            if (const auto uuid = key.uuid())
+                searched.push_back({*uuid, symbol->name()});
+        }
+        if (searchedStore_)
+            searchedStore_->setCustomSymbols(std::move(searched));
+    }
+    listedCustomSymbols_ = std::move(custom);
+    return true;
+}
+
+void NavigationModel::customSymbolListDidChange()
+{
+    std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
+    // The same symbol objects as listed: nothing to reload.
+    if (custom == listedCustomSymbols_)
+        return;
+    std::vector<SymbolKey> keys = allKeys();
+    listCustomSymbols(std::move(custom), keys);
+    allKeys_.set(std::move(keys));
+    updateFilteredKeys();
+}
+
+void NavigationModel::takeChangedNames()
+{
+    if (changedCustomSymbols_.empty() || !searchedStore_)
+        return;
+    bool renamed = false;
+    for (const Platform::Uuid &uuid : std::exchange(changedCustomSymbols_, {}))
+        if (const auto found = symbolsByKey_.find(SymbolKey::customUUID(uuid)); found != symbolsByKey_.end())
+            renamed = searchedStore_->renameCustomSymbol(uuid, found->second->name()) || renamed;
+    // A new name may give the symbol another place in the manager's order.
+    if (!renamed || !customSymbolManager_)
+        return;
+    std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
+    if (custom == listedCustomSymbols_)
+        return;
+    std::vector<SymbolKey> keys = allKeys();
+    listCustomSymbols(std::move(custom), keys);
+    allKeys_.set(std::move(keys));
 }
 
 TskSymbolPtr NavigationModel::symbol(std::ptrdiff_t index) const
@@ -383,16 +463,18 @@ void NavigationModel::setSystemSymbolProvider(std::shared_ptr<const SymbolProvid
 void NavigationModel::setCustomSymbolManager(std::shared_ptr<CustomSymbolManager> manager)
 {
     customSymbolManager_ = std::move(manager);
+    changedCustomSymbols_.clear();
     reloadSymbols();
-    if (customSymbolManager_)
-        customSymbolManagerKnownUUIDsDidChangeSink_ =
-            customSymbolManager_->knownUUIDsDidChange().sink(self_, [](NavigationModel *&model) {
-                // The same symbol objects as listed: nothing to reload.
-                if (model->customSymbolManager_->allSymbols() != model->listedCustomSymbols_)
-                    model->reloadSymbols();
-            });
-    else
+    if (customSymbolManager_) {
+        customSymbolManagerKnownUUIDsDidChangeSink_ = customSymbolManager_->knownUUIDsDidChange().sink(
+            self_, [](NavigationModel *&model) { model->customSymbolListDidChange(); });
+        // Sent before the change: the name is read at the next refilter.
+        customSymbolWillChangeSink_ = customSymbolManager_->uuidWillChange().sink(
+            self_, [](NavigationModel *&model, const Platform::Uuid &uuid) { model->changedCustomSymbols_.insert(uuid); });
+    } else {
         customSymbolManagerKnownUUIDsDidChangeSink_.cancel();
+        customSymbolWillChangeSink_.cancel();
+    }
 }
 
 } // namespace Tessary

@@ -177,7 +177,10 @@ public:
     void renewFilteredSymbolsID() override { setFilteredSymbolsID(Platform::Uuid::random()); }
 
     const std::shared_ptr<CustomSymbolManager> &customSymbolManager() const { return customSymbolManager_; }
-    // Reloads the symbols and follows the manager's list of symbols.
+    // Reloads the symbols and follows the manager's list of symbols: what it
+    // adds or deletes is inserted into the lists or taken out of them, and
+    // the names of the symbols that announced a change are read again at the
+    // next refilter.
     void setCustomSymbolManager(std::shared_ptr<CustomSymbolManager> manager);
 
     const FontPickerModel &fontPickerModel() const { return *fontPickerModel_; }
@@ -190,6 +193,16 @@ private:
     // Stores the empty search text without the search field's bookkeeping.
     void clearSearchString();
     TskSymbolPtr compositeSymbol(const SymbolKey &key) const;
+    // Brings the custom symbols' part of the keys (a copy of allKeys()), of
+    // symbolsByKey() and of the searched store to the manager's list: the
+    // symbols added or deleted alone when only a few were, else that part
+    // made anew. Whether the list differed from the one listed.
+    bool listCustomSymbols(std::vector<TskSymbolPtr> custom, std::vector<SymbolKey> &keys);
+    // The manager's list after its announcement, listed when it changed.
+    void customSymbolListDidChange();
+    // The searched store given the names of the symbols that announced a
+    // change since; the list in the manager's order again when one was renamed.
+    void takeChangedNames();
 
     std::shared_ptr<NavigationModel *> self_ = std::make_shared<NavigationModel *>(this);
     Platform::Published<SidebarSelection> sidebarSelection_{*this};
@@ -206,18 +219,24 @@ private:
     Platform::Published<std::shared_ptr<AnnotationModel>> annotationModel_{*this};
     std::function<void()> onSelectedKeysDidChange_ = [] {};
     Platform::Cancellable customSymbolManagerKnownUUIDsDidChangeSink_;
+    Platform::Cancellable customSymbolWillChangeSink_;
     std::shared_ptr<CustomSymbolManager> customSymbolManager_;
-    // What the last reload listed, to skip a rebuild of the same lists.
+    // What the last reload listed, in the manager's order, to skip a rebuild
+    // of the same lists and to find what another list added or deleted.
     std::vector<TskSymbolPtr> listedCustomSymbols_;
     std::optional<std::shared_ptr<const SymbolProvider>> listedProvider_;
     Platform::Published<std::vector<SymbolKey>> allKeys_{*this};
+    // How many of allKeys() are the system symbols'.
+    std::size_t systemKeyCount_ = 0;
     std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
-    // The catalogue's store with the custom symbols as the filter last
-    // searched them: made again only when a custom symbol or a name changed.
+    // The catalogue's store with the listed custom symbols in their order,
+    // kept up with them in place; made again only for another catalogue.
     std::optional<TessaryShared::SymbolMetadataStore> searchedStore_;
     std::shared_ptr<const SymbolProvider> searchedProvider_; // held: its store is not made anew at the same place
     const TessaryShared::SymbolMetadataStore *searchedProviderStore_ = nullptr;
-    std::vector<TessaryShared::CustomSymbol> searchedCustomSymbols_;
+    // The custom symbols that announced a change since the store last took
+    // their names.
+    std::unordered_set<Platform::Uuid> changedCustomSymbols_;
     // The last count of the shown symbols, and what it was counted for.
     struct ShownCount {
         Platform::Uuid keys;

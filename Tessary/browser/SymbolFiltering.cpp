@@ -1,6 +1,6 @@
 // How the navigation model turns its state (search text, sidebar choice,
 // focused symbol) into the ordered keys the browsers show: a catalogue query
-// of the system symbol provider's store, with the custom symbols handed to a
+// of the system symbol provider's store, with the custom symbols listed in a
 // copy of that store and the special categories as filter predicates.
 #include "Tessary/browser/NavigationModel.h"
 
@@ -123,19 +123,21 @@ void NavigationModel::updateFilteredKeys()
     const TessaryShared::SymbolMetadataStore *providerStore = systemSymbolProvider_->metadataStore();
     if (!providerStore)
         return;
-    std::vector<TessaryShared::CustomSymbol> custom;
-    if (customSymbolManager_)
-        for (const TskSymbolPtr &symbol : customSymbolManager_->allSymbols())
+    // The store follows the listed custom symbols in place (NavigationModel.cpp):
+    // made anew only for another catalogue.
+    if (!searchedStore_ || searchedProvider_ != systemSymbolProvider_ || searchedProviderStore_ != providerStore) {
+        std::vector<TessaryShared::CustomSymbol> custom;
+        custom.reserve(listedCustomSymbols_.size());
+        for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             if (const auto uuid = symbol->symbolKey().uuid())
                 custom.push_back(TessaryShared::CustomSymbol{*uuid, symbol->name()});
-    // The same custom symbols under the same names: the store made for them before.
-    if (!searchedStore_ || searchedProvider_ != systemSymbolProvider_ || searchedProviderStore_ != providerStore ||
-        custom != searchedCustomSymbols_) {
         searchedStore_ = *providerStore;
-        searchedStore_->setCustomSymbols(custom);
+        searchedStore_->setCustomSymbols(std::move(custom));
         searchedProvider_ = systemSymbolProvider_;
         searchedProviderStore_ = providerStore;
-        searchedCustomSymbols_ = std::move(custom);
+        changedCustomSymbols_.clear();
+    } else {
+        takeChangedNames();
     }
     const TessaryShared::SymbolMetadataStore &store = *searchedStore_;
 
@@ -165,6 +167,11 @@ std::size_t NavigationModel::shownSymbolCount() const
         variantCounts_ = VariantCounts{systemSymbolProvider_, store, {}};
     std::size_t count = 0;
     for (const SymbolKey &key : filteredKeys()) {
+        // Custom symbols have no variants.
+        if (key.uuid()) {
+            ++count;
+            continue;
+        }
         const auto [found, added] = variantCounts_->counts.try_emplace(key, 0);
         if (added)
             found->second = store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();

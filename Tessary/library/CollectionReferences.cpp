@@ -51,11 +51,15 @@ void CustomSymbolReferenceKeeper::customSymbolsDidChange()
     if (!customSymbols || !collections)
         return;
     const std::unordered_set<Platform::Uuid> &known = customSymbols->knownUUIDs();
+    // What changed is taken into the set kept, not the whole set copied anew.
     std::unordered_set<Platform::Uuid> deleted;
     for (const Platform::Uuid &uuid : known_)
         if (!known.contains(uuid))
             deleted.insert(uuid);
-    known_ = known;
+    for (const Platform::Uuid &uuid : deleted)
+        known_.erase(uuid);
+    if (known_.size() != known.size())
+        known_.insert(known.begin(), known.end());
     if (!deleted.empty())
         dropCustomSymbolReferences(*collections,
                                    [&deleted](const Platform::Uuid &uuid) { return deleted.contains(uuid); });

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <utility>
 #include <mutex>
 
 namespace Tessary {
@@ -137,6 +138,9 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
         indexChanged_ = indexChanged_ || gone;
         return gone;
     });
+    // A symbol's name changes only with an announcement: the sorted list
+    // looks at the names of the symbols that made one.
+    changedSymbolsSink_ = uuidWillChange().sink([this](const Platform::Uuid &uuid) { changedSymbols_.insert(uuid); });
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(1000);
     QObject::connect(&writeTimer_, &QTimer::timeout, [this] { flushQueuedWrites(); });
@@ -224,7 +228,7 @@ void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
         sendKnownUUIDsDidChange();
     }
     if (!whenChecked_.empty()) {
-        (void)allSymbols(); // what changed is listed again, its template waiting for the check
+        (void)sortedSymbols(); // what changed is listed again, its template waiting for the check
         if (!checkTimer_.isActive())
             checkTimer_.start();
     }
@@ -332,7 +336,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
     if (!then)
         return;
     // Every known symbol listed first: that is what finds the templates to check.
-    (void)allSymbols();
+    (void)sortedSymbols();
     finishIndexCheck(false);
     if (indexChecked_ && unchecked_.empty() && whenChecked_.empty()) {
         then();
@@ -347,7 +351,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
 void LibraryCustomSymbolManager::checkTemplatesNow()
 {
     finishIndexCheck(true);
-    (void)allSymbols();
+    (void)sortedSymbols();
     checkTimer_.stop();
     checkTemplates(std::chrono::steady_clock::duration::max());
     finishTemplateCheck();
@@ -492,16 +496,17 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
     return built;
 }
 
-std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
+std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols() { return sortedSymbols(); }
+
+const std::vector<TskSymbolPtr> &LibraryCustomSymbolManager::sortedSymbols()
 {
-    // The same symbols under the same names: the order made last time.
+    // The same symbols: the order made last time, with the symbols that
+    // announced a change since in the places their names give them now.
     if (sortedValid_) {
-        bool same = true;
-        for (std::size_t index = 0; same && index < sorted_.size(); ++index)
-            same = sorted_[index]->name() == sortedNames_[index];
-        if (same)
-            return sorted_;
+        placeChangedSymbols();
+        return sorted_;
     }
+    changedSymbols_.clear();
     std::vector<std::pair<std::string, TskSymbolPtr>> named;
     named.reserve(knownUUIDs_.size());
     for (const Platform::Uuid &uuid : knownUUIDs_)
@@ -518,9 +523,31 @@ std::vector<TskSymbolPtr> LibraryCustomSymbolManager::allSymbols()
     return sorted_;
 }
 
+void LibraryCustomSymbolManager::placeChangedSymbols()
+{
+    for (const Platform::Uuid &uuid : std::exchange(changedSymbols_, {})) {
+        const auto built = symbolCache_.find(uuid);
+        if (built == symbolCache_.end())
+            continue;
+        const auto at = std::find(sorted_.begin(), sorted_.end(), built->second);
+        if (at == sorted_.end())
+            continue;
+        const auto index = at - sorted_.begin();
+        std::string name = built->second->name();
+        if (name == sortedNames_[static_cast<std::size_t>(index)])
+            continue;
+        TskSymbolPtr symbol = std::move(*at);
+        sorted_.erase(at);
+        sortedNames_.erase(sortedNames_.begin() + index);
+        const auto place = std::upper_bound(sortedNames_.begin(), sortedNames_.end(), name);
+        sorted_.insert(sorted_.begin() + (place - sortedNames_.begin()), std::move(symbol));
+        sortedNames_.insert(place, std::move(name));
+    }
+}
+
 std::string LibraryCustomSymbolManager::freeSymbolName(const std::string &name)
 {
-    (void)allSymbols(); // the names kept beside the list are current then
+    (void)sortedSymbols(); // the names kept beside the list are current then
     const auto taken = [this](const std::string &candidate) {
         return std::binary_search(sortedNames_.begin(), sortedNames_.end(), candidate);
     };

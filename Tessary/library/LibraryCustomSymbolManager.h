@@ -235,6 +235,14 @@ private:
     std::vector<TskSymbolPtr> sorted_;
     std::vector<std::string> sortedNames_;
     bool sortedValid_ = false;
+    // The symbols that announced a change since allSymbols() last looked:
+    // the only ones whose names may differ from sortedNames_.
+    std::unordered_set<Platform::Uuid> changedSymbols_;
+    Platform::Cancellable changedSymbolsSink_;
+    // Moves each of them to the place its name gives it now.
+    void placeChangedSymbols();
+    // What allSymbols() copies.
+    const std::vector<TskSymbolPtr> &sortedSymbols();
 };
 
 } // namespace Tessary

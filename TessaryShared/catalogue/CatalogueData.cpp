@@ -394,4 +394,84 @@ std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const
     return std::nullopt;
 }
 
+namespace {
+
+SymbolSearch::SymbolText customText(const std::string &name)
+{
+    SymbolSearch::SymbolText text;
+    text.nameWords = SymbolSearch::words(name);
+    return text;
+}
+
+std::uint64_t wordsMask(const SymbolSearch::SymbolText &text)
+{
+    std::uint64_t mask = 0;
+    for (const std::string &word : text.nameWords)
+        mask |= SymbolSearch::byteMask(word);
+    return mask;
+}
+
+} // namespace
+
+CustomIndex::CustomIndex(std::vector<CustomSymbol> listed) : symbols(std::move(listed))
+{
+    texts.reserve(symbols.size());
+    masks.reserve(symbols.size());
+    foldedNames.reserve(symbols.size());
+    byUUID.reserve(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        texts.push_back(customText(symbols[i].name));
+        masks.push_back(wordsMask(texts.back()));
+        foldedNames.push_back(SymbolSearch::fold(symbols[i].name));
+        byUUID.emplace(symbols[i].uuid, static_cast<std::int32_t>(i));
+    }
+}
+
+void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
+{
+    erase(symbol.uuid);
+    position = std::min(position, symbols.size());
+    const auto at = static_cast<std::ptrdiff_t>(position);
+    texts.insert(texts.begin() + at, customText(symbol.name));
+    masks.insert(masks.begin() + at, wordsMask(texts[position]));
+    foldedNames.insert(foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
+    symbols.insert(symbols.begin() + at, std::move(symbol));
+    renumberFrom(position);
+}
+
+bool CustomIndex::erase(const Platform::Uuid &uuid)
+{
+    const auto found = byUUID.find(uuid);
+    if (found == byUUID.end())
+        return false;
+    const auto position = static_cast<std::size_t>(found->second);
+    byUUID.erase(found);
+    const auto at = static_cast<std::ptrdiff_t>(position);
+    symbols.erase(symbols.begin() + at);
+    texts.erase(texts.begin() + at);
+    masks.erase(masks.begin() + at);
+    foldedNames.erase(foldedNames.begin() + at);
+    renumberFrom(position);
+    return true;
+}
+
+bool CustomIndex::rename(const Platform::Uuid &uuid, std::string name)
+{
+    const auto found = byUUID.find(uuid);
+    if (found == byUUID.end())
+        return false;
+    const auto position = static_cast<std::size_t>(found->second);
+    texts[position] = customText(name);
+    masks[position] = wordsMask(texts[position]);
+    foldedNames[position] = SymbolSearch::fold(name);
+    symbols[position].name = std::move(name);
+    return true;
+}
+
+void CustomIndex::renumberFrom(std::size_t position)
+{
+    for (std::size_t i = position; i < symbols.size(); ++i)
+        byUUID.insert_or_assign(symbols[i].uuid, static_cast<std::int32_t>(i));
+}
+
 } // namespace TessaryShared::CatalogueData

@@ -287,9 +287,28 @@ RowTags readTags(const Catalogue &catalogue, Warnings &warnings);
 // The index of rows with the given search terms.
 SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const RowTags &tags);
 
+// The custom symbols of a store in their order, each with what a search
+// matches of it (its name's words, folded), made once as it is listed.
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;
+    std::vector<SymbolSearch::SymbolText> texts;
+    std::vector<std::uint64_t> masks; // byteMask of each name's words
+    std::vector<std::string> foldedNames;
     std::unordered_map<Platform::Uuid, std::int32_t> byUUID;
+
+    CustomIndex() = default;
+    explicit CustomIndex(std::vector<CustomSymbol> listed);
+    // Lists the symbol at the place (the end past the last); a symbol listed
+    // under the same UUID leaves its own place first.
+    void insert(std::size_t position, CustomSymbol symbol);
+    // Whether the UUID was listed.
+    bool erase(const Platform::Uuid &uuid);
+    // The name of a listed symbol, in its place; whether it was listed.
+    bool rename(const Platform::Uuid &uuid, std::string name);
+
+private:
+    // The places of the symbols from that one on, after it moved.
+    void renumberFrom(std::size_t position);
 };
 
 } // namespace TessaryShared::CatalogueData

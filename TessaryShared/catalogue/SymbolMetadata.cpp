@@ -21,10 +21,7 @@ std::shared_ptr<const CatalogueData::Catalogue> emptyCatalogue()
 
 SymbolMetadata::SymbolMetadata(CustomSymbol custom) : catalogue_(emptyCatalogue()), custom_(0)
 {
-    auto index = std::make_shared<CatalogueData::CustomIndex>();
-    index->byUUID.emplace(custom.uuid, 0);
-    index->symbols.push_back(std::move(custom));
-    customs_ = std::move(index);
+    customs_ = std::make_shared<CatalogueData::CustomIndex>(std::vector<CustomSymbol>{std::move(custom)});
 }
 
 SymbolMetadata::SymbolMetadata(std::shared_ptr<const CatalogueData::Catalogue> catalogue,

@@ -107,12 +107,12 @@ ScratchSpace &scratch(std::size_t size)
 } // namespace
 
 SymbolMetadataStore::SymbolMetadataStore()
-    : catalogue_(std::make_shared<const Catalogue>()), customs_(std::make_shared<const CustomIndex>())
+    : catalogue_(std::make_shared<const Catalogue>()), customs_(std::make_shared<CustomIndex>())
 {
 }
 
 SymbolMetadataStore::SymbolMetadataStore(std::shared_ptr<const Catalogue> catalogue)
-    : SymbolMetadataStore(std::move(catalogue), std::make_shared<const CustomIndex>())
+    : SymbolMetadataStore(std::move(catalogue), std::make_shared<CustomIndex>())
 {
 }
 
@@ -129,11 +129,34 @@ const std::vector<CustomSymbol> &SymbolMetadataStore::customSymbols() const { re
 
 void SymbolMetadataStore::setCustomSymbols(std::vector<CustomSymbol> symbols)
 {
-    auto index = std::make_shared<CustomIndex>();
-    index->symbols = std::move(symbols);
-    for (std::size_t i = 0; i < index->symbols.size(); ++i)
-        index->byUUID.emplace(index->symbols[i].uuid, static_cast<std::int32_t>(i));
-    customs_ = std::move(index);
+    customs_ = std::make_shared<CustomIndex>(std::move(symbols));
+}
+
+CustomIndex &SymbolMetadataStore::ownCustoms()
+{
+    // Every index is made mutable; one that no other store or metadata
+    // holds is changed where it is.
+    if (customs_.use_count() != 1)
+        customs_ = std::make_shared<CustomIndex>(*customs_);
+    return const_cast<CustomIndex &>(*customs_);
+}
+
+void SymbolMetadataStore::insertCustomSymbol(std::size_t position, CustomSymbol symbol)
+{
+    ownCustoms().insert(position, std::move(symbol));
+}
+
+bool SymbolMetadataStore::removeCustomSymbol(const Platform::Uuid &uuid)
+{
+    return customs_->byUUID.contains(uuid) && ownCustoms().erase(uuid);
+}
+
+bool SymbolMetadataStore::renameCustomSymbol(const Platform::Uuid &uuid, std::string name)
+{
+    const auto found = customs_->byUUID.find(uuid);
+    if (found == customs_->byUUID.end() || customs_->symbols[static_cast<std::size_t>(found->second)].name == name)
+        return false;
+    return ownCustoms().rename(uuid, std::move(name));
 }
 
 bool SymbolMetadataStore::isVariantSymbol(std::string_view name) const
@@ -423,12 +446,12 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 space.relevance[s] = std::numeric_limits<float>::quiet_NaN();
             }
             if (customsAdmitted) {
-                for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
-                    SymbolSearch::SymbolText symbolText;
-                    symbolText.nameWords = SymbolSearch::words(customs.symbols[i].name);
-                    if (auto relevance = SymbolSearch::score(words, symbolText))
-                        matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
-                }
+                // Most names lack a letter of the query: they are passed over
+                // by their masks, without matching their words.
+                for (std::size_t i = 0; i < customs.texts.size(); ++i)
+                    if (SymbolSearch::mayMatch(words, customs.masks[i]))
+                        if (auto relevance = SymbolSearch::score(words, customs.texts[i]))
+                            matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;
         }
@@ -441,10 +464,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                     matches.push_back({row, -1, *relevance});
             }
             if (customsAdmitted) {
-                for (std::size_t i = 0; i < customs.symbols.size(); ++i) {
-                    if (auto relevance = containsRelevance(SymbolSearch::fold(customs.symbols[i].name), folded))
+                for (std::size_t i = 0; i < customs.foldedNames.size(); ++i)
+                    if (auto relevance = containsRelevance(customs.foldedNames[i], folded))
                         matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
-                }
             }
             break;
         }

@@ -67,6 +67,14 @@ public:
     // Candidates after the system symbols, in this order.
     const std::vector<CustomSymbol> &customSymbols() const;
     void setCustomSymbols(std::vector<CustomSymbol> symbols);
+    // Changes of that list in place, each costing what it changes (and a
+    // copy of the list the first time when another store shares it): a
+    // symbol listed at a place (the end past the last; one of the same UUID
+    // leaves its own place first), one unlisted (whether it was listed),
+    // one renamed where it is (whether it was listed under another name).
+    void insertCustomSymbol(std::size_t position, CustomSymbol symbol);
+    bool removeCustomSymbol(const Platform::Uuid &uuid);
+    bool renameCustomSymbol(const Platform::Uuid &uuid, std::string name);
 
     // Variants are the catalogue's localised forms of a base symbol
     // ("character.ar" of "character").
@@ -116,6 +124,8 @@ private:
     std::vector<Candidate> runLogged(const SymbolMetadataQuery &query) const;
     SymbolMetadata metadata(const Candidate &candidate) const;
     SymbolKey key(const Candidate &candidate) const;
+    // The custom symbols of this store alone, copied first when shared.
+    CatalogueData::CustomIndex &ownCustoms();
 
     std::shared_ptr<const CatalogueData::Catalogue> catalogue_;
     std::shared_ptr<const CatalogueData::CustomIndex> customs_;

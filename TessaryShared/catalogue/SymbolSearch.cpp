@@ -299,8 +299,11 @@ Query makeQueryWith(std::string_view text, Lemmas &&lemmasOf)
         QueryWord word{std::move(w), {}, {}};
         word.lemmas = lemmasOf(word.text);
         word.hashes.push_back(wordHash(word.text));
-        for (const std::string &lemma : word.lemmas)
+        word.masks.push_back(byteMask(word.text));
+        for (const std::string &lemma : word.lemmas) {
             word.hashes.push_back(wordHash(lemma));
+            word.masks.push_back(byteMask(lemma));
+        }
         query.words.push_back(std::move(word));
     }
     query.termForms.push_back(query.phrase);
@@ -332,6 +335,31 @@ Query makeQuery(std::string_view text, const Index &index)
     for (QueryWord &word : query.words)
         word.isKnownWord = !word.lemmas.empty() && index.hasWord(word.text);
     return query;
+}
+
+std::uint64_t byteMask(std::string_view text)
+{
+    std::uint64_t mask = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        unsigned bit;
+        if (byte >= 'a' && byte <= 'z')
+            bit = byte - 'a';
+        else if (byte >= '0' && byte <= '9')
+            bit = 26 + (byte - '0');
+        else
+            bit = 36 + byte % 28;
+        mask |= std::uint64_t(1) << bit;
+    }
+    return mask;
+}
+
+bool mayMatch(const Query &query, std::uint64_t symbolMask)
+{
+    return std::all_of(query.words.begin(), query.words.end(), [symbolMask](const QueryWord &word) {
+        return std::any_of(word.masks.begin(), word.masks.end(),
+                           [symbolMask](std::uint64_t mask) { return (mask & ~symbolMask) == 0; });
+    });
 }
 
 float wordScore(const QueryWord &word, std::string_view term, Field field)

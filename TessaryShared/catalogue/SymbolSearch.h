@@ -91,10 +91,18 @@ struct QueryWord {
     // only "build"): a word reached only through a lemma is then a part of
     // a word, after every whole match of the text ("tired" is not "tire").
     bool isKnownWord = false;
+    std::vector<std::uint64_t> masks; // byteMask of the text and of each lemma
 };
 
 // A quick check for equal words before comparing them.
 std::uint32_t wordHash(std::string_view word);
+
+// The bytes of folded text as bits (a letter or digit a bit of its own,
+// other bytes sharing the rest), for a quick test before a match: a query
+// word matches a word (exactly, as a prefix, through a lemma or inside it)
+// only when the bits of its text or of one of its lemmas are all among the
+// word's.
+std::uint64_t byteMask(std::string_view text);
 
 struct Query {
     std::vector<QueryWord> words;
@@ -132,6 +140,10 @@ float scoreOf(float wordScore);
 float relevance(float scores, float bonus, MatchKind worst);
 // The kind of match that a relevance was given for.
 MatchKind kindOfRelevance(float relevance);
+
+// Whether a symbol whose words' byteMask is the one given may match every
+// query word; false only when one of them cannot match any of its words.
+bool mayMatch(const Query &query, std::uint64_t symbolMask);
 
 // Relevance of a symbol whose every query word matched, given those scores.
 // `wholeTerm`: one of the symbol's search terms is the query (one of its

@@ -7,6 +7,8 @@
 #include "TessaryShared/catalogue/SymbolCategory.h"
 #include "TessaryShared/catalogue/TessarySharedBundle.h"
 
+#include <cstdio>
+#include <functional>
 #include <set>
 
 namespace {
@@ -311,6 +313,85 @@ TEST_F(BrowserTest, TheCustomSymbolsAreReloadedOnlyWhenTheKnownSetChanged)
             expected.push_back(symbol->symbolKey());
         EXPECT_EQ(custom, expected) << c.what;
     }
+}
+
+// A model that followed the library's changes one by one lists what a model
+// made after them lists: the same keys in the same order, and the same
+// shown keys for every custom symbol, for searches of their names and for a
+// search of the catalogue's. What a few changes add or delete is put in
+// place; a hundred at once, and a rename, list the custom symbols anew.
+TEST_F(BrowserTest, ChangesAmongManyCustomSymbolsListWhatAModelMadeAfterThemLists)
+{
+    const auto named = [](int number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Symbol %03d", number);
+        return FakeCustomSymbol::make(name);
+    };
+    std::vector<std::shared_ptr<FakeCustomSymbol>> many;
+    for (int number = 0; number < 600; number += 2)
+        many.push_back(named(number));
+    customSymbols->add(many);
+    build();
+    const auto derived = [&](const std::shared_ptr<FakeCustomSymbol> &base, const char *name) {
+        auto symbol = FakeCustomSymbol::make(name);
+        symbol->setBase(base->uuid());
+        return symbol;
+    };
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"one added between others", [&] { customSymbols->add(named(151)); }},
+        {"one added first and one last",
+         [&] { customSymbols->add({FakeCustomSymbol::make("Aardvark"), FakeCustomSymbol::make("Zebra trash")}); }},
+        {"three added at once in different places",
+         [&] { customSymbols->add({named(1), named(333), FakeCustomSymbol::make("heart of mine")}); }},
+        {"one deleted", [&] { customSymbols->deleteSymbolAndDependents(many[10]->uuid()); }},
+        {"one deleted with the two derived from it",
+         [&] {
+             customSymbols->add({derived(many[40], "Symbol 080 slashed"), derived(many[40], "Symbol 080 circled")});
+             customSymbols->deleteSymbolAndDependents(many[40]->uuid());
+         }},
+        {"a hundred added at once",
+         [&] {
+             std::vector<std::shared_ptr<FakeCustomSymbol>> more;
+             for (int number = 601; number < 800; number += 2)
+                 more.push_back(named(number));
+             customSymbols->add(more);
+         }},
+        {"one renamed to another place", [&] { many[5]->setName("Symbol 999"); }},
+        {"one renamed in its place", [&] { many[30]->setName("Symbol 060 heart"); }},
+    };
+    const std::vector<std::pair<const char *, std::function<void(NavigationModel &)>>> views = {
+        {"the custom symbols", [](NavigationModel &model) { model.setSidebarSelection(SidebarSelection::allCustomSymbols()); }},
+        {"a search of many names", [](NavigationModel &model) { model.setSearchString("symbol 1"); }},
+        {"a search of a few", [](NavigationModel &model) { model.setSearchString("heart"); }},
+        {"a search of the catalogue's too", [](NavigationModel &model) { model.setSearchString("trash"); }},
+        {"the catalogue", [](NavigationModel &model) { model.setSidebarSelection(SidebarSelection::allSystemSymbols()); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const auto fresh = std::make_shared<NavigationModel>(fonts, collections, *defaults);
+        fresh->setSystemSymbolProvider(navigation->systemSymbolProvider());
+        fresh->setCustomSymbolManager(customSymbols);
+        for (const auto &[view, show] : views) {
+            show(*navigation);
+            show(*fresh);
+            EXPECT_EQ(navigation->filteredKeys(), fresh->filteredKeys()) << view;
+        }
+        EXPECT_EQ(navigation->allKeys(), fresh->allKeys());
+        EXPECT_EQ(navigation->symbolsByKey(), fresh->symbolsByKey());
+    }
+    // The changes were seen: a renamed symbol is found by its new name only,
+    // a deleted one not at all.
+    navigation->setSearchString("symbol 999");
+    EXPECT_EQ(shownNames(), std::vector<std::string>{"Symbol 999"});
+    navigation->setSearchString("symbol 01");
+    EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Symbol 012", "Symbol 014", "Symbol 016", "Symbol 018"}));
+    navigation->setSearchString("symbol 02");
+    EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}));
 }
 
 TEST_F(BrowserTest, TheSameFontHandedOverAgainKeepsTheListsAndAppliesTheFilterAnew)

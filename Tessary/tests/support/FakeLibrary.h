@@ -1,9 +1,10 @@
 // Custom symbols and a custom symbol manager for tests, until the library
 // keeps real ones: a symbol with a UUID, a name (which the browsers may
 // change) and an optional annotation, and a manager that lists the symbols
-// it is given (sorted by name) and counts what it is asked to write. A
-// symbol may name the symbol it was derived from; deleting a symbol deletes
-// what derives from it, undoably.
+// it is given (sorted by name), passes on their change announcements as
+// the library's symbols do, and counts what it is asked to write. A symbol
+// may name the symbol it was derived from; deleting a symbol deletes what
+// derives from it, undoably.
 #pragma once
 
 #include "Tessary/symbols/CustomSymbolManager.h"
@@ -59,23 +60,16 @@ class FakeCustomSymbolManager final : public Tessary::CustomSymbolManager {
 public:
     void add(std::shared_ptr<FakeCustomSymbol> symbol)
     {
-        known_.insert(symbol->uuid());
-        symbols_.push_back(std::move(symbol));
+        list(std::move(symbol));
         sendKnownUUIDsDidChange();
     }
     // Known without an announcement (as by a reading the manager did not tell).
-    void addQuietly(std::shared_ptr<FakeCustomSymbol> symbol)
-    {
-        known_.insert(symbol->uuid());
-        symbols_.push_back(std::move(symbol));
-    }
+    void addQuietly(std::shared_ptr<FakeCustomSymbol> symbol) { list(std::move(symbol)); }
     // Many at once, announced once.
     void add(const std::vector<std::shared_ptr<FakeCustomSymbol>> &symbols)
     {
-        for (const auto &symbol : symbols) {
-            known_.insert(symbol->uuid());
-            symbols_.push_back(symbol);
-        }
+        for (const auto &symbol : symbols)
+            list(symbol);
         sendKnownUUIDsDidChange();
     }
 
@@ -178,8 +172,18 @@ public:
     int waits = 0;
 
 private:
+    void list(std::shared_ptr<FakeCustomSymbol> symbol)
+    {
+        // Every change of the symbol reaches uuidWillChange() first.
+        forwards_.push_back(symbol->objectWillChange().sink(
+            [this, uuid = symbol->uuid()] { uuidWillChange().send(uuid); }));
+        known_.insert(symbol->uuid());
+        symbols_.push_back(std::move(symbol));
+    }
+
     std::vector<std::shared_ptr<FakeCustomSymbol>> symbols_;
     std::unordered_set<Platform::Uuid> known_;
+    std::vector<Platform::Cancellable> forwards_;
     std::shared_ptr<FakeCustomSymbolManager *> self_ = std::make_shared<FakeCustomSymbolManager *>(this);
 };
 

@@ -319,6 +319,36 @@ TEST(SearchRanking, WholeWordsOutrankInnerMatchesAcrossSystemAndCustomSymbols)
     EXPECT_GT(scored[1].relevance, scored[2].relevance);
 }
 
+// The quick test by bytes passes over no name that matches: whatever a
+// query word matches (the whole word, its start, a lemma, a part of it,
+// letters beyond ASCII), its bytes or its lemma's are all among the name's.
+TEST(SearchRanking, TheQuickTestOfANamesBytesKeepsEveryMatch)
+{
+    const std::vector<const char *> names = {"Glass Jar", "Fiberglass", "box of mine", "Boxes", "Café au lait",
+                                             "circle 2x2",  "Symbol 0412", "mice", "mouse trap",  "Über Straße"};
+    const std::vector<const char *> queries = {"glass", "gl",    "iberg", "boxes", "box",     "café", "caf",
+                                               "lait au", "2x",  "041",   "412",   "mouse",   "mice", "über",
+                                               "strasse", "stra", "circles", "jar glass", "z",  "xyz"};
+    int matches = 0;
+    for (const char *name : names) {
+        SymbolSearch::SymbolText text;
+        text.nameWords = SymbolSearch::words(name);
+        std::uint64_t mask = 0;
+        for (const std::string &word : text.nameWords)
+            mask |= SymbolSearch::byteMask(word);
+        for (const char *typed : queries) {
+            const SymbolSearch::Query query = SymbolSearch::makeQuery(typed);
+            if (!SymbolSearch::score(query, text))
+                continue;
+            ++matches;
+            EXPECT_TRUE(SymbolSearch::mayMatch(query, mask)) << typed << " matches " << name;
+        }
+        // A query word with a byte the name lacks is passed over.
+        EXPECT_FALSE(SymbolSearch::mayMatch(SymbolSearch::makeQuery("qq"), mask)) << name;
+    }
+    EXPECT_GT(matches, 20) << "the table exercises matches";
+}
+
 TEST(SearchRanking, LemmasOfEnglishWords)
 {
     if (!Lemmatizer::english().hasDictionary())

@@ -3,7 +3,9 @@
 // keeps what was read, and drops onto a drawn symbol.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
 
+#include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/shell/list/GlyphListViewController.h"
 
@@ -215,6 +217,75 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
         harness.window->undoManager().undo();
         AppTestSupport::pumpEvents();
         ASSERT_EQ(library.knownUUIDs().size(), 80u);
+    }
+}
+
+// A search in the window over a library of many custom symbols finds them
+// by their names as they are now, after an import, a rename and a deletion,
+// where the ranking puts them (of equal relevance, in name order), and the
+// catalogue's symbols by their names and search terms as before.
+TEST_F(LibraryImport, ASearchFindsCustomSymbolsByTheirNamesAfterAnImportARenameAndADeletion)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "Symbol 025.svg";
+    fs::copy_file(templates() / "good.svg", file);
+    const std::string svg = [] {
+        std::ifstream in(templates() / "good.svg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    AppTestSupport::WindowHarness harness;
+    harness.show();
+    auto &library = dynamic_cast<LibraryCustomSymbolManager &>(*harness.models().customSymbolManager);
+    for (int index = 0; index < 80; index += 2) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Symbol %03d", index);
+        library.makeNewDrawnSymbol(name, std::nullopt, svg, true, std::nullopt);
+    }
+    NavigationModel &navigation = harness.navigation();
+    const auto found = [&](const std::string &text) {
+        navigation.setUserSearchString(text);
+        AppTestSupport::pumpEvents();
+        std::vector<std::string> names;
+        for (std::size_t row = 0; row < navigation.filteredKeys().size(); ++row)
+            names.push_back(navigation.symbol(static_cast<std::ptrdiff_t>(row))->name());
+        navigation.setUserSearchString("");
+        return names;
+    };
+    TskSymbolPtr imported;
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        std::vector<std::pair<std::string, std::vector<std::string>>> searches;
+    };
+    const std::vector<Step> steps = {
+        {"before",
+         [] {},
+         {{"symbol 02", {"Symbol 020", "Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}}, {"new", {"plus"}}}},
+        {"imported",
+         [&] {
+             ImportArea &importer = harness.window->area<ImportArea>();
+             importer.importCustomSymbols({file}, false);
+             finishImports(importer);
+             AppTestSupport::pumpEvents();
+             ASSERT_EQ(navigation.selectedSymbols().size(), 1u);
+             imported = navigation.selectedSymbols().front();
+         },
+         {{"symbol 02", {"Symbol 020", "Symbol 022", "Symbol 024", "Symbol 025", "Symbol 026", "Symbol 028"}},
+          {"symbol 025", {"Symbol 025"}}}},
+        {"renamed",
+         [&] { EXPECT_TRUE(renameSymbol(imported, "New lantern")); },
+         {{"symbol 02", {"Symbol 020", "Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}},
+          {"lantern", {"New lantern"}},
+          {"new", {"plus", "New lantern"}}}},
+        {"deleted",
+         [&] { EXPECT_TRUE(library.deleteSymbolAndDependents(imported->id().customUUID().value())); },
+         {{"lantern", {}}, {"new", {"plus"}}, {"symbol 02", {"Symbol 020", "Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}}}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (const auto &[text, names] : step.searches)
+            EXPECT_EQ(found(text), names) << text;
     }
 }
 
