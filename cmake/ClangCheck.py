@@ -10,7 +10,9 @@ compile_commands.json, several at a time.
     ClangCheck.py COMPILE_COMMANDS SOURCE_LIST [--jobs N] [--compiler clang++-14] [--launcher WORDS]
                   [--no-pch]
 
-SOURCE_LIST names one source a line (written by fuzz/CMakeLists.txt). The
+SOURCE_LIST names one source a line (written by fuzz/CMakeLists.txt). A
+source the build compiles in a unity batch (cmake/TessaryCompiling.cmake) is
+checked on its own, with the batch's flags. The
 launcher (the build's compiler-cache command, words parted by "|") keeps
 each source's verdict: a source, its headers and its flags checked once are
 not parsed again until one of them changes (a refused source is never kept).
@@ -29,6 +31,7 @@ import argparse
 import hashlib
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -63,6 +66,54 @@ PCH_COMPILER = os.path.join(HERE, "clang-check-compiler")
 # precompiled header reads system headers only and needs the folders of the
 # first source that uses it.
 PATH_OPTIONS = {"-I", "-isystem", "-iquote", "-idirafter", "-include"}
+
+
+# The first line of a unity batch of the build folder; each member is an
+# include of its path under the source tree.
+BATCH_MARK = re.compile(r"// Unity batch \d+ of \S+: ")
+BATCH_MEMBER = re.compile(r'#include "([^"]+)"')
+
+
+def include_folders(words, directory):
+    folders = []
+    for i, word in enumerate(words):
+        if word == "-I" and i + 1 < len(words):
+            folders.append(words[i + 1])
+        elif word.startswith("-I") and len(word) > 2:
+            folders.append(word[2:])
+    return [os.path.join(directory, f) for f in folders]
+
+
+def unbatched(entries):
+    """The compile commands with each unity batch's command replaced by one
+    for each of its members: the same command with the member as its source,
+    so that each member is checked as the file it is, not inside the batch."""
+    out = []
+    for entry in entries:
+        batch = os.path.join(entry["directory"], entry["file"])
+        members = []
+        if batch.endswith(".cpp"):
+            try:
+                with open(batch, encoding="utf-8") as f:
+                    first = f.readline()
+                    if BATCH_MARK.match(first):
+                        members = [m.group(1) for m in map(BATCH_MEMBER.match, f) if m]
+            except OSError:
+                pass
+        if not members:
+            out.append(entry)
+            continue
+        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+        folders = [os.path.dirname(batch)] + include_folders(words, entry["directory"])
+        for member in members:
+            found = next((os.path.join(d, member) for d in folders if os.path.isfile(os.path.join(d, member))),
+                         None)
+            if found is None:
+                raise ValueError(f"{batch} includes {member}, which is in none of its include folders")
+            found = os.path.normpath(found)
+            arguments = [found if w == entry["file"] or w == batch else w for w in words]
+            out.append({"directory": entry["directory"], "file": found, "arguments": arguments})
+    return out
 
 
 def clang_command(entry, compiler, launcher):
@@ -175,7 +226,7 @@ def main():
     with open(args.source_list, encoding="utf-8") as f:
         wanted = {os.path.realpath(line.strip()) for line in f if line.strip()}
     with open(args.compile_commands, encoding="utf-8") as f:
-        entries = json.load(f)
+        entries = unbatched(json.load(f))
     chosen = {}
     for entry in entries:
         path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))

@@ -78,13 +78,119 @@ if(TESSARY_FAST_LINKER AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   endif()
 endif()
 
-# Debug information: full, or lines only (function names and source lines in
-# a backtrace, no variables), which compiles and links in about two thirds of
-# the time. The test script builds with lines.
-set(TESSARY_DEBUG_INFO full CACHE STRING "Debug information of builds that have any: full or lines")
+# Debug information: lines only (function names and source lines in a
+# backtrace, no variables), which compiles and links in about two thirds of
+# the time of full. Every build folder compiles with the same flags by
+# default, so build/ and build-test/ share what the compiler cache keeps;
+# full is there for a debugger session.
+set(TESSARY_DEBUG_INFO lines CACHE STRING "Debug information of builds that have any: lines or full")
 set_property(CACHE TESSARY_DEBUG_INFO PROPERTY STRINGS full lines)
 if(TESSARY_DEBUG_INFO STREQUAL "lines")
   add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
 elseif(NOT TESSARY_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "TESSARY_DEBUG_INFO is full or lines, not '${TESSARY_DEBUG_INFO}'")
 endif()
+
+# Unity batches: the window's components compile their files a few at a time
+# as one file each, so that the project's headers they share are parsed once
+# per batch instead of once per file. A batch file of the build folder
+# includes its members by their paths under the source tree, through the
+# source tree's include folder, so it reads the same in every clone and build
+# folder and the compiler cache serves them all; it is rewritten only when its
+# members change, so a new configuration compiles nothing again. The files of
+# cmake/UnityAlone.cmake, and those with compile settings of their own,
+# compile alone.
+option(TESSARY_UNITY_BUILD "Compile the window's components in batches of files" ON)
+set(TESSARY_UNITY_BATCH 8 CACHE STRING "Files in one batch of the window's components")
+if(NOT TESSARY_UNITY_BATCH MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "TESSARY_UNITY_BATCH is a number of files, not '${TESSARY_UNITY_BATCH}'")
+endif()
+
+# tessary_unity(<target>): <target>'s C++ files in batches, made by
+# tessary_make_unity_batches once every target and its files' settings are known.
+function(tessary_unity target)
+  set_property(GLOBAL APPEND PROPERTY TESSARY_UNITY_TARGETS ${target})
+endfunction()
+
+# tessary_make_unity_batches(): the batches of every target given to
+# tessary_unity. Called once every target is defined.
+function(tessary_make_unity_batches)
+  if(NOT TESSARY_UNITY_BUILD)
+    return()
+  endif()
+  include(UnityAlone)
+  set(alone_seen "")
+  # Settings a batch cannot give one of its files alone.
+  set(own_settings COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
+    SKIP_PRECOMPILE_HEADERS HEADER_FILE_ONLY)
+  get_property(targets GLOBAL PROPERTY TESSARY_UNITY_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    get_target_property(includes ${target} INCLUDE_DIRECTORIES)
+    set(members "")
+    foreach(s IN LISTS sources)
+      if(NOT s MATCHES "\\.cpp$" OR s MATCHES "\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE file)
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${file} NORMALIZE in_sources)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${file} NORMALIZE in_build)
+      if(NOT in_sources OR in_build)
+        continue()
+      endif()
+      cmake_path(RELATIVE_PATH file BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      if(relative IN_LIST TESSARY_UNITY_ALONE)
+        list(APPEND alone_seen ${relative})
+        continue()
+      endif()
+      set(own FALSE)
+      foreach(setting IN LISTS own_settings)
+        get_source_file_property(value ${file} TARGET_DIRECTORY ${target} ${setting})
+        if(value)
+          set(own TRUE)
+        endif()
+      endforeach()
+      if(NOT own)
+        list(APPEND members ${relative})
+      endif()
+    endforeach()
+    list(SORT members)
+    list(LENGTH members count)
+    set(index 0)
+    set(batch 0)
+    while(index LESS count)
+      math(EXPR batch "${batch} + 1")
+      math(EXPR rest "${count} - ${index}")
+      if(rest GREATER TESSARY_UNITY_BATCH)
+        set(rest ${TESSARY_UNITY_BATCH})
+      endif()
+      list(SUBLIST members ${index} ${rest} batch_members)
+      math(EXPR index "${index} + ${rest}")
+      # A last batch of one file is that file.
+      if(rest EQUAL 1)
+        break()
+      endif()
+      set(content "// Unity batch ${batch} of ${target}: these files compile as one.\n")
+      set(batch_files "")
+      foreach(member IN LISTS batch_members)
+        string(APPEND content "#include \"${member}\"\n")
+        list(APPEND batch_files ${PROJECT_SOURCE_DIR}/${member})
+      endforeach()
+      set(batch_file ${binary_dir}/unity/${target}-${batch}.cpp)
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+      set_source_files_properties(${batch_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      target_sources(${target} PRIVATE ${batch_file})
+      if(NOT PROJECT_SOURCE_DIR IN_LIST includes)
+        set_source_files_properties(${batch_file} TARGET_DIRECTORY ${target}
+          PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
+      endif()
+    endwhile()
+  endforeach()
+  foreach(relative IN LISTS TESSARY_UNITY_ALONE)
+    if(NOT relative IN_LIST alone_seen)
+      message(FATAL_ERROR "cmake/UnityAlone.cmake names ${relative}, which no batched component compiles")
+    endif()
+  endforeach()
+endfunction()
