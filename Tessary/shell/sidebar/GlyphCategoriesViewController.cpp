@@ -306,7 +306,9 @@ bool GlyphCategoriesViewController::validateCollectionCommand(std::string_view a
         focusedCommands_.validate(*item, true, ValidationState{});
         return item->isEnabled();
     }
-    ValidatedItem validated{.action = command->name, .isMenuItem = false};
+    ValidatedItem validated;
+    validated.action = command->name;
+    validated.isMenuItem = false;
     return focusedCommands_.validate(validated, ValidationState{});
 }
 

@@ -270,8 +270,9 @@ TEST_F(GridTest, ADraggedCellShowsNoSelectionAndTheStackFollowsTheFocus)
     AppTestSupport::pumpEvents();
     ASSERT_TRUE(navigation->focusedSymbol());
     for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i)
-        if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)))
+        if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i))) {
             EXPECT_EQ(grid->variantIndicatorStyle(*symbol), std::nullopt) << symbol->name();
+        }
 }
 
 TEST_F(GridTest, FileDropsAreRefusedOutsideAWindowThatTakesThem)

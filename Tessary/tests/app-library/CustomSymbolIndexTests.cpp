@@ -206,8 +206,9 @@ TEST_F(CustomSymbolIndexTest, AStartWithAMatchingIndexReadsNoPackageAndParsesNoT
     manager->whenTemplatesChecked([&ran] { ran = true; });
     EXPECT_TRUE(ran) << "the index knew every template";
     for (const auto &symbol : all)
-        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol))
+        if (const auto drawn = std::dynamic_pointer_cast<Tessary::DrawnSymbol>(symbol)) {
             EXPECT_FALSE(drawn->isLoaded()) << drawn->name() << " was read by the check of the stamps";
+        }
 }
 
 TEST_F(CustomSymbolIndexTest, WithoutAnIndexAStartReadsEachPackageButKeepsOnlyItsName)

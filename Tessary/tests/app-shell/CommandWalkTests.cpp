@@ -93,8 +93,9 @@ TEST_F(CommandWalk, EveryCommandIsSentByAnItemAndEveryItemIsCarriedOut)
         ASSERT_FALSE(name.empty()) << "an item that sends no command";
         const Command *command = commands.command(name);
         ASSERT_NE(command, nullptr) << "an item no area carries out";
-        if (!command->action)
+        if (!command->action) {
             EXPECT_TRUE(notAvailableYet.contains(name)) << "an item of a command nobody carries out";
+        }
         sent.insert(name);
     }
     for (const std::string &name : commands.names()) {

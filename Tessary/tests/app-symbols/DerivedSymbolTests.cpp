@@ -250,8 +250,9 @@ TEST(DerivedSymbolTreatment, EveryBadgeDrawsAllItsSubpaths)
         }
         EXPECT_EQ(covered.size(), count) << "every subpath is in a layer";
         EXPECT_GE(modes[Mode::draw], 1) << "the platter draws";
-        if (count > 1)
+        if (count > 1) {
             EXPECT_GE(modes[Mode::erase], 1) << "the margin and the mark erase";
+        }
 
         // Placed on a base, the badge's subpaths come first and stay in its layers.
         const auto badged = treatment->makeTreatedSymbol(base, treatment->defaultAdjustments(*base));

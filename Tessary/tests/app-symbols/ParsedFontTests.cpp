@@ -203,8 +203,9 @@ TEST(ParsedFont, SymbolsMakeTheirPartsOnFirstUse)
     EXPECT_EQ(circle->drawCache(), caches.front());
     EXPECT_EQ(made(*circle), (std::array<bool, 3>{true, true, true}));
     for (const auto &symbol : symbols)
-        if (symbol != circle)
+        if (symbol != circle) {
             EXPECT_EQ(made(*symbol), (std::array<bool, 3>{false, false, false})) << symbol->name();
+        }
 }
 
 // Paging through a catalogue asks for the outlines of one symbol after

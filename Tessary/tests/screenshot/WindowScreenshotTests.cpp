@@ -363,17 +363,19 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
     // Its left margin, where nothing is drawn over its background.
     const QColor margin = first.pixelColor(shown.left() + 8, shown.center().y());
     EXPECT_LT(std::abs(margin.lightness() - window.lightness()), 8) << "What's New is on top";
-    if (harness.window->frameGeometry().contains(shown.topLeft()))
+    if (harness.window->frameGeometry().contains(shown.topLeft())) {
         EXPECT_GT(first.pixelColor(shown.topLeft()).lightness(), 40) << "no black corner";
+    }
     expectEveryLabelWhole(*whatsNew);
     // Whole on the screen, and its edges drawn wherever it lies: over a
     // column of the window's own colour an edgeless window seems cut off
     // where the column begins.
     EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown));
     for (QWidget *child : whatsNew->findChildren<QWidget *>())
-        if (child->isVisibleTo(whatsNew))
+        if (child->isVisibleTo(whatsNew)) {
             EXPECT_TRUE(whatsNew->rect().contains(QRect(child->mapTo(whatsNew, QPoint(0, 0)), child->size())))
                 << child->metaObject()->className() << " " << child->objectName().toStdString();
+        }
     const int corner = WhatsNewWindow::cornerRadius;
     const struct {
         const char *edge;

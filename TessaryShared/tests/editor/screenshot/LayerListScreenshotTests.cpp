@@ -41,7 +41,9 @@ TEST(LayerListScreenshot, ShapeGroupLayerAndGroupRows)
     EditorScreenshots::application();
     auto model = FixtureModel::make(ringDotAndGroup());
     model->setEditedSelection({AnnotationSelection::layer("dot")});
-    AnnotationList list(*model, handler(), AnnotationListOptions{false, true, false});
+    AnnotationListOptions options;
+    options.showVariableRenderingControls = true;
+    AnnotationList list(*model, handler(), options);
     list.resize(440, 420);
     list.show();
     list.outline()->itemFor("ring")->setExpanded(true);
