@@ -320,16 +320,22 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
     return true;
 }
 
-void NavigationModel::customSymbolListDidChange()
+bool NavigationModel::relistCustomSymbols()
 {
     std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
     // The same symbol objects as listed: nothing to reload.
     if (custom == listedCustomSymbols_)
-        return;
+        return false;
     std::vector<SymbolKey> keys = allKeys();
     listCustomSymbols(std::move(custom), keys);
     allKeys_.set(std::move(keys));
-    updateFilteredKeys();
+    return true;
+}
+
+void NavigationModel::customSymbolListDidChange()
+{
+    if (relistCustomSymbols())
+        updateFilteredKeys();
 }
 
 void NavigationModel::takeChangedNames()
@@ -341,14 +347,8 @@ void NavigationModel::takeChangedNames()
         if (const auto found = symbolsByKey_.find(SymbolKey::customUUID(uuid)); found != symbolsByKey_.end())
             renamed = searchedStore_->renameCustomSymbol(uuid, found->second->name()) || renamed;
     // A new name may give the symbol another place in the manager's order.
-    if (!renamed || !customSymbolManager_)
-        return;
-    std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
-    if (custom == listedCustomSymbols_)
-        return;
-    std::vector<SymbolKey> keys = allKeys();
-    listCustomSymbols(std::move(custom), keys);
-    allKeys_.set(std::move(keys));
+    if (renamed && customSymbolManager_)
+        relistCustomSymbols();
 }
 
 TskSymbolPtr NavigationModel::symbol(std::ptrdiff_t index) const

@@ -203,6 +203,9 @@ private:
     // The searched store given the names of the symbols that announced a
     // change since; the list in the manager's order again when one was renamed.
     void takeChangedNames();
+    // Lists the manager's custom symbols anew where they are not the ones
+    // listed; says whether they changed.
+    bool relistCustomSymbols();
 
     std::shared_ptr<NavigationModel *> self_ = std::make_shared<NavigationModel *>(this);
     Platform::Published<SidebarSelection> sidebarSelection_{*this};
