@@ -5,28 +5,71 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Tessary {
 
 namespace {
 
-std::vector<QString> lineTexts(const QString &name, const QFontMetricsF &metrics, double width)
+QStaticText prepared(const QString &text, const QFont &font)
 {
-    if (metrics.horizontalAdvance(name) <= width)
-        return {name};
-    // Break after a dot where one fits, else anywhere.
-    int split = -1;
-    for (int i = 1; i < name.size(); ++i)
-        if (metrics.horizontalAdvance(name.left(i)) > width)
-            break;
-        else if (name[i - 1] == QLatin1Char('.'))
-            split = i;
-    if (split <= 0) {
-        split = 1;
-        while (split < name.size() && metrics.horizontalAdvance(name.left(split + 1)) <= width)
-            ++split;
+    QStaticText line(text);
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font);
+    return line;
+}
+
+// The lines of a name, their widths and, for a name on one line, the line
+// shaped. Every measure shapes the text anew, so each is taken once: a name
+// that fits is shaped for drawing alone, its width that of the shaped line;
+// the widths of a longer name's prefixes grow with their length, and the
+// first one too wide is found by halving, in a few measures instead of one
+// for each of its characters.
+struct Lines {
+    std::vector<QString> texts;
+    std::vector<double> widths;
+    std::vector<QStaticText> shaped;
+};
+
+Lines lineTexts(const QString &name, const QFont &font, const QFontMetricsF &metrics, double width)
+{
+    QStaticText whole = prepared(name, font);
+    const double wholeWidth = whole.size().width();
+    if (wholeWidth <= width)
+        return {{name}, {wholeWidth}, {std::move(whole)}};
+    const int length = static_cast<int>(name.size());
+    // Prefix widths measured so far, by length.
+    std::vector<std::pair<int, double>> measured{{length, wholeWidth}};
+    const auto prefixWidth = [&](int count) {
+        for (const auto &[kept, advance] : measured)
+            if (kept == count)
+                return advance;
+        const double advance = metrics.horizontalAdvance(name.left(count));
+        measured.emplace_back(count, advance);
+        return advance;
+    };
+    // The shortest prefix too wide (the whole name is).
+    int low = 1;
+    int high = length;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (prefixWidth(middle) > width)
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return {name.left(split), metrics.elidedText(name.mid(split), Qt::ElideMiddle, width)};
+    const int tooWide = low;
+    // Break after the last dot of the prefix that fits, else where it ends
+    // (after one character at least).
+    int split = -1;
+    for (int i = tooWide - 1; i >= 1 && split < 0; --i)
+        if (name[i - 1] == QLatin1Char('.'))
+            split = i;
+    if (split <= 0)
+        split = std::max(1, tooWide - 1);
+    QString rest = metrics.elidedText(name.mid(split), Qt::ElideMiddle, width);
+    const double restWidth = metrics.horizontalAdvance(rest);
+    return {{name.left(split), std::move(rest)}, {prefixWidth(split), restWidth}, {}};
 }
 
 } // namespace
@@ -47,15 +90,13 @@ const CellNames::Layout &CellNames::layout(const QString &name, const QFont &fon
     ++laidOut_;
     const QFontMetricsF metrics(font);
     auto made = std::make_unique<Layout>();
-    made->texts = lineTexts(name, metrics, width);
-    for (const QString &text : made->texts) {
-        made->widths.push_back(metrics.horizontalAdvance(text));
-        made->width = std::max(made->width, made->widths.back());
-        QStaticText line(text);
-        line.setTextFormat(Qt::PlainText);
-        line.prepare(QTransform(), font);
-        made->lines.push_back(std::move(line));
-    }
+    Lines lines = lineTexts(name, font, metrics, width);
+    made->texts = std::move(lines.texts);
+    made->widths = std::move(lines.widths);
+    made->lines = std::move(lines.shaped);
+    for (std::size_t i = made->lines.size(); i < made->texts.size(); ++i)
+        made->lines.push_back(prepared(made->texts[i], font));
+    made->width = *std::max_element(made->widths.begin(), made->widths.end());
     const Layout *kept = made.get();
     layouts_.insert(name, made.release());
     return *kept;

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,6 +55,56 @@ TEST_F(CellNamesTest, BreakAfterADotAndElideTheirLastLine)
         for (std::size_t i = 0; i < layout.texts.size(); ++i) {
             EXPECT_LE(layout.widths[i], width + 0.01);
             EXPECT_EQ(layout.lines[i].text(), layout.texts[i]);
+        }
+    }
+}
+
+// The first line at every width: the longest prefix ending in a dot that
+// fits, else the longest prefix that fits (one character at least), as
+// measuring every prefix in turn finds them; each line's width is the
+// width of its text as the font measures it, which centres it.
+TEST_F(CellNamesTest, BreakWhereMeasuringEveryPrefixWould)
+{
+    const QFont font = nameFont();
+    const QFontMetricsF metrics(font);
+    const char *const names[] = {
+        "circle",
+        "arrow.up.left.and.arrow.down.right",
+        "rectangle.portrait.and.arrow.right.fill",
+        "wwwwwwwwwwwwwwwwwwwwww",
+        "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii.w",
+        "a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p",
+        "x",
+        "person.crop.circle.badge.questionmark",
+        "..dots..",
+    };
+    for (const char *each : names) {
+        const QString name = QString::fromLatin1(each);
+        for (double width = 4; width <= 160; width += 3) {
+            SCOPED_TRACE(std::string(each) + " at " + std::to_string(width));
+            CellNames cellNames;
+            const CellNames::Layout &layout = cellNames.layout(name, font, width);
+            ASSERT_FALSE(layout.texts.empty());
+            ASSERT_EQ(layout.lines.size(), layout.texts.size());
+            for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                EXPECT_EQ(layout.widths[i], metrics.horizontalAdvance(layout.texts[i])) << i;
+                EXPECT_EQ(layout.lines[i].text(), layout.texts[i]);
+            }
+            if (metrics.horizontalAdvance(name) <= width) {
+                EXPECT_EQ(layout.texts, std::vector<QString>{name});
+                continue;
+            }
+            ASSERT_EQ(layout.texts.size(), 2u);
+            int fits = 0; // the longest prefix that fits, of those before the first too wide
+            int dot = -1; // the longest of them ending in a dot
+            for (int i = 1; i < name.size() && metrics.horizontalAdvance(name.left(i)) <= width; ++i) {
+                fits = i;
+                if (name[i - 1] == QLatin1Char('.'))
+                    dot = i;
+            }
+            const int expected = dot > 0 ? dot : std::max(1, fits);
+            EXPECT_EQ(layout.texts[0], name.left(expected));
+            EXPECT_EQ(layout.texts[1], metrics.elidedText(name.mid(expected), Qt::ElideMiddle, width));
         }
     }
 }
