@@ -51,7 +51,7 @@ void CellBrowserUpdates::browserEvent(const QEvent &event)
 
 // --- The selection both ways ---------------------------------------------------------
 
-BrowserSelection::BrowserSelection(QAbstractItemView &view, NavigationModel &navigation, RowKey key, ShownRows rows)
+BrowserSelection::BrowserSelection(QAbstractItemView &view, NavigationModel &navigation, RowKey key, RowsOfKeys rows)
     : view_(view), navigation_(navigation), key_(std::move(key)), rows_(std::move(rows))
 {
     QObject::connect(view_.selectionModel(), &QItemSelectionModel::selectionChanged, &view_, [this] {
@@ -77,10 +77,7 @@ void BrowserSelection::showModelSelection()
     QItemSelection rows;
     QModelIndex first;
     if (!wanted.empty())
-        rows_([&](const QModelIndex &index) {
-            const auto key = key_(index);
-            if (!key || !wanted.contains(*key))
-                return;
+        rows_(wanted, [&](const QModelIndex &index) {
             const int lastColumn = view_.model()->columnCount(index.parent()) - 1;
             rows.merge(QItemSelection(index, index.siblingAtColumn(lastColumn)), QItemSelectionModel::Select);
             if (!first.isValid())

@@ -79,10 +79,12 @@ class BrowserSelection {
 public:
     // The key a row stands for; none for a row without a symbol.
     using RowKey = std::function<std::optional<SymbolKey>(const QModelIndex &)>;
-    // Calls back for every row the view shows, in display order.
-    using ShownRows = std::function<void(const std::function<void(const QModelIndex &)> &)>;
+    // Calls back for the rows the view shows of the keys, in display order;
+    // it may stop once it has found one row for each key.
+    using RowsOfKeys =
+        std::function<void(const SymbolKeySet &keys, const std::function<void(const QModelIndex &)> &row)>;
 
-    BrowserSelection(QAbstractItemView &view, NavigationModel &navigation, RowKey key, ShownRows rows);
+    BrowserSelection(QAbstractItemView &view, NavigationModel &navigation, RowKey key, RowsOfKeys rows);
 
     // Model to view: the rows of the selected keys, the first of them made
     // current (the arrow keys go on from it) and scrolled to; nothing when
@@ -107,7 +109,7 @@ private:
     QAbstractItemView &view_;
     NavigationModel &navigation_;
     RowKey key_;
-    ShownRows rows_;
+    RowsOfKeys rows_;
     bool applying_ = false;
 };
 

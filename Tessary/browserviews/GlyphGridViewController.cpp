@@ -27,6 +27,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -111,9 +112,16 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
                 return std::nullopt;
             return keys[static_cast<std::size_t>(index.row())];
         },
-        [this](const std::function<void(const QModelIndex &)> &row) {
-            for (int position = 0; position < model_->rowCount(QModelIndex()); ++position)
-                row(model_->index(position));
+        [this](const SymbolKeySet &wanted, const std::function<void(const QModelIndex &)> &row) {
+            // A key shows once: the search stops when every wanted key was found.
+            const auto &keys = navigationModel_->filteredKeys();
+            const std::size_t rows = std::min(keys.size(), static_cast<std::size_t>(model_->rowCount(QModelIndex())));
+            std::size_t found = 0;
+            for (std::size_t position = 0; position < rows && found < wanted.size(); ++position)
+                if (wanted.contains(keys[position])) {
+                    row(model_->index(static_cast<int>(position)));
+                    ++found;
+                }
         });
     connect(collectionView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { handleDoubleClick(index); });

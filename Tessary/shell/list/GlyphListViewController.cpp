@@ -157,16 +157,21 @@ GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget
                 return rowKey(*symbol);
             return std::nullopt;
         },
-        [this](const std::function<void(const QModelIndex &)> &row) {
+        [this](const SymbolKeySet &wanted, const std::function<void(const QModelIndex &)> &row) {
+            const auto take = [&](const QModelIndex &index) {
+                const TskSymbolPtr symbol = this->symbol(index);
+                if (symbol && wanted.contains(rowKey(*symbol)))
+                    row(index);
+            };
             // The variants of expanded base symbols after their base.
             for (int position = 0; position < static_cast<int>(sortedSymbols_.size()); ++position) {
                 const QModelIndex top = model_->index(position, 0, {});
-                row(top);
+                take(top);
                 if (!outlineView_->isExpanded(top))
                     continue;
                 const auto &variants = model_->children(position);
                 for (std::size_t child = 0; child < variants.size(); ++child)
-                    row(model_->index(static_cast<int>(child), 0, top));
+                    take(model_->index(static_cast<int>(child), 0, top));
             }
         });
     connect(outlineView_, &QTreeView::expanded, this, [this](const QModelIndex &index) {

@@ -87,6 +87,44 @@ TEST_F(GridTest, TheSelectionFollowsTheModelAndTheModelFollowsTheUser)
     EXPECT_EQ(selectedRows(), std::set<int>{row("circle")});
 }
 
+// After each key of a search, the selected symbols it still shows stay
+// selected on their new rows, the first of them current; those it does not
+// show leave the selection.
+TEST_F(GridTest, ASearchKeepsTheSelectionItStillShowsOnItsNewRows)
+{
+    makeGrid();
+    struct Step {
+        const char *search;
+        std::vector<std::string> selected; // of those selected at the start
+    };
+    const Step steps[] = {
+        {"", {"trash", "plus", "circle"}},
+        {"t", {}},
+        {"tr", {}},
+        {"trash", {"trash"}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.search);
+        navigation->setSelectedKeys({key("trash"), key("plus"), key("circle")});
+        navigation->setSearchString(step.search);
+        AppTestSupport::pumpEvents();
+        SymbolKeySet kept;
+        std::set<int> rows;
+        for (const std::string &name : {"trash", "plus", "circle"})
+            if (row(name) < static_cast<int>(navigation->filteredKeys().size())) {
+                kept.insert(key(name));
+                rows.insert(row(name));
+            }
+        if (!step.selected.empty())
+            EXPECT_EQ(kept.size(), step.selected.size());
+        EXPECT_EQ(navigation->selectedKeys(), kept);
+        EXPECT_EQ(selectedRows(), rows);
+        if (!rows.empty()) {
+            EXPECT_EQ(grid->collectionView()->currentIndex().row(), *rows.begin());
+        }
+    }
+}
+
 // Launch measurements read the first paint from the log: the cells drawn,
 // the wall-clock time and the time since the program started.
 TEST_F(GridTest, TheFirstPaintIsLoggedOnceWithItsTimes)
