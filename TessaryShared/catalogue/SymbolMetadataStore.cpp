@@ -496,7 +496,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
         }
     }
 
-    std::stable_sort(matches.begin(), matches.end(), [](const Candidate &a, const Candidate &b) {
+    // Every candidate is one row or one custom symbol: the order is total,
+    // and an unstable sort gives the one order there is without a buffer.
+    std::sort(matches.begin(), matches.end(), [](const Candidate &a, const Candidate &b) {
         if (a.relevance != b.relevance)
             return a.relevance > b.relevance;
         bool aCustom = a.row < 0, bCustom = b.row < 0;
