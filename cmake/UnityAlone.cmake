@@ -31,4 +31,48 @@ set(TESSARY_UNITY_ALONE
   # translated(): RotationAnchorView.cpp has the same.
   TessaryShared/overlays/SymbolOverlayMenuView.cpp
   TessaryShared/overlays/TieContextMenu.cpp
+  TessaryShared/annotation/OutgoingLayerSets.cpp
+  TessaryShared/annotation/UnifiedLayerInfo.cpp
+  VexillaLib/paths/stroke/ClipStrokeClipper.cpp
+  VexillaLib/templates/Template.cpp
+  VexillaLib/templates/TemplateWriter.cpp
+  platform/app/UserDefaults.cpp
+  platform/geometry/QtFlatteningBooleanEngine.cpp
+  VexillaLib/paths/stroke/MapStroke.cpp
+  VexillaLib/paths/stroke/Subpath.cpp
+  TessaryShared/animation/DisappearAnimator.cpp
+  TessaryShared/generators/Badge.cpp
+  TessaryShared/generators/SlashedSymbolConstructor.cpp
+  TessaryShared/rendering/SystemColors.cpp
+  TessaryShared/animation/MorphalReplaceDrawing.cpp
+  TessaryShared/generators/BadgedSymbolConstructor.cpp
+  TessaryShared/generators/Enclosure.cpp
+  # Mode: AnnotationToCore.cpp has an enum of that name.
+  TessaryShared/annotation/OutgoingLayerSets.cpp
+  # Keys: UnifiedAnnotationCoding.cpp names other coding keys so.
+  TessaryShared/annotation/UnifiedLayerInfo.cpp
+  # kSource: ClipStroke.cpp and JoinStroke.cpp have their own.
+  VexillaLib/paths/stroke/ClipStrokeClipper.cpp
+  VexillaLib/paths/stroke/MapStroke.cpp
+  VexillaLib/paths/stroke/Subpath.cpp
+  # smallMasters(): SymbolTemplate.cpp has one of another kind.
+  VexillaLib/templates/Template.cpp
+  # publicScales(): TemplateReader.cpp has the same.
+  VexillaLib/templates/TemplateWriter.cpp
+  # logger(): UndoManager.cpp has the same.
+  platform/app/UserDefaults.cpp
+  # kSliverAreaRatio, Frame, frameFor(): CurveBooleanEngine.cpp has the same.
+  platform/geometry/QtFlatteningBooleanEngine.cpp
+  # effectDuration: AppearAnimator.cpp has its own.
+  TessaryShared/animation/DisappearAnimator.cpp
+  # layerCount(): MorphalReplaceAnimator.cpp has the same.
+  TessaryShared/animation/MorphalReplaceDrawing.cpp
+  # badgeTag: AnnotationModifier.cpp has its own; slashTag: SlashAnnotations.cpp.
+  TessaryShared/generators/Badge.cpp
+  TessaryShared/generators/BadgedSymbolConstructor.cpp
+  TessaryShared/generators/SlashedSymbolConstructor.cpp
+  # Info: EnclosedSymbolConstructor.cpp names another type so.
+  TessaryShared/generators/Enclosure.cpp
+  # renderingLog(): ColorNameMapper.cpp has the same.
+  TessaryShared/rendering/SystemColors.cpp
 )
