@@ -91,7 +91,8 @@ elseif(NOT TESSARY_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "TESSARY_DEBUG_INFO is full or lines, not '${TESSARY_DEBUG_INFO}'")
 endif()
 
-# Unity batches: the components compile their files a few at a time
+# Unity batches: the components and test programs compile their files a few
+# at a time
 # as one file each, so that the project's headers they share are parsed once
 # per batch instead of once per file. A batch file of the build folder
 # includes its members by their paths under the source tree, through the
@@ -102,8 +103,8 @@ endif()
 # compile alone. The tool and its parts take objects from the components'
 # archives one by one, as they need them: a batch holds files that the same
 # of those programs take (cmake/ToolLinkedFiles.cmake), so that none of them
-# takes a file, or a library, it did not take before. The test programs
-# compile a file at a time.
+# takes a file, or a library, it did not take before. The test programs'
+# files compile in batches too.
 option(TESSARY_UNITY_BUILD "Compile the components in batches of files" ON)
 set(TESSARY_UNITY_BATCH 8 CACHE STRING "Files in one batch of a component")
 if(NOT TESSARY_UNITY_BATCH MATCHES "^[1-9][0-9]*$")

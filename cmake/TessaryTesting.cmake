@@ -149,6 +149,7 @@ function(tessary_add_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tessary_source_dir(${name})
   tessary_test_compiling(${name})
+  tessary_unity(${name})
   set_property(GLOBAL APPEND PROPERTY TESSARY_TEST_PROGRAMS ${name})
   list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
