@@ -12,7 +12,8 @@ compile_commands.json, several at a time.
 
 SOURCE_LIST names one source a line (written by fuzz/CMakeLists.txt). A
 source the build compiles in a unity batch (cmake/TessaryCompiling.cmake) is
-checked on its own, with the batch's flags. The
+checked as the fuzz build compiles it too: in its batch, once for all the
+batch's files. The
 launcher (the build's compiler-cache command, words parted by "|") keeps
 each source's verdict: a source, its headers and its flags checked once are
 not parsed again until one of them changes (a refused source is never kept).
@@ -84,36 +85,45 @@ def include_folders(words, directory):
     return [os.path.join(directory, f) for f in folders]
 
 
-def unbatched(entries):
-    """The compile commands with each unity batch's command replaced by one
-    for each of its members: the same command with the member as its source,
-    so that each member is checked as the file it is, not inside the batch."""
-    out = []
+def batch_members(entry):
+    """The members of a unity batch's compile command (their paths), or none
+    for a command of a file of its own."""
+    batch = os.path.join(entry["directory"], entry["file"])
+    members = []
+    if batch.endswith(".cpp"):
+        try:
+            with open(batch, encoding="utf-8") as f:
+                first = f.readline()
+                if BATCH_MARK.match(first):
+                    members = [m.group(1) for m in map(BATCH_MEMBER.match, f) if m]
+        except OSError:
+            pass
+    if not members:
+        return []
+    words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    folders = [os.path.dirname(batch)] + include_folders(words, entry["directory"])
+    found = []
+    for member in members:
+        path = next((os.path.join(d, member) for d in folders if os.path.isfile(os.path.join(d, member))), None)
+        if path is None:
+            raise ValueError(f"{batch} includes {member}, which is in none of its include folders")
+        found.append(os.path.realpath(path))
+    return found
+
+
+def commands_for(entries, wanted):
+    """The compile commands that compile the wanted sources: each source's own,
+    or the command of the unity batch it is compiled in, once for the batch.
+    Returns ({checked file: entry}, {checked file: [wanted sources in it]})."""
+    chosen, holds = {}, {}
     for entry in entries:
-        batch = os.path.join(entry["directory"], entry["file"])
-        members = []
-        if batch.endswith(".cpp"):
-            try:
-                with open(batch, encoding="utf-8") as f:
-                    first = f.readline()
-                    if BATCH_MARK.match(first):
-                        members = [m.group(1) for m in map(BATCH_MEMBER.match, f) if m]
-            except OSError:
-                pass
-        if not members:
-            out.append(entry)
-            continue
-        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-        folders = [os.path.dirname(batch)] + include_folders(words, entry["directory"])
-        for member in members:
-            found = next((os.path.join(d, member) for d in folders if os.path.isfile(os.path.join(d, member))),
-                         None)
-            if found is None:
-                raise ValueError(f"{batch} includes {member}, which is in none of its include folders")
-            found = os.path.normpath(found)
-            arguments = [found if w == entry["file"] or w == batch else w for w in words]
-            out.append({"directory": entry["directory"], "file": found, "arguments": arguments})
-    return out
+        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        members = batch_members(entry) or [path]
+        inside = [m for m in members if m in wanted]
+        if inside and path not in chosen:
+            chosen[path] = entry
+            holds[path] = inside
+    return chosen, holds
 
 
 def clang_command(entry, compiler, launcher):
@@ -226,13 +236,8 @@ def main():
     with open(args.source_list, encoding="utf-8") as f:
         wanted = {os.path.realpath(line.strip()) for line in f if line.strip()}
     with open(args.compile_commands, encoding="utf-8") as f:
-        entries = unbatched(json.load(f))
-    chosen = {}
-    for entry in entries:
-        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if path in wanted and path not in chosen:
-            chosen[path] = entry
-    missing = sorted(wanted - chosen.keys())
+        chosen, holds = commands_for(json.load(f), wanted)
+    missing = sorted(wanted - {m for inside in holds.values() for m in inside})
     if missing:
         print("FAILED: no compile command for " + ", ".join(missing))
         return 1
@@ -283,7 +288,7 @@ def main():
                 print(f"--- {path}\n{output}", end="" if output.endswith("\n") else "\n")
     children = os.times()
     cpu = children.children_user + children.children_system
-    print(f"{len(chosen)} sources checked with {args.compiler} in {time.monotonic() - began:.0f} s "
+    print(f"{len(wanted)} sources checked in {len(chosen)} files with {args.compiler} in {time.monotonic() - began:.0f} s "
           f"({cpu:.0f} CPU seconds, {args.jobs} at a time, "
           f"{'without' if args.no_pch else 'with'} precompiled headers)")
     if failures:

@@ -91,7 +91,8 @@ elseif(NOT TESSARY_DEBUG_INFO STREQUAL "full")
   message(FATAL_ERROR "TESSARY_DEBUG_INFO is full or lines, not '${TESSARY_DEBUG_INFO}'")
 endif()
 
-# Unity batches: the window's components compile their files a few at a time
+# Unity batches: the components and test programs compile their files a few
+# at a time
 # as one file each, so that the project's headers they share are parsed once
 # per batch instead of once per file. A batch file of the build folder
 # includes its members by their paths under the source tree, through the
@@ -99,9 +100,13 @@ endif()
 # folder and the compiler cache serves them all; it is rewritten only when its
 # members change, so a new configuration compiles nothing again. The files of
 # cmake/UnityAlone.cmake, and those with compile settings of their own,
-# compile alone.
-option(TESSARY_UNITY_BUILD "Compile the window's components in batches of files" ON)
-set(TESSARY_UNITY_BATCH 8 CACHE STRING "Files in one batch of the window's components")
+# compile alone. The tool and its parts take objects from the components'
+# archives one by one, as they need them: a batch holds files that the same
+# of those programs take (cmake/ToolLinkedFiles.cmake), so that none of them
+# takes a file, or a library, it did not take before. The test programs'
+# files compile in batches too.
+option(TESSARY_UNITY_BUILD "Compile the components in batches of files" ON)
+set(TESSARY_UNITY_BATCH 8 CACHE STRING "Files in one batch of a component")
 if(NOT TESSARY_UNITY_BATCH MATCHES "^[1-9][0-9]*$")
   message(FATAL_ERROR "TESSARY_UNITY_BATCH is a number of files, not '${TESSARY_UNITY_BATCH}'")
 endif()
@@ -119,6 +124,7 @@ function(tessary_make_unity_batches)
     return()
   endif()
   include(UnityAlone)
+  include(ToolLinkedFiles)
   set(alone_seen "")
   # Settings a batch cannot give one of its files alone.
   set(own_settings COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES
@@ -156,37 +162,59 @@ function(tessary_make_unity_batches)
         list(APPEND members ${relative})
       endif()
     endforeach()
-    list(SORT members)
-    list(LENGTH members count)
-    set(index 0)
-    set(batch 0)
-    while(index LESS count)
-      math(EXPR batch "${batch} + 1")
-      math(EXPR rest "${count} - ${index}")
-      if(rest GREATER TESSARY_UNITY_BATCH)
-        set(rest ${TESSARY_UNITY_BATCH})
-      endif()
-      list(SUBLIST members ${index} ${rest} batch_members)
-      math(EXPR index "${index} + ${rest}")
-      # A last batch of one file is that file.
-      if(rest EQUAL 1)
-        break()
-      endif()
-      set(content "// Unity batch ${batch} of ${target}: these files compile as one.\n")
-      set(batch_files "")
-      foreach(member IN LISTS batch_members)
-        string(APPEND content "#include \"${member}\"\n")
-        list(APPEND batch_files ${PROJECT_SOURCE_DIR}/${member})
+    # Files that the same programs of the tool take from the archive share
+    # batches (cmake/ToolLinkedFiles.cmake): a batch the tool takes holds only
+    # files it took one by one.
+    set(groups "")
+    foreach(member IN LISTS members)
+      set(group "g")
+      foreach(programs IN ITEMS TESSARY_TOOL_FILES TESSARY_EXPORT_PART_FILES TESSARY_VECTOR_PART_FILES)
+        if(member IN_LIST ${programs})
+          string(APPEND group "1")
+        else()
+          string(APPEND group "0")
+        endif()
       endforeach()
-      set(batch_file ${binary_dir}/unity/${target}-${batch}.cpp)
-      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
-      set_source_files_properties(${batch_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
-      target_sources(${target} PRIVATE ${batch_file})
-      if(NOT PROJECT_SOURCE_DIR IN_LIST includes)
-        set_source_files_properties(${batch_file} TARGET_DIRECTORY ${target}
-          PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
-      endif()
-    endwhile()
+      list(APPEND group_${group} ${member})
+      list(APPEND groups ${group})
+    endforeach()
+    list(REMOVE_DUPLICATES groups)
+    list(SORT groups)
+    set(batch 0)
+    foreach(group IN LISTS groups)
+      set(members ${group_${group}})
+      unset(group_${group})
+      list(SORT members)
+      list(LENGTH members count)
+      set(index 0)
+      while(index LESS count)
+        math(EXPR rest "${count} - ${index}")
+        if(rest GREATER TESSARY_UNITY_BATCH)
+          set(rest ${TESSARY_UNITY_BATCH})
+        endif()
+        list(SUBLIST members ${index} ${rest} batch_members)
+        math(EXPR index "${index} + ${rest}")
+        # A batch of one file is that file.
+        if(rest EQUAL 1)
+          break()
+        endif()
+        math(EXPR batch "${batch} + 1")
+        set(content "// Unity batch ${batch} of ${target}: these files compile as one.\n")
+        set(batch_files "")
+        foreach(member IN LISTS batch_members)
+          string(APPEND content "#include \"${member}\"\n")
+          list(APPEND batch_files ${PROJECT_SOURCE_DIR}/${member})
+        endforeach()
+        set(batch_file ${binary_dir}/unity/${target}-${batch}.cpp)
+        file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+        set_source_files_properties(${batch_files} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+        target_sources(${target} PRIVATE ${batch_file})
+        if(NOT PROJECT_SOURCE_DIR IN_LIST includes)
+          set_source_files_properties(${batch_file} TARGET_DIRECTORY ${target}
+            PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR})
+        endif()
+      endwhile()
+    endforeach()
   endforeach()
   foreach(relative IN LISTS TESSARY_UNITY_ALONE)
     if(NOT relative IN_LIST alone_seen)

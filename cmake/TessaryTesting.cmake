@@ -149,6 +149,7 @@ function(tessary_add_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   tessary_source_dir(${name})
   tessary_test_compiling(${name})
+  tessary_unity(${name})
   set_property(GLOBAL APPEND PROPERTY TESSARY_TEST_PROGRAMS ${name})
   list(GET T_LABELS 0 first_label)
   gtest_discover_tests(${name}
@@ -167,19 +168,17 @@ function(tessary_add_tests name)
   endif()
 endfunction()
 
-# tessary_component(<name> [UNITY] SOURCES <file>... LIBS <target>...)
+# tessary_component(<name> SOURCES <file>... LIBS <target>...)
 # A static, position-independent part of a deliverable. Deliverables link their
-# parts whole; tests link only the parts they exercise. With UNITY its files
-# compile in batches (tessary_unity in cmake/TessaryCompiling.cmake).
+# parts whole; tests link only the parts they exercise. Its files compile in
+# batches (tessary_unity in cmake/TessaryCompiling.cmake).
 function(tessary_component name)
-  cmake_parse_arguments(C "UNITY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(C "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${C_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${C_LIBS})
   tessary_precompiled(${name} cmake/Precompiled.h)
-  if(C_UNITY)
-    tessary_unity(${name})
-  endif()
+  tessary_unity(${name})
 endfunction()
 
 # tessary_link_parts(<target> PARTS <component>... LIBS <target>...)
@@ -200,15 +199,15 @@ function(tessary_link_parts target)
   target_link_libraries(${target} PUBLIC ${D_LIBS})
 endfunction()
 
-# tessary_area(<parts-var> <component> [UNITY] DIR <folder>... DEPS <component>... LIBS <target>...)
+# tessary_area(<parts-var> <component> DIR <folder>... DEPS <component>... LIBS <target>...)
 # Subsystem folders of a deliverable: a component of the folders' *.c/*.cpp
-# (globbed, linking the platform layer; with UNITY compiled in batches),
+# (globbed, linking the platform layer),
 # appended to <parts-var> in the caller's scope.
 # A component without sources yet is skipped, and so are dependencies that do
 # not exist yet. A component over the core library takes the platform layer
 # from it, which holds the layer whole, so that a program links it once.
 function(tessary_area parts_var name)
-  cmake_parse_arguments(A "UNITY" "" "DIR;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIR;DEPS;LIBS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS A_DIR)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
@@ -227,11 +226,7 @@ function(tessary_area parts_var name)
   if(VexillaLib IN_LIST deps)
     set(platform "")
   endif()
-  set(unity "")
-  if(A_UNITY)
-    set(unity UNITY)
-  endif()
-  tessary_component(${name} ${unity} SOURCES ${sources} LIBS ${platform} ${deps} ${A_LIBS})
+  tessary_component(${name} SOURCES ${sources} LIBS ${platform} ${deps} ${A_LIBS})
   set(${parts_var} ${${parts_var}} ${name} PARENT_SCOPE)
 endfunction()
 
