@@ -294,10 +294,12 @@ struct CustomIndex {
     std::vector<SymbolSearch::SymbolText> texts;
     std::vector<std::uint64_t> masks; // byteMask of each name's words
     std::vector<std::string> foldedNames;
-    std::unordered_map<Platform::Uuid, std::int32_t> byUUID;
 
     CustomIndex() = default;
     explicit CustomIndex(std::vector<CustomSymbol> listed);
+    // The place of the symbol listed under the UUID.
+    std::optional<std::size_t> position(const Platform::Uuid &uuid) const;
+    bool contains(const Platform::Uuid &uuid) const { return slotByUUID_.contains(uuid); }
     // Lists the symbol at the place (the end past the last); a symbol listed
     // under the same UUID leaves its own place first.
     void insert(std::size_t position, CustomSymbol symbol);
@@ -309,6 +311,14 @@ struct CustomIndex {
 private:
     // The places of the symbols from that one on, after it moved.
     void renumberFrom(std::size_t position);
+
+    // Each UUID keeps its slot while it is listed; a slot's place moves with
+    // the symbols before it. A symbol listed or unlisted renumbers places,
+    // not the UUIDs' table.
+    std::unordered_map<Platform::Uuid, std::uint32_t> slotByUUID_;
+    std::vector<std::uint32_t> slotAt_;         // of each place
+    std::vector<std::uint32_t> positionOfSlot_; // of each slot in use
+    std::vector<std::uint32_t> freeSlots_;
 };
 
 } // namespace TessaryShared::CatalogueData

@@ -148,13 +148,13 @@ void SymbolMetadataStore::insertCustomSymbol(std::size_t position, CustomSymbol 
 
 bool SymbolMetadataStore::removeCustomSymbol(const Platform::Uuid &uuid)
 {
-    return customs_->byUUID.contains(uuid) && ownCustoms().erase(uuid);
+    return customs_->contains(uuid) && ownCustoms().erase(uuid);
 }
 
 bool SymbolMetadataStore::renameCustomSymbol(const Platform::Uuid &uuid, std::string name)
 {
-    const auto found = customs_->byUUID.find(uuid);
-    if (found == customs_->byUUID.end() || customs_->symbols[static_cast<std::size_t>(found->second)].name == name)
+    const std::optional<std::size_t> found = customs_->position(uuid);
+    if (!found || customs_->symbols[*found].name == name)
         return false;
     return ownCustoms().rename(uuid, std::move(name));
 }
@@ -231,10 +231,10 @@ std::optional<SymbolMetadata> SymbolMetadataStore::symbolMetadata(const SymbolKe
             return std::nullopt;
         return SymbolMetadata(catalogue_, customs_, *found, -1);
     }
-    auto found = customs_->byUUID.find(*key.uuid());
-    if (found == customs_->byUUID.end())
+    const std::optional<std::size_t> found = customs_->position(*key.uuid());
+    if (!found)
         return std::nullopt;
-    return SymbolMetadata(catalogue_, customs_, -1, found->second);
+    return SymbolMetadata(catalogue_, customs_, -1, static_cast<std::int32_t>(*found));
 }
 
 std::optional<std::string> SymbolMetadataStore::modernSystemName(std::string_view alias) const
