@@ -415,22 +415,43 @@ std::uint64_t wordsMask(const SymbolSearch::SymbolText &text)
 
 CustomIndex::CustomIndex(std::vector<CustomSymbol> listed) : symbols(std::move(listed))
 {
-    texts.reserve(symbols.size());
-    masks.reserve(symbols.size());
-    foldedNames.reserve(symbols.size());
     slotByUUID_.reserve(symbols.size());
     slotAt_.reserve(symbols.size());
     positionOfSlot_.reserve(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        texts.push_back(customText(symbols[i].name));
-        masks.push_back(wordsMask(texts.back()));
-        foldedNames.push_back(SymbolSearch::fold(symbols[i].name));
         const auto slot = static_cast<std::uint32_t>(i);
         // A UUID listed twice is found at its first place.
         slotByUUID_.emplace(symbols[i].uuid, slot);
         slotAt_.push_back(slot);
         positionOfSlot_.push_back(slot);
     }
+}
+
+CustomIndex::CustomIndex(const CustomIndex &other)
+    : symbols(other.symbols), slotByUUID_(other.slotByUUID_), slotAt_(other.slotAt_),
+      positionOfSlot_(other.positionOfSlot_), freeSlots_(other.freeSlots_)
+{
+    const std::lock_guard lock(other.searchTextsMutex_);
+    if (other.searchTexts_)
+        searchTexts_ = std::make_unique<SearchTexts>(*other.searchTexts_);
+}
+
+const CustomIndex::SearchTexts &CustomIndex::searchTexts() const
+{
+    const std::lock_guard lock(searchTextsMutex_);
+    if (!searchTexts_) {
+        auto made = std::make_unique<SearchTexts>();
+        made->texts.reserve(symbols.size());
+        made->masks.reserve(symbols.size());
+        made->foldedNames.reserve(symbols.size());
+        for (const CustomSymbol &symbol : symbols) {
+            made->texts.push_back(customText(symbol.name));
+            made->masks.push_back(wordsMask(made->texts.back()));
+            made->foldedNames.push_back(SymbolSearch::fold(symbol.name));
+        }
+        searchTexts_ = std::move(made);
+    }
+    return *searchTexts_;
 }
 
 std::optional<std::size_t> CustomIndex::position(const Platform::Uuid &uuid) const
@@ -456,9 +477,11 @@ void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
     }
     slotByUUID_.insert_or_assign(symbol.uuid, slot);
     slotAt_.insert(slotAt_.begin() + at, slot);
-    texts.insert(texts.begin() + at, customText(symbol.name));
-    masks.insert(masks.begin() + at, wordsMask(texts[position]));
-    foldedNames.insert(foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts.insert(search->texts.begin() + at, customText(symbol.name));
+        search->masks.insert(search->masks.begin() + at, wordsMask(search->texts[position]));
+        search->foldedNames.insert(search->foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
+    }
     symbols.insert(symbols.begin() + at, std::move(symbol));
     renumberFrom(position);
 }
@@ -475,9 +498,11 @@ bool CustomIndex::erase(const Platform::Uuid &uuid)
     const auto at = static_cast<std::ptrdiff_t>(position);
     slotAt_.erase(slotAt_.begin() + at);
     symbols.erase(symbols.begin() + at);
-    texts.erase(texts.begin() + at);
-    masks.erase(masks.begin() + at);
-    foldedNames.erase(foldedNames.begin() + at);
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts.erase(search->texts.begin() + at);
+        search->masks.erase(search->masks.begin() + at);
+        search->foldedNames.erase(search->foldedNames.begin() + at);
+    }
     renumberFrom(position);
     return true;
 }
@@ -488,9 +513,11 @@ bool CustomIndex::rename(const Platform::Uuid &uuid, std::string name)
     if (!found)
         return false;
     const std::size_t at = *found;
-    texts[at] = customText(name);
-    masks[at] = wordsMask(texts[at]);
-    foldedNames[at] = SymbolSearch::fold(name);
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts[at] = customText(name);
+        search->masks[at] = wordsMask(search->texts[at]);
+        search->foldedNames[at] = SymbolSearch::fold(name);
+    }
     symbols[at].name = std::move(name);
     return true;
 }

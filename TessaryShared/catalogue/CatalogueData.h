@@ -291,12 +291,20 @@ SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const RowTags &t
 // matches of it (its name's words, folded), made once as it is listed.
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;
-    std::vector<SymbolSearch::SymbolText> texts;
-    std::vector<std::uint64_t> masks; // byteMask of each name's words
-    std::vector<std::string> foldedNames;
+    // What a search matches of each symbol, in the same places: made on the
+    // first search that asks (a start lists thousands of names and may never
+    // search them), then changed along with the list.
+    struct SearchTexts {
+        std::vector<SymbolSearch::SymbolText> texts;
+        std::vector<std::uint64_t> masks; // byteMask of each name's words
+        std::vector<std::string> foldedNames;
+    };
+    const SearchTexts &searchTexts() const;
 
     CustomIndex() = default;
     explicit CustomIndex(std::vector<CustomSymbol> listed);
+    CustomIndex(const CustomIndex &other);
+    CustomIndex &operator=(const CustomIndex &) = delete;
     // The place of the symbol listed under the UUID.
     std::optional<std::size_t> position(const Platform::Uuid &uuid) const;
     bool contains(const Platform::Uuid &uuid) const { return slotByUUID_.contains(uuid); }
@@ -319,6 +327,8 @@ private:
     std::vector<std::uint32_t> slotAt_;         // of each place
     std::vector<std::uint32_t> positionOfSlot_; // of each slot in use
     std::vector<std::uint32_t> freeSlots_;
+    mutable std::mutex searchTextsMutex_;
+    mutable std::unique_ptr<SearchTexts> searchTexts_;
 };
 
 } // namespace TessaryShared::CatalogueData

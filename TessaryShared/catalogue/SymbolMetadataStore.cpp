@@ -448,9 +448,10 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             if (customsAdmitted) {
                 // Most names lack a letter of the query: they are passed over
                 // by their masks, without matching their words.
-                for (std::size_t i = 0; i < customs.texts.size(); ++i)
-                    if (SymbolSearch::mayMatch(words, customs.masks[i]))
-                        if (auto relevance = SymbolSearch::score(words, customs.texts[i]))
+                const CustomIndex::SearchTexts &search = customs.searchTexts();
+                for (std::size_t i = 0; i < search.texts.size(); ++i)
+                    if (SymbolSearch::mayMatch(words, search.masks[i]))
+                        if (auto relevance = SymbolSearch::score(words, search.texts[i]))
                             matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;
@@ -464,8 +465,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                     matches.push_back({row, -1, *relevance});
             }
             if (customsAdmitted) {
-                for (std::size_t i = 0; i < customs.foldedNames.size(); ++i)
-                    if (auto relevance = containsRelevance(customs.foldedNames[i], folded))
+                const CustomIndex::SearchTexts &search = customs.searchTexts();
+                for (std::size_t i = 0; i < search.foldedNames.size(); ++i)
+                    if (auto relevance = containsRelevance(search.foldedNames[i], folded))
                         matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;
