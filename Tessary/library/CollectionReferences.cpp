@@ -51,15 +51,29 @@ void CustomSymbolReferenceKeeper::customSymbolsDidChange()
     if (!customSymbols || !collections)
         return;
     const std::unordered_set<Platform::Uuid> &known = customSymbols->knownUUIDs();
-    // What changed is taken into the set kept, not the whole set copied anew.
     std::unordered_set<Platform::Uuid> deleted;
-    for (const Platform::Uuid &uuid : known_)
-        if (!known.contains(uuid))
-            deleted.insert(uuid);
-    for (const Platform::Uuid &uuid : deleted)
-        known_.erase(uuid);
-    if (known_.size() != known.size())
-        known_.insert(known.begin(), known.end());
+    if (const CustomSymbolManager::KnownUUIDsChange *change = customSymbols->knownUUIDsChange()) {
+        // The library tells what changed: an import or a deletion costs what
+        // it changed. Each UUID is checked against the set as it is now, so
+        // announcements sent within one another come out right in any order.
+        for (const Platform::Uuid &uuid : change->removed)
+            if (!known.contains(uuid)) {
+                known_.erase(uuid);
+                deleted.insert(uuid);
+            }
+        for (const Platform::Uuid &uuid : change->added)
+            if (known.contains(uuid))
+                known_.insert(uuid);
+    } else {
+        // What changed is taken into the set kept, not the whole set copied anew.
+        for (const Platform::Uuid &uuid : known_)
+            if (!known.contains(uuid))
+                deleted.insert(uuid);
+        for (const Platform::Uuid &uuid : deleted)
+            known_.erase(uuid);
+        if (known_.size() != known.size())
+            known_.insert(known.begin(), known.end());
+    }
     if (!deleted.empty())
         dropCustomSymbolReferences(*collections,
                                    [&deleted](const Platform::Uuid &uuid) { return deleted.contains(uuid); });

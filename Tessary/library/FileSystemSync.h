@@ -155,10 +155,13 @@ public:
     // the caches then keep their state.
     FileContent read(const Identifier &identifier, bool reload = false)
     {
-        queue_.waitUntilEmpty();
-        if (!reload) {
+        // The memory cache holds the newest content there is (the queue's
+        // writes only carry it to disk): no wait for them.
+        if (!reload)
             if (const auto cached = memoryCache_.find(identifier); cached != memoryCache_.end())
                 return cached->second;
+        queue_.waitUntilEmpty();
+        if (!reload) {
             // A content the disk refused is the newest there is: it is
             // written with the next retry, and the disk has older or none.
             std::optional<FileContent> onDisk;

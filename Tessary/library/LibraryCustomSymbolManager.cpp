@@ -225,7 +225,8 @@ void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
     }
     if (changed) {
         sortedValid_ = false;
-        sendKnownUUIDsDidChange();
+        // The same UUIDs, some symbols made anew.
+        sendKnownUUIDsDidChange(KnownUUIDsChange{});
     }
     if (!whenChecked_.empty()) {
         (void)sortedSymbols(); // what changed is listed again, its template waiting for the check
@@ -340,7 +341,7 @@ void LibraryCustomSymbolManager::whenTemplatesChecked(std::function<void()> then
     finishIndexCheck(false);
     if (indexChecked_ && unchecked_.empty() && whenChecked_.empty()) {
         then();
-        writeIndex();
+        writeCheckedIndex();
         return;
     }
     whenChecked_.push_back(std::move(then));
@@ -395,16 +396,28 @@ bool LibraryCustomSymbolManager::checkTemplates(std::chrono::steady_clock::durat
 
 void LibraryCustomSymbolManager::finishTemplateCheck()
 {
-    writeIndex();
+    writeCheckedIndex();
     for (auto &then : std::exchange(whenChecked_, {}))
         then();
 }
 
-void LibraryCustomSymbolManager::writeIndex()
+void LibraryCustomSymbolManager::writeCheckedIndex()
+{
+    // The packages this manager wrote are taken in when it goes (or with the
+    // next write for another reason): taking them means waiting for their
+    // writes, and the index is rewritten whole, which in a large library
+    // takes longer than an import. A start that finds them unindexed reads
+    // them as any package the index does not know.
+    writeIndex(false);
+}
+
+void LibraryCustomSymbolManager::writeIndex() { writeIndex(true); }
+
+void LibraryCustomSymbolManager::writeIndex(bool takeWritten)
 {
     if (!indexWritable_)
         return;
-    if (!written_.empty()) {
+    if (takeWritten && !written_.empty()) {
         flushQueuedWrites();
         store_->waitForPendingWrites();
         const std::vector<Platform::Uuid> unsavedList = store_->unsavedIdentifiers();
@@ -418,6 +431,11 @@ void LibraryCustomSymbolManager::writeIndex()
             if (const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid)))
                 remember(uuid, *stamp, *content);
         }
+    } else {
+        // What the index says of them is older than what they hold now.
+        for (const Platform::Uuid &uuid : written_)
+            if (index_.erase(uuid))
+                indexChanged_ = true;
     }
     const std::size_t before = index_.size();
     std::erase_if(index_, [this](const auto &entry) { return !knownUUIDs_.contains(entry.first); });
@@ -698,7 +716,7 @@ void LibraryCustomSymbolManager::addSymbols(const std::vector<std::pair<Platform
         sortedNames_.insert(at, name);
         sorted_.insert(sorted_.begin() + offset, built);
     }
-    sendKnownUUIDsDidChange();
+    sendKnownUUIDsDidChange(KnownUUIDsChange{std::move(fresh), {}});
 }
 
 void LibraryCustomSymbolManager::deleteSymbol(const Platform::Uuid &uuid) { deleteSymbols({uuid}); }
@@ -710,7 +728,7 @@ void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid>
     if (recorded)
         recordPendingDeletion(customSymbolsURL_, uuids);
     std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> removed;
-    bool changed = false;
+    KnownUUIDsChange change;
     for (const Platform::Uuid &uuid : uuids) {
         // The newest content, for undo: the read waits for the queued writes.
         const std::optional<CustomSymbolPackage> stored = undoManager() ? package(uuid) : std::nullopt;
@@ -722,16 +740,17 @@ void LibraryCustomSymbolManager::deleteSymbols(const std::vector<Platform::Uuid>
         }
         if (stored)
             removed.emplace_back(uuid, *stored);
-        changed = knownUUIDs_.erase(uuid) > 0 || changed;
+        if (knownUUIDs_.erase(uuid) > 0)
+            change.removed.push_back(uuid);
     }
     if (recorded)
         clearPendingDeletion(customSymbolsURL_);
     if (Platform::UndoManager *undo = undoManager(); undo && !removed.empty())
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [removed](LibraryCustomSymbolManager &manager) { manager.addSymbols(removed); });
-    if (changed) {
+    if (!change.removed.empty()) {
         sortedValid_ = false;
-        sendKnownUUIDsDidChange();
+        sendKnownUUIDsDidChange(change);
     }
 }
 
@@ -909,9 +928,11 @@ void LibraryCustomSymbolManager::finishDeletion(const SymbolDeletion::Outcome &o
     if (outcome.deleted.empty())
         return;
     const std::unordered_set<Platform::Uuid> deleted(outcome.deleted.begin(), outcome.deleted.end());
+    KnownUUIDsChange change;
     for (const Platform::Uuid &uuid : outcome.deleted) {
         store_->forget(uuid);
-        knownUUIDs_.erase(uuid);
+        if (knownUUIDs_.erase(uuid) > 0)
+            change.removed.push_back(uuid);
     }
     std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> restorable;
     for (const auto &entry : kept)
@@ -921,7 +942,7 @@ void LibraryCustomSymbolManager::finishDeletion(const SymbolDeletion::Outcome &o
         undo->registerUndo(std::static_pointer_cast<LibraryCustomSymbolManager>(shared_from_this()),
                            [restorable](LibraryCustomSymbolManager &manager) { manager.addSymbols(restorable); });
     sortedValid_ = false;
-    sendKnownUUIDsDidChange();
+    sendKnownUUIDsDidChange(change);
 }
 
 } // namespace Tessary

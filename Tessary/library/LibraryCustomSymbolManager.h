@@ -200,6 +200,10 @@ private:
     // Checks waiting templates until the budget is spent; whether any wait still.
     bool checkTemplates(std::chrono::steady_clock::duration budget);
     void finishTemplateCheck();
+    // Writes the index when the checks changed it; the packages written
+    // meanwhile are left for a later write.
+    void writeCheckedIndex();
+    void writeIndex(bool takeWritten);
     // Unlists what a background deletion removed; main thread.
     void finishDeletion(const SymbolDeletion::Outcome &outcome,
                         const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept);

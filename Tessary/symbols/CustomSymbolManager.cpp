@@ -58,6 +58,19 @@ std::string CustomSymbolManager::uniqueName(const std::string &name)
     }
 }
 
+void CustomSymbolManager::sendKnownUUIDsChange(const KnownUUIDsChange *change) const
+{
+    // A listener that changes the library again sends an announcement of
+    // its own within this one: each tells its own change.
+    const KnownUUIDsChange *outer = std::exchange(knownUUIDsChange_, change);
+    struct Restore {
+        const KnownUUIDsChange *&slot;
+        const KnownUUIDsChange *outer;
+        ~Restore() { slot = outer; }
+    } restore{knownUUIDsChange_, outer};
+    knownUUIDsDidChange_.send();
+}
+
 void CustomSymbolManager::checkDerivedSymbolRequest(const Platform::Uuid &base, const DerivedSymbolTreatmentKey &key) const
 {
     if (!treatments_.contains(key))

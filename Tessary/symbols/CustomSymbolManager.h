@@ -159,6 +159,13 @@ public:
 
     // Sent whenever symbols are added or deleted.
     const Platform::Subject<> &knownUUIDsDidChange() const { return knownUUIDsDidChange_; }
+    // What the announcement being sent added to knownUUIDs() and took out of
+    // it, when the library tells; none when it does not (and outside an
+    // announcement): a listener then compares the whole set.
+    struct KnownUUIDsChange {
+        std::vector<Platform::Uuid> added, removed;
+    };
+    const KnownUUIDsChange *knownUUIDsChange() const { return knownUUIDsChange_; }
     // Every custom symbol sends its UUID just before it changes.
     const Platform::Subject<Platform::Uuid> &uuidWillChange() const { return uuidWillChange_; }
 
@@ -181,7 +188,9 @@ public:
 
 protected:
     CustomSymbolManager() = default;
-    void sendKnownUUIDsDidChange() const { knownUUIDsDidChange_.send(); }
+    void sendKnownUUIDsDidChange() const { sendKnownUUIDsChange(nullptr); }
+    // The same, telling what changed while the announcement is sent.
+    void sendKnownUUIDsDidChange(const KnownUUIDsChange &change) const { sendKnownUUIDsChange(&change); }
     DamagedItems &damagedItemList() { return damagedItems_; }
     // Throws unknownTreatmentKey when the table lacks the key, else
     // unknownBaseSymbolUUID when no known custom symbol has the UUID.
@@ -189,8 +198,10 @@ protected:
 
 private:
     DerivedSymbolTreatments &madeTreatments() const;
+    void sendKnownUUIDsChange(const KnownUUIDsChange *change) const;
 
     Platform::Subject<> knownUUIDsDidChange_;
+    mutable const KnownUUIDsChange *knownUUIDsChange_ = nullptr;
     Platform::Subject<Platform::Uuid> uuidWillChange_;
     Platform::UndoManager *undoManager_ = nullptr;
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;

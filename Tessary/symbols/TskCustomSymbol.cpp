@@ -81,12 +81,30 @@ TskCustomSymbol::~TskCustomSymbol() = default;
 
 void TskCustomSymbol::forwardChangesToManager()
 {
-    uuidWillChangeSink_ = objectWillChange().sink(std::weak_ptr<TskSymbol>(self()), [uuid = uuid_](TskSymbol &symbol) {
-        auto &custom = static_cast<TskCustomSymbol &>(symbol);
-        ++custom.revision_;
-        if (const auto manager = custom.manager())
-            manager->uuidWillChange().send(uuid);
-    });
+    forwardsChanges_ = true;
+    if (hasObjectWillChange())
+        subscribeForwarding(objectWillChange());
+}
+
+void TskCustomSymbol::objectWillChangeWasMade(Platform::Subject<> &subject) const
+{
+    if (forwardsChanges_)
+        subscribeForwarding(subject);
+}
+
+void TskCustomSymbol::subscribeForwarding(Platform::Subject<> &subject) const
+{
+    // Made while no pointer holds the symbol (as it goes): nothing to forward.
+    const std::shared_ptr<const TskSymbol> held = weak_from_this().lock();
+    if (!held)
+        return;
+    uuidWillChangeSink_ = subject.sink(std::weak_ptr<TskSymbol>(std::const_pointer_cast<TskSymbol>(held)),
+                                       [uuid = uuid_](TskSymbol &symbol) {
+                                           auto &custom = static_cast<TskCustomSymbol &>(symbol);
+                                           ++custom.revision_;
+                                           if (const auto manager = custom.manager())
+                                               manager->uuidWillChange().send(uuid);
+                                       });
 }
 
 void TskCustomSymbol::takeStoredName(std::string name)

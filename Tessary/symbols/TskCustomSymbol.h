@@ -94,8 +94,10 @@ protected:
 
     // Run by the factories once the symbol is held by a shared pointer:
     // counts the symbol's change announcements and forwards them to the
-    // manager.
+    // manager. Subscribed when the symbol's announcements are first asked
+    // for: a library of thousands lists symbols that never change.
     void forwardChangesToManager();
+    void objectWillChangeWasMade(Platform::Subject<> &subject) const override;
 
     // Registers handler(symbol) with the undo manager, unless undo is
     // suppressed or there is no manager or undo manager. The handler puts
@@ -127,7 +129,9 @@ private:
     std::int64_t disableUndoRequests_ = 0;
     std::string undoMergeKey_;
     std::uint64_t revision_ = 0;
-    Platform::Cancellable uuidWillChangeSink_;
+    bool forwardsChanges_ = false;
+    mutable Platform::Cancellable uuidWillChangeSink_;
+    void subscribeForwarding(Platform::Subject<> &subject) const;
     Platform::Published<std::string> name_;
 };
 

@@ -37,7 +37,11 @@ std::shared_ptr<DrawCache> TskSymbol::drawCache() const
 
 Platform::Subject<> &TskSymbol::objectWillChange() const
 {
-    std::call_once(objectWillChangeOnce_, [this] { objectWillChange_ = std::make_unique<Platform::Subject<>>(); });
+    std::call_once(objectWillChangeOnce_, [this] {
+        objectWillChange_ = std::make_unique<Platform::Subject<>>();
+        objectWillChangeWasMade(*objectWillChange_);
+        objectWillChangeMade_.store(true, std::memory_order_release);
+    });
     return *objectWillChange_;
 }
 

@@ -238,12 +238,19 @@ protected:
     // This symbol as a shared pointer; it is always held by one.
     TskSymbolPtr self() const;
 
+    // Runs once, as objectWillChange() is made: what a symbol subscribes to
+    // its own announcements is subscribed then, not for every symbol listed.
+    virtual void objectWillChangeWasMade(Platform::Subject<> &) const {}
+    // Whether objectWillChange() was made already.
+    bool hasObjectWillChange() const { return objectWillChangeMade_.load(std::memory_order_acquire); }
+
 private:
     mutable std::once_flag drawCacheOnce_;
     mutable std::shared_ptr<DrawCache> drawCache_;
     mutable std::atomic<bool> drawCacheMade_{false};
     mutable std::once_flag objectWillChangeOnce_;
     mutable std::unique_ptr<Platform::Subject<>> objectWillChange_;
+    mutable std::atomic<bool> objectWillChangeMade_{false};
 };
 
 // --- Pasteboard ---------------------------------------------------------------

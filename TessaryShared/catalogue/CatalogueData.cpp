@@ -415,16 +415,51 @@ std::uint64_t wordsMask(const SymbolSearch::SymbolText &text)
 
 CustomIndex::CustomIndex(std::vector<CustomSymbol> listed) : symbols(std::move(listed))
 {
-    texts.reserve(symbols.size());
-    masks.reserve(symbols.size());
-    foldedNames.reserve(symbols.size());
-    byUUID.reserve(symbols.size());
+    slotByUUID_.reserve(symbols.size());
+    slotAt_.reserve(symbols.size());
+    positionOfSlot_.reserve(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {
-        texts.push_back(customText(symbols[i].name));
-        masks.push_back(wordsMask(texts.back()));
-        foldedNames.push_back(SymbolSearch::fold(symbols[i].name));
-        byUUID.emplace(symbols[i].uuid, static_cast<std::int32_t>(i));
+        const auto slot = static_cast<std::uint32_t>(i);
+        // A UUID listed twice is found at its first place.
+        slotByUUID_.emplace(symbols[i].uuid, slot);
+        slotAt_.push_back(slot);
+        positionOfSlot_.push_back(slot);
     }
+}
+
+CustomIndex::CustomIndex(const CustomIndex &other)
+    : symbols(other.symbols), slotByUUID_(other.slotByUUID_), slotAt_(other.slotAt_),
+      positionOfSlot_(other.positionOfSlot_), freeSlots_(other.freeSlots_)
+{
+    const std::lock_guard lock(other.searchTextsMutex_);
+    if (other.searchTexts_)
+        searchTexts_ = std::make_unique<SearchTexts>(*other.searchTexts_);
+}
+
+const CustomIndex::SearchTexts &CustomIndex::searchTexts() const
+{
+    const std::lock_guard lock(searchTextsMutex_);
+    if (!searchTexts_) {
+        auto made = std::make_unique<SearchTexts>();
+        made->texts.reserve(symbols.size());
+        made->masks.reserve(symbols.size());
+        made->foldedNames.reserve(symbols.size());
+        for (const CustomSymbol &symbol : symbols) {
+            made->texts.push_back(customText(symbol.name));
+            made->masks.push_back(wordsMask(made->texts.back()));
+            made->foldedNames.push_back(SymbolSearch::fold(symbol.name));
+        }
+        searchTexts_ = std::move(made);
+    }
+    return *searchTexts_;
+}
+
+std::optional<std::size_t> CustomIndex::position(const Platform::Uuid &uuid) const
+{
+    const auto found = slotByUUID_.find(uuid);
+    if (found == slotByUUID_.end())
+        return std::nullopt;
+    return positionOfSlot_[found->second];
 }
 
 void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
@@ -432,46 +467,65 @@ void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
     erase(symbol.uuid);
     position = std::min(position, symbols.size());
     const auto at = static_cast<std::ptrdiff_t>(position);
-    texts.insert(texts.begin() + at, customText(symbol.name));
-    masks.insert(masks.begin() + at, wordsMask(texts[position]));
-    foldedNames.insert(foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
+    std::uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(positionOfSlot_.size());
+        positionOfSlot_.push_back(0);
+    }
+    slotByUUID_.insert_or_assign(symbol.uuid, slot);
+    slotAt_.insert(slotAt_.begin() + at, slot);
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts.insert(search->texts.begin() + at, customText(symbol.name));
+        search->masks.insert(search->masks.begin() + at, wordsMask(search->texts[position]));
+        search->foldedNames.insert(search->foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
+    }
     symbols.insert(symbols.begin() + at, std::move(symbol));
     renumberFrom(position);
 }
 
 bool CustomIndex::erase(const Platform::Uuid &uuid)
 {
-    const auto found = byUUID.find(uuid);
-    if (found == byUUID.end())
+    const auto found = slotByUUID_.find(uuid);
+    if (found == slotByUUID_.end())
         return false;
-    const auto position = static_cast<std::size_t>(found->second);
-    byUUID.erase(found);
+    const std::uint32_t slot = found->second;
+    const std::size_t position = positionOfSlot_[slot];
+    slotByUUID_.erase(found);
+    freeSlots_.push_back(slot);
     const auto at = static_cast<std::ptrdiff_t>(position);
+    slotAt_.erase(slotAt_.begin() + at);
     symbols.erase(symbols.begin() + at);
-    texts.erase(texts.begin() + at);
-    masks.erase(masks.begin() + at);
-    foldedNames.erase(foldedNames.begin() + at);
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts.erase(search->texts.begin() + at);
+        search->masks.erase(search->masks.begin() + at);
+        search->foldedNames.erase(search->foldedNames.begin() + at);
+    }
     renumberFrom(position);
     return true;
 }
 
 bool CustomIndex::rename(const Platform::Uuid &uuid, std::string name)
 {
-    const auto found = byUUID.find(uuid);
-    if (found == byUUID.end())
+    const std::optional<std::size_t> found = position(uuid);
+    if (!found)
         return false;
-    const auto position = static_cast<std::size_t>(found->second);
-    texts[position] = customText(name);
-    masks[position] = wordsMask(texts[position]);
-    foldedNames[position] = SymbolSearch::fold(name);
-    symbols[position].name = std::move(name);
+    const std::size_t at = *found;
+    if (SearchTexts *search = searchTexts_.get()) {
+        search->texts[at] = customText(name);
+        search->masks[at] = wordsMask(search->texts[at]);
+        search->foldedNames[at] = SymbolSearch::fold(name);
+    }
+    symbols[at].name = std::move(name);
     return true;
 }
 
 void CustomIndex::renumberFrom(std::size_t position)
 {
-    for (std::size_t i = position; i < symbols.size(); ++i)
-        byUUID.insert_or_assign(symbols[i].uuid, static_cast<std::int32_t>(i));
+    for (std::size_t i = position; i < slotAt_.size(); ++i)
+        positionOfSlot_[slotAt_[i]] = static_cast<std::uint32_t>(i);
 }
 
 } // namespace TessaryShared::CatalogueData

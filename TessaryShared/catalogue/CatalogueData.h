@@ -291,13 +291,23 @@ SymbolSearch::Index makeSearchIndex(const Catalogue &catalogue, const RowTags &t
 // matches of it (its name's words, folded), made once as it is listed.
 struct CustomIndex {
     std::vector<CustomSymbol> symbols;
-    std::vector<SymbolSearch::SymbolText> texts;
-    std::vector<std::uint64_t> masks; // byteMask of each name's words
-    std::vector<std::string> foldedNames;
-    std::unordered_map<Platform::Uuid, std::int32_t> byUUID;
+    // What a search matches of each symbol, in the same places: made on the
+    // first search that asks (a start lists thousands of names and may never
+    // search them), then changed along with the list.
+    struct SearchTexts {
+        std::vector<SymbolSearch::SymbolText> texts;
+        std::vector<std::uint64_t> masks; // byteMask of each name's words
+        std::vector<std::string> foldedNames;
+    };
+    const SearchTexts &searchTexts() const;
 
     CustomIndex() = default;
     explicit CustomIndex(std::vector<CustomSymbol> listed);
+    CustomIndex(const CustomIndex &other);
+    CustomIndex &operator=(const CustomIndex &) = delete;
+    // The place of the symbol listed under the UUID.
+    std::optional<std::size_t> position(const Platform::Uuid &uuid) const;
+    bool contains(const Platform::Uuid &uuid) const { return slotByUUID_.contains(uuid); }
     // Lists the symbol at the place (the end past the last); a symbol listed
     // under the same UUID leaves its own place first.
     void insert(std::size_t position, CustomSymbol symbol);
@@ -309,6 +319,16 @@ struct CustomIndex {
 private:
     // The places of the symbols from that one on, after it moved.
     void renumberFrom(std::size_t position);
+
+    // Each UUID keeps its slot while it is listed; a slot's place moves with
+    // the symbols before it. A symbol listed or unlisted renumbers places,
+    // not the UUIDs' table.
+    std::unordered_map<Platform::Uuid, std::uint32_t> slotByUUID_;
+    std::vector<std::uint32_t> slotAt_;         // of each place
+    std::vector<std::uint32_t> positionOfSlot_; // of each slot in use
+    std::vector<std::uint32_t> freeSlots_;
+    mutable std::mutex searchTextsMutex_;
+    mutable std::unique_ptr<SearchTexts> searchTexts_;
 };
 
 } // namespace TessaryShared::CatalogueData

@@ -148,13 +148,13 @@ void SymbolMetadataStore::insertCustomSymbol(std::size_t position, CustomSymbol 
 
 bool SymbolMetadataStore::removeCustomSymbol(const Platform::Uuid &uuid)
 {
-    return customs_->byUUID.contains(uuid) && ownCustoms().erase(uuid);
+    return customs_->contains(uuid) && ownCustoms().erase(uuid);
 }
 
 bool SymbolMetadataStore::renameCustomSymbol(const Platform::Uuid &uuid, std::string name)
 {
-    const auto found = customs_->byUUID.find(uuid);
-    if (found == customs_->byUUID.end() || customs_->symbols[static_cast<std::size_t>(found->second)].name == name)
+    const std::optional<std::size_t> found = customs_->position(uuid);
+    if (!found || customs_->symbols[*found].name == name)
         return false;
     return ownCustoms().rename(uuid, std::move(name));
 }
@@ -231,10 +231,10 @@ std::optional<SymbolMetadata> SymbolMetadataStore::symbolMetadata(const SymbolKe
             return std::nullopt;
         return SymbolMetadata(catalogue_, customs_, *found, -1);
     }
-    auto found = customs_->byUUID.find(*key.uuid());
-    if (found == customs_->byUUID.end())
+    const std::optional<std::size_t> found = customs_->position(*key.uuid());
+    if (!found)
         return std::nullopt;
-    return SymbolMetadata(catalogue_, customs_, -1, found->second);
+    return SymbolMetadata(catalogue_, customs_, -1, static_cast<std::int32_t>(*found));
 }
 
 std::optional<std::string> SymbolMetadataStore::modernSystemName(std::string_view alias) const
@@ -448,9 +448,10 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
             if (customsAdmitted) {
                 // Most names lack a letter of the query: they are passed over
                 // by their masks, without matching their words.
-                for (std::size_t i = 0; i < customs.texts.size(); ++i)
-                    if (SymbolSearch::mayMatch(words, customs.masks[i]))
-                        if (auto relevance = SymbolSearch::score(words, customs.texts[i]))
+                const CustomIndex::SearchTexts &search = customs.searchTexts();
+                for (std::size_t i = 0; i < search.texts.size(); ++i)
+                    if (SymbolSearch::mayMatch(words, search.masks[i]))
+                        if (auto relevance = SymbolSearch::score(words, search.texts[i]))
                             matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;
@@ -464,8 +465,9 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                     matches.push_back({row, -1, *relevance});
             }
             if (customsAdmitted) {
-                for (std::size_t i = 0; i < customs.foldedNames.size(); ++i)
-                    if (auto relevance = containsRelevance(customs.foldedNames[i], folded))
+                const CustomIndex::SearchTexts &search = customs.searchTexts();
+                for (std::size_t i = 0; i < search.foldedNames.size(); ++i)
+                    if (auto relevance = containsRelevance(search.foldedNames[i], folded))
                         matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;

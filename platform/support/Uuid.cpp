@@ -1,7 +1,10 @@
 #include "platform/support/Uuid.h"
+
 #include "platform/support/Text.h"
 
 #include <QRandomGenerator>
+
+#include <cstring>
 
 namespace Platform {
 
@@ -74,11 +77,14 @@ bool Uuid::isNil() const
 
 std::size_t std::hash<Platform::Uuid>::operator()(const Platform::Uuid &uuid) const noexcept
 {
-    // FNV-1a over the bytes.
-    std::uint64_t h = 14695981039346656037ull;
-    for (std::uint8_t b : uuid.bytes()) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
+    // The two halves mixed in a few steps: sets of thousands of UUIDs are
+    // hashed whole at every change of a library.
+    std::uint64_t low = 0, high = 0;
+    std::memcpy(&low, uuid.bytes().data(), sizeof low);
+    std::memcpy(&high, uuid.bytes().data() + sizeof low, sizeof high);
+    std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    h ^= h >> 32;
     return static_cast<std::size_t>(h);
 }

@@ -211,6 +211,41 @@ TEST_F(CustomSymbolIndexTest, AStartWithAMatchingIndexReadsNoPackageAndParsesNoT
         }
 }
 
+// Symbols imported after the check are indexed as the manager goes, not by
+// the check's own write; a start whose index lacks them (the last run ended
+// before it could write) lists them all the same, in their places.
+TEST_F(CustomSymbolIndexTest, ImportsAfterTheCheckAreIndexedWhenTheManagerGoesAndListedWithoutIt)
+{
+    const Listing before = listing(open());
+    std::vector<Uuid> imported;
+    std::string checkedIndex;
+    {
+        auto manager = open();
+        manager->checkTemplatesNow();
+        for (const char *name : {"Anchor", "Symbol 3", "Zebra"})
+            imported.push_back(manager->makeNewDrawnSymbol(name, std::nullopt, goodTemplate(), true, std::nullopt));
+        // Their templates checked too, and the index written for that.
+        manager->checkTemplatesNow();
+        for (const Uuid &uuid : imported)
+            EXPECT_FALSE(CustomSymbolIndex::read(index()).contains(uuid)) << "not by the check's write";
+        checkedIndex = readText(index());
+    }
+    const CustomSymbolIndex::Entries written = CustomSymbolIndex::read(index());
+    for (const Uuid &uuid : imported)
+        EXPECT_TRUE(written.contains(uuid)) << "by the manager as it goes";
+
+    const Listing full = listing(open());
+    EXPECT_EQ(full.symbols.size(), before.symbols.size() + imported.size());
+    EXPECT_TRUE(std::ranges::any_of(full.symbols, [](const std::string &line) {
+        return line.starts_with("Symbol 3.2: drawn") && line.find("readable") != std::string::npos;
+    })) << full;
+    // The index as the check left it, as if the run had ended there.
+    writeText(index(), checkedIndex);
+    EXPECT_EQ(listing(open()), full);
+    fs::remove(index());
+    EXPECT_EQ(listing(open()), full);
+}
+
 TEST_F(CustomSymbolIndexTest, WithoutAnIndexAStartReadsEachPackageButKeepsOnlyItsName)
 {
     fs::remove(index());

@@ -1,18 +1,22 @@
 #include "LibraryFixture.h"
 
+#include "Tessary/library/CollectionReferences.h"
 #include "Tessary/library/FileCoordination.h"
+#include "Tessary/library/LibraryUserSymbolCollectionsManager.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/library/TemplateFiles.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "TessaryShared/geometry/SymbolPath.h"
 #include "VexillaLib/templates/Template.h"
 #include "platform/app/UndoManager.h"
+#include "platform/app/UserDefaults.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 #include <future>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 #include <thread>
@@ -67,6 +71,72 @@ TEST_F(CustomSymbolsTest, OnlyPackagesNamedByUUIDAreKnownAndNoneIsReadAtStart)
     EXPECT_EQ(manager->knownUUIDs(), std::unordered_set<Uuid>{star});
     EXPECT_EQ(names(*manager), std::vector<std::string>{"Star"});
     EXPECT_EQ(manager->symbol(star), manager->symbol(star)) << "built once, then kept";
+}
+
+// The library tells each announcement's change; the collections' keeper
+// takes only that and drops exactly the symbols deleted, including those
+// deleted within another announcement.
+TEST_F(CustomSymbolsTest, TheCollectionsKeeperDropsWhatEachAnnouncementDeleted)
+{
+    const auto manager = open();
+    std::vector<Uuid> many;
+    for (int index = 0; index < 40; ++index)
+        many.push_back(manager->makeNewDrawnSymbol("Symbol " + std::to_string(index), std::nullopt, "<svg/>", false,
+                                                   std::nullopt));
+    QTemporaryDir settings;
+    Platform::UserDefaults defaults{fs::path(settings.path().toStdString()), "Prefs"};
+    const auto collections = std::make_shared<Tessary::LibraryUserSymbolCollectionsManager>(library(), defaults);
+    // A listener that takes a symbol back as it arrives, subscribed before
+    // the keeper: the keeper hears the deletion before the addition.
+    std::optional<Uuid> takeBack;
+    std::vector<std::pair<std::size_t, std::size_t>> told; // added, removed
+    const Platform::Cancellable undoing = manager->knownUUIDsDidChange().sink([&] {
+        const auto *change = manager->knownUUIDsChange();
+        ASSERT_NE(change, nullptr);
+        told.emplace_back(change->added.size(), change->removed.size());
+        if (takeBack && std::ranges::find(change->added, *takeBack) != change->added.end())
+            manager->deleteSymbols({*std::exchange(takeBack, std::nullopt)});
+    });
+    const Tessary::CustomSymbolReferenceKeeper keeper(manager, collections);
+    const Uuid collection = collections->makeCollection();
+    const auto hold = [&](const std::vector<Uuid> &uuids) {
+        collections->modifyCollection(collection, [&](Tessary::UserSymbolCollection &record) {
+            for (const Uuid &uuid : uuids)
+                record.symbolIDs.insert(Tessary::TskSymbol::Identifier::customUUID(uuid));
+        });
+    };
+    const auto held = [&] {
+        std::set<Uuid> uuids;
+        const std::optional<Tessary::UserSymbolCollection> record = collections->collection(collection);
+        for (const auto &id : record->symbolIDs)
+            if (const auto uuid = id.customUUID())
+                uuids.insert(*uuid);
+        return uuids;
+    };
+
+    const Uuid imported = manager->makeNewDrawnSymbol("Imported", std::nullopt, "<svg/>", false, std::nullopt);
+    EXPECT_EQ(told.back(), (std::pair<std::size_t, std::size_t>{1, 0}));
+    hold({many[3], many[7], many[20], imported});
+    ASSERT_EQ(held().size(), 4u);
+    manager->deleteSymbols({many[3], many[20]});
+    EXPECT_EQ(told.back(), (std::pair<std::size_t, std::size_t>{0, 2}));
+    EXPECT_EQ(held(), (std::set<Uuid>{many[7], imported}));
+    manager->deleteSymbols({imported});
+    EXPECT_EQ(held(), (std::set<Uuid>{many[7]})) << "a symbol added after the keeper was made";
+
+    const Uuid returning = Uuid::random();
+    hold({returning});
+    takeBack = returning;
+    manager->addSymbol(CustomSymbolPackage::drawn(DrawnSymbolInfo::defaultInfo("Returning"), "<svg/>"), returning);
+    EXPECT_FALSE(manager->knownUUIDs().contains(returning));
+    EXPECT_EQ(held(), (std::set<Uuid>{many[7]})) << "deleted within its own arrival";
+    // Undoing that deletion brings it back; the keeper knows it again.
+    manager->addSymbol(CustomSymbolPackage::drawn(DrawnSymbolInfo::defaultInfo("Returning"), "<svg/>"), returning);
+    hold({returning});
+    manager->deleteSymbols({returning});
+    EXPECT_EQ(held(), (std::set<Uuid>{many[7]}));
+    EXPECT_EQ(manager->knownUUIDsChange(), nullptr) << "outside an announcement";
+    manager->waitForPendingWrites();
 }
 
 TEST_F(CustomSymbolsTest, UniqueNamesAppendTheFirstFreeNumber)

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <random>
 
@@ -41,6 +42,36 @@ TEST_F(FileSystemSyncTest, ReadsWhatWasWrittenOnceTheQueueIsDone)
     writeText(item("star") / "b", "two");
     EXPECT_EQ(store.read("star"), "two");
     EXPECT_EQ(store.read("star", true), "two");
+}
+
+// A store whose writes wait until the test lets them go.
+struct HeldPairHandler : PairHandler {
+    std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = release->get_future().share();
+    Tessary::FileWrapper encode(const FileContent &content, const std::optional<Tessary::FileWrapper> &existing) const
+    {
+        released.wait();
+        return PairHandler::encode(content, existing);
+    }
+};
+
+TEST_F(FileSystemSyncTest, AReadOfWhatTheStoreHoldsDoesNotWaitForTheQueuedWrites)
+{
+    HeldPairHandler held;
+    FileSystemSync<HeldPairHandler> waiting{held, library()};
+    waiting.write("one", "star");
+    waiting.write("two", "moon");
+    // Both writes are held on the queue: a read that waited for them would never return.
+    EXPECT_EQ(waiting.read("star"), "one");
+    EXPECT_EQ(waiting.read("moon"), "two");
+    EXPECT_FALSE(fs::exists(library() / "star.pair"));
+    EXPECT_EQ(waiting.unsavedIdentifiers().size(), 2u);
+    held.release->set_value();
+    waiting.waitForPendingWrites();
+    EXPECT_EQ(readText(library() / "star.pair" / "a"), "one");
+    EXPECT_TRUE(waiting.unsavedIdentifiers().empty());
+    // What it does not hold is read from the disk, after the writes asked for before.
+    EXPECT_THROW(waiting.read("sun"), Tessary::FileDoesNotExistError);
 }
 
 TEST_F(FileSystemSyncTest, AnEqualWriteIsSkippedAndAChangeOnDiskIsNoticed)

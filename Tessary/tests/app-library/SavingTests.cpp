@@ -32,6 +32,10 @@ protected:
         fs::create_directories(libraryOnDisk());
         collections = std::make_shared<LibraryUserSymbolCollectionsManager>(libraryOnDisk(), defaults);
         symbols = LibraryCustomSymbolManager::make(libraryOnDisk(), namedBuilders());
+        // What a first start writes (the empty top level) is on disk before
+        // a test changes the disk: a read of it no longer waits for it.
+        collections->waitForPendingWrites();
+        symbols->waitForPendingWrites();
     }
     void closeLibrary()
     {

@@ -137,6 +137,52 @@ TEST(CustomSymbolName, IdentityAndChangesReachTheManager)
     EXPECT_EQ(star->defaultRenderingMode(), RenderingMode::monochrome);
 }
 
+// A symbol subscribes to its own announcements only once they are first
+// asked for; its changes reach the manager and count in its revision
+// whoever asked first, and whether it was made from its package or listed by
+// its name alone.
+TEST(CustomSymbolName, ChangesReachTheManagerWhoeverFirstListensToTheSymbol)
+{
+    struct Case {
+        const char *what;
+        bool listed;       // listed by its name, its package read on first use
+        bool viewListens;  // something subscribed to the symbol before the change
+    };
+    for (const Case &c : std::vector<Case>{{"made, nobody listening", false, false},
+                                           {"made, a view listening", false, true},
+                                           {"listed, nobody listening", true, false},
+                                           {"listed, a view listening", true, true}}) {
+        SCOPED_TRACE(c.what);
+        auto manager = RecordingManager::make();
+        std::vector<Platform::Uuid> announced;
+        const auto sink = manager->uuidWillChange().sink([&](const Platform::Uuid &uuid) { announced.push_back(uuid); });
+        std::shared_ptr<DrawnSymbol> star;
+        if (c.listed) {
+            star = DrawnSymbol::makeDeferred(
+                Platform::Uuid::random(), "star",
+                [] {
+                    return std::optional<CustomSymbolPackage::Drawn>(
+                        CustomSymbolPackage::Drawn{DrawnSymbolInfo::defaultInfo("star"), squareTemplate()});
+                },
+                manager);
+            manager->keep(star);
+        } else {
+            star = manager->drawn("star");
+        }
+        int viewSaw = 0;
+        Platform::Cancellable view;
+        if (c.viewListens)
+            view = star->objectWillChange().sink([&] { ++viewSaw; });
+        const std::uint64_t before = star->contentRevision();
+        star->setName("sun");
+        EXPECT_EQ(announced, std::vector<Platform::Uuid>{star->uuid()});
+        EXPECT_EQ(star->contentRevision(), before + 1);
+        EXPECT_EQ(viewSaw, c.viewListens ? 1 : 0);
+        star->setName("moon");
+        EXPECT_EQ(announced.size(), 2u) << "once per change, never twice";
+    }
+}
+
 UnifiedSymbolAnnotation withLayers(int count, bool autovariable)
 {
     UnifiedSymbolAnnotation annotation;

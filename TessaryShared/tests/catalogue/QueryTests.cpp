@@ -344,6 +344,21 @@ TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
              std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(30); });
              list.insert(list.begin() + 2, {uuid(30), "Symbol 30"});
          }},
+        // The slots of symbols that went are taken by those listed after.
+        {"an unlisted one listed again first", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(0, {uuid(3), "Symbol 3 back"}); },
+         [&](std::vector<CustomSymbol> &list) { list.insert(list.begin(), {uuid(3), "Symbol 3 back"}); }},
+        {"two unlisted and two new ones listed between",
+         [&](SymbolMetadataStore &s) {
+             EXPECT_TRUE(s.removeCustomSymbol(uuid(10)));
+             EXPECT_TRUE(s.removeCustomSymbol(uuid(0)));
+             s.insertCustomSymbol(5, {uuid(103), "circle jar"});
+             s.insertCustomSymbol(39, {uuid(104), "Heart circle"});
+         },
+         [&](std::vector<CustomSymbol> &list) {
+             std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(10) || c.uuid == uuid(0); });
+             list.insert(list.begin() + 5, {uuid(103), "circle jar"});
+             list.insert(list.begin() + 39, {uuid(104), "Heart circle"});
+         }},
     };
     const std::vector<std::pair<SymbolMetadataQuery::MatchStyle, const char *>> searches = {
         {SymbolMetadataQuery::MatchStyle::permissive, "symbol 3"}, {SymbolMetadataQuery::MatchStyle::permissive, "circle"},
