@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -59,17 +61,28 @@ std::string readFile(const fs::path &path)
     return std::string((std::istreambuf_iterator<char>(file)), {});
 }
 
+// A template the command-line tool exported, under the system symbol's name.
+struct Exported {
+    std::string name;
+    std::string svg;
+};
+
+// Symbols made of the exported templates in turn are named after their
+// system symbols (as an import of the exported files names them), so that a
+// search finds them as it finds those; of the fixture they are "Symbol N".
 void makeLibrary(const fs::path &library, int symbols, int collections,
-                 const std::vector<std::string> &templates = {})
+                 const std::vector<Exported> &templates = {})
 {
     const std::string fixture = readFile(fs::path(TESSARY_SOURCE_DIR) / "Tessary/tests/area-import/templates/good.svg");
     const fs::path packages = library / "Custom Symbols";
     fs::create_directories(packages);
     const CustomSymbolInfoSyncHandler handler;
     for (int index = 0; index < symbols; ++index) {
-        DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo("Symbol " + std::to_string(index));
+        const Exported *exported = templates.empty() ? nullptr : &templates[std::size_t(index) % templates.size()];
+        DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo((exported ? exported->name : "Symbol") + " " +
+                                                            std::to_string(index));
         info.template_ = "customsymbol.svg";
-        const std::string &svg = templates.empty() ? fixture : templates[std::size_t(index) % templates.size()];
+        const std::string &svg = exported ? exported->svg : fixture;
         // Written plainly: making the libraries is not what is measured.
         const fs::path package = handler.fileURL(Platform::Uuid::random(), packages);
         fs::create_directories(package);
@@ -171,26 +184,32 @@ void BM_DamagedItemsCheckAfterTheStart(benchmark::State &state)
 }
 BENCHMARK(BM_DamagedItemsCheckAfterTheStart)->Unit(benchmark::kMillisecond);
 
-// Templates the command-line tool exports, of the first symbols its search finds.
-std::vector<std::string> exportedTemplates(const fs::path &folder)
+// Templates the command-line tool exports, of the first symbols its searches
+// find: some found by "rect" (the key the first-keys figures type), the rest by "a".
+std::vector<Exported> exportedTemplates(const fs::path &folder)
 {
-    QProcess search;
-    search.start(QString::fromStdString(TESSARY_TOOL_PATH), {"search", "a"});
-    search.waitForFinished(-1);
-    std::vector<std::string> templates;
-    for (const QString &line : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        const QString name = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).value(0);
-        if (name.isEmpty())
-            continue;
-        const fs::path file = folder / (name.toStdString() + ".svg");
-        QProcess exporting;
-        exporting.start(QString::fromStdString(TESSARY_TOOL_PATH),
-                        {"export", name, "--format", "svg", "--output", QString::fromStdString(file.string())});
-        exporting.waitForFinished(-1);
-        if (exporting.exitCode() == 0 && fs::exists(file))
-            templates.push_back(readFile(file));
-        if (templates.size() == 12)
-            break;
+    std::vector<Exported> templates;
+    for (const auto &[query, wanted] : std::vector<std::pair<QString, std::size_t>>{{"rect", 8}, {"a", 20}}) {
+        QProcess search;
+        search.start(QString::fromStdString(TESSARY_TOOL_PATH), {"search", query});
+        search.waitForFinished(-1);
+        for (const QString &line : QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            if (templates.size() >= wanted)
+                break;
+            const std::string name =
+                line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).value(0).toStdString();
+            if (name.empty() ||
+                std::any_of(templates.begin(), templates.end(), [&](const Exported &each) { return each.name == name; }))
+                continue;
+            const fs::path file = folder / (name + ".svg");
+            QProcess exporting;
+            exporting.start(QString::fromStdString(TESSARY_TOOL_PATH),
+                            {"export", QString::fromStdString(name), "--format", "svg", "--output",
+                             QString::fromStdString(file.string())});
+            exporting.waitForFinished(-1);
+            if (exporting.exitCode() == 0 && fs::exists(file))
+                templates.push_back({name, readFile(file)});
+        }
     }
     return templates;
 }
@@ -219,7 +238,7 @@ struct Libraries {
         fs::create_directories(importFolder);
         for (int index = 0; index < 40; ++index) {
             const fs::path file = importFolder / ("Imported " + std::to_string(index) + ".svg");
-            std::ofstream(file, std::ios::binary) << templates[std::size_t(index) % templates.size()];
+            std::ofstream(file, std::ios::binary) << templates[std::size_t(index) % templates.size()].svg;
             importFiles.push_back(file);
         }
         // A first start of each writes what later starts read (its index, with
@@ -237,7 +256,7 @@ struct Libraries {
         return start().open();
     }
 
-    std::vector<std::string> templates;
+    std::vector<Exported> templates;
     std::vector<std::pair<std::string, fs::path>> libraries;
     fs::path importFolder;
     std::vector<fs::path> importFiles;
@@ -260,30 +279,43 @@ double median(std::vector<double> values)
 
 // Runs measure(library) for every library in turn, forwards on even rounds and
 // backwards on odd ones; reports the median milliseconds of each and its
-// ratio to the empty library's.
+// ratio to the empty library's. A measure that returns several figures (one
+// for each of `parts`) has each reported so.
 template <class Measure>
-void alternated(benchmark::State &state, Measure &&measure)
+void alternated(benchmark::State &state, Measure &&measure, const std::vector<std::string> &parts = {""})
 {
     Libraries &made = libraries();
     if (made.templates.empty()) {
         state.SkipWithError("the command-line tool exported no template");
         return;
     }
-    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<std::vector<double>>> times;
     std::size_t round = 0;
     for (auto _ : state) {
         std::vector<std::pair<std::string, fs::path>> order = made.libraries;
         if (round++ % 2)
             std::reverse(order.begin(), order.end());
-        for (const auto &[label, library] : order)
-            times[label].push_back(measure(library));
+        for (const auto &[label, library] : order) {
+            std::vector<std::vector<double>> &each = times[label];
+            each.resize(parts.size());
+            if constexpr (std::is_same_v<std::invoke_result_t<Measure &, const fs::path &>, double>) {
+                each[0].push_back(measure(library));
+            } else {
+                const std::vector<double> figures = measure(library);
+                for (std::size_t part = 0; part < parts.size() && part < figures.size(); ++part)
+                    each[part].push_back(figures[part]);
+            }
+        }
     }
-    const double empty = median(times["empty"]);
-    for (const auto &[label, library] : made.libraries) {
-        const double value = median(times[label]);
-        state.counters[label + " ms"] = value;
-        if (label != "empty" && empty > 0)
-            state.counters[label + " x empty"] = value / empty;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+        const std::string prefix = parts[part].empty() ? "" : parts[part] + " ";
+        const double empty = median(times["empty"][part]);
+        for (const auto &[label, library] : made.libraries) {
+            const double value = median(times[label][part]);
+            state.counters[prefix + label + " ms"] = value;
+            if (label != "empty" && empty > 0)
+                state.counters[prefix + label + " x empty"] = value / empty;
+        }
     }
 }
 
@@ -374,6 +406,48 @@ void BM_SearchKeyBesideTheEmptyLibrary(benchmark::State &state)
     });
 }
 BENCHMARK(BM_SearchKeyBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The first keys typed after a start: a fresh window shown and painted, a
+// typist's pause (the event loop left to run, as it is before anyone types),
+// then "r", "re", "rec", "rect" typed once, each from the keystroke to the
+// grid repainted with what it found. Many custom symbols' names hold those
+// letters: their cells are the ones drawn. Milliseconds of each key.
+void BM_FirstKeysBesideTheEmptyLibrary(benchmark::State &state)
+{
+    const std::string typed = "rect";
+    std::vector<std::string> parts;
+    for (std::size_t length = 1; length <= typed.size(); ++length)
+        parts.push_back("\"" + typed.substr(0, length) + "\"");
+    alternated(
+        state,
+        [&typed](const fs::path &library) {
+            auto window = libraries().open(library);
+            QLineEdit &field = *window->toolbar()->searchField();
+            QWidget &grid = *window->browserContainer()->gridViewController()->collectionView()->viewport();
+            const auto settle = [&grid] {
+                for (int turn = 0; turn < 3; ++turn)
+                    QApplication::processEvents();
+                grid.repaint();
+            };
+            settle();
+            QEventLoop pause;
+            QTimer::singleShot(300, &pause, &QEventLoop::quit);
+            pause.exec();
+            std::vector<double> keys;
+            for (std::size_t length = 1; length <= typed.size(); ++length) {
+                QElapsedTimer timer;
+                timer.start();
+                field.setText(QString::fromStdString(typed.substr(0, length)));
+                settle();
+                keys.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            window.reset();
+            QApplication::processEvents();
+            return keys;
+        },
+        parts);
+}
+BENCHMARK(BM_FirstKeysBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 // The resident memory of this process, in kB, from /proc/self/status.
 long residentKilobytes()
