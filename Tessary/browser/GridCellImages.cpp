@@ -1,5 +1,6 @@
 #include "Tessary/browser/GridCellImages.h"
 
+#include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/SystemSymbol.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 
@@ -147,7 +148,14 @@ const QImage &GridCellImages::shown(const Kept &kept)
 
 GridCellImages::GridCellImages(std::size_t maximumBytes) : cache_(static_cast<qsizetype>(maximumBytes)) {}
 
-GridCellImages::Kept GridCellImages::draw(const Key &key, const TskSymbol &symbol,
+GridCellImages::Drawing GridCellImages::drawingOf(const TskSymbol &symbol,
+                                                  const TessaryShared::SymbolRenderingMetrics &metrics)
+{
+    return {cellOutlines(symbol, metrics), symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
+            symbol.defaultRenderingMode()};
+}
+
+GridCellImages::Kept GridCellImages::draw(const Key &key, const Drawing &drawing,
                                           const TessaryShared::AnySymbolRenderer &renderer,
                                           const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
 {
@@ -159,9 +167,8 @@ GridCellImages::Kept GridCellImages::draw(const Key &key, const TskSymbol &symbo
     // A cell is a still picture: it is drawn without the symbol's draw cache,
     // whose stores for animation would otherwise stay with every symbol ever
     // scrolled past. A symbol without an annotation is drawn whole, as one layer.
-    const TessaryShared::RenderableSymbolSnapshot snapshot(
-        cellOutlines(symbol, metrics), symbol.renderingAnnotation().value_or(UnifiedSymbolAnnotation()),
-        symbol.defaultRenderingMode(), nullptr);
+    const TessaryShared::RenderableSymbolSnapshot snapshot(drawing.outlines, drawing.annotation, drawing.mode,
+                                                           nullptr);
     if (const auto info = renderer.render(snapshot, metrics)) {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -191,43 +198,87 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
     if (const Kept *cached = cache_.object(key))
         return shown(*cached);
     ++drawn_;
-    return shown(keep(key, draw(key, symbol, renderer, metrics, size)));
+    return shown(keep(key, draw(key, drawingOf(symbol, metrics), renderer, metrics, size)));
 }
+
+namespace {
+
+// Runs work(index) for every index below count, on this thread and up to
+// `helpers` more, each index once; returns when all are done.
+void inParallel(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)> &work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto take = [&] {
+        for (std::size_t index; (index = next.fetch_add(1)) < count;)
+            work(index);
+    };
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(take);
+    take();
+}
+
+} // namespace
 
 std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
                                       const TessaryShared::AnySymbolRenderer &renderer,
                                       const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size)
 {
     std::vector<const Wanted *> missing;
-    for (const Wanted &each : wanted)
-        if (each.symbol && dynamic_cast<const SystemSymbol *>(each.symbol.get()) && !cache_.contains(each.key) &&
-            std::none_of(missing.begin(), missing.end(), [&](const Wanted *other) { return other->key == each.key; }))
+    std::vector<DrawnSymbol *> custom; // of each missing cell, when a drawn custom symbol's
+    for (const Wanted &each : wanted) {
+        if (!each.symbol || cache_.contains(each.key) ||
+            std::any_of(missing.begin(), missing.end(), [&](const Wanted *other) { return other->key == each.key; }))
+            continue;
+        auto *drawn = dynamic_cast<DrawnSymbol *>(each.symbol.get());
+        if (drawn || dynamic_cast<const SystemSymbol *>(each.symbol.get())) {
             missing.push_back(&each);
+            custom.push_back(drawn);
+        }
+    }
     // One or two are drawn as fast where they are painted.
     if (missing.size() < 3)
         return 0;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto helpersFor = [cores](std::size_t count) {
+        return std::min<std::size_t>({count / 2, maximumThreads - 1, cores - 1});
+    };
+
+    // The custom symbols' templates not parsed yet, parsed from copies of
+    // their bytes, then taken by their symbols here.
+    std::vector<DrawnSymbol *> unparsed;
+    std::vector<DrawnSymbol::TemplateParse> parses;
+    for (DrawnSymbol *symbol : custom)
+        if (symbol)
+            if (std::optional<std::string> data = symbol->unparsedTemplate()) {
+                unparsed.push_back(symbol);
+                parses.push_back({std::move(*data), nullptr, std::nullopt, std::nullopt});
+            }
+    inParallel(parses.size(), helpersFor(parses.size()), [&](std::size_t index) {
+        parses[index] = DrawnSymbol::parseTemplateData(std::move(parses[index].data));
+    });
+    for (std::size_t index = 0; index < unparsed.size(); ++index)
+        unparsed[index]->takeTemplateParse(std::move(parses[index]));
+
+    // What the custom cells show, copied here; the system symbols' read on the threads.
+    std::vector<std::optional<Drawing>> drawings(missing.size());
+    for (std::size_t index = 0; index < missing.size(); ++index)
+        if (custom[index])
+            drawings[index] = drawingOf(*custom[index], metrics);
+
     std::vector<Kept> drawn(missing.size());
-    std::atomic<std::size_t> next{0};
     // A cell that fails to draw here is left to image(), which says why.
     std::vector<char> done(missing.size(), 0);
-    const auto work = [&] {
-        for (std::size_t index; (index = next.fetch_add(1)) < missing.size();) {
-            try {
-                drawn[index] = draw(missing[index]->key, *missing[index]->symbol, renderer, metrics, size);
-                done[index] = 1;
-            } catch (const std::exception &) {
-            }
+    inParallel(missing.size(), helpersFor(missing.size()), [&](std::size_t index) {
+        try {
+            drawn[index] = draw(missing[index]->key,
+                                drawings[index] ? *drawings[index] : drawingOf(*missing[index]->symbol, metrics),
+                                renderer, metrics, size);
+            done[index] = 1;
+        } catch (const std::exception &) {
         }
-    };
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const auto helpers = std::min<std::size_t>({missing.size() / 2, maximumThreads - 1, cores - 1});
-        std::vector<std::jthread> threads;
-        threads.reserve(helpers);
-        for (std::size_t i = 0; i < helpers; ++i)
-            threads.emplace_back(work);
-        work();
-    }
+    });
     // In the order they are shown, so that the cache lets the earliest go first.
     std::size_t count = 0;
     for (std::size_t index = 0; index < missing.size(); ++index)

@@ -54,9 +54,11 @@ public:
     };
     // Draws those of the cells that are not kept yet and keeps them, as
     // image() would one after another, but on several threads at once when
-    // there are a few: system symbols only, whose outlines and annotation are
-    // read safely from any thread (others are left to image()). Returns how
-    // many were drawn.
+    // there are a few: system symbols, whose outlines and annotation are read
+    // safely from any thread, and drawn custom symbols, whose templates are
+    // parsed on those threads from copies of their bytes and which are then
+    // drawn from copies of what they show (derived ones are left to
+    // image()). Returns how many were drawn.
     std::size_t drawAhead(const std::vector<Wanted> &wanted, const TessaryShared::AnySymbolRenderer &renderer,
                           const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
     // The most threads drawAhead() draws on, itself included.
@@ -81,7 +83,14 @@ private:
         std::optional<QRgb> colour;
     };
     const QImage &shown(const Kept &kept);
-    static Kept draw(const Key &key, const TskSymbol &symbol, const TessaryShared::AnySymbolRenderer &renderer,
+    // What a cell's picture is drawn from, apart from its symbol.
+    struct Drawing {
+        TessaryShared::SymbolOutlines outlines;
+        UnifiedSymbolAnnotation annotation;
+        std::optional<TessaryShared::RenderingMode> mode;
+    };
+    static Drawing drawingOf(const TskSymbol &symbol, const TessaryShared::SymbolRenderingMetrics &metrics);
+    static Kept draw(const Key &key, const Drawing &drawing, const TessaryShared::AnySymbolRenderer &renderer,
                      const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
     const Kept &keep(const Key &key, Kept kept);
 

@@ -180,26 +180,53 @@ void DrawnSymbol::updateSVGSymbol()
     parseTemplate(true);
 }
 
+DrawnSymbol::TemplateParse DrawnSymbol::parseTemplateData(std::string data)
+{
+    TemplateParse parse;
+    try {
+        // An import may have parsed these bytes already, off the main thread.
+        parse.svgSymbol = ParsedTemplates::take(data);
+        if (!parse.svgSymbol)
+            parse.svgSymbol = TessaryShared::SVGSymbol::fromSVGData(data);
+        // The symbol's outlines are the parsed symbol's.
+        parse.pathTag = pathTag(customLayerPathHash(*parse.svgSymbol));
+    } catch (const std::exception &error) {
+        // Not a readable template: the symbol has no outlines.
+        parse.problem = error.what();
+    }
+    parse.data = std::move(data);
+    return parse;
+}
+
+std::optional<std::string> DrawnSymbol::unparsedTemplate() const
+{
+    if (parsed_)
+        return std::nullopt;
+    return loaded().templateSVG();
+}
+
+void DrawnSymbol::takeTemplateParse(TemplateParse parse)
+{
+    if (parsed_ || loaded().templateSVG() != parse.data)
+        return;
+    parsed_ = true;
+    Record &record = *record_;
+    record.templateProblem_ = std::move(parse.problem);
+    record.svgSymbol_.set(std::move(parse.svgSymbol));
+    record.cachedPathTag_ = parse.pathTag ? std::move(*parse.pathTag) : pathHashString();
+}
+
 void DrawnSymbol::parseTemplate(bool announce)
 {
     parsed_ = true;
-    std::shared_ptr<TessaryShared::SVGSymbol> built;
+    TemplateParse parse = parseTemplateData(templateSVG());
     Record &record = *record_;
-    record.templateProblem_.reset();
-    try {
-        // An import may have parsed these bytes already, off the main thread.
-        built = ParsedTemplates::take(templateSVG());
-        if (!built)
-            built = TessaryShared::SVGSymbol::fromSVGData(templateSVG());
-    } catch (const std::exception &error) {
-        // Not a readable template: the symbol has no outlines.
-        record.templateProblem_ = error.what();
-    }
+    record.templateProblem_ = std::move(parse.problem);
     if (announce)
-        publish(record.svgSymbol_, std::move(built));
+        publish(record.svgSymbol_, std::move(parse.svgSymbol));
     else
-        record.svgSymbol_.set(std::move(built));
-    record.cachedPathTag_ = pathHashString();
+        record.svgSymbol_.set(std::move(parse.svgSymbol));
+    record.cachedPathTag_ = parse.pathTag ? std::move(*parse.pathTag) : pathHashString();
 }
 
 void DrawnSymbol::userDidChangeCompatibility(std::optional<std::int64_t> from, std::optional<std::int64_t> to)

@@ -50,6 +50,23 @@ public:
     bool isLoaded() const { return !loader_; }
     bool isTemplateParsed() const { return parsed_; }
 
+    // A template's parse made away from its symbol, on any thread, for a
+    // symbol to take as the parse it would make itself when first drawn.
+    struct TemplateParse {
+        std::string data; // the bytes parsed
+        std::shared_ptr<TessaryShared::SVGSymbol> svgSymbol;
+        std::optional<std::string> problem; // why the bytes do not read
+        std::optional<std::string> pathTag; // of the parsed symbol's paths
+    };
+    // The template bytes still to be parsed (the record read first, on this
+    // symbol's thread); none once the template is parsed.
+    std::optional<std::string> unparsedTemplate() const;
+    // Safe on any thread: it touches no symbol.
+    static TemplateParse parseTemplateData(std::string data);
+    // Taken as the template's first parse, told to no one, unless the
+    // template was parsed meanwhile or its bytes are not those parsed.
+    void takeTemplateParse(TemplateParse parse);
+
     // The flat view of the annotation's layers; writing replaces the whole
     // annotation by the one made from the set.
     TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> unifiedLayerSet() const;

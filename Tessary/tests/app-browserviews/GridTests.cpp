@@ -2,6 +2,7 @@
 // only for a new list, keys, select all, drops without a window, and cells
 // drawn from a bounded image cache.
 #include "Tessary/tests/app-browser/BrowserFixture.h"
+#include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 
 #include "Tessary/browserviews/GlyphGridViewController.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
@@ -551,6 +552,69 @@ TEST_F(GridTest, CellsDrawnAheadAreTheCellsDrawnOneByOne)
             EXPECT_EQ(ahead.drawnCount(), before + 1) << other.what;
         }
     }
+}
+
+// Custom cells are drawn ahead too, their templates parsed on the drawing
+// threads: into the pictures that twins of theirs, parsed and drawn one by
+// one where they are painted, give; beside system cells; a template that does
+// not read draws as it does alone. Each symbol then holds its parse.
+TEST_F(GridTest, CustomCellsDrawnAheadAreTheCellsDrawnOneByOne)
+{
+    makeGrid();
+    using Mode = TessaryShared::SystemAppearance::Mode;
+    struct Made {
+        std::string data;
+        bool listed; // by its name, its package read on first use
+    };
+    const std::vector<Made> made{{CustomSymbolFixture::squareTemplate(40), false},
+                                 {CustomSymbolFixture::squareTemplate(60), true},
+                                 {CustomSymbolFixture::squareTemplate(25), true},
+                                 {CustomSymbolFixture::squareTemplate(80), false},
+                                 {"no template", true}};
+    auto manager = CustomSymbolFixture::RecordingManager::make();
+    const auto make = [&](const Made &each, const std::string &name) -> std::shared_ptr<DrawnSymbol> {
+        if (!each.listed)
+            return manager->drawn(name, each.data);
+        auto symbol = DrawnSymbol::makeDeferred(
+            Platform::Uuid::random(), name,
+            [data = each.data, name] {
+                return std::optional<CustomSymbolPackage::Drawn>(
+                    CustomSymbolPackage::Drawn{DrawnSymbolInfo::defaultInfo(name), data});
+            },
+            manager);
+        manager->keep(symbol);
+        return symbol;
+    };
+    std::vector<std::shared_ptr<DrawnSymbol>> ahead, twins;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ahead.push_back(make(made[i], "ahead " + std::to_string(i)));
+        twins.push_back(make(made[i], "twin " + std::to_string(i)));
+    }
+    const TskSymbolPtr system = navigation->symbol(0);
+    ASSERT_TRUE(system);
+    const TessaryShared::SymbolRenderingMetrics metrics(HaldenWeight::regular, GlyphGridViewController::cellPointSize,
+                                                        TessaryShared::HaldenScale::small);
+    const auto keyOf = [](const TskSymbol &symbol) {
+        return GridCellImages::Key{symbol.symbolKey(), 1, HaldenWeight::regular, Mode::light, 1,
+                                   symbol.contentRevision()};
+    };
+    GridCellImages images;
+    std::vector<GridCellImages::Wanted> wanted{{keyOf(*system), system}};
+    for (const auto &symbol : ahead)
+        wanted.push_back({keyOf(*symbol), symbol});
+    EXPECT_EQ(images.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea),
+              ahead.size() + 1);
+    GridCellImages oneByOne;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i].data.substr(0, 12) + (made[i].listed ? " listed" : " made"));
+        EXPECT_TRUE(ahead[i]->isTemplateParsed());
+        EXPECT_EQ(ahead[i]->cachedPathTag(), twins[i]->cachedPathTag());
+        const QImage kept =
+            images.image(keyOf(*ahead[i]), *ahead[i], grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+        EXPECT_TRUE(kept == oneByOne.image(keyOf(*twins[i]), *twins[i], grid->renderer(), metrics,
+                                           GlyphGridViewController::symbolArea));
+    }
+    EXPECT_EQ(images.drawnCount(), ahead.size() + 1) << "each was shown as drawn ahead";
 }
 
 // A new list of symbols draws the cells it shows before the paint, each

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace Tessary;
@@ -267,6 +269,66 @@ TEST(DrawnSymbol, AParseKeptForItsExactTemplateIsTakenOnceInsteadOfParsingAgain)
     EXPECT_EQ(first->cachedPathTag(), manager->drawn("again", data)->cachedPathTag());
     EXPECT_NE(manager->drawn("second", data)->svgSymbol(), kept) << "handed over once";
     EXPECT_FALSE(ParsedTemplates::take(data));
+}
+
+// A template parsed on another thread from a copy of a symbol's bytes is
+// taken as the symbol's first parse: the symbol then holds what it would
+// have parsed itself, readable or not, listed by name or made whole. A parse
+// of bytes the symbol no longer holds is refused, and so is one that comes
+// after the symbol parsed its own.
+TEST(DrawnSymbol, ATemplateParsedOnAnotherThreadIsTheParseTheSymbolMakesItself)
+{
+    struct Case {
+        const char *what;
+        std::string data;
+        bool listed;
+    };
+    for (const Case &c : std::vector<Case>{{"a square, made", squareTemplate(40), false},
+                                           {"a square, listed by its name", squareTemplate(30), true},
+                                           {"no template, listed by its name", "no template", true}}) {
+        SCOPED_TRACE(c.what);
+        auto manager = RecordingManager::make();
+        const auto make = [&](const std::string &name) {
+            if (!c.listed)
+                return manager->drawn(name, c.data);
+            auto symbol = DrawnSymbol::makeDeferred(
+                Platform::Uuid::random(), name,
+                [data = c.data] {
+                    return std::optional<CustomSymbolPackage::Drawn>(
+                        CustomSymbolPackage::Drawn{DrawnSymbolInfo::defaultInfo("star"), data});
+                },
+                manager);
+            manager->keep(symbol);
+            return symbol;
+        };
+        const auto itself = make("itself");
+        const auto taking = make("taking");
+        std::optional<std::string> bytes = taking->unparsedTemplate();
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(*bytes, c.data);
+        DrawnSymbol::TemplateParse parse;
+        std::thread([&] { parse = DrawnSymbol::parseTemplateData(std::move(*bytes)); }).join();
+        taking->takeTemplateParse(parse);
+        EXPECT_TRUE(taking->isTemplateParsed());
+        EXPECT_FALSE(taking->unparsedTemplate());
+        EXPECT_EQ(taking->svgSymbol(), parse.svgSymbol) << "the parse itself, not another";
+        EXPECT_EQ(taking->cachedPathTag(), itself->cachedPathTag());
+        EXPECT_EQ(taking->templateProblem(), itself->templateProblem());
+        EXPECT_EQ(bool(taking->svgSymbol()), bool(itself->svgSymbol()));
+        EXPECT_EQ(taking->renderingAnnotation(), itself->renderingAnnotation());
+
+        const auto changed = make("changed");
+        DrawnSymbol::TemplateParse stale = DrawnSymbol::parseTemplateData(*changed->unparsedTemplate());
+        changed->setTemplateSVG(squareTemplate(50));
+        changed->takeTemplateParse(stale);
+        EXPECT_EQ(changed->cachedPathTag(), manager->drawn("bigger", squareTemplate(50))->cachedPathTag())
+            << "a parse of other bytes is not taken";
+
+        const auto parsedAlready = make("parsed already");
+        const auto own = parsedAlready->svgSymbol();
+        parsedAlready->takeTemplateParse(DrawnSymbol::parseTemplateData(c.data));
+        EXPECT_EQ(parsedAlready->svgSymbol(), own);
+    }
 }
 
 TEST(DrawnSymbol, TemplateNamesOutsideThePackageAreRefused)
