@@ -320,6 +320,12 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
     return true;
 }
 
+void NavigationModel::prepareCustomSearch() const
+{
+    if (searchedStore_)
+        searchedStore_->prepareCustomSearch();
+}
+
 bool NavigationModel::relistCustomSymbols()
 {
     std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();

@@ -173,6 +173,9 @@ public:
     std::optional<std::string> windowSubtitle() const;
 
     const std::shared_ptr<const SymbolProvider> &systemSymbolProvider() const { return systemSymbolProvider_; }
+    // Does the one-time work of a first search over the listed custom
+    // symbols (their names' search texts), so that it costs what later ones do.
+    void prepareCustomSearch() const;
     void setSystemSymbolProvider(std::shared_ptr<const SymbolProvider> provider) override;
     void renewFilteredSymbolsID() override { setFilteredSymbolsID(Platform::Uuid::random()); }
 

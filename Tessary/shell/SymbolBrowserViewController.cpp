@@ -218,6 +218,8 @@ bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] {
                 if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
                     provider->metadataStore()->prepareSearch();
+                // On a turn of its own: a key typed meanwhile goes first.
+                QTimer::singleShot(0, this, [this] { navigationModel_->prepareCustomSearch(); });
             });
         }
     }

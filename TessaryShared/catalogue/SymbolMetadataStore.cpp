@@ -525,6 +525,12 @@ void SymbolMetadataStore::prepareSearch() const
     run(query);
 }
 
+void SymbolMetadataStore::prepareCustomSearch() const
+{
+    if (customs_)
+        customs_->searchTexts();
+}
+
 std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::runLogged(const SymbolMetadataQuery &query) const
 {
     auto started = std::chrono::steady_clock::now();

@@ -109,6 +109,9 @@ public:
     // index and its lemmas, the scratch space), so that the first search a
     // user types costs what later ones cost. Logs nothing.
     void prepareSearch() const;
+    // Makes the custom symbols' search texts, which the first search that
+    // admits them would make otherwise. Logs nothing.
+    void prepareCustomSearch() const;
 
 private:
     friend class SymbolMetadata;

@@ -301,7 +301,8 @@ TEST(MetadataQuery, PlatformRequirementFilterAsTheToolBuildsIt)
 // Custom symbols listed, unlisted and renamed in place search as the same
 // list set anew: the same candidates in the same order, found by the same
 // words with the same relevance, keyed by their UUIDs; a copy of the store
-// taken before keeps what it had.
+// taken before keeps what it had. So too when the search texts were
+// prepared ahead of any search.
 TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
 {
     const auto uuid = [](int n) {
@@ -309,87 +310,94 @@ TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
         std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
         return *Platform::Uuid::fromString(text);
     };
-    std::vector<CustomSymbol> expected;
-    for (int n = 0; n < 40; ++n)
-        expected.push_back({uuid(n), "Symbol " + std::to_string(n)});
-    SymbolMetadataStore changed = CatalogueFixture::store();
-    changed.setCustomSymbols(expected);
-    struct Step {
-        const char *what;
-        std::function<void(SymbolMetadataStore &)> change;
-        std::function<void(std::vector<CustomSymbol> &)> expect;
-    };
-    const std::vector<Step> steps = {
-        {"one listed between others", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(7, {uuid(100), "circle of mine"}); },
-         [&](std::vector<CustomSymbol> &list) { list.insert(list.begin() + 7, {uuid(100), "circle of mine"}); }},
-        {"one listed first", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(0, {uuid(101), "Heart Jar"}); },
-         [&](std::vector<CustomSymbol> &list) { list.insert(list.begin(), {uuid(101), "Heart Jar"}); }},
-        {"one listed past the end", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(1000, {uuid(102), "trash can"}); },
-         [&](std::vector<CustomSymbol> &list) { list.push_back({uuid(102), "trash can"}); }},
-        {"one unlisted", [&](SymbolMetadataStore &s) { EXPECT_TRUE(s.removeCustomSymbol(uuid(3))); },
-         [&](std::vector<CustomSymbol> &list) {
-             std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(3); });
-         }},
-        {"an unknown one unlisted", [&](SymbolMetadataStore &s) { EXPECT_FALSE(s.removeCustomSymbol(uuid(999))); },
-         [](std::vector<CustomSymbol> &) {}},
-        {"one renamed", [&](SymbolMetadataStore &s) { EXPECT_TRUE(s.renameCustomSymbol(uuid(20), "Glass circle")); },
-         [&](std::vector<CustomSymbol> &list) {
-             std::find_if(list.begin(), list.end(), [&](const CustomSymbol &c) { return c.uuid == uuid(20); })->name =
-                 "Glass circle";
-         }},
-        {"one given its own name", [&](SymbolMetadataStore &s) { EXPECT_FALSE(s.renameCustomSymbol(uuid(20), "Glass circle")); },
-         [](std::vector<CustomSymbol> &) {}},
-        {"a listed one listed again elsewhere", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(2, {uuid(30), "Symbol 30"}); },
-         [&](std::vector<CustomSymbol> &list) {
-             std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(30); });
-             list.insert(list.begin() + 2, {uuid(30), "Symbol 30"});
-         }},
-        // The slots of symbols that went are taken by those listed after.
-        {"an unlisted one listed again first", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(0, {uuid(3), "Symbol 3 back"}); },
-         [&](std::vector<CustomSymbol> &list) { list.insert(list.begin(), {uuid(3), "Symbol 3 back"}); }},
-        {"two unlisted and two new ones listed between",
-         [&](SymbolMetadataStore &s) {
-             EXPECT_TRUE(s.removeCustomSymbol(uuid(10)));
-             EXPECT_TRUE(s.removeCustomSymbol(uuid(0)));
-             s.insertCustomSymbol(5, {uuid(103), "circle jar"});
-             s.insertCustomSymbol(39, {uuid(104), "Heart circle"});
-         },
-         [&](std::vector<CustomSymbol> &list) {
-             std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(10) || c.uuid == uuid(0); });
-             list.insert(list.begin() + 5, {uuid(103), "circle jar"});
-             list.insert(list.begin() + 39, {uuid(104), "Heart circle"});
-         }},
-    };
-    const std::vector<std::pair<SymbolMetadataQuery::MatchStyle, const char *>> searches = {
-        {SymbolMetadataQuery::MatchStyle::permissive, "symbol 3"}, {SymbolMetadataQuery::MatchStyle::permissive, "circle"},
-        {SymbolMetadataQuery::MatchStyle::permissive, "jar"},      {SymbolMetadataQuery::MatchStyle::nameContains, "ircl"},
-        {SymbolMetadataQuery::MatchStyle::exactName, "Symbol 30"},
-    };
-    for (const Step &step : steps) {
-        SCOPED_TRACE(step.what);
-        const SymbolMetadataStore before = changed;
-        const std::vector<CustomSymbol> listedBefore = expected;
-        step.change(changed);
-        step.expect(expected);
-        SymbolMetadataStore made = CatalogueFixture::store();
-        made.setCustomSymbols(expected);
-        EXPECT_EQ(changed.customSymbols(), expected);
-        EXPECT_EQ(before.customSymbols(), listedBefore) << "the copy taken before is another value";
-        SymbolMetadataQuery all;
-        EXPECT_EQ(changed.symbolKeys(all), made.symbolKeys(all));
-        for (const auto &[style, text] : searches) {
-            SymbolMetadataQuery query;
-            query.searchString = text;
-            query.matchStyle = style;
-            const auto found = changed.scoredResults(query), wanted = made.scoredResults(query);
-            ASSERT_EQ(found.size(), wanted.size()) << text;
-            for (std::size_t i = 0; i < found.size(); ++i) {
-                EXPECT_EQ(found[i].metadata.key(), wanted[i].metadata.key()) << text;
-                EXPECT_EQ(found[i].metadata.name(), wanted[i].metadata.name()) << text;
-                EXPECT_EQ(found[i].relevance, wanted[i].relevance) << text;
+    // Whether the search texts were made before the first change (as after
+    // the first paint) or by the first search after it.
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared first" : "made by the first search");
+        std::vector<CustomSymbol> expected;
+        for (int n = 0; n < 40; ++n)
+            expected.push_back({uuid(n), "Symbol " + std::to_string(n)});
+        SymbolMetadataStore changed = CatalogueFixture::store();
+        changed.setCustomSymbols(expected);
+        if (prepared)
+            changed.prepareCustomSearch();
+        struct Step {
+            const char *what;
+            std::function<void(SymbolMetadataStore &)> change;
+            std::function<void(std::vector<CustomSymbol> &)> expect;
+        };
+        const std::vector<Step> steps = {
+            {"one listed between others", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(7, {uuid(100), "circle of mine"}); },
+             [&](std::vector<CustomSymbol> &list) { list.insert(list.begin() + 7, {uuid(100), "circle of mine"}); }},
+            {"one listed first", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(0, {uuid(101), "Heart Jar"}); },
+             [&](std::vector<CustomSymbol> &list) { list.insert(list.begin(), {uuid(101), "Heart Jar"}); }},
+            {"one listed past the end", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(1000, {uuid(102), "trash can"}); },
+             [&](std::vector<CustomSymbol> &list) { list.push_back({uuid(102), "trash can"}); }},
+            {"one unlisted", [&](SymbolMetadataStore &s) { EXPECT_TRUE(s.removeCustomSymbol(uuid(3))); },
+             [&](std::vector<CustomSymbol> &list) {
+                 std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(3); });
+             }},
+            {"an unknown one unlisted", [&](SymbolMetadataStore &s) { EXPECT_FALSE(s.removeCustomSymbol(uuid(999))); },
+             [](std::vector<CustomSymbol> &) {}},
+            {"one renamed", [&](SymbolMetadataStore &s) { EXPECT_TRUE(s.renameCustomSymbol(uuid(20), "Glass circle")); },
+             [&](std::vector<CustomSymbol> &list) {
+                 std::find_if(list.begin(), list.end(), [&](const CustomSymbol &c) { return c.uuid == uuid(20); })->name =
+                     "Glass circle";
+             }},
+            {"one given its own name", [&](SymbolMetadataStore &s) { EXPECT_FALSE(s.renameCustomSymbol(uuid(20), "Glass circle")); },
+             [](std::vector<CustomSymbol> &) {}},
+            {"a listed one listed again elsewhere", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(2, {uuid(30), "Symbol 30"}); },
+             [&](std::vector<CustomSymbol> &list) {
+                 std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(30); });
+                 list.insert(list.begin() + 2, {uuid(30), "Symbol 30"});
+             }},
+            // The slots of symbols that went are taken by those listed after.
+            {"an unlisted one listed again first", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(0, {uuid(3), "Symbol 3 back"}); },
+             [&](std::vector<CustomSymbol> &list) { list.insert(list.begin(), {uuid(3), "Symbol 3 back"}); }},
+            {"two unlisted and two new ones listed between",
+             [&](SymbolMetadataStore &s) {
+                 EXPECT_TRUE(s.removeCustomSymbol(uuid(10)));
+                 EXPECT_TRUE(s.removeCustomSymbol(uuid(0)));
+                 s.insertCustomSymbol(5, {uuid(103), "circle jar"});
+                 s.insertCustomSymbol(39, {uuid(104), "Heart circle"});
+             },
+             [&](std::vector<CustomSymbol> &list) {
+                 std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(10) || c.uuid == uuid(0); });
+                 list.insert(list.begin() + 5, {uuid(103), "circle jar"});
+                 list.insert(list.begin() + 39, {uuid(104), "Heart circle"});
+             }},
+        };
+        const std::vector<std::pair<SymbolMetadataQuery::MatchStyle, const char *>> searches = {
+            {SymbolMetadataQuery::MatchStyle::permissive, "symbol 3"}, {SymbolMetadataQuery::MatchStyle::permissive, "circle"},
+            {SymbolMetadataQuery::MatchStyle::permissive, "jar"},      {SymbolMetadataQuery::MatchStyle::nameContains, "ircl"},
+            {SymbolMetadataQuery::MatchStyle::exactName, "Symbol 30"},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.what);
+            const SymbolMetadataStore before = changed;
+            const std::vector<CustomSymbol> listedBefore = expected;
+            step.change(changed);
+            step.expect(expected);
+            SymbolMetadataStore made = CatalogueFixture::store();
+            made.setCustomSymbols(expected);
+            EXPECT_EQ(changed.customSymbols(), expected);
+            EXPECT_EQ(before.customSymbols(), listedBefore) << "the copy taken before is another value";
+            SymbolMetadataQuery all;
+            EXPECT_EQ(changed.symbolKeys(all), made.symbolKeys(all));
+            for (const auto &[style, text] : searches) {
+                SymbolMetadataQuery query;
+                query.searchString = text;
+                query.matchStyle = style;
+                const auto found = changed.scoredResults(query), wanted = made.scoredResults(query);
+                ASSERT_EQ(found.size(), wanted.size()) << text;
+                for (std::size_t i = 0; i < found.size(); ++i) {
+                    EXPECT_EQ(found[i].metadata.key(), wanted[i].metadata.key()) << text;
+                    EXPECT_EQ(found[i].metadata.name(), wanted[i].metadata.name()) << text;
+                    EXPECT_EQ(found[i].relevance, wanted[i].relevance) << text;
+                }
             }
+            for (const CustomSymbol &custom : expected)
+                EXPECT_EQ(changed.symbolMetadata(SymbolKey::customUUID(custom.uuid))->name(), custom.name);
         }
-        for (const CustomSymbol &custom : expected)
-            EXPECT_EQ(changed.symbolMetadata(SymbolKey::customUUID(custom.uuid))->name(), custom.name);
     }
 }
