@@ -371,6 +371,42 @@ void BM_BulkImportBesideTheEmptyLibrary(benchmark::State &state)
 }
 BENCHMARK(BM_BulkImportBesideTheEmptyLibrary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Typing into the search field of an open window: each text set from the
+// keystroke to the grid repainted with what it found, in milliseconds.
+class SearchTyping {
+public:
+    explicit SearchTyping(WindowController &window)
+        : field_(*window.toolbar()->searchField()),
+          grid_(*window.browserContainer()->gridViewController()->collectionView()->viewport())
+    {
+        settle();
+    }
+    double type(const std::string &text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        field_.setText(QString::fromStdString(text));
+        settle();
+        return double(timer.nsecsElapsed()) / 1e6;
+    }
+    void clear()
+    {
+        field_.clear();
+        settle();
+    }
+
+private:
+    // What a key queued (the browsers follow on the next turn), then the paint.
+    void settle()
+    {
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
+        grid_.repaint();
+    }
+    QLineEdit &field_;
+    QWidget &grid_;
+};
+
 // "heart" typed into the search field of the open window one character at a
 // time, three times over (the field cleared between), each key from the
 // keystroke to the grid repainted with what it found: milliseconds per key.
@@ -378,27 +414,13 @@ void BM_SearchKeyBesideTheEmptyLibrary(benchmark::State &state)
 {
     alternated(state, [](const fs::path &library) {
         auto window = libraries().open(library);
-        QLineEdit &field = *window->toolbar()->searchField();
-        QWidget &grid = *window->browserContainer()->gridViewController()->collectionView()->viewport();
-        // What a key queued (the browsers follow on the next turn), then the paint.
-        const auto settle = [&grid] {
-            for (int turn = 0; turn < 3; ++turn)
-                QApplication::processEvents();
-            grid.repaint();
-        };
-        settle();
+        SearchTyping typing(*window);
         const std::string typed = "heart";
         std::vector<double> keys;
         for (int round = 0; round < 3; ++round) {
-            for (std::size_t length = 1; length <= typed.size(); ++length) {
-                QElapsedTimer timer;
-                timer.start();
-                field.setText(QString::fromStdString(typed.substr(0, length)));
-                settle();
-                keys.push_back(double(timer.nsecsElapsed()) / 1e6);
-            }
-            field.clear();
-            settle();
+            for (std::size_t length = 1; length <= typed.size(); ++length)
+                keys.push_back(typing.type(typed.substr(0, length)));
+            typing.clear();
         }
         window.reset();
         QApplication::processEvents();
@@ -422,25 +444,13 @@ void BM_FirstKeysBesideTheEmptyLibrary(benchmark::State &state)
         state,
         [&typed](const fs::path &library) {
             auto window = libraries().open(library);
-            QLineEdit &field = *window->toolbar()->searchField();
-            QWidget &grid = *window->browserContainer()->gridViewController()->collectionView()->viewport();
-            const auto settle = [&grid] {
-                for (int turn = 0; turn < 3; ++turn)
-                    QApplication::processEvents();
-                grid.repaint();
-            };
-            settle();
+            SearchTyping typing(*window);
             QEventLoop pause;
             QTimer::singleShot(300, &pause, &QEventLoop::quit);
             pause.exec();
             std::vector<double> keys;
-            for (std::size_t length = 1; length <= typed.size(); ++length) {
-                QElapsedTimer timer;
-                timer.start();
-                field.setText(QString::fromStdString(typed.substr(0, length)));
-                settle();
-                keys.push_back(double(timer.nsecsElapsed()) / 1e6);
-            }
+            for (std::size_t length = 1; length <= typed.size(); ++length)
+                keys.push_back(typing.type(typed.substr(0, length)));
             window.reset();
             QApplication::processEvents();
             return keys;
