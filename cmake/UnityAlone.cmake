@@ -32,22 +32,6 @@ set(TESSARY_UNITY_ALONE
   # translated(): RotationAnchorView.cpp has the same.
   TessaryShared/overlays/SymbolOverlayMenuView.cpp
   TessaryShared/overlays/TieContextMenu.cpp
-  TessaryShared/annotation/OutgoingLayerSets.cpp
-  TessaryShared/annotation/UnifiedLayerInfo.cpp
-  VexillaLib/paths/stroke/ClipStrokeClipper.cpp
-  VexillaLib/templates/Template.cpp
-  VexillaLib/templates/TemplateWriter.cpp
-  platform/app/UserDefaults.cpp
-  platform/geometry/QtFlatteningBooleanEngine.cpp
-  VexillaLib/paths/stroke/MapStroke.cpp
-  VexillaLib/paths/stroke/Subpath.cpp
-  TessaryShared/animation/DisappearAnimator.cpp
-  TessaryShared/generators/Badge.cpp
-  TessaryShared/generators/SlashedSymbolConstructor.cpp
-  TessaryShared/rendering/SystemColors.cpp
-  TessaryShared/animation/MorphalReplaceDrawing.cpp
-  TessaryShared/generators/BadgedSymbolConstructor.cpp
-  TessaryShared/generators/Enclosure.cpp
   # Mode: AnnotationToCore.cpp has an enum of that name.
   TessaryShared/annotation/OutgoingLayerSets.cpp
   # Keys: UnifiedAnnotationCoding.cpp names other coding keys so.
