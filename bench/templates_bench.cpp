@@ -1,11 +1,16 @@
 // Writing and reading templates of a synthetic symbol with 10, 40 and 160
 // contours and a 10-layer tree: a 7.0 template (variable setup), a 4.0
 // template (static setup, preview data on), and reading plus checking.
+// And templates the command-line tool exported, each read into a symbol with
+// its annotation as a custom symbol's template is read before it is drawn.
 #include "VexillaLib/fonts/FontLoader.h"
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateWriter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
 
 using namespace VexillaLib;
 
@@ -98,8 +103,30 @@ void BM_ReadAndValidate(benchmark::State &state)
     state.SetComplexityN(n);
 }
 
+std::string exportedTemplate(const char *name)
+{
+    std::ifstream file(std::string(TESSARY_SOURCE_DIR) + "/fuzz/svg_symbol/seeds/exported-" + name + ".svg",
+                       std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), {});
+}
+
+void BM_ReadExportedTemplate(benchmark::State &state, const char *name)
+{
+    const std::string data = exportedTemplate(name);
+    if (data.empty()) {
+        state.SkipWithError("no exported template");
+        return;
+    }
+    for (auto _ : state) {
+        const SymbolTemplate read = SymbolTemplate::fromData(data);
+        benchmark::DoNotOptimize(read.getAnnotation());
+    }
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_ReadExportedTemplate, magnifyingglass, "magnifyingglass")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadExportedTemplate, trash, "trash")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Write7)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Write4Preview)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadAndValidate)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMillisecond)->Complexity();
