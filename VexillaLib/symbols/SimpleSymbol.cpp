@@ -112,6 +112,13 @@ void SimpleSymbol::setRepresentations(std::span<const std::pair<Configuration, s
     updateMutator();
 }
 
+void SimpleSymbol::setRepresentations(std::vector<std::pair<Configuration, std::optional<Glyph>>> &&pairs)
+{
+    for (auto &[config, glyph] : pairs)
+        store(std::move(glyph), config);
+    updateMutator();
+}
+
 void SimpleSymbol::updateMutator()
 {
     mutator_.reset();

@@ -121,6 +121,8 @@ public:
     // An absent glyph removes the entry.
     void setRepresentation(std::optional<Glyph> glyph, const Symbol::Configuration &config);
     void setRepresentations(std::span<const std::pair<Symbol::Configuration, std::optional<Glyph>>> pairs);
+    // The same, the glyphs moved in.
+    void setRepresentations(std::vector<std::pair<Symbol::Configuration, std::optional<Glyph>>> &&pairs);
     void updateMutator();
     // Every stored glyph gets slash keyframes on the capsule contours among indices.
     void synthesizeSlashKeyframes(const std::set<std::int64_t> &subpathIndices);

@@ -121,11 +121,12 @@ SVGTemplateReader SVGTemplateReader::fromDocument(std::shared_ptr<const SvgDocum
 {
     if (!doc || !doc->root())
         throw TemplateValidationError::errorInvalidSVG();
-    std::optional<Template::Version> version = templateVersion(*doc);
+    auto index = std::make_shared<const Platform::SvgIdentifierIndex>(*doc->root());
+    std::optional<Template::Version> version = versionOf(index->find("template-version"));
     if (!version)
         throw TemplateValidationError::errorInvalidTemplateVersion();
-    const double size = pointSize(*doc);
-    return SVGTemplateReader(std::move(doc), *version, size);
+    const double size = pointSizeOf(index->find("Baseline-M"), index->find("Capline-M"));
+    return SVGTemplateReader(std::move(doc), std::move(index), *version, size);
 }
 
 SVGTemplateReader SVGTemplateReader::fromFile(const std::string &path)
@@ -149,7 +150,11 @@ SVGTemplateReader SVGTemplateReader::fromFile(const std::string &path)
 std::optional<Template::Version> SVGTemplateReader::templateVersion(const SvgDocument &document)
 {
     const SvgNode *root = document.root();
-    SvgNode *node = root ? root->findIdentifier("template-version") : nullptr;
+    return versionOf(root ? root->findIdentifier("template-version") : nullptr);
+}
+
+std::optional<Template::Version> SVGTemplateReader::versionOf(SvgNode *node)
+{
     if (!node)
         throw TemplateValidationError::errorMissingTemplateVersion();
     std::string text;
@@ -177,8 +182,11 @@ double SVGTemplateReader::pointSize(const SvgDocument &document)
     const SvgNode *root = document.root();
     if (!root)
         return Template::pointSize;
-    const SvgNode *baseline = root->findIdentifier("Baseline-M");
-    const SvgNode *capline = root->findIdentifier("Capline-M");
+    return pointSizeOf(root->findIdentifier("Baseline-M"), root->findIdentifier("Capline-M"));
+}
+
+double SVGTemplateReader::pointSizeOf(const SvgNode *baseline, const SvgNode *capline)
+{
     if (!baseline || !capline)
         return Template::pointSize;
     auto b = box(*baseline), c = box(*capline);
@@ -190,10 +198,11 @@ double SVGTemplateReader::pointSize(const SvgDocument &document)
     return Template::isDefaultPointSize(p) ? Template::pointSize : p;
 }
 
-const SvgNode *SVGTemplateReader::find(std::string_view identifier) const
+const SvgNode *SVGTemplateReader::find(std::string_view identifier) const { return index_->find(identifier); }
+
+const SvgNode *SVGTemplateReader::find(const SvgNode &below, std::string_view identifier) const
 {
-    const SvgNode *root = doc_->root();
-    return root ? root->findIdentifier(identifier) : nullptr;
+    return index_->find(below, identifier);
 }
 
 // MARK: - Symbol
@@ -298,11 +307,11 @@ std::optional<Glyph> SVGTemplateReader::glyph(const Symbol::Configuration &confi
     const double offset = minX - (m ? *m->left : 0);
 
     if (const SvgNode *anchors = find("Anchors"))
-        if (const SvgNode *anchor = anchors->findIdentifier(configuration.description() + "-rotate-anchor"))
+        if (const SvgNode *anchor = find(*anchors, configuration.description() + "-rotate-anchor"))
             if (auto ab = box(*anchor))
                 glyph->setRotateAnchor(Anchor(midX(*ab) - offset, b - midY(*ab)));
     if (const SvgNode *data = find("Data"))
-        if (const SvgNode *node = data->findIdentifier(configuration.description() + "-draw-attachment-data"))
+        if (const SvgNode *node = find(*data, configuration.description() + "-draw-attachment-data"))
             if (auto text = node->attribute(SVGAttributeReader::Names::drawData())) {
                 std::vector<AttachmentMetadata> list = SVGAttributeReader::drawAttachmentData(*text).value_or(
                     std::vector<AttachmentMetadata>{});
@@ -325,7 +334,7 @@ Symbol SVGTemplateReader::symbol() const
     const std::string name = descriptiveName();
     const SvgNode *root = doc_->root();
     SymbolDefaults defaults = SVGTemplateReader::defaults(*doc_);
-    if (root && root->findIdentifier("CompoundSymbol")) {
+    if (root && find("CompoundSymbol")) {
         CompoundSymbol compound(name);
         compound.defaults = std::move(defaults);
         return Symbol(std::move(compound));
@@ -333,11 +342,14 @@ Symbol SVGTemplateReader::symbol() const
     SimpleSymbol simple(name);
     if (!root)
         return Symbol(std::move(simple));
+    // Stored together: the mutator is made once, from the finished set.
+    std::vector<std::pair<Symbol::Configuration, std::optional<Glyph>>> glyphs;
     for (Symbol::Scale scale : publicScales())
         for (Symbol::Weight weight : Symbol::Weight::allCases()) {
             const Symbol::Configuration configuration(scale, weight);
-            simple.setRepresentation(glyph(configuration), configuration);
+            glyphs.emplace_back(configuration, glyph(configuration));
         }
+    simple.setRepresentations(std::move(glyphs));
     simple.defaults = std::move(defaults);
     return Symbol(std::move(simple));
 }

@@ -69,13 +69,24 @@ public:
     static std::optional<Path> path(const Platform::SvgNode &node, double baseline);
 
 private:
-    SVGTemplateReader(std::shared_ptr<const Platform::SvgDocument> doc, Template::Version version, double pointSize)
-        : doc_(std::move(doc)), version_(version), pointSize_(pointSize)
+    SVGTemplateReader(std::shared_ptr<const Platform::SvgDocument> doc,
+                      std::shared_ptr<const Platform::SvgIdentifierIndex> index, Template::Version version,
+                      double pointSize)
+        : doc_(std::move(doc)), index_(std::move(index)), version_(version), pointSize_(pointSize)
     {
     }
+    // The first node of the document (below the root) with the identifier;
+    // below a node, the first of its descendants with it.
     const Platform::SvgNode *find(std::string_view identifier) const;
+    // The version a template-version node gives; the point size the medium guides give.
+    static std::optional<Template::Version> versionOf(Platform::SvgNode *node);
+    static double pointSizeOf(const Platform::SvgNode *baseline, const Platform::SvgNode *capline);
+    const Platform::SvgNode *find(const Platform::SvgNode &below, std::string_view identifier) const;
 
     std::shared_ptr<const Platform::SvgDocument> doc_;
+    // The document's identifiers, read once: the reader looks up dozens of
+    // nodes for each configuration. The document does not change under a reader.
+    std::shared_ptr<const Platform::SvgIdentifierIndex> index_;
     Template::Version version_;
     double pointSize_;
     std::optional<std::string> fileName_;

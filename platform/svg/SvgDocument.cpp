@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <mutex>
@@ -430,6 +431,47 @@ SvgNode *SvgNode::findIdentifier(std::string_view id) const
             stack.push_back(it->get());
     }
     return nullptr;
+}
+
+SvgIdentifierIndex::SvgIdentifierIndex(const SvgNode &top) : top_(top)
+{
+    // Document order, as findIdentifier walks: a node, then its children's subtrees in turn.
+    struct Frame {
+        const SvgNode *node;
+        size_t next;
+    };
+    size_t place = 0;
+    std::vector<Frame> stack{{&top, 0}};
+    spans_.emplace(&top, Span{place++, 0});
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        if (f.next == f.node->childCount()) {
+            spans_[f.node].end = place;
+            stack.pop_back();
+            continue;
+        }
+        const SvgNode *c = f.node->child(f.next++);
+        if (auto own = c->identifier())
+            byIdentifier_[*own].push_back({place, const_cast<SvgNode *>(c)});
+        spans_.emplace(c, Span{place++, 0});
+        stack.push_back({c, 0});
+    }
+}
+
+SvgNode *SvgIdentifierIndex::find(std::string_view id) const { return find(top_, id); }
+
+SvgNode *SvgIdentifierIndex::find(const SvgNode &node, std::string_view id) const
+{
+    const auto span = spans_.find(&node);
+    if (span == spans_.end())
+        return node.findIdentifier(id);
+    const auto found = byIdentifier_.find(id);
+    if (found == byIdentifier_.end())
+        return nullptr;
+    const std::vector<Entry> &entries = found->second;
+    const auto first = std::upper_bound(entries.begin(), entries.end(), span->second.place,
+                                        [](size_t place, const Entry &e) { return place < e.place; });
+    return first != entries.end() && first->place < span->second.end ? first->node : nullptr;
 }
 
 void SvgNode::setAttribute(SvgAttribute attribute)

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
@@ -173,6 +174,33 @@ private:
     unsigned long treeRevision_ = 0; // kept current on the top node only
 
     friend class SvgDocument;
+};
+
+// The identifiers of one subtree, looked up without walking it. find(id)
+// answers what top.findIdentifier(id) answers, and find(node, id) what
+// node.findIdentifier(id) answers for any node of the subtree: the first node
+// in document order below it with the identifier. It reads the tree as it was
+// when made: it is to be made again after the tree or an identifier changes.
+class SvgIdentifierIndex {
+public:
+    explicit SvgIdentifierIndex(const SvgNode &top);
+
+    SvgNode *find(std::string_view id) const;
+    SvgNode *find(const SvgNode &node, std::string_view id) const;
+
+private:
+    // Nodes by identifier in document order, each with its place in the walk
+    // from top (top is 0); and the places of every node with the end of its subtree.
+    struct Entry {
+        size_t place;
+        SvgNode *node;
+    };
+    struct Span {
+        size_t place, end;
+    };
+    const SvgNode &top_;
+    std::unordered_map<std::string_view, std::vector<Entry>> byIdentifier_;
+    std::unordered_map<const SvgNode *, Span> spans_;
 };
 
 // Why a document could not be read.
