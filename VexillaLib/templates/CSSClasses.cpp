@@ -142,11 +142,60 @@ const std::vector<std::pair<const std::regex *, CSSClassType>> &classNamePattern
     return patterns;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Leading characters of one kind, one at least; what follows them.
+template <class Kind>
+std::optional<std::string_view> afterRun(std::string_view text, Kind kind)
+{
+    size_t n = 0;
+    while (n < text.size() && kind(text[n]))
+        ++n;
+    if (n == 0)
+        return std::nullopt;
+    return text.substr(n);
+}
+
+// prefix digits, or with a name: prefix digits ":" letters; nothing else.
+bool numberedClass(std::string_view name, std::string_view prefix, bool withName)
+{
+    if (name.substr(0, prefix.size()) != prefix)
+        return false;
+    std::optional<std::string_view> rest = afterRun(name.substr(prefix.size()), isDigit);
+    if (!rest || !withName)
+        return rest && rest->empty();
+    if (rest->empty() || rest->front() != ':')
+        return false;
+    rest = afterRun(rest->substr(1), isLetter);
+    return rest && rest->empty();
+}
+
+} // namespace
+
 bool matches(const std::regex &pattern, std::string_view name)
 {
     // Class names from files can be long; the patterns are linear, but keep regex work bounded.
     if (name.size() > 4096)
         return false;
+    // The patterns of this file are matched by hand: every symbol read tries
+    // them on every class name of every configuration.
+    if (&pattern == &monochromeClassPattern())
+        return numberedClass(name, "monochrome-", false);
+    if (&pattern == &templateClassPattern())
+        return numberedClass(name, "template-", false);
+    if (&pattern == &multicolorClassPattern())
+        return numberedClass(name, "multicolor-", true);
+    if (&pattern == &hierarchicalClassPattern())
+        return numberedClass(name, "hierarchical-", true);
+    if (&pattern == &shapeGroupLayerClassPattern())
+        return numberedClass(name, "shapeGroupLayer-", false);
+    if (&pattern == &groupClassPattern())
+        return numberedClass(name, "group-", false);
+    if (&pattern == &clearBehindLayerClassPattern())
+        return name == "clearBehindLayer";
     return std::regex_search(name.begin(), name.end(), pattern);
 }
 

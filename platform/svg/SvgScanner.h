@@ -4,6 +4,7 @@
 
 #include "platform/support/Numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -71,7 +72,7 @@ public:
                 p = q;
             }
         }
-        auto value = parseDouble(text_.substr(start, p - start));
+        auto value = decimal(text_.substr(start, p - start));
         if (!value || !std::isfinite(*value))
             return std::nullopt;
         pos_ = p;
@@ -101,6 +102,22 @@ public:
     }
 
 private:
+    // A number of the grammar above as parseDouble reads it (correctly
+    // rounded, the same value) without its copy and locale: path data holds
+    // thousands. What the quick reading does not take whole (underflow, very
+    // long text) goes to parseDouble.
+    static std::optional<double> decimal(std::string_view token)
+    {
+        std::string_view digits = token;
+        if (!digits.empty() && digits.front() == '+')
+            digits.remove_prefix(1);
+        double value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (token.size() <= 512 && error == std::errc() && end == digits.data() + digits.size())
+            return value;
+        return parseDouble(token);
+    }
+
     std::string_view text_;
     size_t pos_ = 0;
 };

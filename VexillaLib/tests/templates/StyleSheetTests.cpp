@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 using namespace VexillaLib;
 
 namespace {
@@ -190,6 +194,34 @@ TEST(ClassNamePatterns, Classification)
     EXPECT_EQ(fillActionFromSVGName("erase"), FillAction::subtract);
     EXPECT_EQ(fillActionFromSVGName("Draw"), std::nullopt);
     EXPECT_EQ(fillActionFromSVGName("add"), std::nullopt);
+}
+
+// The patterns are matched by hand; the regular expressions they stand for
+// answer the same for every name: near misses at each part of each pattern,
+// letters and digits outside ASCII's ranges, line breaks where the anchors are.
+TEST(ClassNamePatterns, MatchedAsTheirRegularExpressions)
+{
+    using namespace CSSClassPatterns;
+    const std::regex *patterns[] = {&monochromeClassPattern(),   &templateClassPattern(),
+                                    &multicolorClassPattern(),   &hierarchicalClassPattern(),
+                                    &shapeGroupLayerClassPattern(), &groupClassPattern(),
+                                    &clearBehindLayerClassPattern()};
+    std::vector<std::string> names;
+    for (const char *stem : {"monochrome", "template", "multicolor", "hierarchical", "shapeGroupLayer", "group",
+                             "clearBehindLayer", "Monochrome", "monochrom", "groups"})
+        for (const char *tail : {"", "-", "-0", "-12", "-1x", "-x1", "-0:", "-0:a", "-0:primary", "-10:systemRedColor",
+                                 "-0:a1", "-0:-", "-0::a", "-0:a:b", "-:a", "0", "-0\n", "-0:a\n", "\n-0", " -0",
+                                 "-0 ", "-\xd9\xa3", "-0:\xc3\xa9", "-0:Z", "-٣", "-0:é", "-0\0"}) {
+            std::string name = std::string(stem) + tail;
+            names.push_back(name);
+            names.push_back("\n" + name);
+            names.push_back(name + "\n");
+        }
+    names.push_back(std::string("monochrome-0\0", 13));
+    names.push_back(std::string("monochrome-") + std::string(4000, '9'));
+    for (const std::regex *pattern : patterns)
+        for (const std::string &name : names)
+            EXPECT_EQ(matches(*pattern, name), std::regex_search(name, *pattern)) << name;
 }
 
 TEST(TemplateNodes, ClassAttributeAndMergeTest)

@@ -1,12 +1,16 @@
 // The SVG document service: path data, shapes, transforms, style sheets,
 // the node tree, serialisation and hostile input.
+#include "platform/support/Numbers.h"
 #include "platform/svg/SvgDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 using namespace Platform;
@@ -389,6 +393,40 @@ TEST(SvgAttributes, NumberListsAndTransforms)
     EXPECT_EQ(SvgAtom::intern("-tessary-indices"), SvgAtom::intern(std::string("-tessary-") + "indices"));
     EXPECT_NE(SvgAtom::intern("a"), SvgAtom::intern("b"));
     EXPECT_EQ(SvgAtom::classAttribute().text(), "class");
+}
+
+// Every number of attribute text is the value parseDouble gives its text, to
+// the bit: rounding cases, the ends of the range, signs, long mantissas (and
+// text too long to read), and decimals of every length and exponent.
+TEST(SvgAttributes, NumbersAreTheValuesParseDoubleReads)
+{
+    std::vector<std::string> texts = {"0", "-0", "+0", "+.5", "-.5e-3", "5.", "007", "1e0", "1E+2", "-1e-2",
+                                      "0.1", "0.3", "2.2250738585072011e-308", "2.2250738585072014e-308",
+                                      "4.9e-324", "2.4e-324", "1e-320", "1e-400", "-1e-400", "1.7976931348623157e308",
+                                      "1.7976931348623159e308", "9007199254740993", "9007199254740992.5",
+                                      "1.00000000000000011102230246251565404236316680908203125",
+                                      "1.00000000000000011102230246251565404236316680908203124",
+                                      "1.00000000000000011102230246251565404236316680908203126",
+                                      "123456789012345678901234567890e-30", std::string(511, '7'),
+                                      std::string(512, '3'), std::string(513, '3'), "0." + std::string(600, '0') + "1"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        char buffer[64];
+        const double v = std::ldexp(double(random() >> 11) / double(1ull << 53), int(random() % 200) - 100);
+        std::snprintf(buffer, sizeof buffer, "%.*g", int(random() % 19) + 1, v * (i % 2 ? -1 : 1));
+        texts.push_back(buffer);
+    }
+    for (const std::string &text : texts) {
+        const std::optional<double> expected = parseDouble(text);
+        const std::optional<std::vector<double>> read = SvgAttribute(std::string("v"), text).numbers();
+        if (!expected || !std::isfinite(*expected)) {
+            EXPECT_FALSE(read) << text;
+            continue;
+        }
+        ASSERT_TRUE(read) << text;
+        ASSERT_EQ(read->size(), 1u) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read->front()), std::bit_cast<std::uint64_t>(*expected)) << text;
+    }
 }
 
 TEST(SvgHostileInput, RefusedWithReasonNeverACrash)
