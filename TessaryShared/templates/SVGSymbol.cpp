@@ -8,57 +8,14 @@
 #include "VexillaLib/templates/TemplateAnnotation.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <system_error>
-
-#include <stdlib.h>
 
 namespace TessaryShared {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A private folder (mode 0700) of its own under the temporary folder; removed
-// whatever happens when the value goes.
-class StagingFolder {
-public:
-    StagingFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tessary-template-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw fs::filesystem_error("could not create a staging folder", fs::path(pattern),
-                                       std::error_code(errno, std::generic_category()));
-        path_ = pattern;
-    }
-    ~StagingFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    StagingFolder(const StagingFolder &) = delete;
-    StagingFolder &operator=(const StagingFolder &) = delete;
-
-    const fs::path &path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path &path, std::string_view data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    if (out)
-        out.close();
-    if (!out)
-        throw fs::filesystem_error("could not write the template", path,
-                                   std::make_error_code(std::errc::io_error));
-}
 
 using VexillaLib::Symbol;
 
@@ -144,15 +101,17 @@ void rebuildDrawGuides(UnifiedSymbolAnnotation &annotation, const MasterGlyphs &
 
 std::shared_ptr<SVGSymbol> SVGSymbol::fromSVGData(std::string_view svgData)
 {
-    StagingFolder folder;
-    const fs::path file = folder.path() / "template.svg";
-    writeFile(file, svgData);
-    return fromSVGFile(file);
+    return fromTemplate(VexillaLib::SymbolTemplate::fromData(svgData));
 }
 
 std::shared_ptr<SVGSymbol> SVGSymbol::fromSVGFile(const fs::path &svgURL)
 {
-    const VexillaLib::SymbolTemplate symbolTemplate = VexillaLib::SymbolTemplate::fromFile(svgURL.string());
+    // A file is read into data first: the same symbol as its bytes give.
+    return fromTemplate(VexillaLib::SymbolTemplate::fromFile(svgURL.string()));
+}
+
+std::shared_ptr<SVGSymbol> SVGSymbol::fromTemplate(const VexillaLib::SymbolTemplate &symbolTemplate)
+{
     const VexillaLib::SimpleSymbol *simple = symbolTemplate.symbol().simple();
     if (!simple)
         throw TemplateError::unexpectedCompoundSymbol();

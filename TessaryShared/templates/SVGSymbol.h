@@ -26,6 +26,10 @@
 #include <string_view>
 #include <vector>
 
+namespace VexillaLib {
+class SymbolTemplate;
+}
+
 namespace TessaryShared {
 
 // Anchors and cap heights of core glyphs: the cap height is this fraction of
@@ -58,8 +62,8 @@ public:
     using ClipStrokeIndices = std::map<std::size_t, std::set<VexillaLib::SubpathInfo>>;
     using EnableVariableDraw = std::map<std::size_t, bool>;
 
-    // Throw the file system's errors (as std::filesystem::filesystem_error),
-    // the template reader's errors unchanged, and TemplateError.
+    // Throw the template reader's errors unchanged (an unreadable file is
+    // one it cannot decode), and TemplateError.
     static std::shared_ptr<SVGSymbol> fromSVGData(std::string_view svgData);
     static std::shared_ptr<SVGSymbol> fromSVGFile(const std::filesystem::path &svgURL);
 
@@ -90,6 +94,8 @@ public:
     static SideTables sideTables(const VexillaLib::LayerTree &tree);
 
 private:
+    static std::shared_ptr<SVGSymbol> fromTemplate(const VexillaLib::SymbolTemplate &symbolTemplate);
+
     Platform::Uuid id_;
     SymbolOutlines outlines_;
     UnifiedSymbolAnnotation annotation_;
