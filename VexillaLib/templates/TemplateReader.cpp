@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 namespace VexillaLib {
 
@@ -34,7 +36,7 @@ std::string scaleLetter(Symbol::Scale scale)
     return d.substr(d.size() - 1);
 }
 
-std::optional<GkRect> box(const SvgNode &node)
+std::optional<GkRect> boxOf(const SvgNode &node)
 {
     const GkRect r = node.boundingBox();
     if (GkRectIsNull(r))
@@ -111,6 +113,38 @@ std::optional<LayerSet<Info>> toSet(LayerMap<Info> &map)
 } // namespace
 
 // MARK: - Making
+
+struct SVGTemplateReader::Shapes {
+    std::mutex mutex;
+    std::unordered_map<const SvgNode *, Platform::GkPathPtr> outlines;
+    std::unordered_map<const SvgNode *, std::optional<GkRect>> boxes;
+};
+
+SVGTemplateReader::SVGTemplateReader(std::shared_ptr<const SvgDocument> doc,
+                                     std::shared_ptr<const Platform::SvgIdentifierIndex> index,
+                                     Template::Version version, double pointSize)
+    : doc_(std::move(doc)), index_(std::move(index)), shapes_(std::make_shared<Shapes>()), version_(version),
+      pointSize_(pointSize)
+{
+}
+
+Platform::GkPathPtr SVGTemplateReader::outline(const SvgNode &node) const
+{
+    std::lock_guard lock(shapes_->mutex);
+    auto [at, made] = shapes_->outlines.try_emplace(&node);
+    if (made)
+        at->second = node.compoundPath(GkAffineTransformIdentity);
+    return at->second;
+}
+
+std::optional<GkRect> SVGTemplateReader::box(const SvgNode &node) const
+{
+    std::lock_guard lock(shapes_->mutex);
+    auto [at, made] = shapes_->boxes.try_emplace(&node);
+    if (made)
+        at->second = boxOf(node);
+    return at->second;
+}
 
 SVGTemplateReader SVGTemplateReader::fromData(std::string_view data)
 {
@@ -189,7 +223,7 @@ double SVGTemplateReader::pointSizeOf(const SvgNode *baseline, const SvgNode *ca
 {
     if (!baseline || !capline)
         return Template::pointSize;
-    auto b = box(*baseline), c = box(*capline);
+    auto b = boxOf(*baseline), c = boxOf(*capline);
     if (!b || !c)
         return Template::pointSize;
     const double p = std::abs(midY(*b) - midY(*c)) / pointSizeRatio;
@@ -253,10 +287,10 @@ std::optional<SimpleSymbol::MarginPair> SVGTemplateReader::margins(const Symbol:
     const SvgNode *group = find(configuration.description());
     if (!group)
         return std::nullopt;
-    Platform::GkPathPtr outline = group->compoundPath(GkAffineTransformIdentity);
-    if (!outline.get())
+    Platform::GkPathPtr groupOutline = outline(*group);
+    if (!groupOutline.get())
         return std::nullopt;
-    const GkRect bounds = GkPathGetBoundingBox(outline.get());
+    const GkRect bounds = GkPathGetBoundingBox(groupOutline.get());
     if (GkRectIsNull(bounds))
         return std::nullopt;
 
@@ -541,8 +575,8 @@ TemplateValidationResult SVGTemplateReader::validateSymbolNodes() const
             addOnce(empty, configuration);
             continue;
         }
-        Platform::GkPathPtr outline = node->compoundPath(GkAffineTransformIdentity);
-        const GkRect b = outline.get() ? GkPathGetBoundingBox(outline.get()) : node->boundingBox();
+        Platform::GkPathPtr nodeOutline = outline(*node);
+        const GkRect b = nodeOutline.get() ? GkPathGetBoundingBox(nodeOutline.get()) : node->boundingBox();
         if (GkRectIsNull(b) || !(b.size.width > 0) || !(b.size.height > 0))
             addOnce(zeroSize, configuration);
         // Descendants in document order: nested groups examined in turn; text
@@ -615,10 +649,10 @@ TemplateValidationResult SVGTemplateReader::validateGeometry() const
         const SvgNode *node = find(configuration.description());
         if (!node || node->kind() != Platform::SvgNodeKind::group)
             continue;
-        const Platform::GkPathPtr outline = node->compoundPath(GkAffineTransformIdentity);
-        if (!outline.get())
+        const Platform::GkPathPtr nodeOutline = outline(*node);
+        if (!nodeOutline.get())
             continue;
-        const GkRect b = GkPathGetBoundingBox(outline.get());
+        const GkRect b = GkPathGetBoundingBox(nodeOutline.get());
         broken = broken || (!GkRectIsNull(b) && !withinRange(b));
     }
     if (broken) {

@@ -71,10 +71,7 @@ public:
 private:
     SVGTemplateReader(std::shared_ptr<const Platform::SvgDocument> doc,
                       std::shared_ptr<const Platform::SvgIdentifierIndex> index, Template::Version version,
-                      double pointSize)
-        : doc_(std::move(doc)), index_(std::move(index)), version_(version), pointSize_(pointSize)
-    {
-    }
+                      double pointSize);
     // The first node of the document (below the root) with the identifier;
     // below a node, the first of its descendants with it.
     const Platform::SvgNode *find(std::string_view identifier) const;
@@ -87,6 +84,12 @@ private:
     // The document's identifiers, read once: the reader looks up dozens of
     // nodes for each configuration. The document does not change under a reader.
     std::shared_ptr<const Platform::SvgIdentifierIndex> index_;
+    // A node's outline (compoundPath under no transform) and its bounding
+    // box, each made once: the checks and the glyphs ask for the same ones.
+    struct Shapes;
+    std::shared_ptr<Shapes> shapes_;
+    Platform::GkPathPtr outline(const Platform::SvgNode &node) const;
+    std::optional<GkRect> box(const Platform::SvgNode &node) const;
     Template::Version version_;
     double pointSize_;
     std::optional<std::string> fileName_;

@@ -1,7 +1,8 @@
 // The reader's lookups over real templates (exported, written by older
 // versions, damaged, hand-drawn): the identifier index finds what a walk of
-// the tree finds, from the root and from every node below it, and the symbol
-// read whole is the one stored a configuration at a time.
+// the tree finds, from the root and from every node below it; the symbol
+// read whole is the one stored a configuration at a time; what a reader keeps
+// between its steps changes none of them.
 #include "VexillaLib/templates/SymbolTemplate.h"
 #include "VexillaLib/templates/TemplateReader.h"
 #include "platform/svg/SvgDocument.h"
@@ -155,6 +156,32 @@ TEST(TemplateLookup, SymbolReadWholeIsTheOneStoredConfigurationByConfiguration)
         EXPECT_EQ(simple->canAnnotate, stepwise.canAnnotate) << file.name;
         EXPECT_EQ(simple->canInterpolate(), stepwise.canInterpolate()) << file.name;
         EXPECT_EQ(simple->defaults, stepwise.defaults) << file.name;
+    }
+    EXPECT_GT(read, 10u);
+}
+
+// A reader keeps the outlines and boxes it has made: its checks and its
+// symbol come out the same whichever it is asked for first.
+TEST(TemplateLookup, ChecksAndSymbolDoNotDependOnWhatWasReadBefore)
+{
+    size_t read = 0;
+    for (const TemplateFile &file : templateFiles()) {
+        std::optional<SVGTemplateReader> checkedFirst, readFirst;
+        try {
+            checkedFirst = SVGTemplateReader::fromData(file.data);
+            readFirst = SVGTemplateReader::fromData(file.data);
+        } catch (const TemplateValidationError &) {
+            continue;
+        }
+        ++read;
+        const TemplateValidationResult checked = checkedFirst->validate();
+        const Symbol symbol = readFirst->symbol();
+        const SimpleSymbol *simple = symbol.simple();
+        EXPECT_EQ(readFirst->validate(), checked) << file.name;
+        const Symbol symbolAfterChecks = checkedFirst->symbol();
+        ASSERT_EQ(simple != nullptr, symbolAfterChecks.simple() != nullptr) << file.name;
+        if (simple)
+            EXPECT_EQ(simple->representations(), symbolAfterChecks.simple()->representations()) << file.name;
     }
     EXPECT_GT(read, 10u);
 }
