@@ -270,6 +270,30 @@ namespace {
 // user's locale: -0.004 is "-0.00" as with "%.2f".
 void appendCoordinate(std::string &out, double value)
 {
+    // Hundredths counted in the wider type, where value * 100 is exact (53
+    // bits and 7): rounded to an integer, ties to even, they are the digits
+    // to_chars writes, without its general formatting. Every drawn symbol's
+    // outline is written this way to tag it.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        if (std::fabs(value) < 1e15) {
+            auto hundredths = static_cast<unsigned long long>(std::nearbyint(std::fabs(static_cast<long double>(value)) * 100.0L));
+            char digits[32];
+            char *at = digits + sizeof digits;
+            *--at = char('0' + hundredths % 10);
+            hundredths /= 10;
+            *--at = char('0' + hundredths % 10);
+            hundredths /= 10;
+            *--at = '.';
+            do {
+                *--at = char('0' + hundredths % 10);
+                hundredths /= 10;
+            } while (hundredths != 0);
+            if (std::signbit(value))
+                *--at = '-';
+            out.append(at, digits + sizeof digits);
+            return;
+        }
+    }
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
     if (ec != std::errc()) {

@@ -75,10 +75,10 @@ private:
     // The first node of the document (below the root) with the identifier;
     // below a node, the first of its descendants with it.
     const Platform::SvgNode *find(std::string_view identifier) const;
+    const Platform::SvgNode *find(const Platform::SvgNode &below, std::string_view identifier) const;
     // The version a template-version node gives; the point size the medium guides give.
     static std::optional<Template::Version> versionOf(Platform::SvgNode *node);
     static double pointSizeOf(const Platform::SvgNode *baseline, const Platform::SvgNode *capline);
-    const Platform::SvgNode *find(const Platform::SvgNode &below, std::string_view identifier) const;
 
     std::shared_ptr<const Platform::SvgDocument> doc_;
     // The document's identifiers, read once: the reader looks up dozens of

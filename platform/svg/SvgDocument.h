@@ -179,8 +179,9 @@ private:
 // The identifiers of one subtree, looked up without walking it. find(id)
 // answers what top.findIdentifier(id) answers, and find(node, id) what
 // node.findIdentifier(id) answers for any node of the subtree: the first node
-// in document order below it with the identifier. It reads the tree as it was
-// when made: it is to be made again after the tree or an identifier changes.
+// in document order below it with the identifier. It borrows the tree (which
+// is to outlive it) and reads it as it was when made: it is to be made again
+// after the tree or an identifier changes.
 class SvgIdentifierIndex {
 public:
     explicit SvgIdentifierIndex(const SvgNode &top);

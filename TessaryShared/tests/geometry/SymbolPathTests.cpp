@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +83,52 @@ TEST(PathText, TwoDecimalsSingleSpacesAnyLocale)
     EXPECT_EQ(pathDString(kGkPathElementAddQuadCurveToPoint), "Q");
     EXPECT_EQ(pathDString(kGkPathElementCloseSubpath), "Z");
     EXPECT_EQ(pathDString(17), "");
+}
+
+// Coordinates are written as to_chars writes two fixed decimals: ties (the
+// eighths) to even, negatives that round to zero with their sign, the largest
+// and smallest values, and random values of every size and sign.
+TEST(PathText, CoordinatesAreToCharsFixedTwoDecimals)
+{
+    std::vector<double> values = {0.0,    -0.0,    0.125,   0.375,  0.625,  0.875,   -0.125,  1.125,  2.675,
+                                  1.005,  0.995,   -0.004,  -0.005, 0.015,  1e15,    -1e15,   1e15 - 0.125,
+                                  1e16,   -1e300,  1e-300,  4.9e-324, 123456.785, 999999999999999.9,
+                                  std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::nan("")};
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 100000; ++i) {
+        double v = 0;
+        switch (i % 3) {
+        case 0:
+            v = std::ldexp(double(random() >> 11) / double(1ull << 53), int(random() % 70) - 20);
+            break;
+        case 1: // exact eighths: every tie there is
+            v = double(std::int64_t(random() % 2000000000) - 1000000000) / 8.0;
+            break;
+        default: {
+            const std::uint64_t bits = random();
+            v = std::bit_cast<double>(bits);
+            break;
+        }
+        }
+        values.push_back(i % 2 ? -v : v);
+    }
+    // What the writer wrote before: beyond 64 characters (values past about
+    // 1e61) the text stands as an infinity.
+    auto expected = [](double v) {
+        char buffer[64];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+        if (ec != std::errc())
+            return std::string(std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf"));
+        return std::string(buffer, end);
+    };
+    for (const double v : values) {
+        if (!std::isfinite(v))
+            continue; // written by to_chars alone, as before
+        GkMutablePathPtr p;
+        p.moveTo(v, 0.5);
+        ASSERT_EQ(roundedPathDString(p), "M " + expected(v) + " 0.50") << v;
+    }
 }
 
 TEST(Subpaths, NumberedByMovesWithQuadsCubicsAndRepeatedCloses)
