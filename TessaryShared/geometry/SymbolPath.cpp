@@ -276,7 +276,8 @@ void appendCoordinate(std::string &out, double value)
     // outline is written this way to tag it.
     if constexpr (std::numeric_limits<long double>::digits >= 64) {
         if (std::fabs(value) < 1e15) {
-            auto hundredths = static_cast<unsigned long long>(std::nearbyint(std::fabs(static_cast<long double>(value)) * 100.0L));
+            const long double scaled = std::fabs(static_cast<long double>(value)) * 100.0L;
+            auto hundredths = static_cast<unsigned long long>(std::nearbyint(scaled));
             char digits[32];
             char *at = digits + sizeof digits;
             *--at = char('0' + hundredths % 10);
