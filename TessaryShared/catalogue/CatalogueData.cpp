@@ -396,10 +396,10 @@ std::optional<std::int32_t> Catalogue::resolveName(std::string_view name) const
 
 namespace {
 
-SymbolSearch::SymbolText customText(const std::string &name)
+std::shared_ptr<const SymbolSearch::SymbolText> customText(const std::string &name)
 {
-    SymbolSearch::SymbolText text;
-    text.nameWords = SymbolSearch::words(name);
+    auto text = std::make_shared<SymbolSearch::SymbolText>();
+    text->nameWords = SymbolSearch::words(name);
     return text;
 }
 
@@ -446,7 +446,7 @@ const CustomIndex::SearchTexts &CustomIndex::searchTexts() const
         made->foldedNames.reserve(symbols.size());
         for (const CustomSymbol &symbol : symbols) {
             made->texts.push_back(customText(symbol.name));
-            made->masks.push_back(wordsMask(made->texts.back()));
+            made->masks.push_back(wordsMask(*made->texts.back()));
             made->foldedNames.push_back(SymbolSearch::fold(symbol.name));
         }
         searchTexts_ = std::move(made);
@@ -479,7 +479,7 @@ void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
     slotAt_.insert(slotAt_.begin() + at, slot);
     if (SearchTexts *search = searchTexts_.get()) {
         search->texts.insert(search->texts.begin() + at, customText(symbol.name));
-        search->masks.insert(search->masks.begin() + at, wordsMask(search->texts[position]));
+        search->masks.insert(search->masks.begin() + at, wordsMask(*search->texts[position]));
         search->foldedNames.insert(search->foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
     }
     symbols.insert(symbols.begin() + at, std::move(symbol));
@@ -515,7 +515,7 @@ bool CustomIndex::rename(const Platform::Uuid &uuid, std::string name)
     const std::size_t at = *found;
     if (SearchTexts *search = searchTexts_.get()) {
         search->texts[at] = customText(name);
-        search->masks[at] = wordsMask(search->texts[at]);
+        search->masks[at] = wordsMask(*search->texts[at]);
         search->foldedNames[at] = SymbolSearch::fold(name);
     }
     symbols[at].name = std::move(name);
