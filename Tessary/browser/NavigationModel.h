@@ -200,7 +200,7 @@ private:
     // symbolsByKey() and of the searched store to the manager's list: the
     // symbols added or deleted alone when only a few were, else that part
     // made anew. Whether the list differed from the one listed.
-    bool listCustomSymbols(std::vector<TskSymbolPtr> custom, std::vector<SymbolKey> &keys);
+    bool listCustomSymbols(const std::vector<TskSymbolPtr> &custom, std::vector<SymbolKey> &keys);
     // The manager's list after its announcement, listed when it changed.
     void customSymbolListDidChange();
     // The searched store given the names of the symbols that announced a
