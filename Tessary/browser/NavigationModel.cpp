@@ -175,10 +175,11 @@ TskSymbolPtr NavigationModel::compositeSymbol(const SymbolKey &key) const
 std::vector<TskSymbolPtr> NavigationModel::selectedSymbols() const
 {
     std::vector<TskSymbolPtr> symbols;
-    for (const SymbolKey &key : filteredKeys())
-        if (selectedKeys().contains(key))
-            if (TskSymbolPtr symbol = compositeSymbol(key))
-                symbols.push_back(std::move(symbol));
+    forEachSelected(filteredKeys(), selectedKeys(), [&](const SymbolKey &key) {
+        if (TskSymbolPtr symbol = compositeSymbol(key))
+            symbols.push_back(std::move(symbol));
+        return true;
+    });
     return symbols;
 }
 
@@ -214,10 +215,12 @@ void NavigationModel::updateAnnotationModel()
 
 TskSymbolPtr NavigationModel::firstSelectedSymbol() const
 {
-    for (const SymbolKey &key : filteredKeys())
-        if (selectedKeys().contains(key))
-            return compositeSymbol(key);
-    return nullptr;
+    TskSymbolPtr first;
+    forEachSelected(filteredKeys(), selectedKeys(), [&](const SymbolKey &key) {
+        first = compositeSymbol(key);
+        return false;
+    });
+    return first;
 }
 
 void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)

@@ -394,6 +394,48 @@ TEST_F(BrowserTest, ChangesAmongManyCustomSymbolsListWhatAModelMadeAfterThemList
     EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}));
 }
 
+// The selected symbols are answered in the order shown, whatever the order
+// they were selected in; keys not shown (filtered out by a search) are left
+// out, and the first selected symbol is the first of those shown.
+TEST_F(BrowserTest, SelectedSymbolsComeInTheOrderShown)
+{
+    std::vector<std::shared_ptr<FakeCustomSymbol>> symbols;
+    for (const char *name : {"Apple", "Banana", "Cherry", "Damson", "Elder"})
+        symbols.push_back(FakeCustomSymbol::make(name));
+    customSymbols->add(symbols);
+    build();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    struct Case {
+        const char *what;
+        std::vector<int> selected;
+        std::string search;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, "", {}},
+        {"one", {3}, "", {"Damson"}},
+        {"one filtered out", {3}, "cherry", {}},
+        {"three selected backwards", {4, 2, 0}, "", {"Apple", "Cherry", "Elder"}},
+        {"two, one filtered out", {0, 2}, "cherry", {"Cherry"}},
+        {"every one", {1, 4, 0, 3, 2}, "", {"Apple", "Banana", "Cherry", "Damson", "Elder"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        navigation->setSearchString(c.search);
+        SymbolKeySet keys;
+        for (int index : c.selected)
+            keys.insert(symbols[static_cast<std::size_t>(index)]->symbolKey());
+        // Set after the refilter, which keeps only the shown ones.
+        navigation->setSelectedKeys(keys);
+        std::vector<std::string> names;
+        for (const TskSymbolPtr &symbol : navigation->selectedSymbols())
+            names.push_back(symbol->name());
+        EXPECT_EQ(names, c.expected);
+        const TskSymbolPtr first = navigation->firstSelectedSymbol();
+        EXPECT_EQ(first ? first->name() : "", c.expected.empty() ? "" : c.expected.front());
+    }
+}
+
 // Symbols imported while the window shows one thing or another and navigated
 // to: they are shown selected among every custom symbol, each in its sorted
 // place, with no search and no focused symbol, as a model made after the
