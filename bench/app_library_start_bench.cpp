@@ -223,12 +223,19 @@ struct Libraries {
         templates = exportedTemplates(exported);
         if (templates.empty())
             return;
+        // TESSARY_BENCH_LIBRARIES ("4000 symbols", or several parted by
+        // commas) limits the runs to those beside the empty library: a
+        // profile of one size.
+        const char *only = std::getenv("TESSARY_BENCH_LIBRARIES");
+        const std::string named = only ? "," + std::string(only) + "," : std::string();
         for (const auto &[label, symbols, collections] :
              std::vector<std::tuple<std::string, int, int>>{{"empty", 0, 0},
                                                             {"200 symbols", 200, 0},
                                                             {"1000 symbols", 1000, 0},
                                                             {"4000 symbols", 4000, 0},
                                                             {"500 collections", 0, 500}}) {
+            if (!named.empty() && label != "empty" && named.find("," + label + ",") == std::string::npos)
+                continue;
             const fs::path library = start().home.path().toStdString() + "/" + label + ".tessarylibrary";
             makeLibrary(library, symbols, collections, templates);
             libraries.emplace_back(label, library);

@@ -175,10 +175,11 @@ TskSymbolPtr NavigationModel::compositeSymbol(const SymbolKey &key) const
 std::vector<TskSymbolPtr> NavigationModel::selectedSymbols() const
 {
     std::vector<TskSymbolPtr> symbols;
-    for (const SymbolKey &key : filteredKeys())
-        if (selectedKeys().contains(key))
-            if (TskSymbolPtr symbol = compositeSymbol(key))
-                symbols.push_back(std::move(symbol));
+    forEachSelected(filteredKeys(), selectedKeys(), [&](const SymbolKey &key) {
+        if (TskSymbolPtr symbol = compositeSymbol(key))
+            symbols.push_back(std::move(symbol));
+        return true;
+    });
     return symbols;
 }
 
@@ -214,10 +215,12 @@ void NavigationModel::updateAnnotationModel()
 
 TskSymbolPtr NavigationModel::firstSelectedSymbol() const
 {
-    for (const SymbolKey &key : filteredKeys())
-        if (selectedKeys().contains(key))
-            return compositeSymbol(key);
-    return nullptr;
+    TskSymbolPtr first;
+    forEachSelected(filteredKeys(), selectedKeys(), [&](const SymbolKey &key) {
+        first = compositeSymbol(key);
+        return false;
+    });
+    return first;
 }
 
 void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)
@@ -227,7 +230,8 @@ void NavigationModel::setOnSelectedKeysDidChange(std::function<void()> callback)
 
 void NavigationModel::reloadSymbols()
 {
-    std::vector<TskSymbolPtr> custom = customSymbolManager_ ? customSymbolManager_->allSymbols() : std::vector<TskSymbolPtr>();
+    static const std::vector<TskSymbolPtr> none;
+    const std::vector<TskSymbolPtr> &custom = customSymbolManager_ ? customSymbolManager_->sortedSymbols() : none;
     // The same font and custom symbols as listed (the font handed over again):
     // the lists would come out the same, only the filter is applied anew.
     if (listedProvider_ == systemSymbolProvider_ && custom == listedCustomSymbols_) {
@@ -259,12 +263,12 @@ void NavigationModel::reloadSymbols()
     } else {
         keys = allKeys();
     }
-    listCustomSymbols(std::move(custom), keys);
+    listCustomSymbols(custom, keys);
     allKeys_.set(std::move(keys));
     updateFilteredKeys();
 }
 
-bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::vector<SymbolKey> &keys)
+bool NavigationModel::listCustomSymbols(const std::vector<TskSymbolPtr> &custom, std::vector<SymbolKey> &keys)
 {
     if (custom == listedCustomSymbols_)
         return false;
@@ -281,6 +285,8 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
             count += static_cast<std::size_t>(run.count);
         return count <= fewSymbols;
     };
+    // The listed symbols are changed in place as well, where a copy of the
+    // manager's list would take and let go every symbol object.
     if (const auto added = insertedRows(listedCustomSymbols_, custom, same); added && few(*added)) {
         for (const RowRun &run : *added)
             for (int row = run.first; row < run.first + run.count; ++row) {
@@ -290,6 +296,7 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
                 symbolsByKey_.insert_or_assign(key, symbol);
                 if (searchedStore_ && key.uuid())
                     searchedStore_->insertCustomSymbol(static_cast<std::size_t>(row), {*key.uuid(), symbol->name()});
+                listedCustomSymbols_.insert(listedCustomSymbols_.begin() + row, symbol);
             }
     } else if (const auto deleted = insertedRows(custom, listedCustomSymbols_, same); deleted && few(*deleted)) {
         for (auto run = deleted->rbegin(); run != deleted->rend(); ++run)
@@ -299,6 +306,7 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
                 symbolsByKey_.erase(key);
                 if (searchedStore_ && key.uuid())
                     searchedStore_->removeCustomSymbol(*key.uuid());
+                listedCustomSymbols_.erase(listedCustomSymbols_.begin() + row);
             }
     } else {
         for (const TskSymbolPtr &symbol : listedCustomSymbols_)
@@ -315,8 +323,8 @@ bool NavigationModel::listCustomSymbols(std::vector<TskSymbolPtr> custom, std::v
         }
         if (searchedStore_)
             searchedStore_->setCustomSymbols(std::move(searched));
+        listedCustomSymbols_ = custom;
     }
-    listedCustomSymbols_ = std::move(custom);
     return true;
 }
 
@@ -328,12 +336,12 @@ void NavigationModel::prepareCustomSearch() const
 
 bool NavigationModel::relistCustomSymbols()
 {
-    std::vector<TskSymbolPtr> custom = customSymbolManager_->allSymbols();
+    const std::vector<TskSymbolPtr> &custom = customSymbolManager_->sortedSymbols();
     // The same symbol objects as listed: nothing to reload.
     if (custom == listedCustomSymbols_)
         return false;
     std::vector<SymbolKey> keys = allKeys();
-    listCustomSymbols(std::move(custom), keys);
+    listCustomSymbols(custom, keys);
     allKeys_.set(std::move(keys));
     return true;
 }
@@ -434,10 +442,21 @@ void NavigationModel::recordUserRequest(UserRequest request)
 
 void NavigationModel::showCreatedSymbols(const std::vector<TskSymbolPtr> &symbols, bool navigate)
 {
-    setSelectedSymbols(symbols);
-    if (!navigate)
+    if (!navigate) {
+        setSelectedSymbols(symbols);
         return;
-    setSidebarSelection(SidebarSelection::allCustomSymbols());
+    }
+    // Every custom symbol shown already, unsearched, and the new ones listed
+    // among them: choosing the same again would filter to the same keys.
+    const bool shown = sidebarSelection() == SidebarSelection::allCustomSymbols() && searchString().empty() &&
+                       !focusedSymbol() && std::all_of(symbols.begin(), symbols.end(), [this](const TskSymbolPtr &symbol) {
+                           return symbolsByKey_.contains(symbol->nonComposite()->symbolKey());
+                       });
+    if (!shown)
+        setSidebarSelection(SidebarSelection::allCustomSymbols());
+    // Selected once they are shown: the filters on the way (the variants of
+    // a focused symbol) would have trimmed them from the selection.
+    setSelectedSymbols(symbols);
     UserRequest request{UserRequest::Case::navigateToSymbols, {}};
     for (const TskSymbolPtr &symbol : symbols)
         request.keys.insert(symbol->symbolKey());

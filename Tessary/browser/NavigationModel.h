@@ -20,6 +20,7 @@
 #include "platform/app/UserDefaults.h"
 #include "platform/support/Uuid.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -190,6 +191,26 @@ public:
     const UserSymbolCollectionsManager &userSymbolCollectionsManager() const { return *collections_; }
 
 private:
+    // Calls back with each key of shown that is selected, in shown's order,
+    // until found answers false. A key shows once: the search ends when
+    // every selected key was found, and one selected key is looked for by
+    // itself, without hashing the keys passed over.
+    template <typename Found>
+    static void forEachSelected(const std::vector<SymbolKey> &shown, const SymbolKeySet &selected, Found &&found)
+    {
+        if (selected.size() == 1) {
+            if (const auto key = std::find(shown.begin(), shown.end(), *selected.begin()); key != shown.end())
+                found(*key);
+            return;
+        }
+        std::size_t count = 0;
+        for (auto key = shown.begin(); key != shown.end() && count < selected.size(); ++key)
+            if (selected.contains(*key)) {
+                ++count;
+                if (!found(*key))
+                    return;
+            }
+    }
     void sidebarSelectionDidChange();
     void focusedSymbolDidChange(const TskSymbolPtr &previous);
     void displayModeDidChange();
@@ -200,7 +221,7 @@ private:
     // symbolsByKey() and of the searched store to the manager's list: the
     // symbols added or deleted alone when only a few were, else that part
     // made anew. Whether the list differed from the one listed.
-    bool listCustomSymbols(std::vector<TskSymbolPtr> custom, std::vector<SymbolKey> &keys);
+    bool listCustomSymbols(const std::vector<TskSymbolPtr> &custom, std::vector<SymbolKey> &keys);
     // The manager's list after its announcement, listed when it changed.
     void customSymbolListDidChange();
     // The searched store given the names of the symbols that announced a

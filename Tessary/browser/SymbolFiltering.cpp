@@ -142,13 +142,12 @@ void NavigationModel::updateFilteredKeys()
     const TessaryShared::SymbolMetadataStore &store = *searchedStore_;
 
     std::vector<SymbolKey> keys = store.symbolKeys(metadataQuery());
-    // The selection kept: the selected keys still shown. The search ends
-    // once every one was found, so that nothing selected costs nothing.
+    // The selection kept: the selected keys still shown.
     SymbolKeySet selection;
-    const SymbolKeySet &selected = selectedKeys();
-    for (auto key = keys.begin(); key != keys.end() && selection.size() < selected.size(); ++key)
-        if (selected.contains(*key))
-            selection.insert(*key);
+    forEachSelected(keys, selectedKeys(), [&](const SymbolKey &key) {
+        selection.insert(key);
+        return true;
+    });
     if (displayMode() == DisplayMode::gallery && selection.empty() && !keys.empty())
         selection.insert(keys.front());
     setFilteredKeys(std::move(keys));

@@ -91,6 +91,8 @@ public:
 
     TskSymbolPtr symbol(const Platform::Uuid &uuid) override;
     std::vector<TskSymbolPtr> allSymbols() override;
+    // What allSymbols() copies.
+    const std::vector<TskSymbolPtr> &sortedSymbols() override;
     const std::unordered_set<Platform::Uuid> &knownUUIDs() const override { return knownUUIDs_; }
 
     void scheduleWrite(const Platform::Uuid &uuid, CustomSymbolPackage package) override;
@@ -245,8 +247,6 @@ private:
     Platform::Cancellable changedSymbolsSink_;
     // Moves each of them to the place its name gives it now.
     void placeChangedSymbols();
-    // What allSymbols() copies.
-    const std::vector<TskSymbolPtr> &sortedSymbols();
 };
 
 } // namespace Tessary

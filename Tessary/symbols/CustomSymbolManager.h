@@ -85,6 +85,13 @@ public:
     virtual TskSymbolPtr symbol(const Platform::Uuid &uuid) = 0;
     // Every known symbol that can be built, sorted by name.
     virtual std::vector<TskSymbolPtr> allSymbols() = 0;
+    // The same list without a copy of it, for a caller that compares it
+    // with one it keeps: good until the manager next changes.
+    virtual const std::vector<TskSymbolPtr> &sortedSymbols()
+    {
+        sortedCopy_ = allSymbols();
+        return sortedCopy_;
+    }
     // The UUIDs whose packages exist.
     virtual const std::unordered_set<Platform::Uuid> &knownUUIDs() const = 0;
 
@@ -202,6 +209,7 @@ private:
 
     Platform::Subject<> knownUUIDsDidChange_;
     mutable const KnownUUIDsChange *knownUUIDsChange_ = nullptr;
+    std::vector<TskSymbolPtr> sortedCopy_;
     Platform::Subject<Platform::Uuid> uuidWillChange_;
     Platform::UndoManager *undoManager_ = nullptr;
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;

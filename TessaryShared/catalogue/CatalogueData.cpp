@@ -403,6 +403,11 @@ SymbolSearch::SymbolText customText(const std::string &name)
     return text;
 }
 
+std::shared_ptr<const SymbolSearch::SymbolText> heldCustomText(const std::string &name)
+{
+    return std::make_shared<const SymbolSearch::SymbolText>(customText(name));
+}
+
 std::uint64_t wordsMask(const SymbolSearch::SymbolText &text)
 {
     std::uint64_t mask = 0;
@@ -444,9 +449,14 @@ const CustomIndex::SearchTexts &CustomIndex::searchTexts() const
         made->texts.reserve(symbols.size());
         made->masks.reserve(symbols.size());
         made->foldedNames.reserve(symbols.size());
+        // Made in one block, which each text holds a share of: a start's
+        // thousands of names cost one allocation more, not thousands.
+        auto block = std::make_shared<std::vector<SymbolSearch::SymbolText>>();
+        block->reserve(symbols.size());
         for (const CustomSymbol &symbol : symbols) {
-            made->texts.push_back(customText(symbol.name));
-            made->masks.push_back(wordsMask(made->texts.back()));
+            block->push_back(customText(symbol.name));
+            made->texts.emplace_back(block, &block->back());
+            made->masks.push_back(wordsMask(block->back()));
             made->foldedNames.push_back(SymbolSearch::fold(symbol.name));
         }
         searchTexts_ = std::move(made);
@@ -478,8 +488,8 @@ void CustomIndex::insert(std::size_t position, CustomSymbol symbol)
     slotByUUID_.insert_or_assign(symbol.uuid, slot);
     slotAt_.insert(slotAt_.begin() + at, slot);
     if (SearchTexts *search = searchTexts_.get()) {
-        search->texts.insert(search->texts.begin() + at, customText(symbol.name));
-        search->masks.insert(search->masks.begin() + at, wordsMask(search->texts[position]));
+        search->texts.insert(search->texts.begin() + at, heldCustomText(symbol.name));
+        search->masks.insert(search->masks.begin() + at, wordsMask(*search->texts[position]));
         search->foldedNames.insert(search->foldedNames.begin() + at, SymbolSearch::fold(symbol.name));
     }
     symbols.insert(symbols.begin() + at, std::move(symbol));
@@ -514,8 +524,8 @@ bool CustomIndex::rename(const Platform::Uuid &uuid, std::string name)
         return false;
     const std::size_t at = *found;
     if (SearchTexts *search = searchTexts_.get()) {
-        search->texts[at] = customText(name);
-        search->masks[at] = wordsMask(search->texts[at]);
+        search->texts[at] = heldCustomText(name);
+        search->masks[at] = wordsMask(*search->texts[at]);
         search->foldedNames[at] = SymbolSearch::fold(name);
     }
     symbols[at].name = std::move(name);

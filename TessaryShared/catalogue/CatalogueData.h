@@ -295,7 +295,10 @@ struct CustomIndex {
     // first search that asks (a start lists thousands of names and may never
     // search them), then changed along with the list.
     struct SearchTexts {
-        std::vector<SymbolSearch::SymbolText> texts;
+        // Held by pointers, never changed once made: a symbol listed or
+        // unlisted in the middle moves pointers, and a copy of the index
+        // shares the texts.
+        std::vector<std::shared_ptr<const SymbolSearch::SymbolText>> texts;
         std::vector<std::uint64_t> masks; // byteMask of each name's words
         std::vector<std::string> foldedNames;
     };

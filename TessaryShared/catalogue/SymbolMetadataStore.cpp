@@ -451,7 +451,7 @@ std::vector<SymbolMetadataStore::Candidate> SymbolMetadataStore::run(const Symbo
                 const CustomIndex::SearchTexts &search = customs.searchTexts();
                 for (std::size_t i = 0; i < search.texts.size(); ++i)
                     if (SymbolSearch::mayMatch(words, search.masks[i]))
-                        if (auto relevance = SymbolSearch::score(words, search.texts[i]))
+                        if (auto relevance = SymbolSearch::score(words, *search.texts[i]))
                             matches.push_back({-1, static_cast<std::int32_t>(i), *relevance});
             }
             break;

@@ -394,6 +394,141 @@ TEST_F(BrowserTest, ChangesAmongManyCustomSymbolsListWhatAModelMadeAfterThemList
     EXPECT_EQ(sortedShownNames(), (std::vector<std::string>{"Symbol 022", "Symbol 024", "Symbol 026", "Symbol 028"}));
 }
 
+// The selected symbols are answered in the order shown, whatever the order
+// they were selected in; keys not shown (filtered out by a search) are left
+// out, and the first selected symbol is the first of those shown.
+TEST_F(BrowserTest, SelectedSymbolsComeInTheOrderShown)
+{
+    std::vector<std::shared_ptr<FakeCustomSymbol>> symbols;
+    for (const char *name : {"Apple", "Banana", "Cherry", "Damson", "Elder"})
+        symbols.push_back(FakeCustomSymbol::make(name));
+    customSymbols->add(symbols);
+    build();
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    struct Case {
+        const char *what;
+        std::vector<int> selected;
+        std::string search;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, "", {}},
+        {"one", {3}, "", {"Damson"}},
+        {"one filtered out", {3}, "cherry", {}},
+        {"three selected backwards", {4, 2, 0}, "", {"Apple", "Cherry", "Elder"}},
+        {"two, one filtered out", {0, 2}, "cherry", {"Cherry"}},
+        {"every one", {1, 4, 0, 3, 2}, "", {"Apple", "Banana", "Cherry", "Damson", "Elder"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        navigation->setSearchString(c.search);
+        SymbolKeySet keys;
+        for (int index : c.selected)
+            keys.insert(symbols[static_cast<std::size_t>(index)]->symbolKey());
+        // Set after the refilter, which keeps only the shown ones.
+        navigation->setSelectedKeys(keys);
+        std::vector<std::string> names;
+        for (const TskSymbolPtr &symbol : navigation->selectedSymbols())
+            names.push_back(symbol->name());
+        EXPECT_EQ(names, c.expected);
+        const TskSymbolPtr first = navigation->firstSelectedSymbol();
+        EXPECT_EQ(first ? first->name() : "", c.expected.empty() ? "" : c.expected.front());
+    }
+}
+
+// Symbols imported while the window shows one thing or another and navigated
+// to: they are shown selected among every custom symbol, each in its sorted
+// place, with no search and no focused symbol, as a model made after the
+// import shows them; the request asks the browser to reveal them.
+TEST_F(BrowserTest, ImportedSymbolsAreShownSelectedAsAModelMadeAfterTheImportShowsThem)
+{
+    const auto named = [](const std::string &name) { return FakeCustomSymbol::make(name); };
+    std::vector<std::shared_ptr<FakeCustomSymbol>> many;
+    for (int number = 0; number < 200; number += 2) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Symbol %03d", number);
+        many.push_back(named(name));
+    }
+    customSymbols->add(many);
+    build();
+    struct Case {
+        const char *what;
+        std::function<void()> show;
+        std::vector<std::string> imported;
+    };
+    const std::vector<Case> cases = {
+        {"the custom symbols, one selected",
+         [&] {
+             navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+             navigation->setSelectedSymbols({many[10]});
+         },
+         {"Symbol 021 new"}},
+        {"the custom symbols again, two imported in different places",
+         [&] { navigation->setSidebarSelection(SidebarSelection::allCustomSymbols()); },
+         {"Symbol 001 new", "Symbol 151 new"}},
+        {"the custom symbols searched",
+         [&] {
+             navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+             navigation->setUserSearchString("symbol 1");
+         },
+         {"Symbol 101 new"}},
+        {"the catalogue searched",
+         [&] {
+             navigation->setSidebarSelection(SidebarSelection::allSystemSymbols());
+             navigation->setUserSearchString("trash");
+         },
+         {"trash of mine"}},
+        {"the catalogue", [&] { navigation->setSidebarSelection(SidebarSelection::allSystemSymbols()); },
+         {"Aardvark"}},
+        {"the variants of a base symbol", [&] { navigation->showVariants(this->named("bubble.left")); }, {"Zebra"}},
+        {"the custom symbols in the gallery",
+         [&] {
+             navigation->setDisplayMode(DisplayMode::gallery);
+             navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+         },
+         {"Symbol 051 new"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        navigation->setDisplayMode(DisplayMode::grid);
+        c.show();
+        std::vector<std::shared_ptr<FakeCustomSymbol>> imported;
+        for (const std::string &name : c.imported)
+            imported.push_back(named(name));
+        const Platform::Uuid request = navigation->lastUserRequestUUID();
+        customSymbols->add(imported);
+        navigation->showCreatedSymbols({imported.begin(), imported.end()}, true);
+
+        const auto fresh = std::make_shared<NavigationModel>(fonts, collections, *defaults);
+        fresh->setSystemSymbolProvider(navigation->systemSymbolProvider());
+        fresh->setCustomSymbolManager(customSymbols);
+        fresh->setSidebarSelection(SidebarSelection::allCustomSymbols());
+        EXPECT_EQ(navigation->sidebarSelection(), SidebarSelection::allCustomSymbols());
+        EXPECT_EQ(navigation->searchString(), "");
+        EXPECT_EQ(navigation->focusedSymbol(), nullptr);
+        EXPECT_EQ(navigation->filteredKeys(), fresh->filteredKeys());
+        EXPECT_EQ(navigation->allKeys(), fresh->allKeys());
+        SymbolKeySet keys;
+        std::vector<std::string> names;
+        for (const auto &symbol : imported) {
+            keys.insert(symbol->symbolKey());
+            names.push_back(symbol->name());
+        }
+        EXPECT_EQ(navigation->selectedKeys(), keys);
+        std::vector<std::string> selected;
+        for (const TskSymbolPtr &symbol : navigation->selectedSymbols())
+            selected.push_back(symbol->name());
+        EXPECT_EQ(selected, names) << "in the order shown";
+        std::vector<std::string> sortedNames = shownNames();
+        std::sort(sortedNames.begin(), sortedNames.end());
+        EXPECT_EQ(shownNames(), sortedNames) << "each in its sorted place";
+        EXPECT_NE(navigation->lastUserRequestUUID(), request);
+        ASSERT_TRUE(navigation->lastUserRequest());
+        EXPECT_EQ(navigation->lastUserRequest()->kind, NavigationModel::UserRequest::Case::navigateToSymbols);
+        EXPECT_EQ(navigation->lastUserRequest()->keys, keys);
+    }
+}
+
 TEST_F(BrowserTest, TheSameFontHandedOverAgainKeepsTheListsAndAppliesTheFilterAnew)
 {
     customSymbols->add(FakeCustomSymbol::make("trash of mine"));

@@ -301,7 +301,7 @@ TEST(MetadataQuery, PlatformRequirementFilterAsTheToolBuildsIt)
 // Custom symbols listed, unlisted and renamed in place search as the same
 // list set anew: the same candidates in the same order, found by the same
 // words with the same relevance, keyed by their UUIDs; a copy of the store
-// taken before keeps what it had. So too when the search texts were
+// taken before keeps what it had and finds what it found. So too when the search texts were
 // prepared ahead of any search.
 TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
 {
@@ -382,12 +382,16 @@ TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
             made.setCustomSymbols(expected);
             EXPECT_EQ(changed.customSymbols(), expected);
             EXPECT_EQ(before.customSymbols(), listedBefore) << "the copy taken before is another value";
+            SymbolMetadataStore madeBefore = CatalogueFixture::store();
+            madeBefore.setCustomSymbols(listedBefore);
             SymbolMetadataQuery all;
             EXPECT_EQ(changed.symbolKeys(all), made.symbolKeys(all));
             for (const auto &[style, text] : searches) {
                 SymbolMetadataQuery query;
                 query.searchString = text;
                 query.matchStyle = style;
+                // The copy shares what the change left alone, and finds what it found.
+                EXPECT_EQ(before.symbolKeys(query), madeBefore.symbolKeys(query)) << text;
                 const auto found = changed.scoredResults(query), wanted = made.scoredResults(query);
                 ASSERT_EQ(found.size(), wanted.size()) << text;
                 for (std::size_t i = 0; i < found.size(); ++i) {

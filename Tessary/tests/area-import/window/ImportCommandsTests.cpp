@@ -220,6 +220,91 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
     }
 }
 
+// A template imported from the menu while the grid shows the custom symbols
+// (scrolled down, one selected) or while a search is typed: the grid then
+// shows every custom symbol in name order, as a window opened after the
+// import would, the new one selected and scrolled into view. Shown already,
+// the rows gain the new one in its place without being refilled.
+TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbols)
+{
+    QTemporaryDir folder;
+    const std::string svg = [] {
+        std::ifstream in(templates() / "good.svg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    AppTestSupport::WindowHarness harness;
+    harness.show();
+    CustomSymbolManager &library = *harness.models().customSymbolManager;
+    std::vector<std::string> names;
+    for (int index = 0; index < 80; ++index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Symbol %03d", index);
+        library.makeNewDrawnSymbol(name, std::nullopt, svg, true, std::nullopt);
+        names.emplace_back(name);
+    }
+    NavigationModel &navigation = harness.navigation();
+    navigation.setDisplayMode(DisplayMode::grid);
+    struct Case {
+        const char *what;
+        std::function<void()> show;
+        std::string imported;
+        bool refilled; // another list was shown
+    };
+    const std::vector<Case> cases = {
+        {"the custom symbols, scrolled to the start",
+         [&] { navigation.setSidebarSelection(SidebarSelection::allCustomSymbols()); }, "Symbol 002 new", false},
+        {"the custom symbols, scrolled down with one selected",
+         [&] {
+             navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
+             AppTestSupport::pumpEvents();
+             QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+             grid.scrollTo(grid.model()->index(40, 0), QAbstractItemView::PositionAtTop);
+             grid.selectionModel()->select(grid.model()->index(41, 0), QItemSelectionModel::ClearAndSelect);
+         },
+         "Symbol 070 new", false},
+        {"a search", [&] { navigation.setUserSearchString("symbol 01"); }, "Symbol 011 new", true},
+        {"the catalogue", [&] { navigation.setSidebarSelection(SidebarSelection::allSystemSymbols()); },
+         "Symbol 030 new", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        AppTestSupport::pumpEvents();
+        QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+        ASSERT_TRUE(grid.isVisible());
+        QAbstractItemModel &model = *grid.model();
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        const fs::path file = fs::path(folder.path().toStdString()) / (c.imported + ".svg");
+        fs::copy_file(templates() / "good.svg", file);
+        ImportArea &importer = harness.window->area<ImportArea>();
+        importer.importCustomSymbols({file}, false);
+        finishImports(importer);
+        AppTestSupport::pumpEvents();
+        EXPECT_TRUE(takeAlerts(*harness.window).empty());
+        names.push_back(c.imported);
+        std::sort(names.begin(), names.end());
+
+        EXPECT_EQ(navigation.sidebarSelection(), SidebarSelection::allCustomSymbols());
+        EXPECT_EQ(navigation.searchString(), "");
+        std::vector<std::string> shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.push_back(model.index(row, 0).data().toString().toStdString());
+        EXPECT_EQ(shown, names);
+        if (!c.refilled) {
+            EXPECT_EQ(resets.count(), 0) << "the rows are not refilled";
+            EXPECT_EQ(inserts.count(), 1);
+        }
+        const auto at = std::find(names.begin(), names.end(), c.imported) - names.begin();
+        const QModelIndexList selected = grid.selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), at) << "the new symbol is shown selected";
+        ASSERT_EQ(navigation.selectedSymbols().size(), 1u);
+        EXPECT_EQ(navigation.selectedSymbols().front()->name(), c.imported);
+        EXPECT_TRUE(grid.viewport()->rect().intersects(grid.visualRect(selected.front()))) << "and scrolled to";
+    }
+}
+
 // A search in the window over a library of many custom symbols finds them
 // by their names as they are now, after an import, a rename and a deletion,
 // where the ranking puts them (of equal relevance, in name order), and the
