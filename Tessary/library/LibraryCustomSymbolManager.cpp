@@ -11,6 +11,9 @@
 #include "Tessary/symbols/SymbolsLog.h"
 #include "platform/app/MainLoop.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -122,14 +125,16 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
     indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
     std::future<CustomSymbolIndex::Entries> indexRead =
         std::async(std::launch::async, [file = indexURL_] { return CustomSymbolIndex::read(file); });
-    removeLeftoverTemporaries(customSymbolsURL_);
+    // One listing of the folder, tidied first.
+    const std::vector<Platform::Uuid> listed = tidiedLibraryItemUUIDs(customSymbolsURL_, ".customsymbol");
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
-    // A deletion the last run did not finish goes before anything is listed.
-    finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
-    const std::vector<Platform::Uuid> listed = libraryItemUUIDs(customSymbolsURL_, ".customsymbol");
     knownUUIDs_.reserve(listed.size());
     knownUUIDs_.insert(listed.begin(), listed.end());
+    // A deletion the last run did not finish: what it removes is not listed.
+    for (const Platform::Uuid &removed :
+         finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); }))
+        knownUUIDs_.erase(removed);
     symbolCache_.reserve(listed.size());
     index_ = indexRead.get();
     // What the index lists of packages that are gone is dropped with the next write.
@@ -184,9 +189,16 @@ void LibraryCustomSymbolManager::startIndexCheck()
     indexCheckThread_ = std::thread([check = indexCheck_, listed = std::move(listed), folder = customSymbolsURL_,
                                      weak = std::weak_ptr<CustomSymbolManager>(weak_from_this())] {
         const CustomSymbolInfoSyncHandler handler;
-        for (std::size_t index = 0; index < listed.size() && !check->stop; ++index)
-            if (CustomSymbolIndex::stampOf(handler.fileURL(listed[index].first, folder)) != listed[index].second)
+        // Each package looked up in the folder opened once. A folder that
+        // does not open leaves every entry stale.
+        const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t index = 0; index < listed.size() && !check->stop; ++index) {
+            const fs::path name = handler.fileURL(listed[index].first, folder).filename();
+            if ((opened < 0 ? std::nullopt : CustomSymbolIndex::stampOf(opened, name.c_str())) != listed[index].second)
                 check->stale.push_back(listed[index].first);
+        }
+        if (opened >= 0)
+            ::close(opened);
         check->done = true;
         Platform::MainLoop::post([weak] {
             if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
