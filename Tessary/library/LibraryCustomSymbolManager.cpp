@@ -7,6 +7,7 @@
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "Tessary/symbols/SymbolsLog.h"
 #include "platform/app/MainLoop.h"
@@ -274,7 +275,11 @@ void LibraryCustomSymbolManager::remember(const Platform::Uuid &uuid, const std:
             return;
         }
     } else {
-        entry.name = package.drawnContent()->info.displayName;
+        const CustomSymbolPackage::Drawn &drawn = *package.drawnContent();
+        entry.name = drawn.info.displayName;
+        if (const auto known = readTemplates_.find(uuid);
+            known != readTemplates_.end() && known->second == std::hash<std::string>{}(drawn.svgTemplateData))
+            entry.templateChecked = true;
     }
     index_.insert_or_assign(uuid, std::move(entry));
     indexChanged_ = true;
@@ -659,6 +664,9 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
     }
     info.hasConcreteSource = hasConcreteSource;
     const Platform::Uuid uuid = freshUUID();
+    // An import keeps the parse it checked the file with for the symbol.
+    if (ParsedTemplates::holds(svgData))
+        readTemplates_.insert_or_assign(uuid, std::hash<std::string>{}(svgData));
     addSymbol(CustomSymbolPackage::drawn(std::move(info), svgData), uuid);
     return uuid;
 }
@@ -666,9 +674,10 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
 Platform::Uuid LibraryCustomSymbolManager::importSymbol(const fs::path &svgFile)
 {
     const TemplateFile read = readTemplate(svgFile);
-    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation,
-                              std::string(read.svgData.constData(), std::size_t(read.svgData.size())), true,
-                              std::nullopt);
+    std::string data(read.svgData.constData(), std::size_t(read.svgData.size()));
+    // The symbol takes the parse made while the file was checked.
+    ParsedTemplates::keep(data, read.parsed);
+    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation, data, true, std::nullopt);
 }
 
 Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::Uuid &base,
