@@ -442,11 +442,22 @@ void LibraryCustomSymbolManager::writeIndex(bool takeWritten)
         for (const Platform::Uuid &uuid : std::exchange(written_, {})) {
             index_.erase(uuid);
             indexChanged_ = true;
-            const CustomSymbolPackage *content = store_->cachedContent(uuid);
-            if (!content || unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
+            if (unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
                 continue;
-            if (const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid)))
+            const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid));
+            if (!stamp)
+                continue;
+            if (const CustomSymbolPackage *content = store_->cachedContent(uuid)) {
                 remember(uuid, *stamp, *content);
+                continue;
+            }
+            // The store let its copy go: the file changed after the write, if
+            // only by the write itself, as its presenter tells. Read as it is
+            // now, under the stamp taken before.
+            if (const std::optional<CustomSymbolPackage> read = package(uuid)) {
+                remember(uuid, *stamp, *read);
+                store_->release(uuid);
+            }
         }
     } else {
         // What the index says of them is older than what they hold now.

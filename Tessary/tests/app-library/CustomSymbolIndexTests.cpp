@@ -283,6 +283,18 @@ TEST_F(CustomSymbolIndexTest, TemplatesAnImportParsedAreNotCheckedAgainAfterTheN
              return manager.makeNewDrawnSymbol("Parsed", std::nullopt, svg, true, std::nullopt);
          },
          false},
+        {"bytes an import parsed, its file's change told after the write",
+         [&](LibraryCustomSymbolManager &manager) {
+             const std::string svg = uniqueTemplate();
+             keepParse(svg);
+             const Uuid uuid = manager.makeNewDrawnSymbol("Told", std::nullopt, svg, true, std::nullopt);
+             // What the store's presenter does when the write's own change of
+             // the file reaches it on the window's loop.
+             manager.waitForPendingWrites();
+             manager.customSymbolInfoFileSync().itemDidChange(uuid);
+             return uuid;
+         },
+         false},
         {"bytes nothing parsed",
          [&](LibraryCustomSymbolManager &manager) {
              return manager.makeNewDrawnSymbol("Unparsed", std::nullopt, uniqueTemplate(), true, std::nullopt);
