@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,12 +25,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The decimal digits of each field, as std::to_string writes them, made
+// without a string of each: a start's check stamps thousands of packages.
 void appendStatus(std::string &stamp, const struct stat &status)
 {
-    stamp += std::to_string(status.st_ino) + ":" + std::to_string(status.st_mode) + ":" +
-             std::to_string(status.st_size) + ":" + std::to_string(status.st_mtim.tv_sec) + "." +
-             std::to_string(status.st_mtim.tv_nsec) + ":" + std::to_string(status.st_ctim.tv_sec) + "." +
-             std::to_string(status.st_ctim.tv_nsec);
+    const auto number = [&stamp](auto value) {
+        char digits[24];
+        stamp.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    number(status.st_ino);
+    stamp += ':';
+    number(status.st_mode);
+    stamp += ':';
+    number(status.st_size);
+    stamp += ':';
+    number(status.st_mtim.tv_sec);
+    stamp += '.';
+    number(status.st_mtim.tv_nsec);
+    stamp += ':';
+    number(status.st_ctim.tv_sec);
+    stamp += '.';
+    number(status.st_ctim.tv_nsec);
 }
 
 } // namespace
@@ -255,7 +271,12 @@ fs::path CustomSymbolIndex::fileURL(const fs::path &libraryURL) { return library
 
 std::optional<std::string> CustomSymbolIndex::stampOf(const fs::path &package)
 {
-    const int folder = ::open(package.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return stampOf(AT_FDCWD, package.c_str());
+}
+
+std::optional<std::string> CustomSymbolIndex::stampOf(int folderDescriptor, const char *package)
+{
+    const int folder = ::openat(folderDescriptor, package, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return std::nullopt;
     struct stat status {};
@@ -264,6 +285,7 @@ std::optional<std::string> CustomSymbolIndex::stampOf(const fs::path &package)
         return std::nullopt;
     }
     std::string stamp;
+    stamp.reserve(256);
     appendStatus(stamp, status);
     DIR *listing = ::fdopendir(folder);
     if (!listing) {
@@ -272,7 +294,7 @@ std::optional<std::string> CustomSymbolIndex::stampOf(const fs::path &package)
     }
     std::vector<std::pair<std::string, std::string>> children;
     while (const dirent *child = ::readdir(listing)) {
-        const std::string name = child->d_name;
+        const std::string_view name = child->d_name;
         if (name == "." || name == "..")
             continue;
         struct stat childStatus {};
@@ -283,8 +305,12 @@ std::optional<std::string> CustomSymbolIndex::stampOf(const fs::path &package)
     }
     ::closedir(listing);
     std::sort(children.begin(), children.end());
-    for (const auto &[name, part] : children)
-        stamp += "/" + name + "=" + part;
+    for (const auto &[name, part] : children) {
+        stamp += '/';
+        stamp += name;
+        stamp += '=';
+        stamp += part;
+    }
     // Kept short: the index holds one for every package and is read whole at each start.
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (const unsigned char byte : stamp) {

@@ -64,6 +64,9 @@ public:
     // entries, as a short digest; none when the package is no folder or
     // cannot be listed.
     static std::optional<std::string> stampOf(const std::filesystem::path &package);
+    // The same of the package named in the open folder: no walk of the
+    // folder's path for each of thousands of packages.
+    static std::optional<std::string> stampOf(int folderDescriptor, const char *package);
 
     // The entries of the file; none when it is missing (silently) or not used
     // (with one log line saying why).

@@ -264,18 +264,27 @@ void removeLeftoverTemporaries(const fs::path &folder)
         if (entry->d_name[0] == '.')
             hidden.emplace_back(entry->d_name);
     ::closedir(listing);
+    removeLeftoverTemporaries(folder, hidden);
+}
+
+std::vector<std::string> removeLeftoverTemporaries(const fs::path &folder, const std::vector<std::string> &hiddenNames)
+{
+    std::vector<std::string> putBack;
     std::error_code error;
-    for (const std::string &name : hidden) {
+    for (const std::string &name : hiddenNames) {
         const std::optional<SideName> side = parseSideName(name);
         if (!side || side->process == ::getpid() || processIsRunning(side->process))
             continue;
         const fs::path entry = folder / name;
         const fs::path item = folder / side->item;
-        if (side->aside && !fs::exists(fs::symlink_status(item, error)))
-            ::rename(entry.c_str(), item.c_str());
-        else
+        if (side->aside && !fs::exists(fs::symlink_status(item, error))) {
+            if (::rename(entry.c_str(), item.c_str()) == 0)
+                putBack.push_back(side->item);
+        } else {
             removeQuietly(entry);
+        }
     }
+    return putBack;
 }
 
 } // namespace Tessary

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace Tessary {
 
@@ -79,6 +80,10 @@ void writeFileWrapperAtomically(const std::filesystem::path &path, const FileWra
 // folder, and puts back an item that such a write had moved aside and not yet
 // replaced.
 void removeLeftoverTemporaries(const std::filesystem::path &folder);
+// The same from the hidden names of the folder's listing that the caller
+// has read already; the names of the items it put back.
+std::vector<std::string> removeLeftoverTemporaries(const std::filesystem::path &folder,
+                                                   const std::vector<std::string> &hiddenNames);
 
 // Whether name can stand as one child of a directory: not empty, no "/" or
 // NUL, not "." or "..", not starting with ".".

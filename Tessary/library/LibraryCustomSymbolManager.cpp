@@ -7,9 +7,13 @@
 #include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 #include "Tessary/symbols/SymbolsLog.h"
 #include "platform/app/MainLoop.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -122,14 +126,16 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
     indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
     std::future<CustomSymbolIndex::Entries> indexRead =
         std::async(std::launch::async, [file = indexURL_] { return CustomSymbolIndex::read(file); });
-    removeLeftoverTemporaries(customSymbolsURL_);
+    // One listing of the folder, tidied first.
+    const std::vector<Platform::Uuid> listed = tidiedLibraryItemUUIDs(customSymbolsURL_, ".customsymbol");
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
-    // A deletion the last run did not finish goes before anything is listed.
-    finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); });
-    const std::vector<Platform::Uuid> listed = libraryItemUUIDs(customSymbolsURL_, ".customsymbol");
     knownUUIDs_.reserve(listed.size());
     knownUUIDs_.insert(listed.begin(), listed.end());
+    // A deletion the last run did not finish: what it removes is not listed.
+    for (const Platform::Uuid &removed :
+         finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); }))
+        knownUUIDs_.erase(removed);
     symbolCache_.reserve(listed.size());
     index_ = indexRead.get();
     // What the index lists of packages that are gone is dropped with the next write.
@@ -184,9 +190,16 @@ void LibraryCustomSymbolManager::startIndexCheck()
     indexCheckThread_ = std::thread([check = indexCheck_, listed = std::move(listed), folder = customSymbolsURL_,
                                      weak = std::weak_ptr<CustomSymbolManager>(weak_from_this())] {
         const CustomSymbolInfoSyncHandler handler;
-        for (std::size_t index = 0; index < listed.size() && !check->stop; ++index)
-            if (CustomSymbolIndex::stampOf(handler.fileURL(listed[index].first, folder)) != listed[index].second)
+        // Each package looked up in the folder opened once. A folder that
+        // does not open leaves every entry stale.
+        const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t index = 0; index < listed.size() && !check->stop; ++index) {
+            const fs::path name = handler.fileURL(listed[index].first, folder).filename();
+            if ((opened < 0 ? std::nullopt : CustomSymbolIndex::stampOf(opened, name.c_str())) != listed[index].second)
                 check->stale.push_back(listed[index].first);
+        }
+        if (opened >= 0)
+            ::close(opened);
         check->done = true;
         Platform::MainLoop::post([weak] {
             if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
@@ -262,7 +275,11 @@ void LibraryCustomSymbolManager::remember(const Platform::Uuid &uuid, const std:
             return;
         }
     } else {
-        entry.name = package.drawnContent()->info.displayName;
+        const CustomSymbolPackage::Drawn &drawn = *package.drawnContent();
+        entry.name = drawn.info.displayName;
+        if (const auto known = readTemplates_.find(uuid);
+            known != readTemplates_.end() && known->second == std::hash<std::string>{}(drawn.svgTemplateData))
+            entry.templateChecked = true;
     }
     index_.insert_or_assign(uuid, std::move(entry));
     indexChanged_ = true;
@@ -425,11 +442,22 @@ void LibraryCustomSymbolManager::writeIndex(bool takeWritten)
         for (const Platform::Uuid &uuid : std::exchange(written_, {})) {
             index_.erase(uuid);
             indexChanged_ = true;
-            const CustomSymbolPackage *content = store_->cachedContent(uuid);
-            if (!content || unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
+            if (unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
                 continue;
-            if (const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid)))
+            const std::optional<std::string> stamp = CustomSymbolIndex::stampOf(store_->fileURL(uuid));
+            if (!stamp)
+                continue;
+            if (const CustomSymbolPackage *content = store_->cachedContent(uuid)) {
                 remember(uuid, *stamp, *content);
+                continue;
+            }
+            // The store let its copy go: the file changed after the write, if
+            // only by the write itself, as its presenter tells. Read as it is
+            // now, under the stamp taken before.
+            if (const std::optional<CustomSymbolPackage> read = package(uuid)) {
+                remember(uuid, *stamp, *read);
+                store_->release(uuid);
+            }
         }
     } else {
         // What the index says of them is older than what they hold now.
@@ -647,6 +675,9 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
     }
     info.hasConcreteSource = hasConcreteSource;
     const Platform::Uuid uuid = freshUUID();
+    // An import keeps the parse it checked the file with for the symbol.
+    if (ParsedTemplates::holds(svgData))
+        readTemplates_.insert_or_assign(uuid, std::hash<std::string>{}(svgData));
     addSymbol(CustomSymbolPackage::drawn(std::move(info), svgData), uuid);
     return uuid;
 }
@@ -654,9 +685,10 @@ Platform::Uuid LibraryCustomSymbolManager::makeNewDrawnSymbol(const std::string 
 Platform::Uuid LibraryCustomSymbolManager::importSymbol(const fs::path &svgFile)
 {
     const TemplateFile read = readTemplate(svgFile);
-    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation,
-                              std::string(read.svgData.constData(), std::size_t(read.svgData.size())), true,
-                              std::nullopt);
+    std::string data(read.svgData.constData(), std::size_t(read.svgData.size()));
+    // The symbol takes the parse made while the file was checked.
+    ParsedTemplates::keep(data, read.parsed);
+    return makeNewDrawnSymbol(svgFile.stem().string(), read.annotation, data, true, std::nullopt);
 }
 
 Platform::Uuid LibraryCustomSymbolManager::makeNewDerivedSymbol(const Platform::Uuid &base,

@@ -225,6 +225,10 @@ private:
     bool indexChanged_ = false;
     bool indexWritable_ = true;
     std::unordered_set<Platform::Uuid> written_;   // packages this manager wrote: the index learns them anew
+    // Of those, the drawn ones whose template is known to read (an import
+    // parsed it): the hash of that template's bytes. The index learns them
+    // checked, so that no start checks them again.
+    std::unordered_map<Platform::Uuid, std::size_t> readTemplates_;
     std::unordered_set<Platform::Uuid> unchecked_; // drawn symbols whose templates wait for the check
     // The check of the index's stamps, shared with its thread.
     struct IndexCheck {

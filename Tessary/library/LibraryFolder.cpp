@@ -1,5 +1,6 @@
 #include "Tessary/library/LibraryFolder.h"
 
+#include "Tessary/library/FileWrapper.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -37,7 +39,22 @@ void makeLibraryFolder(const fs::path &folder)
                            error.message() + ".");
 }
 
-std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
+namespace {
+
+// The UUID of "<UUID><extension>": not hidden, the extension a suffix of its own.
+std::optional<Platform::Uuid> itemUUID(std::string_view name, const std::string &extension)
+{
+    if (name.starts_with(".") || name.size() <= extension.size() || !name.ends_with(extension))
+        return std::nullopt;
+    const std::string_view stem = name.substr(0, name.size() - extension.size());
+    if (stem.ends_with("."))
+        return std::nullopt;
+    return Platform::Uuid::fromString(std::string(stem));
+}
+
+// The items of the folder, and its hidden names when asked for.
+std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std::string &extension,
+                                              std::vector<std::string> *hidden)
 {
     // Names read straight from the listing: thousands of items at every start.
     std::vector<Platform::Uuid> uuids;
@@ -48,13 +65,9 @@ std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::
     errno = 0;
     while (const dirent *entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        // "<UUID><extension>", not hidden, the extension a suffix of its own.
-        if (name.starts_with(".") || name.size() <= extension.size() || !name.ends_with(extension))
-            continue;
-        const std::string_view stem = name.substr(0, name.size() - extension.size());
-        if (stem.ends_with("."))
-            continue;
-        if (const auto uuid = Platform::Uuid::fromString(std::string(stem)))
+        if (hidden && name.starts_with(".") && name != "." && name != "..")
+            hidden->emplace_back(name);
+        else if (const auto uuid = itemUUID(name, extension))
             uuids.push_back(*uuid);
         errno = 0;
     }
@@ -63,6 +76,23 @@ std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::
     if (failure)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
                            std::strerror(failure) + ".");
+    return uuids;
+}
+
+} // namespace
+
+std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
+{
+    return listLibraryFolder(folder, extension, nullptr);
+}
+
+std::vector<Platform::Uuid> tidiedLibraryItemUUIDs(const fs::path &folder, const std::string &extension)
+{
+    std::vector<std::string> hidden;
+    std::vector<Platform::Uuid> uuids = listLibraryFolder(folder, extension, &hidden);
+    for (const std::string &name : removeLeftoverTemporaries(folder, hidden))
+        if (const auto uuid = itemUUID(name, extension))
+            uuids.push_back(*uuid);
     return uuids;
 }
 

@@ -30,6 +30,10 @@ void makeLibraryFolder(const std::filesystem::path &folder);
 // hidden entries are left out. Throws LibraryError when the folder does not
 // list.
 std::vector<Platform::Uuid> libraryItemUUIDs(const std::filesystem::path &folder, const std::string &extension);
+// The same of a folder whose leftover temporaries are removed first
+// (removeLeftoverTemporaries() of FileWrapper.h), from one listing of it:
+// the items a tidy put back come last.
+std::vector<Platform::Uuid> tidiedLibraryItemUUIDs(const std::filesystem::path &folder, const std::string &extension);
 
 // An advisory lock on the library package folder, held while any holder of
 // the value lives. One process at a time has a library open; a lock of a

@@ -5,6 +5,7 @@
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <deque>
+#include <future>
 #include <set>
 
 namespace Tessary {
@@ -38,8 +39,11 @@ SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
 {
     makeLibraryFolder(symbolsCollectionsURL_);
     lock_ = LibraryLock::acquire(libraryURL);
-    removeLeftoverTemporaries(symbolsCollectionsURL_);
-    const std::vector<Platform::Uuid> found = libraryItemUUIDs(symbolsCollectionsURL_, ".json");
+    // The index is read (and its records decoded) while the folder is tidied
+    // and listed and the folders file read.
+    std::future<CollectionsIndex::Entries> indexRead = std::async(
+        std::launch::async, [file = CollectionsIndex::fileURL(libraryURL)] { return CollectionsIndex::read(file); });
+    const std::vector<Platform::Uuid> found = tidiedLibraryItemUUIDs(symbolsCollectionsURL_, ".json");
 
     folderOrganizerSync_ = std::make_unique<FileSystemSync<FolderOrganizerHandler>>(FolderOrganizerHandler{},
                                                                                     symbolsCollectionsURL_);
@@ -71,7 +75,7 @@ SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
                                      " and is made anew from the collections found."});
     }
     folderOrganizer_.set(problem.empty() && read ? *read : FolderOrganizer());
-    const bool indexChanged = takeIndexedCollections(libraryURL, found);
+    const bool indexChanged = takeIndexedCollections(indexRead.get(), found);
     const bool listedEveryRecord = listUnlistedCollections(found);
     if (indexChanged)
         writeIndex(libraryURL, found);
@@ -79,9 +83,9 @@ SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
         folderOrganizerSync_->write(folderOrganizer_.get(), foldersFile);
 }
 
-bool SymbolCollectionManager::takeIndexedCollections(const fs::path &libraryURL, const std::vector<Platform::Uuid> &found)
+bool SymbolCollectionManager::takeIndexedCollections(CollectionsIndex::Entries index,
+                                                     const std::vector<Platform::Uuid> &found)
 {
-    CollectionsIndex::Entries index = CollectionsIndex::read(CollectionsIndex::fileURL(libraryURL));
     bool changed = index.size() != found.size();
     for (const Platform::Uuid &uuid : found) {
         // Watched before the stamp is taken: a change after it is told.

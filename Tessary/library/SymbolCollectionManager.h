@@ -4,6 +4,7 @@
 // order. Two file stores carry the reads and the queued writes.
 #pragma once
 
+#include "Tessary/library/CollectionsIndex.h"
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/FolderOrganizer.h"
 #include "Tessary/library/LibraryFolder.h"
@@ -98,10 +99,10 @@ private:
     // The start's reads: the record in the store's memory (read now when it
     // is not there); null when it does not read. Valid until the store changes.
     const UserSymbolCollection *knownCollection(const Platform::Uuid &uuid);
-    // Takes the records of the library's index whose files have not changed
-    // since; whether the index must be written anew (it lacks records or
-    // lists others).
-    bool takeIndexedCollections(const std::filesystem::path &libraryURL, const std::vector<Platform::Uuid> &found);
+    // Takes the records of the library's index (as read) whose files have
+    // not changed since; whether the index must be written anew (it lacks
+    // records or lists others).
+    bool takeIndexedCollections(CollectionsIndex::Entries index, const std::vector<Platform::Uuid> &found);
     // The index of the records the start knows now.
     void writeIndex(const std::filesystem::path &libraryURL, const std::vector<Platform::Uuid> &found);
 

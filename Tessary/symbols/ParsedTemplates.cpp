@@ -1,5 +1,6 @@
 #include "Tessary/symbols/ParsedTemplates.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,15 @@ void keep(std::string_view data, std::shared_ptr<TessaryShared::SVGSymbol> parse
     kept.kept.push_back(std::move(entry));
     while (kept.kept.size() > keptParses)
         kept.kept.pop_front();
+}
+
+bool holds(std::string_view data)
+{
+    Store &kept = store();
+    const std::size_t hash = std::hash<std::string_view>{}(data);
+    std::lock_guard lock(kept.mutex);
+    return std::any_of(kept.kept.begin(), kept.kept.end(),
+                       [&](const Kept &entry) { return entry.hash == hash && entry.parsed && entry.data == data; });
 }
 
 std::shared_ptr<TessaryShared::SVGSymbol> take(std::string_view data)

@@ -15,6 +15,10 @@ namespace Tessary::ParsedTemplates {
 // data. Only the most recent few are kept. Safe on any thread.
 void keep(std::string_view data, std::shared_ptr<TessaryShared::SVGSymbol> parsed);
 
+// Whether a parse is kept for exactly this data (it reads, then); the parse
+// stays for the symbol that takes it.
+bool holds(std::string_view data);
+
 // The parse kept for exactly this data, handed over once; null when none.
 std::shared_ptr<TessaryShared::SVGSymbol> take(std::string_view data);
 

@@ -9,13 +9,66 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QtMath>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
 namespace Tessary {
+
+namespace {
+
+// Rows of one kind (a title, or an item beside its icon) are one line of one
+// font: the style lays one out for each kind and the others take its height,
+// and its width beside their text's advance (within a pixel of the style's:
+// nothing sizes the column by its rows), instead of every one of hundreds of
+// collections being laid out whenever the outline measures itself. A text of
+// several lines is laid out as it is.
+class SidebarRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        QStyle *style = item.widget ? item.widget->style() : nullptr;
+        if (item.text.contains(QChar::LineFeed) || item.text.contains(QChar::CarriageReturn) ||
+            item.text.contains(QChar::LineSeparator) || item.text.contains(QChar::ParagraphSeparator))
+            return QStyledItemDelegate::sizeHint(option, index);
+        const int textWidth = qCeil(QFontMetricsF(item.font).horizontalAdvance(item.text));
+        for (const Kind &kind : kinds_)
+            if (kind.style == style && kind.font == item.font && kind.features == item.features &&
+                kind.decorationSize == item.decorationSize && kind.icon == item.icon.isNull())
+                return {textWidth + kind.widthBesideText, kind.height};
+        const QSize laidOut = QStyledItemDelegate::sizeHint(option, index);
+        kinds_.push_back({style, item.font, item.features, item.decorationSize, item.icon.isNull(),
+                          laidOut.width() - textWidth, laidOut.height()});
+        return laidOut;
+    }
+
+private:
+    struct Kind {
+        QPointer<QStyle> style; // null once it is gone: a style made in its place is another
+        QFont font;
+        QStyleOptionViewItem::ViewItemFeatures features;
+        QSize decorationSize;
+        bool icon; // whether it has none
+        int widthBesideText;
+        int height;
+    };
+    mutable std::vector<Kind> kinds_;
+};
+
+} // namespace
 
 // --- The outline view ------------------------------------------------------------
 
 CategoriesOutlineView::CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent)
     : QTreeView(parent), controller_(controller)
 {
+    setItemDelegate(new SidebarRowDelegate(this));
 }
 
 void CategoriesOutlineView::keyPressEvent(QKeyEvent *event)

@@ -8,9 +8,11 @@
 #include "Tessary/library/CustomSymbolIndex.h"
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/symbols/DrawnSymbol.h"
+#include "Tessary/symbols/ParsedTemplates.h"
 #include "Tessary/symbols/TskCustomSymbol.h"
 #include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/rendering/RenderingModel.h"
+#include "TessaryShared/templates/SVGSymbol.h"
 
 #include <QImage>
 #include <QtGlobal>
@@ -244,6 +246,96 @@ TEST_F(CustomSymbolIndexTest, ImportsAfterTheCheckAreIndexedWhenTheManagerGoesAn
     EXPECT_EQ(listing(open()), full);
     fs::remove(index());
     EXPECT_EQ(listing(open()), full);
+}
+
+// A template an import parsed to check it is not checked again by later
+// starts: the index learns it checked as the manager goes. A symbol made of
+// bytes nothing parsed, or whose template changed since, is checked after
+// the next start as before.
+TEST_F(CustomSymbolIndexTest, TemplatesAnImportParsedAreNotCheckedAgainAfterTheNextStart)
+{
+    // Bytes of their own in each case: the parses kept are shared by the process.
+    const auto uniqueTemplate = [] {
+        std::string svg = goodTemplate();
+        svg.insert(svg.rfind("</svg>"), "<!-- " + Uuid::random().uuidString() + " -->");
+        return svg;
+    };
+    const auto keepParse = [](const std::string &svg) {
+        Tessary::ParsedTemplates::keep(svg, TessaryShared::SVGSymbol::fromSVGData(svg));
+    };
+    struct Case {
+        const char *what;
+        std::function<Uuid(LibraryCustomSymbolManager &)> make;
+        bool checkedAfterTheStart;
+    };
+    const std::vector<Case> cases = {
+        {"an import of a file",
+         [&](LibraryCustomSymbolManager &manager) {
+             const fs::path file = library() / "Imported.svg";
+             writeText(file, uniqueTemplate());
+             return manager.importSymbol(file);
+         },
+         false},
+        {"bytes an import parsed",
+         [&](LibraryCustomSymbolManager &manager) {
+             const std::string svg = uniqueTemplate();
+             keepParse(svg);
+             return manager.makeNewDrawnSymbol("Parsed", std::nullopt, svg, true, std::nullopt);
+         },
+         false},
+        {"bytes an import parsed, its file's change told after the write",
+         [&](LibraryCustomSymbolManager &manager) {
+             const std::string svg = uniqueTemplate();
+             keepParse(svg);
+             const Uuid uuid = manager.makeNewDrawnSymbol("Told", std::nullopt, svg, true, std::nullopt);
+             // What the store's presenter does when the write's own change of
+             // the file reaches it on the window's loop.
+             manager.waitForPendingWrites();
+             manager.customSymbolInfoFileSync().itemDidChange(uuid);
+             return uuid;
+         },
+         false},
+        {"bytes nothing parsed",
+         [&](LibraryCustomSymbolManager &manager) {
+             return manager.makeNewDrawnSymbol("Unparsed", std::nullopt, uniqueTemplate(), true, std::nullopt);
+         },
+         true},
+        {"a template changed after the import",
+         [&](LibraryCustomSymbolManager &manager) {
+             const std::string svg = uniqueTemplate();
+             keepParse(svg);
+             const Uuid uuid = manager.makeNewDrawnSymbol("Changed", std::nullopt, svg, true, std::nullopt);
+             manager.scheduleWrite(uuid, CustomSymbolPackage::drawn(manager.package(uuid)->drawnContent()->info, "<svg/>"));
+             return uuid;
+         },
+         true},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        Uuid made;
+        {
+            auto manager = open();
+            manager->checkTemplatesNow();
+            made = each.make(*manager);
+        }
+        const CustomSymbolIndex::Entries written = CustomSymbolIndex::read(index());
+        ASSERT_TRUE(written.contains(made));
+        EXPECT_EQ(written.at(made).templateChecked, !each.checkedAfterTheStart);
+
+        auto manager = open();
+        (void)manager->allSymbols();
+        manager->finishIndexCheckNow();
+        bool ran = false;
+        manager->whenTemplatesChecked([&ran] { ran = true; });
+        EXPECT_EQ(ran, !each.checkedAfterTheStart) << "the check after the start waited for nothing";
+        // What the check finds is what it would have found of every symbol.
+        const Listing started = listing(manager);
+        manager.reset();
+        fs::remove(index());
+        EXPECT_EQ(listing(open()), started);
+        // The next case starts from an index that knows every template.
+        (void)listing(open());
+    }
 }
 
 TEST_F(CustomSymbolIndexTest, WithoutAnIndexAStartReadsEachPackageButKeepsOnlyItsName)

@@ -337,7 +337,9 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
         ASSERT_EQ(completed, wanted) << "round " << round << ": the writer stopped before it was killed";
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
 
-        Tessary::removeLeftoverTemporaries(folder);
+        // As a start tidies and lists the folder: from one listing, the record
+        // listed even when the kill left it moved aside.
+        EXPECT_EQ(Tessary::tidiedLibraryItemUUIDs(folder, ".json"), std::vector<Platform::Uuid>{uuid}) << "round " << round;
         for (const std::string &name : entries(folder))
             EXPECT_NE(name.front(), '.') << "round " << round << " left " << name;
         FileSystemSync<PairHandler> packages(PairHandler{}, folder);

@@ -11,6 +11,10 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+#include <functional>
 
 namespace {
 
@@ -77,6 +81,44 @@ TEST_F(SidebarAreaTest, ACollectionRowShowsTheFolderIconOfTheApplicationsStyleAs
             ASSERT_FALSE(shown.isNull());
             EXPECT_EQ(shown.pixelColor(8, 8), color) << ask;
         }
+    }
+    QApplication::setStyle(before);
+}
+
+// The outline's rows are as high as the style lays each out, whatever the
+// kind of row, its font, the length of its text or its lines, and after the
+// style changed; as wide within a pixel.
+TEST_F(SidebarAreaTest, EveryRowMeasuresAsTheStyleLaysItOut)
+{
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    for (const char *name : {"A", "Fonts for the kitchen walls and the long corridor", "Two\nlines", "Ωμέγα ✓"})
+        collections.insertCollection(UserSymbolCollection(name), {0});
+    pumpEvents();
+    QTreeView &outline = *area->sidebar().outlineView();
+    const QAbstractItemModel &model = *outline.model();
+    const QStyledItemDelegate plain;
+    const QString before = QApplication::style()->name();
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QStyleOptionViewItem option;
+        option.initFrom(&outline);
+        option.widget = &outline;
+        int rows = 0;
+        std::function<void(const QModelIndex &)> each = [&](const QModelIndex &parent) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                const QSize measured = outline.itemDelegate()->sizeHint(option, index);
+                const QSize laidOut = plain.sizeHint(option, index);
+                EXPECT_EQ(measured.height(), laidOut.height()) << index.data().toString().toStdString();
+                // The text's advance beside the margins of its kind: the rounding of a
+                // glyph's bearings may differ by a pixel.
+                EXPECT_NEAR(measured.width(), laidOut.width(), 1) << index.data().toString().toStdString();
+                ++rows;
+                each(index);
+            }
+        };
+        each({});
+        EXPECT_GT(rows, 4);
+        QApplication::setStyle(new TintedFolderStyle(color));
     }
     QApplication::setStyle(before);
 }
