@@ -150,6 +150,7 @@ WhatsNewWindow::WhatsNewWindow(QWidget *parent)
                                             "QPushButton:pressed { background: palette(dark); }"));
     connect(continue_, &QPushButton::clicked, this, &QWidget::close);
     root->addWidget(continue_, 0, Qt::AlignHCenter);
+    continue_->setFocus();
     root->addSpacing(20);
     updateCopyPathButton();
     adjustSize();
@@ -217,6 +218,13 @@ void WhatsNewWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
+        return;
+    }
+    // Return continues, as in a dialog, wherever the focus is: the window is
+    // not a dialog, so its default button does not take the key by itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        continue_->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -42,6 +42,18 @@ TEST_F(WhatsNewTest, ShowingMarksTheVersionAndReusesTheWindow)
     ASSERT_TRUE(window->isVisible());
     QTest::keyClick(window->copyPathButton(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+    // Return and Enter continue, whether the focus is on Continue (where the
+    // window opens with it), on another button or on the window itself.
+    for (QWidget *target : {static_cast<QWidget *>(window->continueButton()),
+                            static_cast<QWidget *>(window->copyPathButton()), static_cast<QWidget *>(window)})
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            showWhatsNewWindow(defaults);
+            ASSERT_TRUE(window->isVisible());
+            QTest::keyClick(target, key, modifiers);
+            EXPECT_FALSE(window->isVisible()) << target->objectName().toStdString() << " " << key;
+        }
+    EXPECT_EQ(window->focusWidget(), window->continueButton());
     window->close();
 }
 
