@@ -245,21 +245,21 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
         return std::min<std::size_t>({count / 2, maximumThreads - 1, cores - 1});
     };
 
-    // The custom symbols' templates not parsed yet, parsed from copies of
-    // their bytes, then taken by their symbols here.
-    std::vector<DrawnSymbol *> unparsed;
-    std::vector<DrawnSymbol::TemplateParse> parses;
+    // The custom symbols not drawn before: their packages read (where their
+    // stores let other threads read them) and their templates parsed on the
+    // threads, then taken by their symbols here.
+    std::vector<DrawnSymbol *> preparing;
+    std::vector<DrawnSymbol::Preparation> preparations;
     for (DrawnSymbol *symbol : custom)
-        if (symbol)
-            if (std::optional<std::string> data = symbol->unparsedTemplate()) {
-                unparsed.push_back(symbol);
-                parses.push_back({std::move(*data), nullptr, std::nullopt, std::nullopt});
+        if (symbol && std::find(preparing.begin(), preparing.end(), symbol) == preparing.end())
+            if (std::optional<DrawnSymbol::Preparation> preparation = symbol->preparation()) {
+                preparing.push_back(symbol);
+                preparations.push_back(std::move(*preparation));
             }
-    inParallel(parses.size(), helpersFor(parses.size()), [&](std::size_t index) {
-        parses[index] = DrawnSymbol::parseTemplateData(std::move(parses[index].data));
-    });
-    for (std::size_t index = 0; index < unparsed.size(); ++index)
-        unparsed[index]->takeTemplateParse(std::move(parses[index]));
+    inParallel(preparations.size(), helpersFor(preparations.size()),
+               [&](std::size_t index) { preparations[index].run(); });
+    for (std::size_t index = 0; index < preparing.size(); ++index)
+        preparing[index]->takePreparation(std::move(preparations[index]));
 
     // What the custom cells show, copied here; the system symbols' read on the threads.
     std::vector<std::optional<Drawing>> drawings(missing.size());
