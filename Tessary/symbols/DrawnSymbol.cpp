@@ -250,7 +250,13 @@ std::optional<DrawnSymbol::Preparation> DrawnSymbol::preparation()
     return preparation;
 }
 
-void DrawnSymbol::takePreparation(Preparation preparation)
+void DrawnSymbol::Preparation::finish()
+{
+    if (taken_ && package_.taken)
+        std::exchange(package_.taken, nullptr)();
+}
+
+void DrawnSymbol::takePreparation(Preparation &preparation)
 {
     if (!preparation.ran_)
         return;
@@ -260,8 +266,7 @@ void DrawnSymbol::takePreparation(Preparation preparation)
             return;
         loader_ = nullptr;
         detachedReader_ = nullptr;
-        if (preparation.package_.taken)
-            preparation.package_.taken();
+        preparation.taken_ = true;
         unreadable_ = !preparation.record_;
         if (unreadable_)
             takeUnreadableRecord();

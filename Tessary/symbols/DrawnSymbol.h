@@ -69,16 +69,18 @@ private:
 public:
     // What a symbol not drawn yet needs before it is first drawn, made on
     // another thread: its package read (when its detached reader reads it
-    // there) and its template parsed. Made by preparation() and taken by
-    // takePreparation() on the symbol's thread, run() on any thread between
-    // them while the symbol's thread waits: the symbol must not change
-    // until the preparation is taken.
+    // there) and its template parsed. Made by preparation() on the symbol's
+    // thread; run() and the symbol's takePreparation() on any one thread
+    // while the symbol's thread waits (nothing else may use the symbol until
+    // then); finish() on the symbol's thread afterwards.
     class Preparation {
     public:
         Preparation(Preparation &&) noexcept;
         Preparation &operator=(Preparation &&) noexcept;
         ~Preparation();
         void run();
+        // Tells the symbol's store what was read, when the symbol took it.
+        void finish();
 
     private:
         friend class DrawnSymbol;
@@ -90,12 +92,14 @@ public:
         std::optional<TemplateParse> parse_;
         bool detached_ = false; // the package read by the detached reader
         bool ran_ = false;
+        bool taken_ = false; // the package, by the symbol
     };
     // None once the template is parsed.
     std::optional<Preparation> preparation();
     // Taken as the loader's read and the template's first parse, told to no
-    // one; what the symbol read or parsed meanwhile stays.
-    void takePreparation(Preparation preparation);
+    // one; what the symbol read or parsed meanwhile stays. The symbol is
+    // then read and parsed: its drawing reads it and changes nothing.
+    void takePreparation(Preparation &preparation);
 
     // The flat view of the annotation's layers; writing replaces the whole
     // annotation by the one made from the set.

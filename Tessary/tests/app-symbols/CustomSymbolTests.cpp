@@ -341,8 +341,12 @@ TEST(DrawnSymbol, APreparationMadeOnAnotherThreadIsWhatTheSymbolMakesItself)
         const auto preparing = make("preparing", c.listed);
         std::optional<DrawnSymbol::Preparation> preparation = preparing->preparation();
         ASSERT_TRUE(preparation);
-        std::thread([&] { preparation->run(); }).join();
-        preparing->takePreparation(std::move(*preparation));
+        std::thread([&] {
+            preparation->run();
+            preparing->takePreparation(*preparation);
+        }).join();
+        EXPECT_EQ(taken, 0) << "the store is told on the symbol's thread";
+        preparation->finish();
         EXPECT_TRUE(preparing->isLoaded());
         EXPECT_TRUE(preparing->isTemplateParsed()) << "parsed there";
         const bool there = c.listed == Listed::detached;
@@ -370,7 +374,8 @@ TEST(DrawnSymbol, APreparationMadeOnAnotherThreadIsWhatTheSymbolMakesItself)
         ASSERT_TRUE(late);
         late->run();
         const std::string &held = readHere->templateSVG();
-        readHere->takePreparation(std::move(*late));
+        readHere->takePreparation(*late);
+        late->finish();
         EXPECT_EQ(&readHere->templateSVG(), &held);
         EXPECT_EQ(taken, 0) << "the store is told of one read only";
         EXPECT_EQ(readHere->cachedPathTag(), itself->cachedPathTag());
