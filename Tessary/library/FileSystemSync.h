@@ -10,7 +10,7 @@
 //       using Identifier = ...;  // ordered, copyable
 //       using FileContent = ...; // equality-comparable, copyable
 //       std::filesystem::path fileURL(const Identifier &, const std::filesystem::path &base) const;
-//       FileContent decode(const FileWrapper &) const;                         // throws
+//       FileContent decode(const FileWrapper &) const;                         // throws; any thread
 //       FileWrapper encode(const FileContent &, const std::optional<FileWrapper> &existing) const; // throws
 //   };
 //
