@@ -245,40 +245,60 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
         return std::min<std::size_t>({count / 2, maximumThreads - 1, cores - 1});
     };
 
-    // The custom symbols' templates not parsed yet, parsed from copies of
-    // their bytes, then taken by their symbols here.
-    std::vector<DrawnSymbol *> unparsed;
-    std::vector<DrawnSymbol::TemplateParse> parses;
-    for (DrawnSymbol *symbol : custom)
-        if (symbol)
-            if (std::optional<std::string> data = symbol->unparsedTemplate()) {
-                unparsed.push_back(symbol);
-                parses.push_back({std::move(*data), nullptr, std::nullopt, std::nullopt});
-            }
-    inParallel(parses.size(), helpersFor(parses.size()), [&](std::size_t index) {
-        parses[index] = DrawnSymbol::parseTemplateData(std::move(parses[index].data));
-    });
-    for (std::size_t index = 0; index < unparsed.size(); ++index)
-        unparsed[index]->takeTemplateParse(std::move(parses[index]));
-
-    // What the custom cells show, copied here; the system symbols' read on the threads.
-    std::vector<std::optional<Drawing>> drawings(missing.size());
+    // On the threads, each cell: a custom symbol not drawn before prepared
+    // (its package read where its store lets another thread read it, its
+    // template parsed) and taken by the symbol, then what the cell shows
+    // read and drawn. The one thread that prepares a symbol is the only one
+    // to use it until all are done; a second cell of that symbol is drawn
+    // after them. Here the stores learn what was read.
+    std::vector<std::optional<DrawnSymbol::Preparation>> preparations(missing.size());
+    std::vector<char> after(missing.size(), 0);
     for (std::size_t index = 0; index < missing.size(); ++index)
-        if (custom[index])
-            drawings[index] = drawingOf(*custom[index], metrics);
-
+        if (DrawnSymbol *symbol = custom[index]) {
+            const auto first = std::find(custom.begin(), custom.begin() + std::ptrdiff_t(index), symbol);
+            if (first != custom.begin() + std::ptrdiff_t(index))
+                after[index] = 1;
+            else
+                preparations[index] = symbol->preparation();
+        }
     std::vector<Kept> drawn(missing.size());
     // A cell that fails to draw here is left to image(), which says why.
     std::vector<char> done(missing.size(), 0);
-    inParallel(missing.size(), helpersFor(missing.size()), [&](std::size_t index) {
+    const auto drawCell = [&](std::size_t index, const Drawing &drawing) {
         try {
-            drawn[index] = draw(missing[index]->key,
-                                drawings[index] ? *drawings[index] : drawingOf(*missing[index]->symbol, metrics),
-                                renderer, metrics, size);
+            drawn[index] = draw(missing[index]->key, drawing, renderer, metrics, size);
             done[index] = 1;
         } catch (const std::exception &) {
         }
+    };
+    inParallel(missing.size(), helpersFor(missing.size()), [&](std::size_t index) {
+        if (after[index])
+            return;
+        std::optional<Drawing> drawing;
+        try {
+            if (preparations[index]) {
+                preparations[index]->run();
+                custom[index]->takePreparation(*preparations[index]);
+            }
+            drawing = drawingOf(*missing[index]->symbol, metrics);
+        } catch (const std::exception &) {
+            return;
+        }
+        drawCell(index, *drawing);
     });
+    for (std::optional<DrawnSymbol::Preparation> &preparation : preparations)
+        if (preparation)
+            preparation->finish();
+    // What the second cells of a symbol show, copied here.
+    std::vector<std::size_t> seconds;
+    std::vector<Drawing> secondDrawings;
+    for (std::size_t index = 0; index < missing.size(); ++index)
+        if (after[index]) {
+            seconds.push_back(index);
+            secondDrawings.push_back(drawingOf(*custom[index], metrics));
+        }
+    inParallel(seconds.size(), helpersFor(seconds.size()),
+               [&](std::size_t index) { drawCell(seconds[index], secondDrawings[index]); });
     // In the order they are shown, so that the cache lets the earliest go first.
     std::size_t count = 0;
     for (std::size_t index = 0; index < missing.size(); ++index)

@@ -55,10 +55,10 @@ public:
     // Draws those of the cells that are not kept yet and keeps them, as
     // image() would one after another, but on several threads at once when
     // there are a few: system symbols, whose outlines and annotation are read
-    // safely from any thread, and drawn custom symbols, whose templates are
-    // parsed on those threads from copies of their bytes and which are then
-    // drawn from copies of what they show (derived ones are left to
-    // image()). Returns how many were drawn.
+    // safely from any thread, and drawn custom symbols, each prepared on the
+    // thread that draws it (its package read, its template parsed; see
+    // DrawnSymbol::Preparation) while this one waits (derived ones are left
+    // to image()). Returns how many were drawn.
     std::size_t drawAhead(const std::vector<Wanted> &wanted, const TessaryShared::AnySymbolRenderer &renderer,
                           const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
     // The most threads drawAhead() draws on, itself included.

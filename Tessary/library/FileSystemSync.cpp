@@ -34,6 +34,12 @@ void SerialWorkQueue::waitUntilEmpty()
     changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
+bool SerialWorkQueue::isIdle()
+{
+    const std::lock_guard lock(mutex_);
+    return queue_.empty() && !busy_;
+}
+
 void SerialWorkQueue::run()
 {
     std::unique_lock lock(mutex_);

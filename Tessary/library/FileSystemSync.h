@@ -10,7 +10,7 @@
 //       using Identifier = ...;  // ordered, copyable
 //       using FileContent = ...; // equality-comparable, copyable
 //       std::filesystem::path fileURL(const Identifier &, const std::filesystem::path &base) const;
-//       FileContent decode(const FileWrapper &) const;                         // throws
+//       FileContent decode(const FileWrapper &) const;                         // throws; any thread
 //       FileWrapper encode(const FileContent &, const std::optional<FileWrapper> &existing) const; // throws
 //   };
 //
@@ -19,7 +19,8 @@
 // be on disk (set when a queued write or a read succeeds). A write equal to
 // the file-system cache costs no disk access. Reads and deletes wait for the
 // queued writes first, so they never see an older state than the writes
-// already asked for.
+// already asked for. Both caches share one copy of a content: a read or a
+// write makes it once.
 //
 // A queued write that fails (the handler cannot encode, the disk refuses) is
 // logged, reported once through libraryWriteFailures(), and kept: it is
@@ -31,7 +32,8 @@
 // Many items can be removed on the queue's thread (removeInBackground), so
 // that the main thread goes on while a large deletion runs.
 //
-// All calls come from the main thread; only the queued writes run elsewhere.
+// All calls come from the main thread; only the queued writes, and the reads
+// a caller hands to other threads (detachedRead), run elsewhere.
 #pragma once
 
 #include "Tessary/symbols/ApplicationError.h"
@@ -81,6 +83,8 @@ public:
     void enqueue(std::function<void()> work);
     // Blocks until no work is queued or running.
     void waitUntilEmpty();
+    // Whether no work is queued or running now.
+    bool isIdle();
 
 private:
     void run();
@@ -122,6 +126,7 @@ class FileSystemSync {
 public:
     using Identifier = typename Handler::Identifier;
     using FileContent = typename Handler::FileContent;
+    using SharedContent = std::shared_ptr<const FileContent>;
 
     FileSystemSync(Handler handler, std::filesystem::path baseURL)
         : handler_(std::move(handler)), baseURL_(std::move(baseURL))
@@ -153,7 +158,10 @@ public:
 
     // Throws FileDoesNotExistError, FileWrapperError or the handler's error;
     // the caches then keep their state.
-    FileContent read(const Identifier &identifier, bool reload = false)
+    FileContent read(const Identifier &identifier, bool reload = false) { return *readShared(identifier, reload); }
+
+    // What read() answers, as the caches hold it.
+    SharedContent readShared(const Identifier &identifier, bool reload = false)
     {
         // The memory cache holds the newest content there is (the queue's
         // writes only carry it to disk): no wait for them.
@@ -161,32 +169,46 @@ public:
             if (const auto cached = memoryCache_.find(identifier); cached != memoryCache_.end())
                 return cached->second;
         queue_.waitUntilEmpty();
-        if (!reload) {
-            // A content the disk refused is the newest there is: it is
-            // written with the next retry, and the disk has older or none.
-            std::optional<FileContent> onDisk;
-            withFileSystemCache([&](auto &cache) {
-                if (const auto refused = failed_.find(identifier); refused != failed_.end())
-                    onDisk = refused->second;
-                else if (const auto found = cache.find(identifier); found != cache.end())
-                    onDisk = found->second;
-            });
-            if (onDisk)
-                return *onDisk;
-        }
+        if (!reload)
+            if (SharedContent onDisk = knownOnDisk(identifier))
+                return onDisk;
         const std::filesystem::path url = fileURL(identifier);
         if (!fileExists(identifier))
             throw FileDoesNotExistError("No item at “" + url.string() + "”");
         registerPresenter(identifier);
-        FileContent content = handler_.decode(readFileWrapper(url));
-        withFileSystemCache([&](auto &cache) { cache.insert_or_assign(identifier, content); });
-        memoryCache_.insert_or_assign(identifier, content);
+        SharedContent content = std::make_shared<const FileContent>(handler_.decode(readFileWrapper(url)));
+        adopt(identifier, content);
         return content;
     }
 
+    // A read of an item for another thread to make: what read() would read
+    // from the disk and decode, throwing as it does. Null when read() would
+    // answer without the disk (the store knows the content), or when writes
+    // are queued or running (read() waits for them): the caller reads then.
+    // The item's presenter is registered here, before its files are read.
+    // Main thread. The read may run on any thread while the store is used
+    // on none (the main thread waits for it); what it answers is adopted.
+    std::function<SharedContent()> detachedRead(const Identifier &identifier)
+    {
+        if (memoryCache_.contains(identifier) || !queue_.isIdle() || knownOnDisk(identifier))
+            return nullptr;
+        registerPresenter(identifier);
+        return [handler = &handler_, url = fileURL(identifier)] {
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(url, error)))
+                throw FileDoesNotExistError("No item at “" + url.string() + "”");
+            return std::make_shared<const FileContent>(handler->decode(readFileWrapper(url)));
+        };
+    }
+
     // Takes content known to be what the item's file holds (kept elsewhere
-    // and checked against the file) as a read of it would keep it.
+    // and checked against the file, or read by a detached read) as a read
+    // of it would keep it.
     void adopt(const Identifier &identifier, FileContent content)
+    {
+        adopt(identifier, std::make_shared<const FileContent>(std::move(content)));
+    }
+    void adopt(const Identifier &identifier, SharedContent content)
     {
         registerPresenter(identifier);
         withFileSystemCache([&](auto &cache) { cache.insert_or_assign(identifier, content); });
@@ -199,33 +221,34 @@ public:
     const FileContent *cachedContent(const Identifier &identifier) const
     {
         const auto cached = memoryCache_.find(identifier);
-        return cached == memoryCache_.end() ? nullptr : &cached->second;
+        return cached == memoryCache_.end() ? nullptr : cached->second.get();
     }
 
     // Never fails: the disk write happens later on the queue.
     void write(const FileContent &content, const Identifier &identifier, bool force = false)
     {
-        memoryCache_.insert_or_assign(identifier, content);
+        SharedContent shared = std::make_shared<const FileContent>(content);
+        memoryCache_.insert_or_assign(identifier, shared);
         bool equal = false;
-        std::map<Identifier, FileContent> retries;
+        std::map<Identifier, SharedContent> retries;
         withFileSystemCache([&](auto &cache) {
             failed_.erase(identifier);
             retries.swap(failed_);
             const auto found = cache.find(identifier);
-            equal = found != cache.end() && found->second == content;
+            equal = found != cache.end() && *found->second == content;
         });
         for (const auto &[failedIdentifier, failedContent] : retries)
             enqueueWrite(failedContent, failedIdentifier);
         if (equal && !force)
             return;
         registerPresenter(identifier);
-        enqueueWrite(content, identifier);
+        enqueueWrite(std::move(shared), identifier);
     }
 
     // Queues again the writes that failed.
     void retryFailedWrites()
     {
-        std::map<Identifier, FileContent> retries;
+        std::map<Identifier, SharedContent> retries;
         withFileSystemCache([&](auto &) { retries.swap(failed_); });
         for (const auto &[identifier, content] : retries)
             enqueueWrite(content, identifier);
@@ -367,10 +390,26 @@ public:
     }
 
 private:
-    void enqueueWrite(const FileContent &content, const Identifier &identifier)
+    // What the disk holds of the item as far as the store knows: the content
+    // a write of it failed to carry there (the newest there is: it is written
+    // with the next retry, and the disk has older or none), else what the
+    // last read or write left; null when it knows nothing.
+    SharedContent knownOnDisk(const Identifier &identifier)
+    {
+        SharedContent onDisk;
+        withFileSystemCache([&](auto &cache) {
+            if (const auto refused = failed_.find(identifier); refused != failed_.end())
+                onDisk = refused->second;
+            else if (const auto found = cache.find(identifier); found != cache.end())
+                onDisk = found->second;
+        });
+        return onDisk;
+    }
+
+    void enqueueWrite(SharedContent content, const Identifier &identifier)
     {
         withFileSystemCache([&](auto &) { ++pending_[identifier]; });
-        queue_.enqueue([this, content, identifier] {
+        queue_.enqueue([this, content = std::move(content), identifier] {
             const std::filesystem::path url = fileURL(identifier);
             std::string failure;
             try {
@@ -380,7 +419,7 @@ private:
                         existing = readFileWrapper(path);
                     } catch (const std::exception &) {
                     }
-                    writeFileWrapperAtomically(path, handler_.encode(content, existing));
+                    writeFileWrapperAtomically(path, handler_.encode(*content, existing));
                 });
             } catch (const std::exception &error) {
                 failure = error.what();
@@ -401,12 +440,12 @@ private:
 
     Handler handler_;
     std::filesystem::path baseURL_;
-    std::map<Identifier, FileContent> memoryCache_; // main thread
+    std::map<Identifier, SharedContent> memoryCache_; // main thread
     std::mutex presentersLock_;
     std::map<Identifier, std::shared_ptr<FilePresenter>> presenters_;
     std::mutex fileSystemCacheLock_;
-    std::map<Identifier, FileContent> fileSystemCache_;
-    std::map<Identifier, FileContent> failed_;      // under fileSystemCacheLock_
+    std::map<Identifier, SharedContent> fileSystemCache_;
+    std::map<Identifier, SharedContent> failed_;    // under fileSystemCacheLock_
     std::map<Identifier, std::size_t> pending_;     // queued writes per item, under fileSystemCacheLock_
     Platform::Subject<Identifier> changes_;
     std::shared_ptr<FileSystemSync *> alive_ = std::make_shared<FileSystemSync *>(this);

@@ -65,8 +65,9 @@ LibraryCustomSymbolManager::SymbolBuilders LibraryCustomSymbolManager::symbolMod
     };
     builders.deferredDrawn = [](const Platform::Uuid &uuid, const std::string &name,
                                 std::function<std::optional<CustomSymbolPackage::Drawn>()> loader,
-                                const std::shared_ptr<CustomSymbolManager> &manager) -> TskCustomSymbolPtr {
-        return DrawnSymbol::makeDeferred(uuid, name, std::move(loader), manager);
+                                const std::shared_ptr<CustomSymbolManager> &manager,
+                                DetachedDrawnReader detachedReader) -> TskCustomSymbolPtr {
+        return DrawnSymbol::makeDeferred(uuid, name, std::move(loader), manager, std::move(detachedReader));
     };
     builders.templateProblem = [](const std::string &templateData) -> std::optional<std::string> {
         try {
@@ -248,18 +249,57 @@ void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
     }
 }
 
+namespace {
+
+constexpr const char *changedIntoDerived = "It changed from a drawn symbol into a derived one while it was listed.";
+
+} // namespace
+
 std::optional<CustomSymbolPackage::Drawn> LibraryCustomSymbolManager::loadDrawn(const Platform::Uuid &uuid)
 {
     try {
-        const CustomSymbolPackage stored = store_->read(uuid);
-        if (const auto *drawn = stored.drawnContent())
+        const std::shared_ptr<const CustomSymbolPackage> stored = store_->readShared(uuid);
+        if (const auto *drawn = stored->drawnContent())
             return *drawn;
-        reportDamaged(uuid, std::nullopt, "It changed from a drawn symbol into a derived one while it was listed.");
+        reportDamaged(uuid, std::nullopt, changedIntoDerived);
     } catch (const FileDoesNotExistError &) {
     } catch (const std::exception &error) {
         reportDamaged(uuid, std::nullopt, error.what());
     }
     return std::nullopt;
+}
+
+std::function<DetachedDrawnRead()> LibraryCustomSymbolManager::detachedLoadDrawn(const Platform::Uuid &uuid)
+{
+    auto read = store_->detachedRead(uuid);
+    if (!read)
+        return nullptr;
+    // The other thread reads and copies; this one keeps what it read, or names the damage, as loadDrawn() does.
+    return [read = std::move(read), uuid, weak = weak_from_this()]() -> DetachedDrawnRead {
+        auto onThisThread = [weak](auto body) {
+            return [weak, body = std::move(body)] {
+                if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
+                    body(*manager);
+            };
+        };
+        DetachedDrawnRead result;
+        try {
+            std::shared_ptr<const CustomSymbolPackage> stored = read();
+            if (const auto *drawn = stored->drawnContent())
+                result.package = *drawn;
+            result.taken = onThisThread([uuid, stored = std::move(stored)](LibraryCustomSymbolManager &manager) {
+                manager.store_->adopt(uuid, stored);
+                if (!stored->drawnContent())
+                    manager.reportDamaged(uuid, std::nullopt, changedIntoDerived);
+            });
+        } catch (const FileDoesNotExistError &) {
+        } catch (const std::exception &error) {
+            result.taken = onThisThread([uuid, reason = std::string(error.what())](LibraryCustomSymbolManager &manager) {
+                manager.reportDamaged(uuid, std::nullopt, reason);
+            });
+        }
+        return result;
+    };
 }
 
 void LibraryCustomSymbolManager::remember(const Platform::Uuid &uuid, const std::string &stamp,
@@ -318,7 +358,11 @@ TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::U
                 return manager->loadDrawn(uuid);
             return std::nullopt;
         },
-        shared_from_this());
+        shared_from_this(), [weak, uuid]() -> std::function<DetachedDrawnRead()> {
+            if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
+                return manager->detachedLoadDrawn(uuid);
+            return nullptr;
+        });
     if (!built)
         return nullptr;
     if (!entry.templateChecked)

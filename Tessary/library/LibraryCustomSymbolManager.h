@@ -66,11 +66,13 @@ public:
         // unless templateProblem is given.
         std::function<std::optional<std::string>(const TskCustomSymbolPtr &)> problem;
         // A drawn symbol that holds its name only, reading its package
-        // through the loader on first use; without it drawn symbols are
-        // built from their packages.
+        // through the loader on first use (or on a thread that draws it,
+        // through the detached reader); without it drawn symbols are built
+        // from their packages.
         std::function<TskCustomSymbolPtr(const Platform::Uuid &, const std::string &name,
                                          std::function<std::optional<CustomSymbolPackage::Drawn>()> loader,
-                                         const std::shared_ptr<CustomSymbolManager> &)>
+                                         const std::shared_ptr<CustomSymbolManager> &,
+                                         DetachedDrawnReader detachedReader)>
             deferredDrawn;
         // Why template data does not read; none when it does. With it,
         // templates are checked after the start instead of as symbols are
@@ -191,6 +193,8 @@ private:
     TskCustomSymbolPtr symbolFromIndex(const Platform::Uuid &uuid);
     TskCustomSymbolPtr buildDerived(const Platform::Uuid &uuid, const DerivedSymbolInfo &info);
     std::optional<CustomSymbolPackage::Drawn> loadDrawn(const Platform::Uuid &uuid);
+    // What loadDrawn() reads, on another thread where the store allows it.
+    std::function<DetachedDrawnRead()> detachedLoadDrawn(const Platform::Uuid &uuid);
     // The index's entry for a package read from disk under that stamp.
     void remember(const Platform::Uuid &uuid, const std::string &stamp, const CustomSymbolPackage &package);
     // Starts the check of the index's stamps, once the manager is shared.

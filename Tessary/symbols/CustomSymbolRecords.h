@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -164,5 +165,17 @@ struct CustomSymbolPackage {
 
     friend bool operator==(const CustomSymbolPackage &, const CustomSymbolPackage &) = default;
 };
+
+// A drawn package read on another thread than that of the symbol it is for:
+// the package (none when it does not read) and what that symbol's thread
+// does as the symbol takes it (the store keeping what was read, a damaged
+// package named), when anything.
+struct DetachedDrawnRead {
+    std::optional<CustomSymbolPackage::Drawn> package;
+    std::function<void()> taken;
+};
+// Asked on the symbol's thread: the read to make on another, or null when
+// the package is to be read on the symbol's thread.
+using DetachedDrawnReader = std::function<std::function<DetachedDrawnRead()>()>;
 
 } // namespace Tessary

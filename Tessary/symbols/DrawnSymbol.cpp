@@ -65,11 +65,13 @@ DrawnSymbol::DrawnSymbol(const Platform::Uuid &uuid, std::string name, const std
 
 std::shared_ptr<DrawnSymbol> DrawnSymbol::makeDeferred(const Platform::Uuid &uuid, std::string name,
                                                        PackageLoader loader,
-                                                       const std::shared_ptr<CustomSymbolManager> &manager)
+                                                       const std::shared_ptr<CustomSymbolManager> &manager,
+                                                       DetachedDrawnReader detachedReader)
 {
     // Its record is made only when it is read (loaded()): until then the symbol holds its name.
     std::shared_ptr<DrawnSymbol> symbol(new DrawnSymbol(uuid, std::move(name), manager));
     symbol->loader_ = std::move(loader);
+    symbol->detachedReader_ = std::move(detachedReader);
     symbol->forwardChangesToManager();
     return symbol;
 }
@@ -79,6 +81,7 @@ const DrawnSymbol &DrawnSymbol::loaded() const
     if (loader_) {
         auto &self = const_cast<DrawnSymbol &>(*this);
         const PackageLoader loader = std::exchange(self.loader_, nullptr);
+        self.detachedReader_ = nullptr;
         self.unreadable_ = true;
         if (std::optional<CustomSymbolPackage::Drawn> package = loader()) {
             try {
@@ -89,20 +92,28 @@ const DrawnSymbol &DrawnSymbol::loaded() const
                 // Not a record this symbol can take: it stays as listed.
             }
         }
-        if (self.unreadable_) {
-            DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
-            info.template_ = "customsymbol.svg";
-            self.takeRecord(info, std::string());
-        }
+        if (self.unreadable_)
+            self.takeUnreadableRecord();
     }
     return *this;
+}
+
+void DrawnSymbol::takeUnreadableRecord()
+{
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
+    info.template_ = "customsymbol.svg";
+    takeRecord(info, std::string());
 }
 
 void DrawnSymbol::takeRecord(const DrawnSymbolInfo &info, std::string templateData)
 {
     if (!record_)
         record_ = std::make_unique<Record>();
-    Record &record = *record_;
+    fillRecord(*record_, info, std::move(templateData));
+}
+
+void DrawnSymbol::fillRecord(Record &record, const DrawnSymbolInfo &info, std::string templateData)
+{
     record.unifiedAnnotation_.set(annotationOf(info.annotations));
     record.hasConcreteSource_.set(info.hasConcreteSource);
     record.templateName_.set(info.template_);
@@ -182,6 +193,13 @@ void DrawnSymbol::updateSVGSymbol()
 
 DrawnSymbol::TemplateParse DrawnSymbol::parseTemplateData(std::string data)
 {
+    TemplateParse parse = parseBytes(data);
+    parse.data = std::move(data);
+    return parse;
+}
+
+DrawnSymbol::TemplateParse DrawnSymbol::parseBytes(const std::string &data)
+{
     TemplateParse parse;
     try {
         // An import may have parsed these bytes already, off the main thread.
@@ -194,21 +212,73 @@ DrawnSymbol::TemplateParse DrawnSymbol::parseTemplateData(std::string data)
         // Not a readable template: the symbol has no outlines.
         parse.problem = error.what();
     }
-    parse.data = std::move(data);
     return parse;
 }
 
-std::optional<std::string> DrawnSymbol::unparsedTemplate() const
+DrawnSymbol::Preparation::Preparation() = default;
+DrawnSymbol::Preparation::Preparation(Preparation &&) noexcept = default;
+DrawnSymbol::Preparation &DrawnSymbol::Preparation::operator=(Preparation &&) noexcept = default;
+DrawnSymbol::Preparation::~Preparation() = default;
+
+void DrawnSymbol::Preparation::run()
+{
+    ran_ = true;
+    if (read_) {
+        package_ = std::exchange(read_, nullptr)();
+        // What loaded() makes of it; a package it would not take is left to it.
+        if (package_.package && isPlainTemplateFileName(package_.package->info.template_)) {
+            record_ = std::make_unique<Record>();
+            fillRecord(*record_, package_.package->info, std::move(package_.package->svgTemplateData));
+            templateData_ = &record_->templateSVG_.get();
+        }
+    }
+    // A package that does not read leaves no template (takeUnreadableRecord()).
+    static const std::string none;
+    parse_ = parseBytes(templateData_ ? *templateData_ : none);
+}
+
+std::optional<DrawnSymbol::Preparation> DrawnSymbol::preparation()
 {
     if (parsed_)
         return std::nullopt;
-    return loaded().templateSVG();
+    Preparation preparation;
+    if (loader_ && detachedReader_)
+        preparation.read_ = detachedReader_();
+    preparation.detached_ = bool(preparation.read_);
+    if (!preparation.detached_)
+        preparation.templateData_ = &loaded().templateSVG();
+    return preparation;
 }
 
-void DrawnSymbol::takeTemplateParse(TemplateParse parse)
+void DrawnSymbol::Preparation::finish()
 {
-    if (parsed_ || loaded().templateSVG() != parse.data)
+    if (taken_ && package_.taken)
+        std::exchange(package_.taken, nullptr)();
+}
+
+void DrawnSymbol::takePreparation(Preparation &preparation)
+{
+    if (!preparation.ran_)
         return;
+    if (preparation.detached_) {
+        // The package read on the other thread, unless it was read here meanwhile.
+        if (!loader_)
+            return;
+        loader_ = nullptr;
+        detachedReader_ = nullptr;
+        preparation.taken_ = true;
+        unreadable_ = !preparation.record_;
+        if (unreadable_)
+            takeUnreadableRecord();
+        else
+            record_ = std::move(preparation.record_);
+    }
+    if (!parsed_ && preparation.parse_)
+        takeParse(std::move(*preparation.parse_));
+}
+
+void DrawnSymbol::takeParse(TemplateParse parse)
+{
     parsed_ = true;
     Record &record = *record_;
     record.templateProblem_ = std::move(parse.problem);

@@ -44,28 +44,62 @@ public:
     using PackageLoader = std::function<std::optional<CustomSymbolPackage::Drawn>()>;
     // A symbol that holds only its name until then. Either way, the
     // template is parsed when the symbol is first drawn or asked about it.
+    // With a detached reader, a preparation (below) reads the package on
+    // the thread that parses the template, where the reader allows it.
     static std::shared_ptr<DrawnSymbol> makeDeferred(const Platform::Uuid &uuid, std::string name, PackageLoader loader,
-                                                     const std::shared_ptr<CustomSymbolManager> &manager);
+                                                     const std::shared_ptr<CustomSymbolManager> &manager,
+                                                     DetachedDrawnReader detachedReader = {});
     // Whether the record is read and the template parsed by now.
     bool isLoaded() const { return !loader_; }
     bool isTemplateParsed() const { return parsed_; }
 
-    // A template's parse made away from its symbol, on any thread, for a
-    // symbol to take as the parse it would make itself when first drawn.
+    // A template's parse, made on any thread.
     struct TemplateParse {
         std::string data; // the bytes parsed
         std::shared_ptr<TessaryShared::SVGSymbol> svgSymbol;
         std::optional<std::string> problem; // why the bytes do not read
         std::optional<std::string> pathTag; // of the parsed symbol's paths
     };
-    // The template bytes still to be parsed (the record read first, on this
-    // symbol's thread); none once the template is parsed.
-    std::optional<std::string> unparsedTemplate() const;
     // Safe on any thread: it touches no symbol.
     static TemplateParse parseTemplateData(std::string data);
-    // Taken as the template's first parse, told to no one, unless the
-    // template was parsed meanwhile or its bytes are not those parsed.
-    void takeTemplateParse(TemplateParse parse);
+
+private:
+    struct Record;
+
+public:
+    // What a symbol not drawn yet needs before it is first drawn, made on
+    // another thread: its package read (when its detached reader reads it
+    // there) and its template parsed. Made by preparation() on the symbol's
+    // thread; run() and the symbol's takePreparation() on any one thread
+    // while the symbol's thread waits (nothing else may use the symbol until
+    // then); finish() on the symbol's thread afterwards.
+    class Preparation {
+    public:
+        Preparation(Preparation &&) noexcept;
+        Preparation &operator=(Preparation &&) noexcept;
+        ~Preparation();
+        void run();
+        // Tells the symbol's store what was read, when the symbol took it.
+        void finish();
+
+    private:
+        friend class DrawnSymbol;
+        Preparation();
+        std::function<DetachedDrawnRead()> read_; // when the package is still to be read
+        DetachedDrawnRead package_;
+        std::unique_ptr<Record> record_; // made of a package that read
+        const std::string *templateData_ = nullptr; // the bytes to parse
+        std::optional<TemplateParse> parse_;
+        bool detached_ = false; // the package read by the detached reader
+        bool ran_ = false;
+        bool taken_ = false; // the package, by the symbol
+    };
+    // None once the template is parsed.
+    std::optional<Preparation> preparation();
+    // Taken as the loader's read and the template's first parse, told to no
+    // one; what the symbol read or parsed meanwhile stays. The symbol is
+    // then read and parsed: its drawing reads it and changes nothing.
+    void takePreparation(Preparation &preparation);
 
     // The flat view of the annotation's layers; writing replaces the whole
     // annotation by the one made from the set.
@@ -158,6 +192,12 @@ private:
     // first parse of what was there from the start.
     void parseTemplate(bool announce);
     void takeRecord(const DrawnSymbolInfo &info, std::string templateData);
+    static void fillRecord(Record &record, const DrawnSymbolInfo &info, std::string templateData);
+    // The record of a package that no longer reads: the name, no template.
+    void takeUnreadableRecord();
+    // What a parse gives the symbol, taken as its first parse.
+    void takeParse(TemplateParse parse);
+    static TemplateParse parseBytes(const std::string &data);
 
     // What the package's record and template give the symbol: made when
     // they are read, so that a symbol listed but not used holds its name only.
@@ -180,6 +220,7 @@ private:
     std::unique_ptr<DrawnSymbolDrawGuides, void (*)(DrawnSymbolDrawGuides *)> drawGuides_{nullptr, nullptr};
     friend class DrawnSymbolDrawGuides;
     PackageLoader loader_; // set until the record is read
+    DetachedDrawnReader detachedReader_; // with it
     bool unreadable_ = false;
     bool parsed_ = false;
 };

@@ -5,6 +5,8 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 
 #include "Tessary/browserviews/GlyphGridViewController.h"
+#include "Tessary/library/CustomSymbolIndex.h"
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "platform/support/Log.h"
 
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <cmath>
@@ -29,6 +32,7 @@
 namespace {
 
 using namespace Tessary;
+namespace fs = std::filesystem;
 
 class GridTest : public BrowserTest {
 protected:
@@ -615,6 +619,109 @@ TEST_F(GridTest, CustomCellsDrawnAheadAreTheCellsDrawnOneByOne)
                                            GlyphGridViewController::symbolArea));
     }
     EXPECT_EQ(images.drawnCount(), ahead.size() + 1) << "each was shown as drawn ahead";
+}
+
+// Cells of a library's listed symbols drawn ahead, their packages read on
+// the drawing threads, are the cells of the same library read on the main
+// thread one by one: a package as it was written, one whose record is
+// damaged, one changed behind the library's index, one whose newest write
+// the store holds (still queued, or written since), and one that holds no
+// template. Both libraries name the same damaged items, and their stores
+// keep the same packages.
+TEST_F(GridTest, ListedCellsReadOnTheDrawingThreadsAreTheCellsReadOneByOne)
+{
+    makeGrid();
+    QTemporaryDir home;
+    const fs::path ahead = home.path().toStdString() + "/Ahead.tessarylibrary";
+    const fs::path oneByOne = home.path().toStdString() + "/One by one.tessarylibrary";
+    const fs::path packages = ahead / "Custom Symbols";
+    const Tessary::CustomSymbolInfoSyncHandler handler;
+    const auto put = [&](const Platform::Uuid &uuid, const std::string &name, const std::string &svg) {
+        DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name);
+        info.template_ = "customsymbol.svg";
+        Tessary::writeFileWrapperAtomically(handler.fileURL(uuid, packages),
+                                            handler.encode(CustomSymbolPackage::drawn(info, svg), std::nullopt));
+    };
+    const Platform::Uuid plain = Platform::Uuid::random(), damaged = Platform::Uuid::random(),
+                         changed = Platform::Uuid::random(), queued = Platform::Uuid::random(),
+                         empty = Platform::Uuid::random();
+    fs::create_directories(packages);
+    put(plain, "plain", CustomSymbolFixture::squareTemplate(40));
+    put(damaged, "damaged", CustomSymbolFixture::squareTemplate(50));
+    put(changed, "changed", CustomSymbolFixture::squareTemplate(60));
+    put(queued, "queued", CustomSymbolFixture::squareTemplate(70));
+    put(empty, "empty", "no template");
+    {
+        // A start that checks every template writes the index the next starts list the symbols from.
+        const auto first = LibraryCustomSymbolManager::make(ahead, LibraryCustomSymbolManager::symbolModelBuilders());
+        first->checkTemplatesNow();
+    }
+    writeFileWrapperAtomically(handler.fileURL(damaged, packages) / "CustomSymbol.json",
+                               Tessary::FileWrapper::file("{\"displayName\": "));
+    put(changed, "changed", CustomSymbolFixture::squareTemplate(25));
+    fs::create_directories(oneByOne);
+    fs::copy(packages, oneByOne / "Custom Symbols", fs::copy_options::recursive);
+    fs::copy_file(Tessary::CustomSymbolIndex::fileURL(ahead), Tessary::CustomSymbolIndex::fileURL(oneByOne));
+
+    const std::vector<Platform::Uuid> uuids{plain, damaged, changed, queued, empty};
+    struct Opened {
+        std::shared_ptr<LibraryCustomSymbolManager> manager;
+        std::vector<std::shared_ptr<DrawnSymbol>> symbols;
+    };
+    const auto open = [&](const fs::path &library) {
+        Opened opened{LibraryCustomSymbolManager::make(library, LibraryCustomSymbolManager::symbolModelBuilders()), {}};
+        for (const Platform::Uuid &uuid : uuids) {
+            opened.symbols.push_back(std::dynamic_pointer_cast<DrawnSymbol>(opened.manager->symbol(uuid)));
+            EXPECT_TRUE(opened.symbols.back() && !opened.symbols.back()->isLoaded()) << "listed by its name";
+        }
+        // Written while its symbol is listed, not read.
+        DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo("queued");
+        info.template_ = "customsymbol.svg";
+        opened.manager->scheduleWrite(queued, CustomSymbolPackage::drawn(info, CustomSymbolFixture::squareTemplate(80)));
+        opened.manager->flushQueuedWrites();
+        return opened;
+    };
+    Opened drawnAhead = open(ahead);
+    Opened drawnOneByOne = open(oneByOne);
+    const TessaryShared::SymbolRenderingMetrics metrics(HaldenWeight::regular, GlyphGridViewController::cellPointSize,
+                                                        TessaryShared::HaldenScale::small);
+    const auto keyOf = [](const TskSymbol &symbol) {
+        return GridCellImages::Key{symbol.symbolKey(), 1, HaldenWeight::regular,
+                                   TessaryShared::SystemAppearance::Mode::light, 1, symbol.contentRevision()};
+    };
+    GridCellImages images;
+    std::vector<GridCellImages::Wanted> wanted;
+    for (const auto &symbol : drawnAhead.symbols)
+        wanted.push_back({keyOf(*symbol), symbol});
+    EXPECT_EQ(images.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea), uuids.size());
+    GridCellImages alone;
+    for (std::size_t i = 0; i < uuids.size(); ++i) {
+        const DrawnSymbol &read = *drawnAhead.symbols[i];
+        const DrawnSymbol &here = *drawnOneByOne.symbols[i];
+        SCOPED_TRACE(here.name());
+        EXPECT_TRUE(read.isTemplateParsed());
+        const QImage kept = images.image(keyOf(read), read, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+        EXPECT_TRUE(kept == alone.image(keyOf(here), here, grid->renderer(), metrics, GlyphGridViewController::symbolArea));
+        EXPECT_EQ(read.templateSVG(), here.templateSVG());
+        EXPECT_EQ(read.cachedPathTag(), here.cachedPathTag());
+        EXPECT_EQ(read.templateProblem(), here.templateProblem());
+        EXPECT_EQ(read.savesPackage(), here.savesPackage());
+        const CustomSymbolPackage *keptAhead = drawnAhead.manager->customSymbolInfoFileSync().cachedContent(uuids[i]);
+        const CustomSymbolPackage *keptHere = drawnOneByOne.manager->customSymbolInfoFileSync().cachedContent(uuids[i]);
+        ASSERT_EQ(bool(keptAhead), bool(keptHere));
+        if (keptAhead)
+            EXPECT_EQ(*keptAhead, *keptHere);
+    }
+    EXPECT_EQ(drawnAhead.symbols[2]->templateSVG(), CustomSymbolFixture::squareTemplate(25)) << "read from the disk";
+    EXPECT_EQ(drawnAhead.symbols[3]->templateSVG(), CustomSymbolFixture::squareTemplate(80)) << "the newest write";
+    const auto damage = [](const LibraryCustomSymbolManager &manager) {
+        std::set<std::pair<std::string, std::string>> named;
+        for (const auto &item : manager.damagedItems().items())
+            named.emplace(item.path.filename().string(), item.reason);
+        return named;
+    };
+    EXPECT_EQ(damage(*drawnAhead.manager), damage(*drawnOneByOne.manager));
+    EXPECT_EQ(damage(*drawnAhead.manager).size(), 2u) << "the record that does not read, the missing template";
 }
 
 // A new list of symbols draws the cells it shows before the paint, each

@@ -13,6 +13,8 @@
 #include <future>
 #include <map>
 #include <random>
+#include <thread>
+#include <tuple>
 
 using namespace LibraryTest;
 using Tessary::FileSystemSync;
@@ -72,6 +74,62 @@ TEST_F(FileSystemSyncTest, AReadOfWhatTheStoreHoldsDoesNotWaitForTheQueuedWrites
     EXPECT_TRUE(waiting.unsavedIdentifiers().empty());
     // What it does not hold is read from the disk, after the writes asked for before.
     EXPECT_THROW(waiting.read("sun"), Tessary::FileDoesNotExistError);
+}
+
+// A read handed to another thread reads what read() reads, failing as it
+// fails, and what it read is kept as a read keeps it, one copy in both
+// caches. None is handed out for what the store knows already, nor while
+// writes wait on the queue (a read waits for them), whatever item they write.
+TEST_F(FileSystemSyncTest, AReadOnAnotherThreadIsTheReadOfTheMainThread)
+{
+    HeldPairHandler held;
+    FileSystemSync<HeldPairHandler> waiting{held, library()};
+    for (const auto &[name, a, b] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"star", "one", "one"}, {"moon", "two", "two"}, {"odd", "one", "two"}}) {
+        fs::create_directories(item(name));
+        writeText(item(name) / "a", a);
+        writeText(item(name) / "b", b);
+    }
+    const auto onAnotherThread = [](const auto &read) {
+        std::shared_ptr<const std::string> content;
+        std::string failure;
+        std::thread([&] {
+            try {
+                content = read();
+            } catch (const std::exception &error) {
+                failure = error.what();
+            }
+        }).join();
+        return std::pair(content, failure);
+    };
+    const auto star = waiting.detachedRead("star");
+    ASSERT_TRUE(star);
+    const auto [read, failure] = onAnotherThread(star);
+    ASSERT_TRUE(read) << failure;
+    EXPECT_EQ(*read, "one");
+    waiting.adopt("star", read);
+    EXPECT_EQ(waiting.cachedContent("star"), read.get()) << "the copy read, kept";
+    EXPECT_EQ(waiting.readShared("star"), read);
+    EXPECT_FALSE(waiting.detachedRead("star")) << "known already";
+
+    const auto odd = waiting.detachedRead("odd");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(onAnotherThread(odd).second, "not a pair");
+    EXPECT_FALSE(waiting.cachedContent("odd"));
+    EXPECT_THROW(waiting.read("odd"), std::runtime_error);
+    const auto missing = waiting.detachedRead("sun");
+    ASSERT_TRUE(missing);
+    EXPECT_THROW(missing(), Tessary::FileDoesNotExistError);
+
+    waiting.write("three", "sun"); // held on the queue
+    EXPECT_FALSE(waiting.detachedRead("moon")) << "a write is queued";
+    EXPECT_FALSE(waiting.detachedRead("sun"));
+    held.release->set_value();
+    waiting.waitForPendingWrites();
+    const auto moon = waiting.detachedRead("moon");
+    ASSERT_TRUE(moon);
+    EXPECT_EQ(*onAnotherThread(moon).first, "two");
+    EXPECT_EQ(waiting.read("sun"), "three");
 }
 
 TEST_F(FileSystemSyncTest, AnEqualWriteIsSkippedAndAChangeOnDiskIsNoticed)

@@ -271,62 +271,118 @@ TEST(DrawnSymbol, AParseKeptForItsExactTemplateIsTakenOnceInsteadOfParsingAgain)
     EXPECT_FALSE(ParsedTemplates::take(data));
 }
 
-// A template parsed on another thread from a copy of a symbol's bytes is
-// taken as the symbol's first parse: the symbol then holds what it would
-// have parsed itself, readable or not, listed by name or made whole. A parse
-// of bytes the symbol no longer holds is refused, and so is one that comes
-// after the symbol parsed its own.
-TEST(DrawnSymbol, ATemplateParsedOnAnotherThreadIsTheParseTheSymbolMakesItself)
+// What a symbol needs before it is first drawn, prepared on another thread,
+// is what it makes itself: its package read there (by its detached reader)
+// or here (by its loader, when there is no detached read), its template
+// parsed there, readable or not. A package that does not read, or names a
+// template outside itself, leaves the symbol as its loader's would. A
+// preparation comes to nothing once the symbol is parsed, and the package
+// a symbol read here meanwhile is kept.
+TEST(DrawnSymbol, APreparationMadeOnAnotherThreadIsWhatTheSymbolMakesItself)
 {
+    enum class Listed { no, loader, detached, detachedNone };
     struct Case {
         const char *what;
         std::string data;
-        bool listed;
+        Listed listed;
+        std::optional<std::string> templateName; // of the package the reads find
+        bool reads = true;                      // whether the package reads at all
     };
-    for (const Case &c : std::vector<Case>{{"a square, made", squareTemplate(40), false},
-                                           {"a square, listed by its name", squareTemplate(30), true},
-                                           {"no template, listed by its name", "no template", true}}) {
+    DrawnSymbolInfo annotated = DrawnSymbolInfo::defaultInfo("star");
+    annotated.annotations.unifiedTree = withLayers(2, true);
+    annotated.hasConcreteSource = true;
+    for (const Case &c : std::vector<Case>{
+             {"a square, made", squareTemplate(40), Listed::no, std::nullopt},
+             {"a square, listed, read here", squareTemplate(30), Listed::loader, std::nullopt},
+             {"a square, listed, read there", squareTemplate(30), Listed::detached, std::nullopt},
+             {"a square, the detached reader declines", squareTemplate(30), Listed::detachedNone, std::nullopt},
+             {"no template, read there", "no template", Listed::detached, std::nullopt},
+             {"a package that does not read, read there", squareTemplate(30), Listed::detached, std::nullopt, false},
+             {"a template outside the package, read there", squareTemplate(30), Listed::detached, "../x.svg"}}) {
         SCOPED_TRACE(c.what);
         auto manager = RecordingManager::make();
-        const auto make = [&](const std::string &name) {
-            if (!c.listed)
-                return manager->drawn(name, c.data);
+        DrawnSymbolInfo info = annotated;
+        if (c.templateName)
+            info.template_ = *c.templateName;
+        const std::optional<CustomSymbolPackage::Drawn> package =
+            c.reads ? std::optional(CustomSymbolPackage::Drawn{info, c.data}) : std::nullopt;
+        int loads = 0;
+        int taken = 0;
+        std::thread::id readOn;
+        const auto make = [&](const std::string &name, Listed listed) {
+            if (listed == Listed::no) {
+                auto symbol = DrawnSymbol::make(Platform::Uuid::random(), annotated, c.data, manager);
+                manager->keep(symbol);
+                return symbol;
+            }
+            DetachedDrawnReader reader;
+            if (listed == Listed::detached)
+                reader = [&] {
+                    return std::function<DetachedDrawnRead()>([&] {
+                        readOn = std::this_thread::get_id();
+                        return DetachedDrawnRead{package, [&] { ++taken; }};
+                    });
+                };
+            else if (listed == Listed::detachedNone)
+                reader = [] { return std::function<DetachedDrawnRead()>(); };
             auto symbol = DrawnSymbol::makeDeferred(
                 Platform::Uuid::random(), name,
-                [data = c.data] {
-                    return std::optional<CustomSymbolPackage::Drawn>(
-                        CustomSymbolPackage::Drawn{DrawnSymbolInfo::defaultInfo("star"), data});
+                [&] {
+                    ++loads;
+                    return package;
                 },
-                manager);
+                manager, reader);
             manager->keep(symbol);
             return symbol;
         };
-        const auto itself = make("itself");
-        const auto taking = make("taking");
-        std::optional<std::string> bytes = taking->unparsedTemplate();
-        ASSERT_TRUE(bytes);
-        EXPECT_EQ(*bytes, c.data);
-        DrawnSymbol::TemplateParse parse;
-        std::thread([&] { parse = DrawnSymbol::parseTemplateData(std::move(*bytes)); }).join();
-        taking->takeTemplateParse(parse);
-        EXPECT_TRUE(taking->isTemplateParsed());
-        EXPECT_FALSE(taking->unparsedTemplate());
-        EXPECT_EQ(taking->svgSymbol(), parse.svgSymbol) << "the parse itself, not another";
-        EXPECT_EQ(taking->cachedPathTag(), itself->cachedPathTag());
-        EXPECT_EQ(taking->templateProblem(), itself->templateProblem());
-        EXPECT_EQ(bool(taking->svgSymbol()), bool(itself->svgSymbol()));
-        EXPECT_EQ(taking->renderingAnnotation(), itself->renderingAnnotation());
+        const auto itself = make("itself", c.listed == Listed::no ? Listed::no : Listed::loader);
+        (void)itself->svgSymbol();
+        loads = 0;
+        const auto preparing = make("preparing", c.listed);
+        std::optional<DrawnSymbol::Preparation> preparation = preparing->preparation();
+        ASSERT_TRUE(preparation);
+        std::thread([&] {
+            preparation->run();
+            preparing->takePreparation(*preparation);
+        }).join();
+        EXPECT_EQ(taken, 0) << "the store is told on the symbol's thread";
+        preparation->finish();
+        EXPECT_TRUE(preparing->isLoaded());
+        EXPECT_TRUE(preparing->isTemplateParsed()) << "parsed there";
+        const bool there = c.listed == Listed::detached;
+        EXPECT_EQ(loads, c.listed == Listed::loader || c.listed == Listed::detachedNone ? 1 : 0);
+        EXPECT_EQ(taken, there ? 1 : 0);
+        if (there)
+            EXPECT_NE(readOn, std::this_thread::get_id());
+        EXPECT_EQ(preparing->savesPackage(), itself->savesPackage());
+        EXPECT_EQ(preparing->templateSVG(), itself->templateSVG());
+        EXPECT_EQ(preparing->templateName(), itself->templateName());
+        EXPECT_EQ(preparing->unifiedAnnotation(), itself->unifiedAnnotation());
+        EXPECT_EQ(preparing->hasConcreteSource(), itself->hasConcreteSource());
+        EXPECT_EQ(preparing->allowsVariableColor(), itself->allowsVariableColor());
+        EXPECT_EQ(preparing->cachedPathTag(), itself->cachedPathTag());
+        EXPECT_EQ(preparing->templateProblem(), itself->templateProblem());
+        EXPECT_EQ(bool(preparing->svgSymbol()), bool(itself->svgSymbol()));
+        EXPECT_EQ(preparing->renderingAnnotation(), itself->renderingAnnotation());
+        EXPECT_FALSE(preparing->preparation()) << "nothing is left to prepare";
 
-        const auto changed = make("changed");
-        DrawnSymbol::TemplateParse stale = DrawnSymbol::parseTemplateData(*changed->unparsedTemplate());
-        changed->setTemplateSVG(squareTemplate(50));
-        changed->takeTemplateParse(stale);
-        EXPECT_EQ(changed->cachedPathTag(), manager->drawn("bigger", squareTemplate(50))->cachedPathTag())
-            << "a parse of other bytes is not taken";
+        // Read here between the preparation and its taking: what was read here stays.
+        taken = 0;
+        loads = 0;
+        const auto readHere = make("read here", c.listed);
+        std::optional<DrawnSymbol::Preparation> late = readHere->preparation();
+        ASSERT_TRUE(late);
+        late->run();
+        const std::string &held = readHere->templateSVG();
+        readHere->takePreparation(*late);
+        late->finish();
+        EXPECT_EQ(&readHere->templateSVG(), &held);
+        EXPECT_EQ(taken, 0) << "the store is told of one read only";
+        EXPECT_EQ(readHere->cachedPathTag(), itself->cachedPathTag());
 
-        const auto parsedAlready = make("parsed already");
+        const auto parsedAlready = make("parsed already", c.listed);
         const auto own = parsedAlready->svgSymbol();
-        parsedAlready->takeTemplateParse(DrawnSymbol::parseTemplateData(c.data));
+        EXPECT_FALSE(parsedAlready->preparation());
         EXPECT_EQ(parsedAlready->svgSymbol(), own);
     }
 }
