@@ -451,6 +451,58 @@ TEST_F(CustomSymbolIndexTest, PackagesChangedBehindTheIndexAreReadAnewOnceItsSta
     EXPECT_EQ(started, listing(open()));
 }
 
+// The index is read on a thread and taken when first needed: a manager that
+// goes before it asked for anything, or before the check of the stamps
+// ended, leaves an index that the next start serves as a full read does,
+// and one that asked for nothing rewrites nothing.
+TEST_F(CustomSymbolIndexTest, AManagerThatGoesBeforeItTookItsIndexLeavesOneTheNextStartServes)
+{
+    const auto renameBehind = [this] {
+        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
+        auto info = package.drawnContent()->info;
+        info.displayName = "Renamed";
+        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool unchanged; // whether a manager that asks nothing leaves the index file as it was
+    } changes[] = {
+        {"nothing changed", [] {}, true},
+        {"a record changed behind it", renameBehind, false},
+        {"a symbol removed behind it", [this] { fs::remove_all(packageOf(drawnSymbols[3])); }, false},
+        {"no index", [this] { fs::remove(index()); }, true},
+    };
+    const struct {
+        const char *what;
+        std::function<void(LibraryCustomSymbolManager &)> use;
+        bool asksNothing = false;
+    } uses[] = {
+        {"asked for nothing", [](LibraryCustomSymbolManager &) {}, true},
+        {"listed its symbols", [](LibraryCustomSymbolManager &manager) { (void)manager.allSymbols(); }},
+        {"used a symbol", [this](LibraryCustomSymbolManager &manager) { (void)manager.symbol(drawnSymbols[1]); }},
+    };
+    const fs::path pristine = library().parent_path() / (library().filename().string() + "-pristine");
+    fs::remove_all(pristine);
+    fs::copy(library(), pristine, fs::copy_options::recursive);
+    for (const auto &change : changes)
+        for (const auto &use : uses) {
+            SCOPED_TRACE(std::string(change.what) + ", " + use.what);
+            fs::remove_all(library());
+            fs::copy(pristine, library(), fs::copy_options::recursive);
+            change.change();
+            const std::optional<std::string> before =
+                fs::exists(index()) ? std::optional(readText(index())) : std::nullopt;
+            use.use(*open());
+            if (use.asksNothing && change.unchanged)
+                EXPECT_EQ(fs::exists(index()) ? std::optional(readText(index())) : std::nullopt, before);
+            const Listing started = listing(open());
+            fs::remove(index());
+            EXPECT_EQ(started, listing(open()));
+        }
+    fs::remove_all(pristine);
+}
+
 TEST_F(CustomSymbolIndexTest, APackageGoneBeforeItsSymbolIsUsedIsNotWrittenBackEmpty)
 {
     auto manager = open();
