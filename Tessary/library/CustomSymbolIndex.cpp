@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -251,6 +252,146 @@ private:
     bool inEntry_ = false;
 };
 
+// What scanPlainJson() made of a text.
+enum class PlainScan {
+    read,     // all of it, every value given to the reader
+    stopped,  // the reader said to stop
+    notPlain, // something it does not read (or no JSON): the general parser's to read
+};
+
+// Reads JSON of the plain kind the index is written in, several times faster
+// than the general parser: objects, arrays, strings of printable ASCII
+// without escapes, integers, true, false and null, giving the reader the
+// calls the general parser gives it for them. Anything else (a string with
+// an escape or a byte outside that range, a fraction, a number too large,
+// or no JSON at all) answers notPlain, and the text is the general
+// parser's to read from its start: what both read, they read alike.
+template <class Reader>
+PlainScan scanPlainJson(std::string_view text, Reader &reader)
+{
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    const auto skipSpace = [&] {
+        while (at != end && (*at == ' ' || *at == '\n' || *at == '\r' || *at == '\t'))
+            ++at;
+    };
+    std::string scratch;
+    // The string after the opening quote at `at`, into scratch.
+    const auto string = [&] {
+        const char *const begin = at;
+        for (; at != end; ++at) {
+            const auto byte = static_cast<unsigned char>(*at);
+            if (byte == '"') {
+                scratch.assign(begin, at);
+                ++at;
+                return true;
+            }
+            if (byte < 0x20 || byte >= 0x7f || byte == '\\')
+                return false;
+        }
+        return false;
+    };
+    const auto word = [&](std::string_view expected) {
+        if (std::size_t(end - at) < expected.size() || std::string_view(at, expected.size()) != expected)
+            return false;
+        at += expected.size();
+        return true;
+    };
+    std::vector<char> open; // '{' or '[' of each value not closed yet
+    enum class Next { value, key, afterValue } next = Next::value;
+    for (;;) {
+        skipSpace();
+        if (next == Next::afterValue) {
+            if (open.empty())
+                return at == end ? PlainScan::read : PlainScan::notPlain;
+            if (at == end)
+                return PlainScan::notPlain;
+            if (*at == ',') {
+                ++at;
+                next = open.back() == '{' ? Next::key : Next::value;
+                continue;
+            }
+            if (*at != (open.back() == '{' ? '}' : ']'))
+                return PlainScan::notPlain;
+            ++at;
+            const bool closed = open.back() == '{' ? reader.end_object() : reader.end_array();
+            open.pop_back();
+            if (!closed)
+                return PlainScan::stopped;
+            continue;
+        }
+        if (at == end)
+            return PlainScan::notPlain;
+        if (next == Next::key) {
+            if (*at != '"')
+                return PlainScan::notPlain;
+            ++at;
+            if (!string())
+                return PlainScan::notPlain;
+            skipSpace();
+            if (at == end || *at != ':')
+                return PlainScan::notPlain;
+            ++at;
+            if (!reader.key(scratch))
+                return PlainScan::stopped;
+            next = Next::value;
+            continue;
+        }
+        bool going = true;
+        next = Next::afterValue;
+        const char first = *at;
+        if (first == '{' || first == '[') {
+            ++at;
+            going = first == '{' ? reader.start_object(std::size_t(-1)) : reader.start_array(std::size_t(-1));
+            open.push_back(first);
+            skipSpace();
+            if (at != end && *at == (first == '{' ? '}' : ']'))
+                next = Next::afterValue; // empty: closed on the next round
+            else
+                next = first == '{' ? Next::key : Next::value;
+        } else if (first == '"') {
+            ++at;
+            if (!string())
+                return PlainScan::notPlain;
+            going = reader.string(scratch);
+        } else if (first == 't' || first == 'f' || first == 'n') {
+            if (word("true"))
+                going = reader.boolean(true);
+            else if (word("false"))
+                going = reader.boolean(false);
+            else if (word("null"))
+                going = reader.null();
+            else
+                return PlainScan::notPlain;
+        } else if (first == '-' || (first >= '0' && first <= '9')) {
+            const char *const begin = at;
+            if (*at == '-')
+                ++at;
+            const char *const digits = at;
+            while (at != end && *at >= '0' && *at <= '9')
+                ++at;
+            if (at == digits || (*digits == '0' && at - digits > 1) ||
+                (at != end && (*at == '.' || *at == 'e' || *at == 'E')))
+                return PlainScan::notPlain;
+            if (first == '-') {
+                std::int64_t number = 0;
+                if (std::from_chars(begin, at, number).ptr != at)
+                    return PlainScan::notPlain;
+                going = reader.number_integer(number);
+            } else {
+                std::uint64_t number = 0;
+                if (std::from_chars(begin, at, number).ptr != at)
+                    return PlainScan::notPlain;
+                going = reader.number_unsigned(number);
+            }
+        } else {
+            return PlainScan::notPlain;
+        }
+        if (!going)
+            return PlainScan::stopped;
+    }
+}
+
 nlohmann::json encodeEntry(const CustomSymbolIndex::Entry &entry)
 {
     nlohmann::json json = {{"stamp", entry.stamp}, {"kind", entry.derived ? "derived" : "drawn"}};
@@ -329,20 +470,30 @@ CustomSymbolIndex::Entries CustomSymbolIndex::read(const fs::path &file)
         return {};
     std::string reason;
     const std::optional<std::string> bytes = indexFileContents(file, maximumFileSize, reason);
-    IndexReader reader;
+    IndexReader plain, general;
+    IndexReader *reader = &plain;
     if (bytes) {
-        if (!nlohmann::json::sax_parse(*bytes, &reader) || !reader.topIsObject)
+        bool parsed = false;
+        switch (scanPlainJson(*bytes, plain)) {
+        case PlainScan::read: parsed = true; break;
+        case PlainScan::stopped: break;
+        case PlainScan::notPlain:
+            reader = &general;
+            parsed = nlohmann::json::sax_parse(*bytes, &general);
+            break;
+        }
+        if (!parsed || !reader->topIsObject)
             reason = "it is no index (no JSON object)";
-        else if (reader.versionOfWrongKind || reader.version != formatVersion)
+        else if (reader->versionOfWrongKind || reader->version != formatVersion)
             reason = "it is of another version";
-        else if (!reader.listsSymbols)
+        else if (!reader->listsSymbols)
             reason = "it lists no symbols";
     }
     if (!reason.empty()) {
         generalLog().error("The custom symbols' index “%s” is not used: %s.", file.c_str(), reason.c_str());
         return {};
     }
-    return std::move(reader.entries);
+    return std::move(reader->entries);
 }
 
 bool writeIndexFile(const fs::path &file, const std::string &contents, const char *whose)

@@ -559,6 +559,79 @@ TEST_F(CustomSymbolIndexTest, AnIndexThatIsNoRegularFileIsIgnoredWithOneLogLine)
     }
 }
 
+// The index is read by a reader of the plain JSON its writer makes, and by
+// the general parser when it holds anything else: both give the same
+// entries, and what is no JSON is no index for either.
+TEST(CustomSymbolIndexReadTest, PlainAndOtherJSONGiveTheSameEntriesAndWhatIsNoJSONIsNoIndex)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "index.json";
+    const Uuid first = Uuid::random(), second = Uuid::random();
+    CustomSymbolIndex::Entries written;
+    written[first] = {.stamp = "12-00ab", .name = "Plain", .templateChecked = true};
+    written[second] = {.stamp = "9-ff", .derived = true, .derivedRecord = "{\"base\":1}"};
+    ASSERT_TRUE(CustomSymbolIndex::write(file, written));
+    const std::string plain = readText(file);
+    ASSERT_EQ(CustomSymbolIndex::read(file), written);
+
+    const auto entry = [&](const std::string &fields) {
+        return "{\"version\":" + std::to_string(CustomSymbolIndex::formatVersion) + ",\"symbols\":{\"" +
+               first.uuidString() + "\":{" + fields + "}}}";
+    };
+    const auto named = [](const std::string &name) {
+        CustomSymbolIndex::Entries entries;
+        entries[Uuid()] = {.stamp = "s", .name = name, .templateChecked = false};
+        return entries;
+    };
+    const struct {
+        const char *what;
+        std::string text;
+        std::optional<std::string> name; // of the one entry read; none: no entry
+    } cases[] = {
+        {"plain", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false"), "A"},
+        {"spaced and with fields it does not know, however deep",
+         " {\n\t\"symbols\" : {\"" + first.uuidString() +
+             "\" : {\"stamp\":\"s\", \"kind\":\"drawn\", \"name\":\"A\", \"checked\":false, \"more\":[1,-2,{},[],null,true,{\"x\":[]}]}},\r\n"
+             "\"version\" : " + std::to_string(CustomSymbolIndex::formatVersion) + ", \"other\": [] } ",
+         "A"},
+        {"an escape", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A \\\"quoted\\\" \\u00e9\",\"checked\":false"),
+         "A \"quoted\" \u00e9"},
+        {"letters beyond ASCII", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"\u00e9t\u00e9\",\"checked\":false"),
+         "\u00e9t\u00e9"},
+        {"a fraction beside it", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":1.5e3"), "A"},
+        {"a number too large beside it",
+         entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":123456789012345678901234567890"), "A"},
+        {"a checked of the wrong kind", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":0"), std::nullopt},
+        {"a leading zero", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":01"),
+         std::nullopt},
+        {"something after it", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false") + " {}",
+         std::nullopt},
+        {"a control character in a string", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\x01\",\"checked\":false"),
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        writeText(file, c.text);
+        const LoggedWarnings warnings;
+        const CustomSymbolIndex::Entries read = CustomSymbolIndex::read(file);
+        if (c.name) {
+            ASSERT_EQ(read.size(), 1u) << c.what;
+            EXPECT_EQ(read.begin()->second, named(*c.name).begin()->second) << c.what;
+            EXPECT_EQ(read.begin()->first, first) << c.what;
+        } else {
+            EXPECT_TRUE(read.empty()) << c.what;
+        }
+        const bool usable = nlohmann::json::accept(c.text);
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), usable ? 0u : 1u) << c.what;
+    }
+    // Cut short anywhere, the file the writer made is no index: one log line, no entry.
+    for (std::size_t length = 0; length < plain.size(); ++length) {
+        writeText(file, plain.substr(0, length));
+        const LoggedWarnings warnings;
+        EXPECT_TRUE(CustomSymbolIndex::read(file).empty()) << length;
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), 1u) << length;
+    }
+}
+
 TEST(CustomSymbolIndexStampTest, AnyChangeOfAPackagesFilesChangesItsStamp)
 {
     QTemporaryDir folder;
