@@ -2,7 +2,7 @@
 
 #include "Tessary/library/CustomSymbolIndex.h"
 #include "Tessary/symbols/SymbolsLog.h"
-#include "platform/support/JsonNesting.h"
+#include "Tessary/library/PlainJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,7 +40,7 @@ CollectionsIndex::Entries CollectionsIndex::read(const fs::path &file)
     if (bytes) {
         nlohmann::json json;
         try {
-            json = Platform::parseJson<nlohmann::json>(*bytes);
+            json = parsePlainJson<nlohmann::json>(*bytes);
         } catch (const std::exception &) {
             json = nullptr;
         }

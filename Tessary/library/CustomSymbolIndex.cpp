@@ -2,6 +2,7 @@
 
 #include "Tessary/library/FileWrapper.h"
 #include "Tessary/symbols/SymbolsLog.h"
+#include "Tessary/library/PlainJson.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -329,20 +331,30 @@ CustomSymbolIndex::Entries CustomSymbolIndex::read(const fs::path &file)
         return {};
     std::string reason;
     const std::optional<std::string> bytes = indexFileContents(file, maximumFileSize, reason);
-    IndexReader reader;
+    IndexReader plain, general;
+    IndexReader *reader = &plain;
     if (bytes) {
-        if (!nlohmann::json::sax_parse(*bytes, &reader) || !reader.topIsObject)
+        bool parsed = false;
+        switch (scanPlainJson(*bytes, plain)) {
+        case PlainScan::read: parsed = true; break;
+        case PlainScan::stopped: break;
+        case PlainScan::notPlain:
+            reader = &general;
+            parsed = nlohmann::json::sax_parse(*bytes, &general);
+            break;
+        }
+        if (!parsed || !reader->topIsObject)
             reason = "it is no index (no JSON object)";
-        else if (reader.versionOfWrongKind || reader.version != formatVersion)
+        else if (reader->versionOfWrongKind || reader->version != formatVersion)
             reason = "it is of another version";
-        else if (!reader.listsSymbols)
+        else if (!reader->listsSymbols)
             reason = "it lists no symbols";
     }
     if (!reason.empty()) {
         generalLog().error("The custom symbols' index “%s” is not used: %s.", file.c_str(), reason.c_str());
         return {};
     }
-    return std::move(reader.entries);
+    return std::move(reader->entries);
 }
 
 bool writeIndexFile(const fs::path &file, const std::string &contents, const char *whose)

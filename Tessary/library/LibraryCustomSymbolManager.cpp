@@ -113,7 +113,11 @@ std::shared_ptr<LibraryCustomSymbolManager> LibraryCustomSymbolManager::make(con
                                                                             SymbolBuilders builders)
 {
     std::shared_ptr<LibraryCustomSymbolManager> manager(new LibraryCustomSymbolManager(libraryURL, std::move(builders)));
+    // The index is read, and its stamps checked, on a thread from here on:
+    // beside the folder's listing and whatever the start does before it
+    // first asks for a symbol.
     manager->startIndexCheck();
+    manager->listPackages();
     return manager;
 }
 
@@ -122,29 +126,7 @@ LibraryCustomSymbolManager::LibraryCustomSymbolManager(const fs::path &libraryUR
 {
     makeLibraryFolder(customSymbolsURL_);
     lock_ = LibraryLock::acquire(libraryURL);
-    // The index is read while the folder is tidied and listed: both take
-    // about as long in a large library.
     indexURL_ = CustomSymbolIndex::fileURL(libraryURL);
-    std::future<CustomSymbolIndex::Entries> indexRead =
-        std::async(std::launch::async, [file = indexURL_] { return CustomSymbolIndex::read(file); });
-    // One listing of the folder, tidied first.
-    const std::vector<Platform::Uuid> listed = tidiedLibraryItemUUIDs(customSymbolsURL_, ".customsymbol");
-    store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
-                                                                          customSymbolsURL_);
-    knownUUIDs_.reserve(listed.size());
-    knownUUIDs_.insert(listed.begin(), listed.end());
-    // A deletion the last run did not finish: what it removes is not listed.
-    for (const Platform::Uuid &removed :
-         finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); }))
-        knownUUIDs_.erase(removed);
-    symbolCache_.reserve(listed.size());
-    index_ = indexRead.get();
-    // What the index lists of packages that are gone is dropped with the next write.
-    std::erase_if(index_, [this](const auto &entry) {
-        const bool gone = !knownUUIDs_.contains(entry.first);
-        indexChanged_ = indexChanged_ || gone;
-        return gone;
-    });
     // A symbol's name changes only with an announcement: the sorted list
     // looks at the names of the symbols that made one.
     changedSymbolsSink_ = uuidWillChange().sink([this](const Platform::Uuid &uuid) { changedSymbols_.insert(uuid); });
@@ -167,9 +149,15 @@ LibraryCustomSymbolManager::~LibraryCustomSymbolManager()
     if (indexCheckThread_.joinable()) {
         indexCheck_->stop = true;
         indexCheckThread_.join();
-        // What it found before it stopped is not written back.
-        for (const Platform::Uuid &uuid : indexCheck_->stale)
-            if (index_.erase(uuid))
+    }
+    // A start whose listing failed leaves the index as it is.
+    if (!store_)
+        return;
+    if (!indexChecked_) {
+        // What the check found before it stopped is not written back.
+        CustomSymbolIndex::Entries &entries = index();
+        for (const Platform::Uuid &uuid : std::exchange(indexCheck_->stale, {}))
+            if (entries.erase(uuid))
                 indexChanged_ = true;
     }
     // Edits still waiting for the timer are not lost with the window.
@@ -177,23 +165,43 @@ LibraryCustomSymbolManager::~LibraryCustomSymbolManager()
     writeIndex();
 }
 
+void LibraryCustomSymbolManager::listPackages()
+{
+    // One listing of the folder, tidied first.
+    const std::vector<Platform::Uuid> listed = tidiedLibraryItemUUIDs(customSymbolsURL_, ".customsymbol");
+    store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
+                                                                          customSymbolsURL_);
+    knownUUIDs_.reserve(listed.size());
+    knownUUIDs_.insert(listed.begin(), listed.end());
+    // A deletion the last run did not finish: what it removes is not listed.
+    for (const Platform::Uuid &removed :
+         finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); }))
+        knownUUIDs_.erase(removed);
+    symbolCache_.reserve(listed.size());
+}
+
 void LibraryCustomSymbolManager::startIndexCheck()
 {
-    std::vector<std::pair<Platform::Uuid, std::string>> listed;
-    listed.reserve(index_.size());
-    for (const auto &[uuid, entry] : index_)
-        listed.emplace_back(uuid, entry.stamp);
-    if (listed.empty()) {
-        indexChecked_ = true;
-        return;
-    }
     indexCheck_ = std::make_shared<IndexCheck>();
-    indexCheckThread_ = std::thread([check = indexCheck_, listed = std::move(listed), folder = customSymbolsURL_,
+    pendingIndex_ = indexCheck_->entries.get_future();
+    indexCheckThread_ = std::thread([check = indexCheck_, file = indexURL_, folder = customSymbolsURL_,
                                      weak = std::weak_ptr<CustomSymbolManager>(weak_from_this())] {
+        CustomSymbolIndex::Entries entries;
+        try {
+            entries = CustomSymbolIndex::read(file);
+        } catch (const std::exception &failure) {
+            generalLog().error("The custom symbols' index “%s” is not used: %s.", file.c_str(), failure.what());
+            entries.clear();
+        }
+        std::vector<std::pair<Platform::Uuid, std::string>> listed;
+        listed.reserve(entries.size());
+        for (const auto &[uuid, entry] : entries)
+            listed.emplace_back(uuid, entry.stamp);
+        check->entries.set_value(std::move(entries));
         const CustomSymbolInfoSyncHandler handler;
         // Each package looked up in the folder opened once. A folder that
         // does not open leaves every entry stale.
-        const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int opened = listed.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::size_t index = 0; index < listed.size() && !check->stop; ++index) {
             const fs::path name = handler.fileURL(listed[index].first, folder).filename();
             if ((opened < 0 ? std::nullopt : CustomSymbolIndex::stampOf(opened, name.c_str())) != listed[index].second)
@@ -202,6 +210,8 @@ void LibraryCustomSymbolManager::startIndexCheck()
         if (opened >= 0)
             ::close(opened);
         check->done = true;
+        if (listed.empty())
+            return; // taken with the index
         Platform::MainLoop::post([weak] {
             if (const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock()))
                 manager->finishIndexCheck(false);
@@ -209,15 +219,34 @@ void LibraryCustomSymbolManager::startIndexCheck()
     });
 }
 
+CustomSymbolIndex::Entries &LibraryCustomSymbolManager::index()
+{
+    if (!pendingIndex_.valid())
+        return index_;
+    index_ = pendingIndex_.get();
+    // What the index lists of packages that are gone is dropped with the next write.
+    std::erase_if(index_, [this](const auto &entry) {
+        const bool gone = !knownUUIDs_.contains(entry.first);
+        indexChanged_ = indexChanged_ || gone;
+        return gone;
+    });
+    // Nothing listed: nothing for the check to find.
+    if (index_.empty())
+        finishIndexCheck(true);
+    return index_;
+}
+
 void LibraryCustomSymbolManager::finishIndexCheck(bool wait)
 {
+    CustomSymbolIndex::Entries &entries = index();
     if (indexChecked_ || (!wait && !indexCheck_->done))
         return;
-    indexCheckThread_.join();
+    if (indexCheckThread_.joinable())
+        indexCheckThread_.join();
     indexChecked_ = true;
     bool changed = false;
     for (const Platform::Uuid &uuid : std::exchange(indexCheck_->stale, {})) {
-        if (!index_.erase(uuid))
+        if (!entries.erase(uuid))
             continue;
         indexChanged_ = true;
         const auto built = symbolCache_.find(uuid);
@@ -321,14 +350,14 @@ void LibraryCustomSymbolManager::remember(const Platform::Uuid &uuid, const std:
             known != readTemplates_.end() && known->second == std::hash<std::string>{}(drawn.svgTemplateData))
             entry.templateChecked = true;
     }
-    index_.insert_or_assign(uuid, std::move(entry));
+    index().insert_or_assign(uuid, std::move(entry));
     indexChanged_ = true;
 }
 
 TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::Uuid &uuid)
 {
-    const auto found = index_.find(uuid);
-    if (found == index_.end())
+    const auto found = index().find(uuid);
+    if (found == index().end())
         return nullptr;
     // What this manager wrote or holds in memory is newer than any entry.
     // The entry's stamp is checked meanwhile (finishIndexCheck).
@@ -340,7 +369,7 @@ TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::U
         try {
             info = DerivedSymbolInfo::decoded(entry.derivedRecord);
         } catch (const std::exception &) {
-            index_.erase(found);
+            index().erase(found);
             indexChanged_ = true;
             return nullptr;
         }
@@ -428,8 +457,8 @@ bool LibraryCustomSymbolManager::checkTemplates(std::chrono::steady_clock::durat
             return true;
         const Platform::Uuid uuid = *unchecked_.begin();
         unchecked_.erase(unchecked_.begin());
-        const auto entry = index_.find(uuid);
-        if (entry == index_.end() || entry->second.derived || !builders_.templateProblem || !knownUUIDs_.contains(uuid))
+        const auto entry = index().find(uuid);
+        if (entry == index().end() || entry->second.derived || !builders_.templateProblem || !knownUUIDs_.contains(uuid))
             continue;
         // Read past the store: a symbol not drawn keeps no template in memory.
         const fs::path package = store_->fileURL(uuid);
@@ -484,7 +513,7 @@ void LibraryCustomSymbolManager::writeIndex(bool takeWritten)
         const std::vector<Platform::Uuid> unsavedList = store_->unsavedIdentifiers();
         const std::unordered_set<Platform::Uuid> unsaved(unsavedList.begin(), unsavedList.end());
         for (const Platform::Uuid &uuid : std::exchange(written_, {})) {
-            index_.erase(uuid);
+            index().erase(uuid);
             indexChanged_ = true;
             if (unsaved.contains(uuid) || !knownUUIDs_.contains(uuid))
                 continue;
@@ -506,15 +535,15 @@ void LibraryCustomSymbolManager::writeIndex(bool takeWritten)
     } else {
         // What the index says of them is older than what they hold now.
         for (const Platform::Uuid &uuid : written_)
-            if (index_.erase(uuid))
+            if (index().erase(uuid))
                 indexChanged_ = true;
     }
-    const std::size_t before = index_.size();
-    std::erase_if(index_, [this](const auto &entry) { return !knownUUIDs_.contains(entry.first); });
-    if (!indexChanged_ && index_.size() == before)
+    const std::size_t before = index().size();
+    std::erase_if(index(), [this](const auto &entry) { return !knownUUIDs_.contains(entry.first); });
+    if (!indexChanged_ && index().size() == before)
         return;
     indexChanged_ = false;
-    indexWritable_ = CustomSymbolIndex::write(indexURL_, index_);
+    indexWritable_ = CustomSymbolIndex::write(indexURL_, index());
 }
 
 std::optional<CustomSymbolPackage> LibraryCustomSymbolManager::package(const Platform::Uuid &uuid)
@@ -840,7 +869,7 @@ std::unordered_map<Platform::Uuid, std::vector<Platform::Uuid>> LibraryCustomSym
         const CustomSymbolPackage *stored = store_->cachedContent(known);
         std::optional<CustomSymbolPackage> read;
         // The index knows the others as the start checked them.
-        if (const auto listed = index_.find(known); !stored && listed != index_.end() && !written_.contains(known)) {
+        if (const auto listed = index().find(known); !stored && listed != index().end() && !written_.contains(known)) {
             if (!listed->second.derived)
                 continue;
             try {

@@ -8,8 +8,10 @@
 // A start builds no symbol from its template: the library's kept index
 // (CustomSymbolIndex.h) lists each drawn symbol by its name, and the symbol
 // reads its package when it is first used and parses its template when it is
-// first drawn. The start takes the index as it is and checks its stamps
-// against the packages on a thread of its own meanwhile: a package that
+// first drawn. The index is read on a thread of its own from the moment the
+// manager is made (beside the folder's listing and the rest of the start),
+// taken as it is when it is first needed, and its stamps are checked
+// against the packages on that thread meanwhile: a package that
 // changed behind the index is read anew then, its symbol (unless it was used
 // already) made again from it and the list announced once. Templates the
 // index has not seen parsed are checked on the turns after the start
@@ -38,6 +40,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <thread>
@@ -197,8 +200,15 @@ private:
     std::function<DetachedDrawnRead()> detachedLoadDrawn(const Platform::Uuid &uuid);
     // The index's entry for a package read from disk under that stamp.
     void remember(const Platform::Uuid &uuid, const std::string &stamp, const CustomSymbolPackage &package);
-    // Starts the check of the index's stamps, once the manager is shared.
+    // Lists the packages of the folder (tidied first) and finishes a
+    // deletion the last run left; throws LibraryError when it does not list.
+    void listPackages();
+    // Starts the read of the index and the check of its stamps on a thread,
+    // once the manager is shared.
     void startIndexCheck();
+    // The index's entries, taken from the thread when first needed (waiting
+    // for its read): those of packages no longer listed go then.
+    CustomSymbolIndex::Entries &index();
     // Takes what the check found (waiting for it, or only when it is done):
     // the entries whose packages changed go, and so do the symbols built
     // from them that were not used yet; one announcement. Main thread.
@@ -225,7 +235,8 @@ private:
     QTimer writeTimer_;
     std::chrono::steady_clock::time_point firstUnsavedEdit_; // of the packages in queuedWrites_
     std::filesystem::path indexURL_;
-    CustomSymbolIndex::Entries index_;
+    CustomSymbolIndex::Entries index_; // through index()
+    std::future<CustomSymbolIndex::Entries> pendingIndex_;
     bool indexChanged_ = false;
     bool indexWritable_ = true;
     std::unordered_set<Platform::Uuid> written_;   // packages this manager wrote: the index learns them anew
@@ -234,8 +245,9 @@ private:
     // checked, so that no start checks them again.
     std::unordered_map<Platform::Uuid, std::size_t> readTemplates_;
     std::unordered_set<Platform::Uuid> unchecked_; // drawn symbols whose templates wait for the check
-    // The check of the index's stamps, shared with its thread.
+    // The read of the index and the check of its stamps, shared with their thread.
     struct IndexCheck {
+        std::promise<CustomSymbolIndex::Entries> entries;
         std::atomic<bool> stop = false;
         std::atomic<bool> done = false;
         std::vector<Platform::Uuid> stale; // written by the thread until done

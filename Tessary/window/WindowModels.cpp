@@ -65,9 +65,11 @@ WindowModels::WindowModels(const fs::path &resources, Platform::UserDefaults &us
         throw Error("The application's font pack is missing: there is no “" + manifest.string() + "”.");
     const fs::path library = makers.libraryURL();
 
+    // The custom symbols first: their index is read on a thread of their
+    // own while the other models are made.
+    customSymbolManager = makers.customSymbolManager(library);
     fontPickerModel = makers.fontPickerModel(manifest, userDefaults);
     userSymbolCollectionsManager = makers.userSymbolCollectionsManager(library, userDefaults);
-    customSymbolManager = makers.customSymbolManager(library);
     customSymbolManager->setTemplateFontGroup(fontPickerModel->fallback()->templateFontGroup());
     if (std::dynamic_pointer_cast<LibraryCustomSymbolManager>(customSymbolManager))
         customSymbolReferences_ =

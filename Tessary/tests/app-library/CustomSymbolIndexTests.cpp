@@ -451,6 +451,58 @@ TEST_F(CustomSymbolIndexTest, PackagesChangedBehindTheIndexAreReadAnewOnceItsSta
     EXPECT_EQ(started, listing(open()));
 }
 
+// The index is read on a thread and taken when first needed: a manager that
+// goes before it asked for anything, or before the check of the stamps
+// ended, leaves an index that the next start serves as a full read does,
+// and one that asked for nothing rewrites nothing.
+TEST_F(CustomSymbolIndexTest, AManagerThatGoesBeforeItTookItsIndexLeavesOneTheNextStartServes)
+{
+    const auto renameBehind = [this] {
+        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
+        auto info = package.drawnContent()->info;
+        info.displayName = "Renamed";
+        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
+    };
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        bool unchanged; // whether a manager that asks nothing leaves the index file as it was
+    } changes[] = {
+        {"nothing changed", [] {}, true},
+        {"a record changed behind it", renameBehind, false},
+        {"a symbol removed behind it", [this] { fs::remove_all(packageOf(drawnSymbols[3])); }, false},
+        {"no index", [this] { fs::remove(index()); }, true},
+    };
+    const struct {
+        const char *what;
+        std::function<void(LibraryCustomSymbolManager &)> use;
+        bool asksNothing = false;
+    } uses[] = {
+        {"asked for nothing", [](LibraryCustomSymbolManager &) {}, true},
+        {"listed its symbols", [](LibraryCustomSymbolManager &manager) { (void)manager.allSymbols(); }},
+        {"used a symbol", [this](LibraryCustomSymbolManager &manager) { (void)manager.symbol(drawnSymbols[1]); }},
+    };
+    const fs::path pristine = library().parent_path() / (library().filename().string() + "-pristine");
+    fs::remove_all(pristine);
+    fs::copy(library(), pristine, fs::copy_options::recursive);
+    for (const auto &change : changes)
+        for (const auto &use : uses) {
+            SCOPED_TRACE(std::string(change.what) + ", " + use.what);
+            fs::remove_all(library());
+            fs::copy(pristine, library(), fs::copy_options::recursive);
+            change.change();
+            const std::optional<std::string> before =
+                fs::exists(index()) ? std::optional(readText(index())) : std::nullopt;
+            use.use(*open());
+            if (use.asksNothing && change.unchanged)
+                EXPECT_EQ(fs::exists(index()) ? std::optional(readText(index())) : std::nullopt, before);
+            const Listing started = listing(open());
+            fs::remove(index());
+            EXPECT_EQ(started, listing(open()));
+        }
+    fs::remove_all(pristine);
+}
+
 TEST_F(CustomSymbolIndexTest, APackageGoneBeforeItsSymbolIsUsedIsNotWrittenBackEmpty)
 {
     auto manager = open();
@@ -504,6 +556,79 @@ TEST_F(CustomSymbolIndexTest, AnIndexThatIsNoRegularFileIsIgnoredWithOneLogLine)
         (void)listing(open());
         EXPECT_EQ(warnings.containing("custom symbols' index").size(), 1u);
         fs::permissions(library(), fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
+// The index is read by a reader of the plain JSON its writer makes, and by
+// the general parser when it holds anything else: both give the same
+// entries, and what is no JSON is no index for either.
+TEST(CustomSymbolIndexReadTest, PlainAndOtherJSONGiveTheSameEntriesAndWhatIsNoJSONIsNoIndex)
+{
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "index.json";
+    const Uuid first = Uuid::random(), second = Uuid::random();
+    CustomSymbolIndex::Entries written;
+    written[first] = {.stamp = "12-00ab", .name = "Plain", .templateChecked = true};
+    written[second] = {.stamp = "9-ff", .derived = true, .derivedRecord = "{\"base\":1}"};
+    ASSERT_TRUE(CustomSymbolIndex::write(file, written));
+    const std::string plain = readText(file);
+    ASSERT_EQ(CustomSymbolIndex::read(file), written);
+
+    const auto entry = [&](const std::string &fields) {
+        return "{\"version\":" + std::to_string(CustomSymbolIndex::formatVersion) + ",\"symbols\":{\"" +
+               first.uuidString() + "\":{" + fields + "}}}";
+    };
+    const auto named = [](const std::string &name) {
+        CustomSymbolIndex::Entries entries;
+        entries[Uuid()] = {.stamp = "s", .name = name, .templateChecked = false};
+        return entries;
+    };
+    const struct {
+        const char *what;
+        std::string text;
+        std::optional<std::string> name; // of the one entry read; none: no entry
+    } cases[] = {
+        {"plain", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false"), "A"},
+        {"spaced and with fields it does not know, however deep",
+         " {\n\t\"symbols\" : {\"" + first.uuidString() +
+             "\" : {\"stamp\":\"s\", \"kind\":\"drawn\", \"name\":\"A\", \"checked\":false, \"more\":[1,-2,{},[],null,true,{\"x\":[]}]}},\r\n"
+             "\"version\" : " + std::to_string(CustomSymbolIndex::formatVersion) + ", \"other\": [] } ",
+         "A"},
+        {"an escape", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A \\\"quoted\\\" \\u00e9\",\"checked\":false"),
+         "A \"quoted\" \u00e9"},
+        {"letters beyond ASCII", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"\u00e9t\u00e9\",\"checked\":false"),
+         "\u00e9t\u00e9"},
+        {"a fraction beside it", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":1.5e3"), "A"},
+        {"a number too large beside it",
+         entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":123456789012345678901234567890"), "A"},
+        {"a checked of the wrong kind", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":0"), std::nullopt},
+        {"a leading zero", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false,\"x\":01"),
+         std::nullopt},
+        {"something after it", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\",\"checked\":false") + " {}",
+         std::nullopt},
+        {"a control character in a string", entry("\"stamp\":\"s\",\"kind\":\"drawn\",\"name\":\"A\x01\",\"checked\":false"),
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        writeText(file, c.text);
+        const LoggedWarnings warnings;
+        const CustomSymbolIndex::Entries read = CustomSymbolIndex::read(file);
+        if (c.name) {
+            ASSERT_EQ(read.size(), 1u) << c.what;
+            EXPECT_EQ(read.begin()->second, named(*c.name).begin()->second) << c.what;
+            EXPECT_EQ(read.begin()->first, first) << c.what;
+        } else {
+            EXPECT_TRUE(read.empty()) << c.what;
+        }
+        const bool usable = nlohmann::json::accept(c.text);
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), usable ? 0u : 1u) << c.what;
+    }
+    // Cut short anywhere, the file the writer made is no index: one log line, no entry.
+    for (std::size_t length = 0; length < plain.size(); ++length) {
+        writeText(file, plain.substr(0, length));
+        const LoggedWarnings warnings;
+        EXPECT_TRUE(CustomSymbolIndex::read(file).empty()) << length;
+        EXPECT_EQ(warnings.containing("custom symbols' index").size(), 1u) << length;
     }
 }
 

@@ -66,7 +66,8 @@ TEST_F(WindowModelsTest, TheGraphIsBuiltInOrder)
     };
 
     const WindowModels models(fixtureResources(), *defaults, makers);
-    EXPECT_EQ(order, (std::vector<std::string>{"fonts", "collections", "custom symbols", "treatments", "navigation",
+    // The custom symbols first: their index is read on a thread while the rest is made.
+    EXPECT_EQ(order, (std::vector<std::string>{"custom symbols", "fonts", "collections", "treatments", "navigation",
                                                "inspector"}));
     EXPECT_EQ(registeredFrom, models.fontPickerModel->fallback()->innerLoad()->parsedFont.get());
     EXPECT_EQ(models.catalogue.get(), registeredFrom) << "the catalogue is opened once, by the graph";
