@@ -116,19 +116,22 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(index()));
     }
 
+    // Another program renames the second drawn symbol: same size, other time.
+    void renameSecondBehind()
+    {
+        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
+        auto info = package.drawnContent()->info;
+        info.displayName = "Renamed";
+        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
+    }
+
     std::vector<Uuid> drawnSymbols;
     const Uuid badTemplate = Uuid::random(), derivedOne = Uuid::random(), badRecord = Uuid::random();
 };
 
 TEST_F(CustomSymbolIndexTest, AStartGivesWhatAFullReadGivesWhateverStateTheIndexIsIn)
 {
-    const auto renameBehind = [this] {
-        // Another program renames a symbol: same size, other time.
-        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
-        auto info = package.drawnContent()->info;
-        info.displayName = "Renamed";
-        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
-    };
+    const auto renameBehind = [this] { renameSecondBehind(); };
     const struct {
         const char *what;
         std::function<void()> change;
@@ -457,12 +460,7 @@ TEST_F(CustomSymbolIndexTest, PackagesChangedBehindTheIndexAreReadAnewOnceItsSta
 // and one that asked for nothing rewrites nothing.
 TEST_F(CustomSymbolIndexTest, AManagerThatGoesBeforeItTookItsIndexLeavesOneTheNextStartServes)
 {
-    const auto renameBehind = [this] {
-        auto package = Tessary::CustomSymbolInfoSyncHandler{}.decode(Tessary::readFileWrapper(packageOf(drawnSymbols[1])));
-        auto info = package.drawnContent()->info;
-        info.displayName = "Renamed";
-        put(drawnSymbols[1], CustomSymbolPackage::drawn(info, package.drawnContent()->svgTemplateData));
-    };
+    const auto renameBehind = [this] { renameSecondBehind(); };
     const struct {
         const char *what;
         std::function<void()> change;

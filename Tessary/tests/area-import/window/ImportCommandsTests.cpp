@@ -102,6 +102,13 @@ namespace {
 
 class LibraryImport : public AppTest {};
 
+// The bytes of the good template, as a file import reads them.
+std::string goodTemplate()
+{
+    std::ifstream in(templates() / "good.svg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(LibraryImport, TheApplicationsLibraryKeepsImportedTemplatesAsDrawnSymbols)
 {
     AppTestSupport::WindowHarness harness;
@@ -149,10 +156,7 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
     QTemporaryDir folder;
     const fs::path file = fs::path(folder.path().toStdString()) / "Symbol 021 new.svg";
     fs::copy_file(templates() / "good.svg", file);
-    const std::string svg = [] {
-        std::ifstream in(templates() / "good.svg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string svg = goodTemplate();
     AppTestSupport::WindowHarness harness;
     harness.show();
     CustomSymbolManager &library = *harness.models().customSymbolManager;
@@ -228,10 +232,7 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
 TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbols)
 {
     QTemporaryDir folder;
-    const std::string svg = [] {
-        std::ifstream in(templates() / "good.svg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string svg = goodTemplate();
     AppTestSupport::WindowHarness harness;
     harness.show();
     CustomSymbolManager &library = *harness.models().customSymbolManager;
@@ -314,10 +315,7 @@ TEST_F(LibraryImport, ASearchFindsCustomSymbolsByTheirNamesAfterAnImportARenameA
     QTemporaryDir folder;
     const fs::path file = fs::path(folder.path().toStdString()) / "Symbol 025.svg";
     fs::copy_file(templates() / "good.svg", file);
-    const std::string svg = [] {
-        std::ifstream in(templates() / "good.svg", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string svg = goodTemplate();
     AppTestSupport::WindowHarness harness;
     harness.show();
     auto &library = dynamic_cast<LibraryCustomSymbolManager &>(*harness.models().customSymbolManager);
