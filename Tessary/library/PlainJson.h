@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace Tessary {
@@ -140,12 +141,14 @@ PlainScan scanPlainJson(std::string_view text, Reader &reader)
                 return PlainScan::notPlain;
             if (first == '-') {
                 std::int64_t number = 0;
-                if (std::from_chars(begin, at, number).ptr != at)
+                // Out of range is no number of this kind: from_chars then
+                // reads the digits all the same but leaves the value unset.
+                if (const auto [stop, error] = std::from_chars(begin, at, number); stop != at || error != std::errc())
                     return PlainScan::notPlain;
                 going = reader.number_integer(number);
             } else {
                 std::uint64_t number = 0;
-                if (std::from_chars(begin, at, number).ptr != at)
+                if (const auto [stop, error] = std::from_chars(begin, at, number); stop != at || error != std::errc())
                     return PlainScan::notPlain;
                 going = reader.number_unsigned(number);
             }

@@ -39,6 +39,10 @@ TEST(PlainJson, MakesWhatTheGeneralParserMakesAndRefusesWhatItRefuses)
         R"({"e":"\u00e9 \"q\""})",
         "{\"e\":\"\xc3\xa9\"}",
         R"({"n":1.5e3,"m":18446744073709551616,"k":-9223372036854775809})",
+        // Integers out of range, each alone: the general parser's floats, never 0.
+        R"({"m":18446744073709551616})",
+        "[-9223372036854775809]",
+        std::string(88, '6'),
         deep + std::string(Platform::maximumJsonNesting + 1, ']'),
         std::string(Platform::maximumJsonNesting, '[') + std::string(Platform::maximumJsonNesting, ']'),
         // Not JSON
