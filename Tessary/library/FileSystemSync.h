@@ -150,11 +150,7 @@ public:
     const std::filesystem::path &baseURL() const { return baseURL_; }
     std::filesystem::path fileURL(const Identifier &identifier) const { return handler_.fileURL(identifier, baseURL_); }
 
-    bool fileExists(const Identifier &identifier) const
-    {
-        std::error_code error;
-        return std::filesystem::exists(std::filesystem::symlink_status(fileURL(identifier), error));
-    }
+    bool fileExists(const Identifier &identifier) const { return itemExists(fileURL(identifier)); }
 
     // Throws FileDoesNotExistError, FileWrapperError or the handler's error;
     // the caches then keep their state.
@@ -173,10 +169,10 @@ public:
             if (SharedContent onDisk = knownOnDisk(identifier))
                 return onDisk;
         const std::filesystem::path url = fileURL(identifier);
-        if (!fileExists(identifier))
+        if (!itemExists(url))
             throw FileDoesNotExistError("No item at “" + url.string() + "”");
         registerPresenter(identifier);
-        SharedContent content = std::make_shared<const FileContent>(handler_.decode(readFileWrapper(url)));
+        SharedContent content = decodedItem(handler_, url);
         adopt(identifier, content);
         return content;
     }
@@ -194,10 +190,9 @@ public:
             return nullptr;
         registerPresenter(identifier);
         return [handler = &handler_, url = fileURL(identifier)] {
-            std::error_code error;
-            if (!std::filesystem::exists(std::filesystem::symlink_status(url, error)))
+            if (!itemExists(url))
                 throw FileDoesNotExistError("No item at “" + url.string() + "”");
-            return std::make_shared<const FileContent>(handler->decode(readFileWrapper(url)));
+            return decodedItem(*handler, url);
         };
     }
 
@@ -390,6 +385,17 @@ public:
     }
 
 private:
+    static bool itemExists(const std::filesystem::path &url)
+    {
+        std::error_code error;
+        return std::filesystem::exists(std::filesystem::symlink_status(url, error));
+    }
+
+    static SharedContent decodedItem(const Handler &handler, const std::filesystem::path &url)
+    {
+        return std::make_shared<const FileContent>(handler.decode(readFileWrapper(url)));
+    }
+
     // What the disk holds of the item as far as the store knows: the content
     // a write of it failed to carry there (the newest there is: it is written
     // with the next retry, and the disk has older or none), else what the
