@@ -203,6 +203,8 @@ TEST_F(WindowFrameTest, CheckingTheFontsSaysWhatItFound)
     ASSERT_TRUE(harness.window->tryToPerform("reloadInstalledFonts:"));
     ASSERT_NE(harness.window->area<FontCheckArea>().fontAlert(), nullptr);
     EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->text(), "All required fonts are installed and up-to-date.");
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->windowTitle(), QApplication::applicationDisplayName())
+        << "a short title, not the sentence again";
     EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->buttons().size(), 1);
 
     // A font pack that cannot be read is not "all installed".

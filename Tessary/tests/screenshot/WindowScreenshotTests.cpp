@@ -87,15 +87,7 @@ int symbolPixels(const QImage &image, const QRect &tile)
 }
 
 // What a person sees on the screen: every window where the display puts it.
-QImage screenImage(const std::string &name)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0).toImage();
-    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
-    std::filesystem::create_directories(folder);
-    image.save(QString::fromStdString((folder / (name + ".png")).string()));
-    return image;
-}
+QImage screenImage(const std::string &name) { return AppTestSupport::saveScreen(name); }
 
 // Switches the window to the list, saves it, and checks that the first rows
 // show their glyphs.
