@@ -404,8 +404,8 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
 // The font alert and the update sheet it leads to, under the window
 // manager: the alert's title bar names the application rather than cutting
 // its message, and the sheet's installation step wraps whole inside the
-// list, naming the fonts folder the check reads. Saved as font-alert.png and
-// font-update-sheet.png.
+// list, naming the folder of the application's font files and the fonts
+// folder the check reads. Saved as font-alert.png and font-update-sheet.png.
 TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -456,6 +456,9 @@ TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
         SCOPED_TRACE(step->text().toStdString());
         ASSERT_TRUE(step->isVisible());
         EXPECT_TRUE(step->text().endsWith(folder)) << "the folder the check reads";
+        EXPECT_TRUE(step->text().contains(QString::fromStdString(
+            FontInstallationFixer::shared().applicationFontsFolder().lexically_normal().string())))
+            << "the folder of the font files it installs";
         EXPECT_FALSE(step->text().contains("~/.local/share/fonts"));
         // Whole inside the list's visible width, its last line drawn.
         const QRect shown(step->mapTo(list->viewport(), QPoint(0, 0)), step->size());
