@@ -8,7 +8,7 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessary"));
-    QApplication::setApplicationVersion(QStringLiteral(TESSARY_VERSION));
+    QApplication::setApplicationVersion(Tessary::programVersion());
     QApplication::setDesktopFileName(QStringLiteral("com.orthane.Tessary"));
     return Tessary::runApplication(application, application.arguments().mid(1));
 }

@@ -15,7 +15,8 @@ namespace tessary {
 
 // Fixed: never taken from the program path.
 inline constexpr const char *toolName = "tessary";
-inline constexpr const char *toolVersion = "1.0";
+// The program's version, the application's too (the build's project version).
+inline constexpr const char *toolVersion = TESSARY_VERSION;
 
 // Exit statuses.
 inline constexpr int exitSuccess = 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <memory>
@@ -23,13 +24,39 @@ QStaticText prepared(const QString &text, const QFont &font)
 // shaped. Every measure shapes the text anew, so each is taken once: a name
 // that fits is shaped for drawing alone, its width that of the shaped line;
 // the widths of a longer name's prefixes grow with their length, and the
-// first one too wide is found by halving, in a few measures instead of one
-// for each of its characters.
+// longest one that fits is found by halving, in a few measures instead of
+// one for each place the name may break.
 struct Lines {
     std::vector<QString> texts;
     std::vector<double> widths;
     std::vector<QStaticText> shaped;
 };
+
+// Where a first line may end, as lengths of the part before it, ascending:
+// after every dot, and wherever the text's own line breaking allows (after
+// a blank or a hyphen, at a zero-width space); never inside a word.
+std::vector<int> breakPlaces(const QString &name)
+{
+    std::vector<int> places;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, name);
+    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < name.size(); at = finder.toNextBoundary())
+        places.push_back(static_cast<int>(at));
+    for (int at = 1; at < name.size(); ++at)
+        if (name[at - 1] == QLatin1Char('.'))
+            places.push_back(at);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
+}
+
+// The part before a break, without the blanks it ends in.
+QString lineBefore(const QString &name, int length)
+{
+    QString line = name.left(length);
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line;
+}
 
 Lines lineTexts(const QString &name, const QFont &font, const QFontMetricsF &metrics, double width)
 {
@@ -37,39 +64,43 @@ Lines lineTexts(const QString &name, const QFont &font, const QFontMetricsF &met
     const double wholeWidth = whole.size().width();
     if (wholeWidth <= width)
         return {{name}, {wholeWidth}, {std::move(whole)}};
-    const int length = static_cast<int>(name.size());
-    // Prefix widths measured so far, by length.
-    std::vector<std::pair<int, double>> measured{{length, wholeWidth}};
-    const auto prefixWidth = [&](int count) {
+    const std::vector<int> places = breakPlaces(name);
+    if (places.empty()) {
+        // One word: on one line, elided.
+        QString elided = metrics.elidedText(name, Qt::ElideMiddle, width);
+        const double elidedWidth = metrics.horizontalAdvance(elided);
+        return {{std::move(elided)}, {elidedWidth}, {}};
+    }
+    // The first line's widths measured so far, by the place it ends at.
+    std::vector<std::pair<int, double>> measured;
+    const auto firstWidth = [&](int place) {
         for (const auto &[kept, advance] : measured)
-            if (kept == count)
+            if (kept == place)
                 return advance;
-        const double advance = metrics.horizontalAdvance(name.left(count));
-        measured.emplace_back(count, advance);
+        const double advance = metrics.horizontalAdvance(lineBefore(name, place));
+        measured.emplace_back(place, advance);
         return advance;
     };
-    // The shortest prefix too wide (the whole name is).
-    int low = 1;
-    int high = length;
+    // The last place whose first line fits; none when even the first word is too wide.
+    std::size_t low = 0;
+    std::size_t high = places.size();
     while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (prefixWidth(middle) > width)
+        const std::size_t middle = low + (high - low) / 2;
+        if (firstWidth(places[middle]) > width)
             high = middle;
         else
             low = middle + 1;
     }
-    const int tooWide = low;
-    // Break after the last dot of the prefix that fits, else where it ends
-    // (after one character at least).
-    int split = -1;
-    for (int i = tooWide - 1; i >= 1 && split < 0; --i)
-        if (name[i - 1] == QLatin1Char('.'))
-            split = i;
-    if (split <= 0)
-        split = std::max(1, tooWide - 1);
+    const bool firstWordFits = low > 0;
+    const int split = places[firstWordFits ? low - 1 : 0];
+    QString first = lineBefore(name, split);
+    // The first word alone too wide: elided where it ends, the rest below.
+    if (!firstWordFits)
+        first = metrics.elidedText(first, Qt::ElideRight, width);
+    const double firstLineWidth = firstWordFits ? firstWidth(split) : metrics.horizontalAdvance(first);
     QString rest = metrics.elidedText(name.mid(split), Qt::ElideMiddle, width);
     const double restWidth = metrics.horizontalAdvance(rest);
-    return {{name.left(split), std::move(rest)}, {prefixWidth(split), restWidth}, {}};
+    return {{std::move(first), std::move(rest)}, {firstLineWidth, restWidth}, {}};
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The names under a browser's cells, each laid out once for the font and the
-// width it is shown at: at most two lines, the first broken after a dot where
-// one fits (else where the width ends), the last elided in the middle. Every
-// line is shaped once into static text, so that a cell painted again (every
-// frame of an animation) only draws the glyphs.
+// width it is shown at: at most two lines, the first broken at the last place
+// that fits (after a dot, a blank or a hyphen; never inside a word), the last
+// elided in the middle; a first word too wide for its line is elided where it
+// ends, and a name of one word stays on one line. Every line is shaped once
+// into static text, so that a cell painted again (every frame of an
+// animation) only draws the glyphs.
 #pragma once
 
 #include <QFont>

@@ -64,9 +64,17 @@ QString FontStatusList::versionText(const FontInstallationFixer::StyleStatus &st
 
 QString FontStatusList::instructionText(const InstallableFontManifest::Installation &step) const
 {
+    // Both folders a step speaks of: where the application's font files are,
+    // and the folder the check reads, which they are installed into.
+    const auto shown = [](const fs::path &folder) {
+        return QDir::toNativeSeparators(QString::fromStdString(folder.lexically_normal().string()));
+    };
     return QString::fromStdString(step.instructions) + QLatin1Char('\n') +
-           localizedString("Fonts folder: %1", "the folder the font check reads, below an installation step")
-               .arg(QDir::toNativeSeparators(QString::fromStdString(fixer_.fontsDestinationURL().string())));
+           localizedString("Fonts folder: %1", "the folder of the application's own font files, below an installation step")
+               .arg(shown(fixer_.applicationFontsFolder())) +
+           QLatin1Char('\n') +
+           localizedString("Your fonts folder: %1", "the folder the font check reads, below an installation step")
+               .arg(shown(fixer_.fontsDestinationURL()));
 }
 
 void FontStatusList::reload()

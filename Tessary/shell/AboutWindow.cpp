@@ -1,5 +1,6 @@
 #include "Tessary/shell/AboutWindow.h"
 
+#include "Tessary/shell/Application.h"
 #include "Tessary/symbols/LocalizedText.h"
 
 #include <QApplication>
@@ -43,7 +44,7 @@ AboutWindow::AboutWindow(std::shared_ptr<FontPickerModel> fontPickerModel, QWidg
     name->setFont(headline);
     layout->addWidget(name);
     version_ = centred(this, true);
-    version_->setText(versionLine(QApplication::applicationVersion(), std::nullopt));
+    version_->setText(versionLine(programVersion(), std::nullopt));
     layout->addWidget(version_);
     fontVersion_ = centred(this, true);
     layout->addWidget(fontVersion_);

@@ -34,6 +34,11 @@ Platform::UserDefaults &standardUserDefaults()
     return defaults;
 }
 
+QString programVersion()
+{
+    return QStringLiteral(TESSARY_VERSION);
+}
+
 fs::path applicationResourcesFolder()
 {
     const fs::path executables = QCoreApplication::applicationDirPath().toStdString();

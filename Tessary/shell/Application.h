@@ -6,6 +6,7 @@
 
 #include "platform/app/UserDefaults.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <filesystem>
@@ -18,6 +19,9 @@ namespace Tessary {
 // The application's user defaults in the standard location, made on first
 // use and shared by the window's models.
 Platform::UserDefaults &standardUserDefaults();
+
+// The program's version ("1.0"), the one the command-line tool gives too.
+QString programVersion();
 
 // The application's resources: "Resources" beside the folder of the
 // executable ("Contents/Executables/Tessary" → "Contents/Resources").

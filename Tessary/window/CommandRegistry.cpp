@@ -146,6 +146,8 @@ void CommandRegistry::fillMenu(QMenu &menu, MenuID id, const ValidationState *st
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return std::pair(a.placement->group, a.placement->order) < std::pair(b.placement->group, b.placement->order);
     });
+    // Items may explain their titles (see validate).
+    menu.setToolTipsVisible(true);
     std::optional<int> group;
     for (const Entry &entry : entries) {
         const Placement &placement = *entry.placement;
@@ -199,10 +201,51 @@ void CommandRegistry::validate(QAction &item, bool isMenuItem, const ValidationS
     item.setEnabled(enabled);
 }
 
+namespace {
+
+// How many variants of the selected symbols are not selected themselves. The
+// window's count of the symbols shown takes in the variants its grid stacks
+// behind their base symbols; the titles that count the selection do not.
+std::size_t unselectedVariants(const std::vector<TskSymbolPtr> &selection)
+{
+    SymbolKeySet selected;
+    for (const TskSymbolPtr &symbol : selection)
+        if (symbol)
+            selected.insert(symbol->symbolKey());
+    std::size_t count = 0;
+    for (const TskSymbolPtr &symbol : selection)
+        if (symbol && symbol->hasVariants())
+            if (const auto keys = symbol->variantSymbolKeys())
+                count += static_cast<std::size_t>(
+                    std::count_if(keys->begin(), keys->end(), [&](const SymbolKey &key) { return !selected.contains(key); }));
+    return count;
+}
+
+} // namespace
+
 void CommandRegistry::validate(QMenu &menu, const ValidationState &state) const
 {
-    for (QAction *item : menu.actions())
+    // The items that count the selection say, where they count fewer symbols
+    // than the window shows, what they leave out: worked out once per menu.
+    std::optional<QString> countNote;
+    for (QAction *item : menu.actions()) {
         validate(*item, true, state);
+        const Command *found = command(commandName(*item));
+        if (!found || !found->countedTitle)
+            continue;
+        if (!countNote) {
+            const std::size_t left = unselectedVariants(state.selection);
+            countNote = left == 0 ? QString()
+                                  : QString::fromStdString(localizedCount(
+                                        CountedText{"%lu variant of these symbols is not selected; the number of "
+                                                    "symbols shown counts it.",
+                                                    "%lu variants of these symbols are not selected; the number of "
+                                                    "symbols shown counts them."},
+                                        "tool tip of a menu item that counts the selected symbols",
+                                        static_cast<unsigned long>(left)));
+        }
+        item->setToolTip(*countNote);
+    }
 }
 
 void CommandRegistry::send(std::string_view name, const CommandSender &sender) const

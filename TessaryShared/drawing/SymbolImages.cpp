@@ -105,6 +105,53 @@ bool isFullErase(double amount)
     return std::round(amount * 100) == 100; // half away from zero
 }
 
+// Whether a subpath encloses no area: every point of it, control points
+// included, lies on one straight line (a subpath collapsed to a point or onto
+// a line, as the masters keep one where a weight has none). Filled, under
+// either rule, it covers nothing.
+bool enclosesNothing(GkPathRef subpath)
+{
+    // Far below what any output writes (thousandths of a point).
+    constexpr double tolerance = 1e-6;
+    std::vector<GkPoint> points;
+    Platform::forEachElement(subpath, [&](const GkPathElement &e) {
+        for (int i = 0; i < Platform::pointCount(e.type); ++i)
+            points.push_back(e.points[i]);
+    });
+    if (points.empty())
+        return true;
+    // The line through the first point and the point farthest from it.
+    const GkPoint first = points.front();
+    GkPoint far = first;
+    double farthest = 0;
+    for (const GkPoint &p : points)
+        if (const double d = std::hypot(p.x - first.x, p.y - first.y); d > farthest) {
+            farthest = d;
+            far = p;
+        }
+    if (farthest <= tolerance)
+        return true;
+    const double dx = (far.x - first.x) / farthest, dy = (far.y - first.y) / farthest;
+    return std::all_of(points.begin(), points.end(), [&](const GkPoint &p) {
+        return std::abs((p.x - first.x) * dy - (p.y - first.y) * dx) <= tolerance;
+    });
+}
+
+// The path without the subpaths that enclose nothing (the same path when it
+// has none); null when nothing is left.
+GkPathPtr withoutEmptySubpaths(GkPathPtr path)
+{
+    const std::vector<GkPathPtr> parts = subpaths(path.get());
+    const auto empty = [](const GkPathPtr &part) { return enclosesNothing(part.get()); };
+    if (std::none_of(parts.begin(), parts.end(), empty))
+        return parts.empty() ? GkPathPtr() : path;
+    Platform::GkMutablePathPtr kept;
+    for (const GkPathPtr &part : parts)
+        if (!empty(part))
+            GkPathAddPath(kept.get(), nullptr, part.get());
+    return GkPathIsEmpty(kept.get()) ? GkPathPtr() : kept.snapshot();
+}
+
 VectorContent vectorContent(const SymbolRenderingInfo &info, const GkAffineTransform &document)
 {
     VectorContent content;
@@ -158,6 +205,12 @@ VectorContent vectorContent(const SymbolRenderingInfo &info, const GkAffineTrans
         }
         content.paths.push_back({color, path});
     }
+    // What encloses nothing is left out, and a layer left with nothing: the
+    // outputs hold no empty geometry.
+    std::erase_if(content.paths, [](ColorPath &colorPath) {
+        colorPath.path = withoutEmptySubpaths(std::move(colorPath.path));
+        return !colorPath.path;
+    });
     return content;
 }
 

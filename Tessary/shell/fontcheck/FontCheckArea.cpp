@@ -34,6 +34,20 @@ FontCheckArea::FontCheckArea(WindowContext &context) : context_(context)
 
 FontCheckArea::~FontCheckArea() = default;
 
+namespace {
+
+// An alert over the window whose message is its text: the title bar, only as
+// wide as the alert, names the application rather than cutting the message
+// short.
+QMessageBox *messageAlert(QMessageBox::Icon icon, const std::string &message, QMessageBox::StandardButtons buttons,
+                          QWidget &window)
+{
+    return new QMessageBox(icon, QApplication::applicationDisplayName(), QString::fromStdString(message), buttons,
+                           &window);
+}
+
+} // namespace
+
 void FontCheckArea::showAlert(QMessageBox *alert)
 {
     if (fontAlert_)
@@ -49,12 +63,11 @@ void FontCheckArea::showFontIssueAlert(const std::string &issue, bool newerFonts
     generalLog().notice("The installed fonts need attention: %s", issue.c_str());
     const FontInstallationFixer::DetailedFontStatus status = FontInstallationFixer::shared().detailedFontStatus();
     if (status.kind == FontInstallationFixer::DetailedFontStatus::Case::couldNotCheck) {
-        auto *alert = new QMessageBox(
+        QMessageBox *alert = messageAlert(
             QMessageBox::Warning,
-            QString::fromStdString(localized("The installed fonts could not be checked.",
-                                             "Alert message when the application's own font list cannot be read.")),
-            QString(), QMessageBox::Ok, &context_.window());
-        alert->setText(alert->windowTitle());
+            localized("The installed fonts could not be checked.",
+                      "Alert message when the application's own font list cannot be read."),
+            QMessageBox::Ok, context_.window());
         alert->setInformativeText(QString::fromStdString(issue));
         return showAlert(alert);
     }
@@ -69,12 +82,8 @@ void FontCheckArea::showFontIssueAlert(const std::string &issue, bool newerFonts
                         "application, or remove any incorrect fonts, and install the latest fonts from the Velmora "
                         "Developer website.",
                         "font issue alert informative text");
-    auto *alert = new QMessageBox(QMessageBox::Warning, QString::fromStdString(message), QString::fromStdString(message),
-                                  QMessageBox::NoButton, &context_.window());
+    QMessageBox *alert = messageAlert(QMessageBox::Warning, message, QMessageBox::NoButton, context_.window());
     alert->setInformativeText(QString::fromStdString(informative));
-    // The message is the alert's text; the title bar, only as wide as the
-    // alert, names the application instead of repeating it cut short.
-    alert->setWindowTitle(QApplication::applicationDisplayName());
     QPushButton *ok = alert->addButton(
         QString::fromStdString(localized("OK", "Button title to dismiss incorrect font setup alert")),
         QMessageBox::AcceptRole);
@@ -104,8 +113,9 @@ void FontCheckArea::registeredFontsDidChange()
 {
     if (!std::exchange(fontUpdateRequested(), false))
         return;
-    const QString message = QString::fromStdString(localized("Fonts Updated", "Title for alert notifying fonts changed."));
-    auto *alert = new QMessageBox(QMessageBox::Information, message, message, QMessageBox::NoButton, &context_.window());
+    QMessageBox *alert = messageAlert(QMessageBox::Information,
+                                      localized("Fonts Updated", "Title for alert notifying fonts changed."),
+                                      QMessageBox::NoButton, context_.window());
     alert->setInformativeText(QString::fromStdString(localized(
         "Apps may need to be restarted before updated fonts can be used.", "Description in alert for restarting after a font update")));
     alert->addButton(QString::fromStdString(localized("OK", "Button OK that dismisses the alert")), QMessageBox::AcceptRole);
@@ -118,11 +128,11 @@ void FontCheckArea::reloadInstalledFonts()
     fixer.scanInstalledFonts();
     if (const auto issue = fixer.installationIssue())
         return showFontIssueAlert(*issue, fixer.newerFontsInstalled());
-    const QString message = QString::fromStdString(
-        localized("All required fonts are installed and up-to-date.",
-                  "Alert message shown when the user checks installed fonts and all required fonts are correctly "
-                  "installed."));
-    showAlert(new QMessageBox(QMessageBox::Information, message, message, QMessageBox::Ok, &context_.window()));
+    showAlert(messageAlert(QMessageBox::Information,
+                           localized("All required fonts are installed and up-to-date.",
+                                     "Alert message shown when the user checks installed fonts and all required "
+                                     "fonts are correctly installed."),
+                           QMessageBox::Ok, context_.window()));
 }
 
 void FontCheckArea::presentFontUpdateSheet(bool latest)

@@ -146,8 +146,12 @@ GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget
     header->resizeSection(nameColumn, 200);
     header->resizeSection(availableColumn, 220);
     header->resizeSection(unicodeColumn, 110);
-    header->setSectionResizeMode(restrictedColumn, QHeaderView::Stretch);
     layout->addWidget(outlineView_);
+    // The last column fills the rest of the list's width, and never gets
+    // narrower than its title: scrolled fully right, the title shows whole.
+    connect(header, &QHeaderView::sectionResized, this, [this] { fitRestrictedColumn(); });
+    outlineView_->viewport()->installEventFilter(this);
+    fitRestrictedColumn();
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { sortByColumn(column); });
     selection_.emplace(
@@ -285,6 +289,26 @@ void GlyphListViewController::reloadRows()
     selection_->whileReloading([this] { model_->reset(previousSearching_, previousInCollection_); });
     restoreExpandedItems();
     fitAvailableColumn();
+}
+
+void GlyphListViewController::fitRestrictedColumn()
+{
+    QHeaderView *header = outlineView_->header();
+    int others = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (column != restrictedColumn && !header->isSectionHidden(column))
+            others += header->sectionSize(column);
+    const int wanted = std::max(header->sectionSizeHint(restrictedColumn), outlineView_->viewport()->width() - others);
+    // The resize comes back here, and then changes nothing.
+    if (header->sectionSize(restrictedColumn) != wanted)
+        header->resizeSection(restrictedColumn, wanted);
+}
+
+bool GlyphListViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (outlineView_ && watched == outlineView_->viewport() && event->type() == QEvent::Resize)
+        fitRestrictedColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GlyphListViewController::fitAvailableColumn()

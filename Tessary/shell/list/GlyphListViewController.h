@@ -148,6 +148,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     const TessaryShared::AnySymbolRenderer &renderer();
@@ -155,6 +156,8 @@ private:
     void reloadRows();
     // Widens the Available column to its texts.
     void fitAvailableColumn();
+    // The last column: what the others leave of the list's width, its title's width at least.
+    void fitRestrictedColumn();
     void restoreExpandedItems();
     void syncSelectionFromNavigationModel();
     void showSortIndicator();

@@ -1,5 +1,6 @@
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
 
+#include "Tessary/browser/CellNames.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "TessaryShared/rendering/RenderingModel.h"
@@ -26,8 +27,9 @@ using TessaryShared::SymbolRenderingMetrics;
 // One component: its preview in a bordered tile, its key beneath.
 class SymbolComponentPicker::Cell final : public QWidget {
 public:
-    Cell(SymbolComponentPickerModel &model, DerivedSymbolTreatmentKey key, std::shared_ptr<DerivedSymbol> preview)
-        : model_(model), key_(std::move(key)), preview_(std::move(preview))
+    Cell(SymbolComponentPickerModel &model, CellNames &names, DerivedSymbolTreatmentKey key,
+         std::shared_ptr<DerivedSymbol> preview)
+        : model_(model), names_(names), key_(std::move(key)), preview_(std::move(preview))
     {
         setObjectName(QString::fromStdString(key_));
         setFixedSize(columnWidth, cellHeight);
@@ -71,22 +73,22 @@ protected:
                               tileCornerRadius);
         painter.strokePath(border, QPen(color, width));
 
-        // At most two lines, broken at the dots.
+        // At most two lines, broken at the dots, elided where they still do not fit.
         painter.setPen(palette().color(QPalette::WindowText));
-        const double lines = 2 * fontMetrics().lineSpacing();
-        painter.setClipRect(QRectF(0, tileHeight + 4, this->width(), lines));
-        painter.drawText(QRectF(0, tileHeight + 4, this->width(), lines),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, breakableKey(key_));
+        painter.setFont(font());
+        names_.draw(painter, names_.layout(breakableKey(key_), font(), this->width()),
+                    QRectF(0, tileHeight + 4, this->width(), cellHeight - tileHeight - 4));
     }
 
 private:
     SymbolComponentPickerModel &model_;
+    CellNames &names_;
     DerivedSymbolTreatmentKey key_;
     std::shared_ptr<DerivedSymbol> preview_;
 };
 
 SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPickerModel> model, QWidget *parent)
-    : QDialog(parent), model_(std::move(model)),
+    : QDialog(parent), model_(std::move(model)), names_(std::make_unique<CellNames>()),
       selectsAll_(TessaryShared::Binding<bool>::property(*model_, &SymbolComponentPickerModel::selectsAll,
                                                          &SymbolComponentPickerModel::setSelectsAll))
 {
@@ -140,7 +142,7 @@ SymbolComponentPicker::SymbolComponentPicker(std::shared_ptr<SymbolComponentPick
             const auto preview = previews.find(key);
             if (preview == previews.end())
                 continue;
-            auto *cell = new Cell(*model_, key, preview->second);
+            auto *cell = new Cell(*model_, *names_, key, preview->second);
             cells_.emplace(key, cell);
             grid->addWidget(cell, position / columnCount, position % columnCount, Qt::AlignTop);
             ++position;

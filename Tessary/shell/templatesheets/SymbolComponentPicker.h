@@ -22,6 +22,7 @@ class QScrollArea;
 
 namespace Tessary {
 
+class CellNames;
 class SymbolComponentPicker : public QDialog {
 public:
     static constexpr int pickerWidth = 555;
@@ -65,6 +66,8 @@ private:
     QPushButton *cancel_ = nullptr;
     QPushButton *create_ = nullptr;
     std::map<DerivedSymbolTreatmentKey, Cell *> cells_;
+    // The keys under the cells, laid out once.
+    std::unique_ptr<CellNames> names_;
     TessaryShared::Binding<bool> selectsAll_;
     TessaryShared::ModelWatcher watcher_{[this] { refresh(); }};
 };

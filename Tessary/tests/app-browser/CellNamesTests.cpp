@@ -24,21 +24,29 @@ QFont nameFont()
     return font;
 }
 
-TEST_F(CellNamesTest, BreakAfterADotAndElideTheirLastLine)
+// A name breaks after a dot, a blank or a hyphen, never inside a word; what
+// still does not fit is elided, never cut.
+TEST_F(CellNamesTest, BreakBetweenWordsAndElideWhatStillDoesNotFit)
 {
     const QFont font = nameFont();
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(QStringLiteral("circle.fill.x"));
+    const QString ellipsis(QChar(0x2026));
     struct Case {
         const char *name;
-        std::vector<QString> lines; // empty: broken within the width, the last line elided
+        std::vector<QString> lines; // "…" alone: a line elided to the width
     };
     const Case cases[] = {
         {"circle", {QStringLiteral("circle")}},
         {"circle.fill.x", {QStringLiteral("circle.fill.x")}},
         {"circle.fill.badge", {QStringLiteral("circle.fill."), QStringLiteral("badge")}},
-        {"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", {}},
-        {"a.b.ccccccccccccccccccccccccccccccccccccccccccccccccc", {}},
+        // A custom symbol's name, from the file it was imported from.
+        {"heart-ink-inkscape", {QStringLiteral("heart-ink-"), QStringLiteral("inkscape")}},
+        {"my heart symbol", {QStringLiteral("my heart"), QStringLiteral("symbol")}},
+        {"a.b.ccccccccccccccccccccccccccccccccccccccccccccccccc", {QStringLiteral("a.b."), ellipsis}},
+        {"badge.wwwwwwwwwwwwwwwwwwwwwww", {QStringLiteral("badge."), ellipsis}},
+        {"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww", {ellipsis}},
+        {"wwwwwwwwwwwwwwwwwwwwwww.fill", {ellipsis, QStringLiteral("fill")}},
     };
     CellNames names;
     for (const Case &each : cases) {
@@ -46,24 +54,23 @@ TEST_F(CellNamesTest, BreakAfterADotAndElideTheirLastLine)
         const CellNames::Layout &layout = names.layout(QString::fromLatin1(each.name), font, width);
         ASSERT_EQ(layout.lines.size(), layout.texts.size());
         ASSERT_EQ(layout.widths.size(), layout.texts.size());
-        if (!each.lines.empty()) {
-            EXPECT_EQ(layout.texts, each.lines);
-        } else {
-            ASSERT_EQ(layout.texts.size(), 2u);
-            EXPECT_TRUE(layout.texts[1].contains(QChar(0x2026))) << layout.texts[1].toStdString();
-        }
+        ASSERT_EQ(layout.texts.size(), each.lines.size());
         for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+            if (each.lines[i] == ellipsis)
+                EXPECT_TRUE(layout.texts[i].contains(ellipsis)) << layout.texts[i].toStdString();
+            else
+                EXPECT_EQ(layout.texts[i], each.lines[i]);
             EXPECT_LE(layout.widths[i], width + 0.01);
             EXPECT_EQ(layout.lines[i].text(), layout.texts[i]);
         }
     }
 }
 
-// The first line at every width: the longest prefix ending in a dot that
-// fits, else the longest prefix that fits (one character at least), as
-// measuring every prefix in turn finds them; each line's width is the
-// width of its text as the font measures it, which centres it.
-TEST_F(CellNamesTest, BreakWhereMeasuringEveryPrefixWould)
+// The first line at every width: the longest part up to a dot that fits, as
+// measuring every such part in turn finds it; else the first word elided;
+// a name without a dot on one line, elided. Each line's width is the width
+// of its text as the font measures it, which centres it.
+TEST_F(CellNamesTest, BreakWhereMeasuringEveryPlaceWould)
 {
     const QFont font = nameFont();
     const QFontMetricsF metrics(font);
@@ -94,17 +101,23 @@ TEST_F(CellNamesTest, BreakWhereMeasuringEveryPrefixWould)
                 EXPECT_EQ(layout.texts, std::vector<QString>{name});
                 continue;
             }
-            ASSERT_EQ(layout.texts.size(), 2u);
-            int fits = 0; // the longest prefix that fits, of those before the first too wide
-            int dot = -1; // the longest of them ending in a dot
-            for (int i = 1; i < name.size() && metrics.horizontalAdvance(name.left(i)) <= width; ++i) {
-                fits = i;
-                if (name[i - 1] == QLatin1Char('.'))
-                    dot = i;
+            int firstDot = -1; // the shortest part up to a dot
+            int dot = -1;      // the longest of them that fits
+            for (int i = 1; i < name.size(); ++i)
+                if (name[i - 1] == QLatin1Char('.')) {
+                    if (firstDot < 0)
+                        firstDot = i;
+                    if (metrics.horizontalAdvance(name.left(i)) <= width)
+                        dot = i;
+                }
+            if (firstDot < 0) {
+                EXPECT_EQ(layout.texts, std::vector<QString>{metrics.elidedText(name, Qt::ElideMiddle, width)});
+                continue;
             }
-            const int expected = dot > 0 ? dot : std::max(1, fits);
-            EXPECT_EQ(layout.texts[0], name.left(expected));
-            EXPECT_EQ(layout.texts[1], metrics.elidedText(name.mid(expected), Qt::ElideMiddle, width));
+            ASSERT_EQ(layout.texts.size(), 2u);
+            const int split = dot > 0 ? dot : firstDot;
+            EXPECT_EQ(layout.texts[0], dot > 0 ? name.left(split) : metrics.elidedText(name.left(split), Qt::ElideRight, width));
+            EXPECT_EQ(layout.texts[1], metrics.elidedText(name.mid(split), Qt::ElideMiddle, width));
         }
     }
 }

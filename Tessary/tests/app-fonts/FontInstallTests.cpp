@@ -444,12 +444,15 @@ TEST_F(FontInstallTest, StatusListRowsFollowTheScan)
     ASSERT_EQ(list.topLevelItemCount(), 2);
     QTreeWidgetItem *outdated = list.topLevelItem(0);
     ASSERT_EQ(outdated->childCount(), 3) << "two steps, then the style";
-    // A step wraps in the list, selectable, and names the folder the check reads.
+    // A step wraps in the list, selectable, and names both folders it speaks
+    // of: the application's font files and the folder the check reads.
     auto *step = qobject_cast<QLabel *>(list.itemWidget(outdated->child(0), 0));
     ASSERT_NE(step, nullptr);
     EXPECT_TRUE(step->wordWrap());
     EXPECT_TRUE(step->textInteractionFlags() & Qt::TextSelectableByMouse);
-    EXPECT_EQ(step->text(), "Step one\nFonts folder: " + QString::fromStdString(fixer->fontsDestinationURL().string()));
+    EXPECT_EQ(step->text(), "Step one\nFonts folder: " +
+                                QString::fromStdString(fixer->applicationFontsFolder().lexically_normal().string()) +
+                                "\nYour fonts folder: " + QString::fromStdString(fixer->fontsDestinationURL().string()));
     EXPECT_EQ(fixer->fontsDestinationURL(), userFonts);
     EXPECT_EQ(outdated->child(0)->data(1, FontStatusList::urlRole).toUrl(), QUrl("https://example.org/a"));
     EXPECT_FALSE(outdated->child(1)->data(1, FontStatusList::urlRole).isValid());

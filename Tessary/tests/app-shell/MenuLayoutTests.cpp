@@ -7,8 +7,11 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -212,6 +215,54 @@ TEST_F(MenuLayout, TheSymbolsMenuListsWhatFitsTheSelectionTheSidebarAndTheMode)
         SCOPED_TRACE(each.what);
         each.arrange();
         EXPECT_EQ(symbolsMenu(), each.expected);
+    }
+}
+
+// Select All in a category: the window counts the variants its grid stacks
+// behind their base symbols among the symbols shown, the Edit menu's items
+// count the selected symbols; each counted item says on hover how many
+// variants it leaves out, and the two numbers add up to the window's.
+TEST_F(MenuLayout, CountedItemsSayWhichSymbolsShownTheyLeaveOut)
+{
+    const auto number = [](const QString &text) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("(\\d+)")).match(text);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    QMenu *edit = nullptr;
+    for (QAction *title : window().menuBar()->actions())
+        if (title->text() == QStringLiteral("&Edit"))
+            edit = title->menu();
+    ASSERT_NE(edit, nullptr);
+    const auto item = [&](const char *action) -> QAction * {
+        emit edit->aboutToShow();
+        for (QAction *each : edit->actions())
+            if (commandName(*each) == action)
+                return each;
+        return nullptr;
+    };
+    EXPECT_TRUE(edit->toolTipsVisible());
+
+    // One symbol without variants: nothing left out, nothing to say.
+    harness->navigation().setSelectedSymbols({WindowModels::symbol("trash", harness->navigation())});
+    pumpEvents();
+    ASSERT_TRUE(item("copy:"));
+    EXPECT_TRUE(item("copy:")->toolTip() == item("copy:")->text() || item("copy:")->toolTip().isEmpty());
+
+    window().symbolBrowser()->collectionView()->setFocus();
+    QTest::keyClick(window().symbolBrowser()->collectionView(), Qt::Key_A, Qt::ControlModifier);
+    pumpEvents();
+    const int shown = number(window().windowTitle());
+    ASSERT_GT(shown, 0) << window().windowTitle().toStdString();
+    for (const char *action : {"copy:", "copyName:", "copyImage:", "copyImageAs:"}) {
+        SCOPED_TRACE(action);
+        QAction *counted = item(action);
+        ASSERT_TRUE(counted);
+        const int selected = number(counted->text());
+        const int leftOut = number(counted->toolTip());
+        EXPECT_EQ(selected, static_cast<int>(harness->navigation().filteredKeys().size())) << "every cell";
+        EXPECT_GT(leftOut, 0) << counted->toolTip().toStdString();
+        EXPECT_TRUE(counted->toolTip().contains(QStringLiteral("not selected"))) << counted->toolTip().toStdString();
+        EXPECT_EQ(selected + leftOut, shown) << window().windowTitle().toStdString();
     }
 }
 

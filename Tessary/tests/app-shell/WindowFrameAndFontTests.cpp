@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -203,6 +204,8 @@ TEST_F(WindowFrameTest, CheckingTheFontsSaysWhatItFound)
     ASSERT_TRUE(harness.window->tryToPerform("reloadInstalledFonts:"));
     ASSERT_NE(harness.window->area<FontCheckArea>().fontAlert(), nullptr);
     EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->text(), "All required fonts are installed and up-to-date.");
+    EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->windowTitle(), QApplication::applicationDisplayName())
+        << "a short title, not the sentence again";
     EXPECT_EQ(harness.window->area<FontCheckArea>().fontAlert()->buttons().size(), 1);
 
     // A font pack that cannot be read is not "all installed".
@@ -239,6 +242,14 @@ TEST_F(WindowFrameTest, TheAboutWindowShowsVersionsAndIsMadeOnce)
     EXPECT_EQ(delegate.aboutWindow(), about);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(about->fontVersionLabel()->text(), "Halden Font Version 1.0d0e1");
+
+    // One version for the program: the About window's is the one the built tool gives.
+    QProcess tool;
+    tool.start(QString::fromUtf8(TESSARY_TOOL_PATH), {QStringLiteral("--version")});
+    ASSERT_TRUE(tool.waitForFinished(-1));
+    const QString line = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    ASSERT_TRUE(line.startsWith(QStringLiteral("tessary "))) << line.toStdString();
+    EXPECT_EQ(about->versionLabel()->text().toStdString(), ("Version " + line.mid(8)).toStdString());
 }
 
 } // namespace

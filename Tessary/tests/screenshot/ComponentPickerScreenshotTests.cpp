@@ -1,7 +1,8 @@
 // The component picker as the window's Combine command opens it for a drawn
 // symbol: every section's grid has the same five columns, so a section's
-// first tile sits in the first column however few tiles it has. Saved as
-// component-picker.png and component-picker-slash.png.
+// first tile sits in the first column however few tiles it has, and every
+// key shows whole or elided under its tile. Saved as component-picker.png and
+// component-picker-slash.png.
 #include "Tessary/shell/templatesheets/SymbolComponentPicker.h"
 #include "Tessary/shell/templatesheets/TemplateSheetsArea.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
@@ -19,7 +20,7 @@ using AppTestSupport::WindowHarness;
 
 using ComponentPickerScreenshot = AppTest;
 
-TEST_F(ComponentPickerScreenshot, EverySectionsFirstTileSitsInTheFirstColumn)
+TEST_F(ComponentPickerScreenshot, EverySectionsFirstTileSitsInTheFirstColumnAndEveryKeyShows)
 {
     WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
     harness.showWithMenus(AppDelegate::lightPalette());
@@ -60,6 +61,30 @@ TEST_F(ComponentPickerScreenshot, EverySectionsFirstTileSitsInTheFirstColumn)
         for (std::size_t position = 0; position < shown.size(); ++position)
             EXPECT_EQ(shown[position].left(), columns[position % columns.size()]) << "tile " << position;
     }
+
+    // Every key under its tile: whole or elided, never cut where the cell
+    // ends ("badge.magnifyingglass" is wider than its cell).
+    for (const SymbolComponentPickerModel::KeySection &section : picker->model().arrangedKeys())
+        for (const DerivedSymbolTreatmentKey &key : section.keys) {
+            QWidget *cell = picker->cell(key);
+            if (!cell)
+                continue;
+            SCOPED_TRACE(key);
+            const QImage image = cell->grab().toImage();
+            const double ratio = image.devicePixelRatio();
+            const int top = int((SymbolComponentPicker::tileHeight + 4) * ratio);
+            const QColor background = image.pixelColor(image.width() / 2, image.height() - 1);
+            int atEdges = 0;
+            int inked = 0;
+            for (int y = top; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool ink = std::abs(image.pixelColor(x, y).lightness() - background.lightness()) > 60;
+                    inked += ink;
+                    atEdges += ink && (x == 0 || x == image.width() - 1);
+                }
+            EXPECT_GT(inked, 20) << "the key is drawn";
+            EXPECT_EQ(atEdges, 0) << "the key reaches the cell's edges";
+        }
 
     QWidget *slash = picker->cell("slash");
     ASSERT_NE(slash, nullptr);

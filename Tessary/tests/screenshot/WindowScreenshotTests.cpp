@@ -87,15 +87,7 @@ int symbolPixels(const QImage &image, const QRect &tile)
 }
 
 // What a person sees on the screen: every window where the display puts it.
-QImage screenImage(const std::string &name)
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QImage image = screen->grabWindow(0).toImage();
-    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
-    std::filesystem::create_directories(folder);
-    image.save(QString::fromStdString((folder / (name + ".png")).string()));
-    return image;
-}
+QImage screenImage(const std::string &name) { return AppTestSupport::saveScreen(name); }
 
 // Switches the window to the list, saves it, and checks that the first rows
 // show their glyphs.
@@ -412,8 +404,8 @@ TEST_F(WindowScreenshot, TheFirstLaunchShowsOneWindowOnTopAtATime)
 // The font alert and the update sheet it leads to, under the window
 // manager: the alert's title bar names the application rather than cutting
 // its message, and the sheet's installation step wraps whole inside the
-// list, naming the fonts folder the check reads. Saved as font-alert.png and
-// font-update-sheet.png.
+// list, naming the folder of the application's font files and the fonts
+// folder the check reads. Saved as font-alert.png and font-update-sheet.png.
 TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -464,6 +456,9 @@ TEST_F(WindowScreenshot, TheFontAlertAndItsUpdateSheetShowTheirTextsWhole)
         SCOPED_TRACE(step->text().toStdString());
         ASSERT_TRUE(step->isVisible());
         EXPECT_TRUE(step->text().endsWith(folder)) << "the folder the check reads";
+        EXPECT_TRUE(step->text().contains(QString::fromStdString(
+            FontInstallationFixer::shared().applicationFontsFolder().lexically_normal().string())))
+            << "the folder of the font files it installs";
         EXPECT_FALSE(step->text().contains("~/.local/share/fonts"));
         // Whole inside the list's visible width, its last line drawn.
         const QRect shown(step->mapTo(list->viewport(), QPoint(0, 0)), step->size());

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -38,6 +40,15 @@ std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name)
     const std::filesystem::path file = folder / (name + ".png");
     widget.grab().save(QString::fromStdString(file.string()), "PNG");
     return file;
+}
+
+QImage saveScreen(const std::string &name)
+{
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const std::filesystem::path folder(TESSARY_SCREENSHOT_DIR);
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / (name + ".png")).string()), "PNG");
+    return image;
 }
 
 void clickThrough(QWidget &root, QPoint at, Qt::KeyboardModifiers modifiers)

@@ -7,7 +7,8 @@
 // - fixtureResources(): the committed fixture catalogue, laid out as the
 //   application's resources;
 // - pumpEvents(): lets the main loop run what was posted to it;
-// - saveScreenshot(): a PNG of a widget in build/screenshots, for review;
+// - saveScreenshot(), saveScreen(): a PNG of a widget, or of the screen, in
+//   build/screenshots, for review;
 // - WindowInput: the pointer and the keyboard as the window system drives them.
 // A window built on the fixture catalogue: WindowHarness.h.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
 #include <QPoint>
 #include <QTemporaryDir>
 
@@ -47,6 +49,9 @@ void moveThrough(QWidget &root, QPoint at);
 
 // Saves the widget's grab() as "<name>.png" in the screenshot folder; the path.
 std::filesystem::path saveScreenshot(QWidget &widget, const std::string &name);
+// What a person sees on the screen (every window where the display puts it,
+// with the window manager's frames), saved the same way; the image.
+QImage saveScreen(const std::string &name);
 
 // The pointer and the keyboard as the window system drives them: every event
 // goes to the top-level window, which routes it as it routes the events of

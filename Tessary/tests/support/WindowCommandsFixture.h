@@ -84,12 +84,18 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        openOn(AppTestSupport::fixtureResources());
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
+    // A window of its own on the catalogue of these resources, in place of the fixture's.
+    void openOn(const fs::path &resources)
+    {
+        harness.reset();
         Tessary::WindowModels::Makers makers = AppTestSupport::testMakers();
         makers.customSymbolManager = [this](const fs::path &) { return library; };
-        harness.emplace(AppTestSupport::fixtureResources(), makers);
+        harness.emplace(resources, makers);
         clipboard().setTemporaryFolder(fs::path(temporary.path().toStdString()));
         window().context().setSymbolKindTests(kinds());
-        QApplication::clipboard()->setText(QStringLiteral("before"));
     }
     void TearDown() override
     {
@@ -108,14 +114,15 @@ protected:
     // The templates the library was given, oldest first.
     const std::vector<FakeCustomSymbolManager::Drawn> &stored() const { return library->drawn; }
 
-    // Makes the fixture's symbol font an installed font, for this test.
-    void installSymbolFont()
+    // Makes the fixture's symbol font (or the fonts of another folder) an
+    // installed font, for this test.
+    void installSymbolFont(const fs::path &fonts = AppTestSupport::fixtureResources() / "Fonts")
     {
         const fs::path conf = home() / "fonts.conf";
         QFile out(QString::fromStdString(conf.string()));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QByteArray::fromStdString("<?xml version='1.0'?><fontconfig><dir>"
-                                            + (AppTestSupport::fixtureResources() / "Fonts").string()
+                                            + fonts.string()
                                             + "</dir><cachedir>" + (home() / "fc-cache").string()
                                             + "</cachedir></fontconfig>"));
         out.close();

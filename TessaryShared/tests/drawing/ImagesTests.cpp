@@ -317,6 +317,74 @@ TEST(SymbolImageTest, SVGSubtractsFullErasersAndClearBehindAndPaintsPartialOnes)
     EXPECT_EQ(count({layer(fill(1, 0, 0), 0), layer(DrawMode::erase(0.5), 1)}), 2u);
 }
 
+// Polygons, one subpath each, placed as rectsPath places its rectangles.
+SymbolPath polygonsPath(const std::vector<std::vector<GkPoint>> &polygons, double advance)
+{
+    const double top = -symbolCapHeightAt100 / 2 - 9;
+    Platform::GkMutablePathPtr path;
+    for (const std::vector<GkPoint> &polygon : polygons) {
+        path.moveTo(polygon.front().x, polygon.front().y + top);
+        for (std::size_t i = 1; i < polygon.size(); ++i)
+            path.lineTo(polygon[i].x, polygon[i].y + top);
+        path.close();
+    }
+    return SymbolPath(SymbolRenderingMetrics(), path, advance, symbolCapHeightAt100);
+}
+
+// A subpath that encloses nothing (collapsed to a point or onto a line, as the
+// masters keep one where a weight has none) is left out of the SVG and of the
+// PDF's fills, and a layer of nothing else with it; a subpath that encloses
+// something, however thin, is written as it was.
+TEST(SymbolImageTest, VectorImagesLeaveOutSubpathsThatEncloseNothing)
+{
+    ensureApplication();
+    struct Case {
+        const char *what;
+        std::vector<GkPoint> polygon;
+        bool enclosesNothing;
+    };
+    const std::vector<Case> cases{
+        {"every point the same", {{8, 7}, {8, 7}, {8, 7}, {8, 7}}, true},
+        {"on a vertical line", {{5, 4}, {5, 14}, {5, 9}, {5, 4}}, true},
+        {"on a slanted line", {{2, 2}, {6, 8}, {10, 14}, {4, 5}}, true},
+        {"a sliver a thousandth wide", {{2, 2}, {2.001, 2}, {2.001, 16}, {2, 16}}, false},
+        {"a triangle", {{2, 2}, {6, 2}, {2, 6}}, false},
+    };
+    const std::vector<GkPoint> box{{0, 0}, {20, 0}, {20, 18}, {0, 18}};
+    const auto pageFills = [](const Fixtures::TestSymbol &symbol, const AnySymbolRenderer &renderer) {
+        auto page = SymbolImages::pdfPage(symbol, renderer, SymbolRenderingMetrics(), 1);
+        EXPECT_TRUE(page);
+        return page ? std::move(page->fills) : std::vector<SymbolImages::VectorFill>();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto symbol = symbolOf(polygonsPath({box, c.polygon}, 20));
+        // The box alone, the box with the case's subpath in its layer, then
+        // a layer of the case's subpath alone.
+        const auto boxAlone = layersRenderer({layer(fill(1, 0, 0), 0)});
+        const auto together = layersRenderer(
+            {DrawnLayer(operation(fill(1, 0, 0)), ConstructedShape::subpathIndices({SubpathIndex(0), SubpathIndex(1)})),
+             layer(fill(0, 0, 1), 1)});
+        const auto svg = SymbolImage(symbol, together, SymbolRenderingMetrics()).makeSVGData();
+        const auto plain = SymbolImage(symbol, boxAlone, SymbolRenderingMetrics()).makeSVGData();
+        ASSERT_TRUE(svg && plain);
+        const std::vector<SymbolImages::VectorFill> fills = pageFills(symbol, together);
+        const std::vector<SymbolImages::VectorFill> plainFills = pageFills(symbol, boxAlone);
+        ASSERT_EQ(plainFills.size(), 1u);
+        if (c.enclosesNothing) {
+            EXPECT_EQ(*svg, *plain) << "written as the box alone";
+            ASSERT_EQ(fills.size(), 1u);
+            EXPECT_TRUE(GkPathEqualToPath(fills[0].path.get(), plainFills[0].path.get()));
+        } else {
+            const auto paths = named(elements(*svg), "path");
+            ASSERT_EQ(paths.size(), 2u);
+            EXPECT_NE(paths[0].attributes.at("d"), named(elements(*plain), "path")[0].attributes.at("d"));
+            EXPECT_EQ(paths[1].attributes.at("fill"), "#0000ff");
+            EXPECT_EQ(fills.size(), 2u);
+        }
+    }
+}
+
 // Share of pixels whose coverage differs by more than a quarter.
 double coverageMismatch(const QImage &a, const QImage &b)
 {

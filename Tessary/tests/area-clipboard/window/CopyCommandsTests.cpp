@@ -1,6 +1,10 @@
 // Copies in the assembled window: every form of each symbol, the refusals,
 // the missing font, rich text in the selected weight, and image copies.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
+#include "TessaryShared/tests/catalogue/SampleBundle.h"
+
+#include <QLineF>
+#include <QXmlStreamReader>
 
 TEST_F(WindowCommands, CopyRefusesCustomSymbolsAndLeavesTheClipboard)
 {
@@ -193,3 +197,85 @@ TEST_F(WindowCommands, ImageCopiesRefuseBitmapsBeyondTheCap)
     EXPECT_TRUE(takeAlerts(window()).empty());
 }
 
+// The subpaths of an SVG path's data as this window writes it (absolute
+// commands, numbers between them), each as its points, control points
+// included.
+std::vector<std::vector<QPointF>> svgSubpaths(const QString &data)
+{
+    std::vector<std::vector<QPointF>> subpaths;
+    const QStringList tokens = data.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString &token = tokens[i];
+        if (token == QLatin1String("M"))
+            subpaths.emplace_back();
+        if (token.size() == 1 && token[0].isLetter())
+            continue;
+        if (i + 1 < tokens.size() && !subpaths.empty()) {
+            subpaths.back().emplace_back(token.toDouble(), tokens[i + 1].toDouble());
+            ++i;
+        }
+    }
+    return subpaths;
+}
+
+// Whether every point lies on one straight line (to the thousandth the SVG writes).
+bool onOneLine(const std::vector<QPointF> &points)
+{
+    const QPointF first = points.front();
+    QPointF far = first;
+    for (const QPointF &p : points)
+        if (QLineF(first, p).length() > QLineF(first, far).length())
+            far = p;
+    const double length = QLineF(first, far).length();
+    if (length < 0.002)
+        return true;
+    return std::all_of(points.begin(), points.end(), [&](const QPointF &p) {
+        const QPointF d = p - first, axis = (far - first) / length;
+        return std::abs(d.x() * axis.y() - d.y() * axis.x()) < 0.002;
+    });
+}
+
+// On the sample catalogue, whose heart and circle keep a layer collapsed to a
+// point at the regular weight: Copy and Copy Image as SVG write only subpaths
+// that enclose something, and every layer that has some.
+TEST_F(WindowCommands, SVGCopiesOfTheSampleCatalogueHoldNoSubpathThatEnclosesNothing)
+{
+    const auto resources = SampleBundle::resources();
+    if (!resources)
+        GTEST_SKIP() << "no sample catalogue in this build";
+    openOn(*resources);
+    installSymbolFont(*resources / "Fonts");
+    NavigationModel &navigation = *harness->models().navigationModel;
+    std::vector<TskSymbolPtr> symbols;
+    for (const char *name : {"heart", "circle", "trash"})
+        if (const TskSymbolPtr symbol = WindowModels::symbol(name, navigation))
+            symbols.push_back(symbol);
+    ASSERT_EQ(symbols.size(), 3u);
+    navigation.setSelectedSymbols(symbols);
+    AppTestSupport::pumpEvents();
+    CopyImageOptionsModel &options = clipboard().copyImageOptionsModel();
+    options.setFileFormat(CopyImageOptionsModel::FileFormat::svg);
+    for (const char *command : {"copy:", "copyImage:"}) {
+        SCOPED_TRACE(command);
+        QApplication::clipboard()->clear();
+        ASSERT_TRUE(window().context().commands().perform(command));
+        const std::vector<PasteboardItem> items = clipboardItems();
+        ASSERT_EQ(items.size(), symbols.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(symbols[i]->name());
+            const QByteArray *svg = items[i].data(PasteboardTypes::svg);
+            ASSERT_TRUE(svg);
+            QXmlStreamReader reader(*svg);
+            int paths = 0;
+            while (!reader.atEnd())
+                if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("path")) {
+                    ++paths;
+                    const auto subpaths = svgSubpaths(reader.attributes().value(QLatin1String("d")).toString());
+                    EXPECT_FALSE(subpaths.empty()) << "a path of nothing";
+                    for (const auto &points : subpaths)
+                        EXPECT_FALSE(onOneLine(points)) << reader.attributes().value(QLatin1String("d")).toString().toStdString();
+                }
+            EXPECT_GE(paths, 1);
+        }
+    }
+}
