@@ -248,6 +248,12 @@ AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const An
     return result;
 }
 
+AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement)
+{
+    return moveSelectionToNewLayers(annotation.layerTree, selection, placement);
+}
+
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
                                                     const std::string &layerID, bool frontToBack)
 {

@@ -80,6 +80,11 @@ enum class NewLayerPlacement { append, prepend };
 // those subpaths under the new layer.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
                                                 NewLayerPlacement placement);
+// The same in the annotation, written back through it rather than through
+// setLayerTree(): the layers the subpaths leave keep their infos, draw guides
+// included; the new layer starts without any.
+AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement);
 
 // Gives each of the subpaths its own layer beside the layer they leave, with a
 // copy of that layer's info (before the new layers when `frontToBack`, else

@@ -595,10 +595,10 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
         menu_->addAction(text("Move Selection to New Layer", "menu item title for moving the selected subpaths into one new layer"),
                          this, [this] {
                              UndoGroup gesture(model_.editingUndoManager());
-                             UnifiedLayerTree tree = bindings_.layerTree.get();
+                             UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
                              AnnotationSelectionSet moved = moveSelectionToNewLayers(
-                                 tree, bindings_.selection.get(), NewLayerPlacement::append);
-                             bindings_.layerTree.set(std::move(tree));
+                                 annotation, bindings_.selection.get(), NewLayerPlacement::append);
+                             bindings_.annotation.set(std::move(annotation));
                              bindings_.selection.set(std::move(moved));
                          });
         menu_->addAction(text("Split Selection into New Layers", "menu item title for giving each selected subpath a layer of its own"),

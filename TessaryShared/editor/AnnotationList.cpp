@@ -238,10 +238,10 @@ std::optional<ReversibleLayerRange> AnnotationList::reversibleLayerRange() const
 void AnnotationList::makeNewLayer()
 {
     UndoGroup gesture(model_.editingUndoManager());
-    UnifiedLayerTree tree = bindings_.layerTree.get();
+    UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
     AnnotationSelectionSet selection =
-        moveSelectionToNewLayers(tree, bindings_.selection.get(), NewLayerPlacement::prepend);
-    bindings_.layerTree.set(std::move(tree));
+        moveSelectionToNewLayers(annotation, bindings_.selection.get(), NewLayerPlacement::prepend);
+    bindings_.annotation.set(std::move(annotation));
     bindings_.selection.set(std::move(selection));
     watcher_.setNeedsReread();
 }

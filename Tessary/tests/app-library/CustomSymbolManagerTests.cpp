@@ -816,7 +816,8 @@ TEST_F(CustomSymbolsTest, TemplatesSavedByInkscapeImportAsDrawnSymbols)
     } catch (const VexillaLib::Template::Error &error) {
         ASSERT_TRUE(error.result());
         ASSERT_EQ(error.result()->errors.size(), 1u);
-        EXPECT_EQ(error.result()->errors.front().localizedDescription(), "The provided variants are not interpolatable.");
+        EXPECT_EQ(error.result()->errors.front().localizedDescription(),
+                  "The provided variants are not interpolatable. Black-S: 3 subpaths; Ultralight-S, Regular-S: 4 subpaths");
     }
     manager->waitForPendingWrites();
 }

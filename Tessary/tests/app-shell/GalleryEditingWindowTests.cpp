@@ -8,6 +8,7 @@
 // what has the keyboard focus; a search that keeps the symbol selected keeps
 // its editors and what is picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/gallery/CanvasWrapper.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -352,14 +356,15 @@ TEST_F(GalleryEditingWindow, TiesDrawnOnTheCanvasPlayInTheAnimationTabAndStayAft
 
 // A window with its menus (so the Edit menu's shortcuts are there), active,
 // showing a drawn bar in the gallery with the inspector on its animation tab.
+// (Or another drawn symbol, made of the template given.)
 struct BarWindow {
-    BarWindow()
+    explicit BarWindow(const std::string &templateData = CustomSymbolFixture::barTemplate())
     {
         harness.showWithMenus();
         EXPECT_TRUE(QTest::qWaitForWindowActive(harness.window.get(), 5 * 60 * 1000));
         CustomSymbolManager &library = *harness.models().customSymbolManager;
         bar = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(
-            library.makeNewDrawnSymbol("bar", std::nullopt, CustomSymbolFixture::barTemplate(), true, std::nullopt)));
+            library.makeNewDrawnSymbol("bar", std::nullopt, templateData, true, std::nullopt)));
         EXPECT_TRUE(bar);
         showInGallery(harness, bar);
         QTest::mouseClick(&sidebar().tabButton(RightSidebarTabMode::animation), Qt::LeftButton);
@@ -502,6 +507,105 @@ TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
     EXPECT_EQ(editor.activeTieIDs().size(), 2u);
     w.input.key(Qt::Key_Delete);
     EXPECT_TRUE(regularTies(*w.bar).empty());
+}
+
+// The layer of a subpath as the symbol stores it, and that layer's regular ties.
+std::optional<TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>>
+layerHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessaryShared::SubpathIndex index)
+{
+    for (const auto &[id, layer] : annotation.layerTree.layers(annotation.layerTree.rootID()))
+        if (layer.subpathIndices.contains(index))
+            return layer;
+    return std::nullopt;
+}
+
+// Two ties on the ring's outline, then its hole moved to a new layer, from
+// the canvas's menu or with the layer list's New Layer: the ring's layer
+// keeps both ties, also on disk; the hole's new layer starts without any.
+TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheLayerItLeft)
+{
+    for (const bool fromTheList : {false, true}) {
+        SCOPED_TRACE(fromTheList ? "the layer list's New Layer" : "the canvas's Move Selection to New Layer");
+        BarWindow w(CustomSymbolFixture::ringAndDotTemplate());
+        w.choosePreset("Draw On");
+        CanvasWrapper &canvas = *w.editor();
+        TessaryShared::AnnotationCanvas &subpaths = *canvas.editingCanvas().annotationCanvas();
+        const auto bounds = [&](int index) {
+            for (const TessaryShared::CanvasSubpath &subpath : subpaths.subpaths())
+                if (subpath.index == TessaryShared::SubpathIndex(index))
+                    return subpath.bounds;
+            ADD_FAILURE() << "no subpath " << index;
+            return QRectF();
+        };
+        const QRectF outline = bounds(0), hole = bounds(1);
+        ASSERT_TRUE(outline.contains(hole));
+        // On the ring's band, left of the hole: above it and below it (a tie
+        // placed there runs across the whole outline).
+        const double band = (outline.left() + hole.left()) / 2;
+        const QPointF above(band, (outline.top() + hole.top()) / 2), below(band, (hole.bottom() + outline.bottom()) / 2);
+        w.input.click(subpaths, above);
+        TessaryShared::RailRoadTieEditor &ties = canvas.tieEditor();
+        ASSERT_TRUE(ties.isVisible());
+        w.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
+        ASSERT_TRUE(ties.isAddingTies());
+        for (const QPointF &point : {above, below}) {
+            w.input.move(ties, ties.mapFrom(&subpaths, point));
+            w.input.click(ties, ties.mapFrom(&subpaths, point));
+        }
+        w.input.key(Qt::Key_Escape);
+        ASSERT_EQ(regularTies(*w.bar).size(), 2u);
+        const auto ringLayer = layerHolding(w.bar->unifiedAnnotation(), TessaryShared::SubpathIndex(0));
+        ASSERT_TRUE(ringLayer);
+        ASSERT_EQ(ringLayer->subpathIndices, TessaryShared::SubpathIndexSet({0, 1, 2}));
+
+        // The hole picked on the canvas, then moved.
+        const QPointF inHole = ties.mapFrom(&subpaths, QPointF(hole.left() + 0.15 * hole.width(), hole.center().y()));
+        w.input.click(ties, inHole);
+        ASSERT_EQ(selectionIn(w.harness).size(), 1u);
+        ASSERT_EQ(selectionIn(w.harness).begin()->subpathIndex(), TessaryShared::SubpathIndex(1));
+        QMenu *menu = nullptr;
+        if (fromTheList) {
+            auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
+            ASSERT_TRUE(pane && pane->list());
+            menu = pane->list()->addButton()->menu();
+        } else {
+            w.input.click(ties, inHole, Qt::RightButton);
+            ASSERT_TRUE(
+                AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        }
+        ASSERT_NE(menu, nullptr);
+        QAction *move = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == (fromTheList ? "New Layer" : "Move Selection to New Layer"))
+                move = action;
+        ASSERT_NE(move, nullptr);
+        move->trigger();
+        menu->close();
+        pumpEvents();
+
+        const auto check = [](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+            SCOPED_TRACE(where);
+            const auto ring = layerHolding(annotation, TessaryShared::SubpathIndex(0));
+            const auto moved = layerHolding(annotation, TessaryShared::SubpathIndex(1));
+            ASSERT_TRUE(ring && moved);
+            EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0, 2}));
+            EXPECT_EQ(moved->subpathIndices, TessaryShared::SubpathIndexSet({1}));
+            for (const TessaryShared::MainWeight master : TessaryShared::MainWeight::allCases())
+                EXPECT_EQ(ring->info.drawRailRoadTies[master].ties.size(), 2u) << "the ring's ties stay";
+            EXPECT_TRUE(moved->info.drawRailRoadTies.isEmpty()) << "the new layer starts without ties";
+        };
+        check(w.bar->unifiedAnnotation(), "the symbol");
+        CustomSymbolManager &library = *w.harness.models().customSymbolManager;
+        library.flushQueuedWrites();
+        library.waitForPendingWrites();
+        std::ifstream in(dynamic_cast<LibraryCustomSymbolManager &>(library).customSymbolsURL() /
+                         (w.bar->uuid().uuidString() + ".customsymbol") / "CustomSymbol.json");
+        const DrawnSymbolInfo stored = DrawnSymbolInfo::decoded(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        ASSERT_TRUE(stored.annotations.unifiedTree);
+        check(*stored.annotations.unifiedTree, "its record");
+    }
 }
 
 // The anchor of the regular weight, as the symbol stores it.

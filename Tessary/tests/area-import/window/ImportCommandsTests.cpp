@@ -13,10 +13,15 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
+// A batch goes on past the files it cannot import: the others are imported
+// and selected, and one alert names every file left out with its reason (for
+// Inkscape-saved masters that cannot be mixed, the master that differs and how).
+TEST_F(WindowCommands, ImportBatchesNameEveryFileTheyLeaveOutWithItsReason)
 {
     const fs::path good = templates() / "good.svg", shapes = templates() / "shape-group.svg",
                    malformed = templates() / "malformed.svg";
+    const fs::path differing =
+        fs::path(TESSARY_SOURCE_DIR) / "VexillaLib/tests/templates/fixtures/inkscape/heart-dot-missing-on-black-inkscape.svg";
     const fs::path binary = fs::path(temporary.path().toStdString()) / "binary.svg";
     {
         QFile out(QString::fromStdString(binary.string()));
@@ -37,14 +42,24 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     EXPECT_EQ(alerts[0].first, "Some symbols could not be imported.");
     EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
 
-    // The malformed file ends the batch: the binary file is never read.
+    // Four files left out of five, each with its name and reason, in order.
     library->drawn.clear();
-    importer().importCustomSymbols({good, shapes, malformed, binary}, true);
+    importer().importCustomSymbols({shapes, malformed, differing, good, binary}, false);
     finishImports(importer());
-    EXPECT_EQ(stored().size(), 1u);
+    ASSERT_EQ(stored().size(), 1u) << "the good file after the bad ones is imported";
+    ASSERT_EQ(harness->navigation().selectedSymbols().size(), 1u) << "and selected";
+    EXPECT_EQ(harness->navigation().selectedSymbols().front()->name(), stored()[0].displayName);
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+    EXPECT_EQ(alerts[0].first, "4 symbols could not be imported.");
+    const QStringList entries = QString::fromStdString(alerts[0].second).split(QStringLiteral("\n\n"));
+    ASSERT_EQ(entries.size(), 4) << alerts[0].second;
+    EXPECT_EQ(entries[0].toStdString(), "shape-group.svg: Templates created using symbol components cannot be imported "
+                                        "back into the Tessary app.");
+    EXPECT_TRUE(entries[1].startsWith(QStringLiteral("malformed.svg: Errors: "))) << entries[1].toStdString();
+    EXPECT_EQ(entries[2].toStdString(), "heart-dot-missing-on-black-inkscape.svg: Errors: The provided variants are not "
+                                        "interpolatable. Black-S: 3 subpaths; Ultralight-S, Regular-S: 4 subpaths");
+    EXPECT_EQ(entries[3].toStdString(), "binary.svg: The file “binary.svg” is not an SVG document.");
 
     library->drawn.clear();
     importer().importCustomSymbols({binary}, false);
@@ -52,7 +67,8 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     EXPECT_TRUE(stored().empty());
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].first, "The file “binary.svg” is not an SVG document.");
+    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+    EXPECT_EQ(alerts[0].second, "binary.svg: The file “binary.svg” is not an SVG document.");
 }
 
 TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
