@@ -492,9 +492,10 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
     const QRectF band = QRectF(*pressPoint_, point).normalized();
     const UnifiedLayerTree tree = bindings_.layerTree.get();
     SubpathIndexSet picked;
-    for (const CanvasSubpath &subpath : subpaths_)
-        if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
-            picked.insert(subpath.index);
+    if (marqueePicksSubpaths_)
+        for (const CanvasSubpath &subpath : subpaths_)
+            if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
+                picked.insert(subpath.index);
     marqueePicked_ = std::move(picked);
     setMarquee(band);
 }
@@ -513,7 +514,8 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent *event)
         for (SubpathIndex index : marqueePicked_)
             if (const auto layer = layerIDContainingSubpath(tree, index))
                 picked.insert(AnnotationSelection::subpath(*layer, index));
-        bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
+        if (marqueePicksSubpaths_)
+            bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
         marqueePicked_.clear();
         setMarquee(std::nullopt);
     } else if (pressedSubpath_) {

@@ -142,6 +142,7 @@ void EditingCanvas::reread()
     const EditingCanvasFlags current = flags();
     canvas_->setAnimationPreset(state_.preset);
     canvas_->setSettings(current.canvasSettings);
+    canvas_->setMarqueePicksSubpaths(!current.isDrawGuideEditing);
     canvas_->setMetrics(editingCanvasMetrics(state_.selectedWeight, size()));
     if (menu_)
         menu_->setVisible(current.showsOverlayMenu);

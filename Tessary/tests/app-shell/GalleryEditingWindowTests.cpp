@@ -31,6 +31,8 @@
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -483,25 +485,44 @@ TEST_F(GalleryEditingWindow, DeleteAndBackspaceDeleteWhatHasTheFocus)
     }
 }
 
-// A marquee dragged on the canvas over both ties of the picked layer makes
-// both active; Delete then removes them.
+// A marquee dragged from the empty canvas over both ties of the picked layer
+// makes both active and keeps the layer picked, whether it was picked on the
+// canvas or by its row in the layer list; Delete then removes them.
 TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
 {
-    BarWindow w;
-    w.addTwoTies();
-    if (HasFatalFailure())
-        return;
-    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
-    const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
-    ASSERT_EQ(items.size(), 2u);
-    QRectF around;
-    for (const auto &item : items)
-        around = around.united(QRectF(item.start, item.end).normalized());
-    const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
-    w.input.drag(editor, from, to);
-    EXPECT_EQ(editor.activeTieIDs().size(), 2u);
-    w.input.key(Qt::Key_Delete);
-    EXPECT_TRUE(regularTies(*w.bar).empty());
+    for (const bool byRow : {false, true}) {
+        SCOPED_TRACE(byRow ? "layer picked by its row" : "layer picked on the canvas");
+        BarWindow w;
+        w.addTwoTies();
+        if (HasFatalFailure())
+            return;
+        if (byRow) {
+            auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
+            ASSERT_TRUE(pane && pane->list());
+            TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+            auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+            ASSERT_TRUE(row && row->thumbnail());
+            w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+            ASSERT_EQ(selectionIn(w.harness).size(), 1u);
+            ASSERT_EQ(selectionIn(w.harness).begin()->kind(), TessaryShared::AnnotationSelection::Case::layer);
+        }
+        const AnnotationSelectionSet picked = selectionIn(w.harness);
+        TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+        const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
+        ASSERT_EQ(items.size(), 2u);
+        QRectF around;
+        for (const auto &item : items)
+            around = around.united(QRectF(item.start, item.end).normalized());
+        const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
+        TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+        ASSERT_FALSE(canvas.subpathAt(canvas.mapFrom(w.editor(), editor.mapTo(w.editor(), from.toPoint()))))
+            << "the marquee starts on the empty canvas";
+        w.input.drag(editor, from, to);
+        EXPECT_EQ(editor.activeTieIDs().size(), 2u);
+        EXPECT_EQ(selectionIn(w.harness), picked) << "the layer stays picked";
+        w.input.key(Qt::Key_Delete);
+        EXPECT_TRUE(regularTies(*w.bar).empty());
+    }
 }
 
 // The anchor of the regular weight, as the symbol stores it.
