@@ -199,7 +199,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     choose("Draw On");
     TessaryShared::RailRoadTieEditor &ties = editor->tieEditor();
     EXPECT_FALSE(ties.isVisible());
-    EXPECT_EQ(hint.text(), QStringLiteral("Select a layer to place its draw guides."));
+    EXPECT_EQ(hint.text(), QStringLiteral("Select a layer's row in the Layers list to place its draw guides."));
     EXPECT_EQ(tabHint.text(), hint.text());
     TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 1u);
