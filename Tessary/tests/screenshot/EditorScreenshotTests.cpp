@@ -409,4 +409,73 @@ TEST_F(EditorScreenshot, TheHeartsLayerIsPickedInTheListAndItsDrawOnLeavesTheHol
     AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-draw-on");
 }
 
+// A drag that starts inside the heart, in its hole, is a drag on the empty
+// canvas: a rubber band that picks the ties it reaches, never a drag of the
+// hole's outline onto a tie, which would hang it there as an attachment
+// whose preview fills the heart's interior grey.
+TEST_F(EditorScreenshot, ADragFromInsideTheHeartLeavesItsInteriorEmpty)
+{
+    HeartOnTheCanvas heart;
+    ASSERT_TRUE(heart.symbol && heart.editor);
+    // The layer by its row; ties across the ring, one each side.
+    auto *pane = dynamic_cast<AnnotationPane *>(heart.sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+    const auto layerID =
+        TessaryShared::layerIDContainingSubpath(heart.symbol->unifiedAnnotation().layerTree, heart.outer().index);
+    ASSERT_TRUE(layerID);
+    QTreeWidgetItem *item = outline.itemFor(*layerID);
+    ASSERT_NE(item, nullptr);
+    auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item));
+    ASSERT_TRUE(row && row->thumbnail());
+    heart.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+    TessaryShared::RailRoadTieEditor &ties = heart.editor->tieEditor();
+    ASSERT_TRUE(ties.isVisible());
+    heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
+    const QRectF o = heart.outer().bounds, i = heart.inner().bounds;
+    const QPointF left = heart.onTheRing(), right((o.right() + i.right()) / 2, left.y());
+    for (const QPointF at : {left, right}) {
+        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at + QPointF(1, 1)));
+        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at));
+        heart.input.click(ties, ties.mapFrom(&heart.canvas(), at));
+    }
+    heart.input.key(Qt::Key_Escape);
+    ASSERT_GE(ties.tieItems().size(), 2u);
+    const auto attachments = [&] {
+        std::size_t count = 0;
+        const auto regular = TessaryShared::SymbolRenderingMetrics::drawConfig(TessaryShared::MainWeight::regular);
+        for (const auto &[id, section] : heart.symbol->unifiedAnnotation().drawRailRoadTiesPerLayer(regular))
+            count += section.attachments.size();
+        return count;
+    };
+    const QPoint hole = heart.canvas().mapTo(heart.editor, heart.inTheHole()).toPoint();
+    const auto holeLightness = [&] {
+        const QImage shown = heart.editor->grab().toImage();
+        return shown.pixelColor(hole * shown.devicePixelRatio()).lightness();
+    };
+    const int empty = holeLightness();
+    ASSERT_GT(empty, 200) << "the hole shows the canvas's background";
+
+    // A press inside the hole meets no shape (else it would drag the hole's
+    // outline out, a drag no pointer of this test could end).
+    ASSERT_FALSE(heart.canvas().subpathAt(heart.inTheHole())) << "the hole is empty canvas";
+    // From the middle of the heart to the left tie's outer end.
+    const QPointF tieEnd = ties.tieItems().front().start.x() < ties.tieItems().back().start.x()
+                               ? ties.tieItems().front().start
+                               : ties.tieItems().back().start;
+    heart.input.drag(ties, ties.mapFrom(&heart.canvas(), heart.inTheHole()), tieEnd - QPointF(12, 12));
+    EXPECT_EQ(attachments(), 0u) << "nothing hangs on the ties";
+    EXPECT_FALSE(ties.activeTieIDs().empty()) << "the band picked the ties it reached";
+    EXPECT_EQ(selectionIn(heart.harness),
+              (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(*layerID)}));
+    EXPECT_GE(holeLightness(), empty - 10) << "the heart's interior stays empty";
+    AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-after-drag");
+
+    // Deselected on the empty canvas, picked again by its row: still empty.
+    heart.input.click(heart.canvas(), QPointF(8, heart.canvas().height() - 8));
+    ASSERT_TRUE(selectionIn(heart.harness).empty());
+    heart.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+    EXPECT_GE(holeLightness(), empty - 10);
+}
+
 } // namespace
