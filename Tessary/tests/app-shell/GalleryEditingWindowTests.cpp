@@ -5,8 +5,9 @@
 // inspector's animation tab and are there again after the library is
 // opened anew, a marquee picks ties, the rotation anchor's edits are undone
 // and redone across the canvas's re-reads, and Delete and Backspace delete
-// what has the keyboard focus; a search that keeps the symbol selected keeps
-// its editors and what is picked in them. Pointer and keys go to the window as the
+// what has the keyboard focus; Ctrl+Z undoes a command of the canvas's menu;
+// a search that keeps the symbol selected keeps its editors and what is
+// picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
@@ -648,6 +649,47 @@ TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerL
     const QRect shown = outline.visualItemRect(row);
     EXPECT_TRUE(shown.top() >= 0 && shown.bottom() <= outline.viewport()->height())
         << "the row is in sight in the list: " << shown.top() << " of " << outline.viewport()->height();
+}
+
+// Ctrl+Z right after a command chosen with the pointer from the canvas's
+// context menu over the shape (the menu that holds the layer's mode picker)
+// undoes it, as Edit ▸ Undo does, with the layer picked in the list as the
+// canvas's note asks.
+TEST_F(GalleryEditingWindow, CtrlZUndoesACommandFromTheCanvasMenu)
+{
+    BarWindow w;
+    w.addTwoTies();
+    if (HasFatalFailure())
+        return;
+    auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+    auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+    ASSERT_TRUE(row && row->thumbnail());
+    w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), &outline);
+    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+    TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+    // On the bar, clear of its ties.
+    const QRectF bar = canvas.subpaths().front().bounds.intersected(QRectF(canvas.rect()));
+    const QPointF onBar = editor.mapFrom(&canvas, QPointF(bar.center().x(), bar.center().y()));
+    w.input.click(editor, onBar, Qt::RightButton);
+    ASSERT_TRUE(AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *reset = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reset Guide Points"))
+            reset = action;
+    ASSERT_NE(reset, nullptr);
+    // Chosen with the pointer, as a person chooses it.
+    const QPoint at = menu->actionGeometry(reset).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    pumpEvents();
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    ASSERT_TRUE(regularTies(*w.bar).empty()) << "the guide points are reset";
+    w.input.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(regularTies(*w.bar).size(), 2u) << "Ctrl+Z brings the ties back";
 }
 
 } // namespace
