@@ -413,6 +413,22 @@ struct BarWindow {
         ASSERT_FALSE(ties.isAddingTies());
     }
 
+    // A click on the thumbnail of the bar's layer's row in the layer list,
+    // which takes the focus and picks the layer.
+    void pickTheLayerByItsRow()
+    {
+        auto *pane = dynamic_cast<AnnotationPane *>(sidebar().lowerPane());
+        ASSERT_TRUE(pane && pane->list());
+        TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+        ASSERT_TRUE(row && row->thumbnail());
+        input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), &outline);
+        const AnnotationSelectionSet picked = selectionIn(harness);
+        ASSERT_EQ(picked.size(), 1u);
+        ASSERT_EQ(picked.begin()->kind(), TessaryShared::AnnotationSelection::Case::layer);
+    }
+
     WindowHarness harness;
     WindowInput input{*harness.window};
     std::shared_ptr<DrawnSymbol> bar;
@@ -498,14 +514,9 @@ TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
         if (HasFatalFailure())
             return;
         if (byRow) {
-            auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
-            ASSERT_TRUE(pane && pane->list());
-            TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
-            auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
-            ASSERT_TRUE(row && row->thumbnail());
-            w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
-            ASSERT_EQ(selectionIn(w.harness).size(), 1u);
-            ASSERT_EQ(selectionIn(w.harness).begin()->kind(), TessaryShared::AnnotationSelection::Case::layer);
+            w.pickTheLayerByItsRow();
+            if (HasFatalFailure())
+                return;
         }
         const AnnotationSelectionSet picked = selectionIn(w.harness);
         TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
@@ -661,13 +672,9 @@ TEST_F(GalleryEditingWindow, CtrlZUndoesACommandFromTheCanvasMenu)
     w.addTwoTies();
     if (HasFatalFailure())
         return;
-    auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
-    ASSERT_TRUE(pane && pane->list());
-    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
-    auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
-    ASSERT_TRUE(row && row->thumbnail());
-    w.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
-    ASSERT_EQ(QApplication::focusWidget(), &outline);
+    w.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
     TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
     TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
     // On the bar, clear of its ties.

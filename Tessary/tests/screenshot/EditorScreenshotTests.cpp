@@ -305,11 +305,31 @@ struct HeartOnTheCanvas {
     QPointF onTheRing() { return {(outer().bounds.left() + inner().bounds.left()) / 2, inner().bounds.top() + 0.3 * inner().bounds.height()}; }
     QPointF inTheHole() { return inner().bounds.center(); }
 
+    // A click on the thumbnail of the ring's layer's row in the layer list.
+    void pickTheLayerByItsRow()
+    {
+        auto *pane = dynamic_cast<AnnotationPane *>(sidebar().lowerPane());
+        ASSERT_TRUE(pane && pane->list());
+        TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+        const auto id = TessaryShared::layerIDContainingSubpath(symbol->unifiedAnnotation().layerTree, outer().index);
+        ASSERT_TRUE(id);
+        layerID = *id;
+        QTreeWidgetItem *item = outline.itemFor(layerID);
+        ASSERT_NE(item, nullptr);
+        outline.scrollToItem(item);
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item));
+        ASSERT_TRUE(row && row->thumbnail());
+        input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+        ASSERT_EQ(selectionIn(harness),
+                  (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(layerID)}));
+    }
+
     WindowHarness harness{AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false};
     std::shared_ptr<double> now = std::make_shared<double>(1000);
     WindowInput input{*harness.window};
     std::shared_ptr<DrawnSymbol> symbol;
     CanvasWrapper *editor = nullptr;
+    std::string layerID; // the ring's, once picked by its row
 };
 
 // The note names the layer list, where the layer is picked whole; its ties
@@ -327,19 +347,9 @@ TEST_F(EditorScreenshot, TheHeartsLayerIsPickedInTheListAndItsDrawOnLeavesTheHol
     AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-note");
 
     // The layer's row, as the note says: a ghost tie crosses the ring, not the figure.
-    auto *pane = dynamic_cast<AnnotationPane *>(heart.sidebar().lowerPane());
-    ASSERT_TRUE(pane && pane->list());
-    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
-    const auto layerID =
-        TessaryShared::layerIDContainingSubpath(heart.symbol->unifiedAnnotation().layerTree, heart.outer().index);
-    ASSERT_TRUE(layerID);
-    QTreeWidgetItem *item = outline.itemFor(*layerID);
-    ASSERT_NE(item, nullptr);
-    outline.scrollToItem(item);
-    auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item));
-    ASSERT_TRUE(row && row->thumbnail());
-    heart.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
-    ASSERT_EQ(selectionIn(heart.harness), (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(*layerID)}));
+    heart.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
     TessaryShared::RailRoadTieEditor &ties = heart.editor->tieEditor();
     ASSERT_TRUE(ties.isVisible());
     heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
@@ -418,17 +428,9 @@ TEST_F(EditorScreenshot, ADragFromInsideTheHeartLeavesItsInteriorEmpty)
     HeartOnTheCanvas heart;
     ASSERT_TRUE(heart.symbol && heart.editor);
     // The layer by its row; ties across the ring, one each side.
-    auto *pane = dynamic_cast<AnnotationPane *>(heart.sidebar().lowerPane());
-    ASSERT_TRUE(pane && pane->list());
-    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
-    const auto layerID =
-        TessaryShared::layerIDContainingSubpath(heart.symbol->unifiedAnnotation().layerTree, heart.outer().index);
-    ASSERT_TRUE(layerID);
-    QTreeWidgetItem *item = outline.itemFor(*layerID);
-    ASSERT_NE(item, nullptr);
-    auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item));
-    ASSERT_TRUE(row && row->thumbnail());
-    heart.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+    heart.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
     TessaryShared::RailRoadTieEditor &ties = heart.editor->tieEditor();
     ASSERT_TRUE(ties.isVisible());
     heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
@@ -467,14 +469,14 @@ TEST_F(EditorScreenshot, ADragFromInsideTheHeartLeavesItsInteriorEmpty)
     EXPECT_EQ(attachments(), 0u) << "nothing hangs on the ties";
     EXPECT_FALSE(ties.activeTieIDs().empty()) << "the band picked the ties it reached";
     EXPECT_EQ(selectionIn(heart.harness),
-              (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(*layerID)}));
+              (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(heart.layerID)}));
     EXPECT_GE(holeLightness(), empty - 10) << "the heart's interior stays empty";
     AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-after-drag");
 
     // Deselected on the empty canvas, picked again by its row: still empty.
     heart.input.click(heart.canvas(), QPointF(8, heart.canvas().height() - 8));
     ASSERT_TRUE(selectionIn(heart.harness).empty());
-    heart.input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+    heart.pickTheLayerByItsRow();
     EXPECT_GE(holeLightness(), empty - 10);
 }
 
