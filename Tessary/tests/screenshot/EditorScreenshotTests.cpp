@@ -305,6 +305,24 @@ struct HeartOnTheCanvas {
     QPointF onTheRing() { return {(outer().bounds.left() + inner().bounds.left()) / 2, inner().bounds.top() + 0.3 * inner().bounds.height()}; }
     QPointF inTheHole() { return inner().bounds.center(); }
 
+    TessaryShared::RailRoadTieEditor &ties() { return editor->tieEditor(); }
+    // The tie editor's first toggle, as a click switches it on.
+    void switchOnAddingTies()
+    {
+        ASSERT_TRUE(ties().isVisible());
+        input.click(*ties().toolbar()->addTiesToggle(), ties().toolbar()->addTiesToggle()->rect().center());
+        ASSERT_TRUE(ties().isAddingTies());
+    }
+    // In add mode, the pointer brought to a point of the canvas (its ghost
+    // tie follows) and clicked there.
+    void addTieAt(QPointF at)
+    {
+        input.move(ties(), ties().mapFrom(&canvas(), at + QPointF(1, 1)));
+        input.move(ties(), ties().mapFrom(&canvas(), at));
+        ASSERT_TRUE(ties().ghost());
+        input.click(ties(), ties().mapFrom(&canvas(), at));
+    }
+
     // A click on the thumbnail of the ring's layer's row in the layer list.
     void pickTheLayerByItsRow()
     {
@@ -350,10 +368,10 @@ TEST_F(EditorScreenshot, TheHeartsLayerIsPickedInTheListAndItsDrawOnLeavesTheHol
     heart.pickTheLayerByItsRow();
     if (HasFatalFailure())
         return;
-    TessaryShared::RailRoadTieEditor &ties = heart.editor->tieEditor();
-    ASSERT_TRUE(ties.isVisible());
-    heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
-    ASSERT_TRUE(ties.isAddingTies());
+    TessaryShared::RailRoadTieEditor &ties = heart.ties();
+    heart.switchOnAddingTies();
+    if (HasFatalFailure())
+        return;
     heart.input.move(ties, ties.mapFrom(&heart.canvas(), heart.onTheRing()));
     const auto acrossTheRing = ties.ghost();
     ASSERT_TRUE(acrossTheRing);
@@ -366,15 +384,12 @@ TEST_F(EditorScreenshot, TheHeartsLayerIsPickedInTheListAndItsDrawOnLeavesTheHol
     const TessaryShared::AnnotationSelectionSet picked = selectionIn(heart.harness);
     ASSERT_EQ(picked.size(), 1u);
     ASSERT_EQ(picked.begin()->subpathIndex(), heart.outer().index) << "the click picked the outer outline";
-    heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
-    ASSERT_TRUE(ties.isAddingTies());
+    heart.switchOnAddingTies();
     const QRectF o = heart.outer().bounds, i = heart.inner().bounds;
-    for (const QPointF at : {heart.onTheRing(), QPointF(o.center().x(), (o.bottom() + i.bottom()) / 2 - 3)}) {
-        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at + QPointF(1, 1)));
-        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at));
-        ASSERT_TRUE(ties.ghost());
-        heart.input.click(ties, ties.mapFrom(&heart.canvas(), at));
-    }
+    for (const QPointF at : {heart.onTheRing(), QPointF(o.center().x(), (o.bottom() + i.bottom()) / 2 - 3)})
+        heart.addTieAt(at);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(ties.tieItems().size(), 2u);
     heart.input.key(Qt::Key_Escape);
     AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-ties");
@@ -431,16 +446,14 @@ TEST_F(EditorScreenshot, ADragFromInsideTheHeartLeavesItsInteriorEmpty)
     heart.pickTheLayerByItsRow();
     if (HasFatalFailure())
         return;
-    TessaryShared::RailRoadTieEditor &ties = heart.editor->tieEditor();
-    ASSERT_TRUE(ties.isVisible());
-    heart.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
+    TessaryShared::RailRoadTieEditor &ties = heart.ties();
+    heart.switchOnAddingTies();
     const QRectF o = heart.outer().bounds, i = heart.inner().bounds;
     const QPointF left = heart.onTheRing(), right((o.right() + i.right()) / 2, left.y());
-    for (const QPointF at : {left, right}) {
-        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at + QPointF(1, 1)));
-        heart.input.move(ties, ties.mapFrom(&heart.canvas(), at));
-        heart.input.click(ties, ties.mapFrom(&heart.canvas(), at));
-    }
+    for (const QPointF at : {left, right})
+        heart.addTieAt(at);
+    if (HasFatalFailure())
+        return;
     heart.input.key(Qt::Key_Escape);
     ASSERT_GE(ties.tieItems().size(), 2u);
     const auto attachments = [&] {
