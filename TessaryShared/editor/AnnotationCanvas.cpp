@@ -32,6 +32,8 @@ QString text(const char *key, const char *comment) { return frameworkText(key, c
 
 // A rubber band starts after this many points.
 constexpr double marqueeMinimumDistance = 10;
+// How far from a hole's outline, inside the hole, a press still takes it.
+constexpr double holeEdgeReach = 4;
 
 bool isInvertible(const GkAffineTransform &t)
 {
@@ -259,10 +261,13 @@ void AnnotationCanvas::render(bool force)
     if (!info_) {
         subpathsByIndex_.clear();
         subpaths_.clear();
+        filled_ = QPainterPath();
         return;
     }
     subpathsByIndex_ = subpathsByIndex(info_->symbolPath.path().get());
     subpaths_ = canvasSubpaths(subpathsByIndex_, info_->transform);
+    filled_ = Platform::toQPainterPath(info_->symbolPath.path().get(), &info_->transform);
+    filled_.setFillRule(Qt::WindingFill);
     for (const CanvasSubpath &subpath : subpaths_)
         subpathsInOrder_.emplace(subpath.index, &subpath);
 }
@@ -270,10 +275,22 @@ void AnnotationCanvas::render(bool force)
 std::optional<SubpathIndex> AnnotationCanvas::subpathAt(QPointF point) const
 {
     rendered();
-    // The smallest lies in front.
+    if (filled_.contains(point)) {
+        // The smallest lies in front.
+        for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
+            if (it->bounds.contains(point) && it->painterPath.contains(point))
+                return it->index;
+        return std::nullopt;
+    }
+    // Where nothing is filled, a hole's outline is reached along its edge
+    // only: inside the hole lies empty canvas.
     for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
-        if (it->bounds.contains(point) && it->painterPath.contains(point))
-            return it->index;
+        if (it->bounds.contains(point) && it->painterPath.contains(point)) {
+            QPainterPathStroker edge;
+            edge.setWidth(2 * holeEdgeReach);
+            if (edge.createStroke(it->painterPath).contains(point))
+                return it->index;
+        }
     return std::nullopt;
 }
 
@@ -492,9 +509,10 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
     const QRectF band = QRectF(*pressPoint_, point).normalized();
     const UnifiedLayerTree tree = bindings_.layerTree.get();
     SubpathIndexSet picked;
-    for (const CanvasSubpath &subpath : subpaths_)
-        if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
-            picked.insert(subpath.index);
+    if (marqueePicksSubpaths_)
+        for (const CanvasSubpath &subpath : subpaths_)
+            if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
+                picked.insert(subpath.index);
     marqueePicked_ = std::move(picked);
     setMarquee(band);
 }
@@ -513,7 +531,8 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent *event)
         for (SubpathIndex index : marqueePicked_)
             if (const auto layer = layerIDContainingSubpath(tree, index))
                 picked.insert(AnnotationSelection::subpath(*layer, index));
-        bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
+        if (marqueePicksSubpaths_)
+            bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
         marqueePicked_.clear();
         setMarquee(std::nullopt);
     } else if (pressedSubpath_) {

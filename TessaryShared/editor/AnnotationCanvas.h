@@ -90,8 +90,16 @@ public:
     void setDidSelectCanvas(std::function<void()> action) { didSelectCanvas_ = std::move(action); }
     // Every subpath that lies in a layer.
     void selectAllSubpaths();
+    // Whether a rubber band picks the subpaths it touches (it always reports
+    // its rectangle). Off while the draw-guide editor lies over the canvas:
+    // there the band picks ties, and the layer they belong to stays picked.
+    void setMarqueePicksSubpaths(bool picks) { marqueePicksSubpaths_ = picks; }
+    bool marqueePicksSubpaths() const { return marqueePicksSubpaths_; }
 
-    // The subpath in front at the point (the smallest that fills it).
+    // The subpath in front at the point (the smallest that fills it). Where
+    // the symbol's outline fills nothing, a hole (what a ring's inner outline
+    // encloses) is empty canvas as it is drawn, its outline taken only along
+    // its edge.
     std::optional<SubpathIndex> subpathAt(QPointF point) const;
     const std::vector<CanvasSubpath> &subpaths() const { return rendered().subpaths_; }
     const std::optional<QRectF> &marqueeRect() const { return marquee_; }
@@ -166,6 +174,8 @@ private:
     KeptLayerDrawings keptLayers_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
+    // What the whole outline fills on the canvas (non-zero winding).
+    QPainterPath filled_;
     // The subpaths in index order (the order wireframes and highlights are drawn in).
     std::map<SubpathIndex, const CanvasSubpath *> subpathsInOrder_;
     int geometryBuilds_ = 0;
@@ -180,6 +190,7 @@ private:
     std::optional<QPointF> pressPoint_;
     std::optional<SubpathIndex> pressedSubpath_;
     bool dragged_ = false;
+    bool marqueePicksSubpaths_ = true;
     QMenu *menu_ = nullptr;
     ModelWatcher watcher_;
 };

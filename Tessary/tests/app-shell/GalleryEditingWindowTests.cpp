@@ -5,8 +5,9 @@
 // inspector's animation tab and are there again after the library is
 // opened anew, a marquee picks ties, the rotation anchor's edits are undone
 // and redone across the canvas's re-reads, and Delete and Backspace delete
-// what has the keyboard focus; a search that keeps the symbol selected keeps
-// its editors and what is picked in them. Pointer and keys go to the window as the
+// what has the keyboard focus; Ctrl+Z undoes a command of the canvas's menu;
+// a search that keeps the symbol selected keeps its editors and what is
+// picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
@@ -32,6 +33,8 @@
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -415,6 +418,22 @@ struct BarWindow {
         ASSERT_FALSE(ties.isAddingTies());
     }
 
+    // A click on the thumbnail of the bar's layer's row in the layer list,
+    // which takes the focus and picks the layer.
+    void pickTheLayerByItsRow()
+    {
+        auto *pane = dynamic_cast<AnnotationPane *>(sidebar().lowerPane());
+        ASSERT_TRUE(pane && pane->list());
+        TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+        ASSERT_TRUE(row && row->thumbnail());
+        input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), &outline);
+        const AnnotationSelectionSet picked = selectionIn(harness);
+        ASSERT_EQ(picked.size(), 1u);
+        ASSERT_EQ(picked.begin()->kind(), TessaryShared::AnnotationSelection::Case::layer);
+    }
+
     WindowHarness harness;
     WindowInput input{*harness.window};
     std::shared_ptr<DrawnSymbol> bar;
@@ -488,25 +507,39 @@ TEST_F(GalleryEditingWindow, DeleteAndBackspaceDeleteWhatHasTheFocus)
     }
 }
 
-// A marquee dragged on the canvas over both ties of the picked layer makes
-// both active; Delete then removes them.
+// A marquee dragged from the empty canvas over both ties of the picked layer
+// makes both active and keeps the layer picked, whether it was picked on the
+// canvas or by its row in the layer list; Delete then removes them.
 TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
 {
-    BarWindow w;
-    w.addTwoTies();
-    if (HasFatalFailure())
-        return;
-    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
-    const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
-    ASSERT_EQ(items.size(), 2u);
-    QRectF around;
-    for (const auto &item : items)
-        around = around.united(QRectF(item.start, item.end).normalized());
-    const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
-    w.input.drag(editor, from, to);
-    EXPECT_EQ(editor.activeTieIDs().size(), 2u);
-    w.input.key(Qt::Key_Delete);
-    EXPECT_TRUE(regularTies(*w.bar).empty());
+    for (const bool byRow : {false, true}) {
+        SCOPED_TRACE(byRow ? "layer picked by its row" : "layer picked on the canvas");
+        BarWindow w;
+        w.addTwoTies();
+        if (HasFatalFailure())
+            return;
+        if (byRow) {
+            w.pickTheLayerByItsRow();
+            if (HasFatalFailure())
+                return;
+        }
+        const AnnotationSelectionSet picked = selectionIn(w.harness);
+        TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+        const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
+        ASSERT_EQ(items.size(), 2u);
+        QRectF around;
+        for (const auto &item : items)
+            around = around.united(QRectF(item.start, item.end).normalized());
+        const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
+        TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+        ASSERT_FALSE(canvas.subpathAt(canvas.mapFrom(w.editor(), editor.mapTo(w.editor(), from.toPoint()))))
+            << "the marquee starts on the empty canvas";
+        w.input.drag(editor, from, to);
+        EXPECT_EQ(editor.activeTieIDs().size(), 2u);
+        EXPECT_EQ(selectionIn(w.harness), picked) << "the layer stays picked";
+        w.input.key(Qt::Key_Delete);
+        EXPECT_TRUE(regularTies(*w.bar).empty());
+    }
 }
 
 // The layer of a subpath as the symbol stores it, and that layer's regular ties.
@@ -731,6 +764,43 @@ TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerL
     const QRect shown = outline.visualItemRect(row);
     EXPECT_TRUE(shown.top() >= 0 && shown.bottom() <= outline.viewport()->height())
         << "the row is in sight in the list: " << shown.top() << " of " << outline.viewport()->height();
+}
+
+// Ctrl+Z right after a command chosen with the pointer from the canvas's
+// context menu over the shape (the menu that holds the layer's mode picker)
+// undoes it, as Edit ▸ Undo does, with the layer picked in the list as the
+// canvas's note asks.
+TEST_F(GalleryEditingWindow, CtrlZUndoesACommandFromTheCanvasMenu)
+{
+    BarWindow w;
+    w.addTwoTies();
+    if (HasFatalFailure())
+        return;
+    w.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
+    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+    TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+    // On the bar, clear of its ties.
+    const QRectF bar = canvas.subpaths().front().bounds.intersected(QRectF(canvas.rect()));
+    const QPointF onBar = editor.mapFrom(&canvas, QPointF(bar.center().x(), bar.center().y()));
+    w.input.click(editor, onBar, Qt::RightButton);
+    ASSERT_TRUE(AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *reset = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reset Guide Points"))
+            reset = action;
+    ASSERT_NE(reset, nullptr);
+    // Chosen with the pointer, as a person chooses it.
+    const QPoint at = menu->actionGeometry(reset).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    pumpEvents();
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    ASSERT_TRUE(regularTies(*w.bar).empty()) << "the guide points are reset";
+    w.input.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(regularTies(*w.bar).size(), 2u) << "Ctrl+Z brings the ties back";
 }
 
 } // namespace
