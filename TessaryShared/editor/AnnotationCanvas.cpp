@@ -32,8 +32,6 @@ QString text(const char *key, const char *comment) { return frameworkText(key, c
 
 // A rubber band starts after this many points.
 constexpr double marqueeMinimumDistance = 10;
-// How far from a hole's outline, inside the hole, a press still takes it.
-constexpr double holeEdgeReach = 4;
 
 bool isInvertible(const GkAffineTransform &t)
 {
@@ -261,13 +259,10 @@ void AnnotationCanvas::render(bool force)
     if (!info_) {
         subpathsByIndex_.clear();
         subpaths_.clear();
-        filled_ = QPainterPath();
         return;
     }
     subpathsByIndex_ = subpathsByIndex(info_->symbolPath.path().get());
     subpaths_ = canvasSubpaths(subpathsByIndex_, info_->transform);
-    filled_ = Platform::toQPainterPath(info_->symbolPath.path().get(), &info_->transform);
-    filled_.setFillRule(Qt::WindingFill);
     for (const CanvasSubpath &subpath : subpaths_)
         subpathsInOrder_.emplace(subpath.index, &subpath);
 }
@@ -275,22 +270,10 @@ void AnnotationCanvas::render(bool force)
 std::optional<SubpathIndex> AnnotationCanvas::subpathAt(QPointF point) const
 {
     rendered();
-    if (filled_.contains(point)) {
-        // The smallest lies in front.
-        for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
-            if (it->bounds.contains(point) && it->painterPath.contains(point))
-                return it->index;
-        return std::nullopt;
-    }
-    // Where nothing is filled, a hole's outline is reached along its edge
-    // only: inside the hole lies empty canvas.
+    // The smallest lies in front.
     for (auto it = subpaths_.rbegin(); it != subpaths_.rend(); ++it)
-        if (it->bounds.contains(point) && it->painterPath.contains(point)) {
-            QPainterPathStroker edge;
-            edge.setWidth(2 * holeEdgeReach);
-            if (edge.createStroke(it->painterPath).contains(point))
-                return it->index;
-        }
+        if (it->bounds.contains(point) && it->painterPath.contains(point))
+            return it->index;
     return std::nullopt;
 }
 

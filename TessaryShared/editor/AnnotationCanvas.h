@@ -96,10 +96,7 @@ public:
     void setMarqueePicksSubpaths(bool picks) { marqueePicksSubpaths_ = picks; }
     bool marqueePicksSubpaths() const { return marqueePicksSubpaths_; }
 
-    // The subpath in front at the point (the smallest that fills it). Where
-    // the symbol's outline fills nothing, a hole (what a ring's inner outline
-    // encloses) is empty canvas as it is drawn, its outline taken only along
-    // its edge.
+    // The subpath in front at the point (the smallest that fills it).
     std::optional<SubpathIndex> subpathAt(QPointF point) const;
     const std::vector<CanvasSubpath> &subpaths() const { return rendered().subpaths_; }
     const std::optional<QRectF> &marqueeRect() const { return marquee_; }
@@ -174,8 +171,6 @@ private:
     KeptLayerDrawings keptLayers_;
     std::map<SubpathIndex, Platform::GkPathPtr> subpathsByIndex_;
     std::vector<CanvasSubpath> subpaths_;
-    // What the whole outline fills on the canvas (non-zero winding).
-    QPainterPath filled_;
     // The subpaths in index order (the order wireframes and highlights are drawn in).
     std::map<SubpathIndex, const CanvasSubpath *> subpathsInOrder_;
     int geometryBuilds_ = 0;
