@@ -7,11 +7,14 @@
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/Application.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/import/ImportArea.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -156,6 +159,60 @@ TEST_F(AppDelegateTest, AtFirstLaunchTheFontAlertWaitsUntilWhatsNewIsClosed)
     EXPECT_FALSE(whatsNewWindow->isVisible());
     EXPECT_NE(again.window->area<FontCheckArea>().fontAlert(), nullptr);
     EXPECT_EQ(scans, 1);
+}
+
+// The dialogs of the window shown now.
+std::vector<QDialog *> shownDialogs(QWidget &window)
+{
+    std::vector<QDialog *> shown;
+    for (QDialog *dialog : window.findChildren<QDialog *>())
+        if (dialog->isVisible())
+            shown.push_back(dialog);
+    return shown;
+}
+
+// A first start with fonts missing and a template that cannot be imported
+// named on the command line: What's New alone, then the font alert, then
+// the import's alert, each alone, each with the keys, so that Return
+// answers it.
+TEST_F(AppDelegateTest, AFirstStartWithATemplateShowsOneDialogAtATimeEachTakingTheKeys)
+{
+    const fs::path file = home() / "unversioned.svg";
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><path d=\"M0 0L1 1\"/></svg>";
+    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
+    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
+    delegate.setLaunchChecks({[] {}, [] { return std::optional<std::string>("Fonts needed"); }, [] { return false; },
+                              [&harness] { showWhatsNewWindow(*harness.defaults); }});
+    delegate.setWindow(harness.window.get());
+    ASSERT_TRUE(delegate.launch({file}));
+    QWidget &window = *harness.window;
+    const ImportArea &import = harness.window->area<ImportArea>();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !import.isImporting(); }));
+    AppTestSupport::pumpEvents();
+
+    WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
+    ASSERT_NE(whatsNew, nullptr);
+    EXPECT_TRUE(whatsNew->isVisible());
+    EXPECT_TRUE(shownDialogs(window).empty()) << "What's New comes first, alone";
+    QTest::mouseClick(whatsNew->continueButton(), Qt::LeftButton);
+    AppTestSupport::pumpEvents();
+    EXPECT_FALSE(whatsNew->isVisible());
+
+    for (const char *message : {"Fonts needed by this application are missing.", "The symbol could not be imported."}) {
+        const std::vector<QDialog *> shown = shownDialogs(window);
+        ASSERT_EQ(shown.size(), 1u) << message << ": one at a time";
+        auto *alert = qobject_cast<QMessageBox *>(shown.front());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->text().toStdString(), message);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert, 5 * 60 * 1000)) << message << ": it is the active window";
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && alert->isAncestorOf(focus)) << message << ": it has the keys";
+        const QPointer<QMessageBox> answered(alert);
+        QTest::keyClick(focus, Qt::Key_Return);
+        AppTestSupport::pumpEvents();
+        EXPECT_TRUE(!answered || !answered->isVisible()) << message << ": Return answers it";
+    }
+    EXPECT_TRUE(shownDialogs(window).empty());
 }
 
 TEST_F(AppDelegateTest, CheckInstalledFontsFollowsTheItemAboveItAfterASeparator)
