@@ -1,6 +1,7 @@
 // The application delegate: the saved appearance and its menu, the launch
 // steps, files handed to the program and the flush at the end.
 #include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/tests/support/FirstStart.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
@@ -10,7 +11,6 @@
 #include "Tessary/shell/import/ImportArea.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
-#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -161,45 +161,28 @@ TEST_F(AppDelegateTest, AtFirstLaunchTheFontAlertWaitsUntilWhatsNewIsClosed)
     EXPECT_EQ(scans, 1);
 }
 
-// The dialogs of the window shown now.
-std::vector<QDialog *> shownDialogs(QWidget &window)
-{
-    std::vector<QDialog *> shown;
-    for (QDialog *dialog : window.findChildren<QDialog *>())
-        if (dialog->isVisible())
-            shown.push_back(dialog);
-    return shown;
-}
-
 // A first start with fonts missing and a template that cannot be imported
 // named on the command line: What's New alone, then the font alert, then
 // the import's alert, each alone, each with the keys, so that Return
 // answers it.
 TEST_F(AppDelegateTest, AFirstStartWithATemplateShowsOneDialogAtATimeEachTakingTheKeys)
 {
-    const fs::path file = home() / "unversioned.svg";
-    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><path d=\"M0 0L1 1\"/></svg>";
-    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
-    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
-    delegate.setLaunchChecks({[] {}, [] { return std::optional<std::string>("Fonts needed"); }, [] { return false; },
-                              [&harness] { showWhatsNewWindow(*harness.defaults); }});
-    delegate.setWindow(harness.window.get());
-    ASSERT_TRUE(delegate.launch({file}));
-    QWidget &window = *harness.window;
-    const ImportArea &import = harness.window->area<ImportArea>();
+    AppTestSupport::FirstStart start(home());
+    ASSERT_TRUE(start.launch());
+    const ImportArea &import = start.harness.window->area<ImportArea>();
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !import.isImporting(); }));
     AppTestSupport::pumpEvents();
 
     WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
     ASSERT_NE(whatsNew, nullptr);
     EXPECT_TRUE(whatsNew->isVisible());
-    EXPECT_TRUE(shownDialogs(window).empty()) << "What's New comes first, alone";
+    EXPECT_TRUE(start.shownDialogs().empty()) << "What's New comes first, alone";
     QTest::mouseClick(whatsNew->continueButton(), Qt::LeftButton);
     AppTestSupport::pumpEvents();
     EXPECT_FALSE(whatsNew->isVisible());
 
-    for (const char *message : {"Fonts needed by this application are missing.", "The symbol could not be imported."}) {
-        const std::vector<QDialog *> shown = shownDialogs(window);
+    for (const char *message : {AppTestSupport::FirstStart::fontAlertMessage, AppTestSupport::FirstStart::importAlertMessage}) {
+        const std::vector<QDialog *> shown = start.shownDialogs();
         ASSERT_EQ(shown.size(), 1u) << message << ": one at a time";
         auto *alert = qobject_cast<QMessageBox *>(shown.front());
         ASSERT_NE(alert, nullptr);
@@ -212,7 +195,7 @@ TEST_F(AppDelegateTest, AFirstStartWithATemplateShowsOneDialogAtATimeEachTakingT
         AppTestSupport::pumpEvents();
         EXPECT_TRUE(!answered || !answered->isVisible()) << message << ": Return answers it";
     }
-    EXPECT_TRUE(shownDialogs(window).empty());
+    EXPECT_TRUE(start.shownDialogs().empty());
 }
 
 TEST_F(AppDelegateTest, CheckInstalledFontsFollowsTheItemAboveItAfterASeparator)

@@ -12,6 +12,7 @@
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
+#include "Tessary/tests/support/FirstStart.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/inspector/AnimationOptionsPopover.h"
@@ -25,7 +26,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,40 +148,21 @@ TEST_F(LaptopScreen, TheAnimationDefaultsOpenWholeAboveTheSlidersButtonInTheWind
     }
 }
 
-// The window's dialogs shown now.
-std::vector<QDialog *> shownDialogs(QWidget &window)
-{
-    std::vector<QDialog *> shown;
-    for (QDialog *dialog : window.findChildren<QDialog *>())
-        if (dialog->isVisible())
-            shown.push_back(dialog);
-    return shown;
-}
-
 TEST_F(LaptopScreen, AFirstStartWithATemplateShowsWhatsNewThenEachAlertAloneInFrontWithTheKeys)
 {
     if (!onALaptopScreen())
         GTEST_SKIP() << "needs an X display of 1600×1000";
-    // A template without its version number: the import says why it refuses it.
-    const std::filesystem::path file = home() / "unversioned.svg";
-    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
-                           "<path d=\"M0 0L1 1\"/></svg>";
-    WindowHarness harness(AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false);
-    AppDelegate delegate(*harness.defaults, AppDelegate::lightPalette());
-    delegate.setLaunchChecks({[] {}, [] { return std::optional<std::string>("Fonts needed"); }, [] { return false; },
-                              [&harness] { showWhatsNewWindow(*harness.defaults); }});
-    delegate.setWindow(harness.window.get());
-    ASSERT_TRUE(delegate.launch({file}));
-    QWidget &window = *harness.window;
+    AppTestSupport::FirstStart start(home());
+    ASSERT_TRUE(start.launch());
     WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
     ASSERT_NE(whatsNew, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(whatsNew, hang));
-    const ImportArea &import = harness.window->area<ImportArea>();
+    const ImportArea &import = start.harness.window->area<ImportArea>();
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !import.isImporting(); }));
     pumpEvents(10);
 
     const QImage first = screenImage("laptop-first-start-whats-new");
-    EXPECT_TRUE(shownDialogs(window).empty()) << "What's New comes first, alone";
+    EXPECT_TRUE(start.shownDialogs().empty()) << "What's New comes first, alone";
     EXPECT_GT(shownOnScreen(first, *whatsNew), 0.95) << "in front";
     QTest::mouseClick(whatsNew->continueButton(), Qt::LeftButton);
 
@@ -189,13 +170,13 @@ TEST_F(LaptopScreen, AFirstStartWithATemplateShowsWhatsNewThenEachAlertAloneInFr
         const char *message;
         const char *screenshot;
     } alerts[] = {
-        {"Fonts needed by this application are missing.", "laptop-first-start-font-alert"},
-        {"The symbol could not be imported.", "laptop-first-start-import-alert"},
+        {AppTestSupport::FirstStart::fontAlertMessage, "laptop-first-start-font-alert"},
+        {AppTestSupport::FirstStart::importAlertMessage, "laptop-first-start-import-alert"},
     };
     for (const auto &[message, screenshot] : alerts) {
         SCOPED_TRACE(message);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownDialogs(window).empty(); }, hang));
-        const std::vector<QDialog *> shown = shownDialogs(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.shownDialogs().empty(); }, hang));
+        const std::vector<QDialog *> shown = start.shownDialogs();
         ASSERT_EQ(shown.size(), 1u) << "one at a time";
         auto *alert = qobject_cast<QMessageBox *>(shown.front());
         ASSERT_NE(alert, nullptr);
@@ -204,6 +185,7 @@ TEST_F(LaptopScreen, AFirstStartWithATemplateShowsWhatsNewThenEachAlertAloneInFr
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == alert->windowHandle(); }, hang));
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus && alert->isAncestorOf(focus)) << "its button has the focus";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert, hang));
         pumpEvents(10);
         const QImage image = screenImage(screenshot);
         EXPECT_FALSE(whatsNew->isVisible());
@@ -213,7 +195,7 @@ TEST_F(LaptopScreen, AFirstStartWithATemplateShowsWhatsNewThenEachAlertAloneInFr
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answered || !answered->isVisible(); }, hang)) << "Return answers it";
     }
     pumpEvents(10);
-    EXPECT_TRUE(shownDialogs(window).empty());
+    EXPECT_TRUE(start.shownDialogs().empty());
 }
 
 } // namespace
