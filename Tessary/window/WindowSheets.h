@@ -32,11 +32,6 @@ public:
     // last is let go.
     [[nodiscard]] std::shared_ptr<void> hold();
 
-    // The sheet open now, if it came through here.
-    QDialog *shown() const { return shown_; }
-    // The sheets that wait, in their order.
-    std::size_t waiting() const { return queue_.size(); }
-
 private:
     // A dialog open on the window, whoever opened it.
     QDialog *openDialog() const;

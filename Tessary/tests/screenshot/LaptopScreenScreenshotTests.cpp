@@ -105,8 +105,15 @@ TEST_F(LaptopScreen, TheAnimationDefaultsOpenWholeAboveTheSlidersButtonInTheWind
         SCOPED_TRACE(name);
         if (maximized) {
             harness.window->showMaximized();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return harness.window->frameGeometry() == available; }, hang))
-                << describe(harness.window->frameGeometry()) << " on " << describe(available);
+            // Maximized by the window manager: the window spans the screen
+            // but for the borders it keeps.
+            const auto spans = [&] {
+                const QRect inside = harness.window->geometry();
+                return harness.window->isMaximized() && inside.width() >= available.width() - 8 &&
+                       inside.bottom() >= available.bottom() - 8;
+            };
+            ASSERT_TRUE(QTest::qWaitFor(spans, hang))
+                << describe(harness.window->geometry()) << " on " << describe(available);
             pumpEvents(10);
         }
         auto *pane = dynamic_cast<AnnotationPane *>(harness.window->area<InspectorArea>().sidebar().lowerPane());
