@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/renderable/SubpathIndices.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 #include "TessaryShared/views/UILayout.h"
 
 #include <QAction>
@@ -166,9 +167,7 @@ void AnnotationList::showMorePopover()
         content = note;
     }
     column->addWidget(content);
-    morePopover_->adjustSize();
-    morePopover_->move(moreButton_->mapToGlobal(QPoint(0, moreButton_->height())));
-    morePopover_->show();
+    showPopover(*morePopover_, *moreButton_);
 }
 
 QWidget *AnnotationList::morePopover() const { return morePopover_->isVisible() ? morePopover_ : nullptr; }

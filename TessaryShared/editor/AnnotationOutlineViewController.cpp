@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/editor/OutlineDrops.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -209,8 +210,7 @@ void GroupRow::togglePopover()
         popover_->hide();
         return;
     }
-    popover_->move(button_->mapToGlobal(QPoint(0, button_->height())));
-    popover_->show();
+    showPopover(*popover_, *button_);
 }
 
 // --- AnnotationOutlineViewController ------------------------------------------------------------------------

@@ -395,7 +395,7 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
                                      "alert text counting the changes the library could not save",
                                      static_cast<unsigned long>(now.count()))));
     libraryWriteFailureAlert_ = alert;
-    alert->open();
+    context_.sheets().present(alert);
 }
 
 UnsavedLibraryChanges CollectionsArea::unsaved()
@@ -490,7 +490,7 @@ void CollectionsArea::nameDamagedItems()
     alert->setInformativeText(QString::fromStdString(informative));
     alert->setDetailedText(QString::fromStdString(detailed));
     damagedItemsAlert_ = alert;
-    alert->open();
+    context_.sheets().present(alert);
 }
 
 } // namespace Tessary
