@@ -366,21 +366,13 @@ BENCHMARK(BM_SelectManyShapesInTheGallery)
     ->UseRealTime()
     ->Iterations(3)
     ->Complexity();
-BENCHMARK(BM_SelectManyLayersInTheGallery)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ShowManyLayersInTheGrid)
-    ->Arg(250)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+namespace {
+// In the window, 250, 500 and 1,000 layers: the medians of five runs of three.
+void layersInTheWindow(benchmark::internal::Benchmark *runs)
+{
+    runs->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    runs->Repetitions(5)->ReportAggregatesOnly(true);
+}
+} // namespace
+BENCHMARK(BM_SelectManyLayersInTheGallery)->Apply(layersInTheWindow);
+BENCHMARK(BM_ShowManyLayersInTheGrid)->Apply(layersInTheWindow);

@@ -80,11 +80,10 @@ void syncPath(const fs::path &path, int flags)
 
 void syncFolder(const fs::path &folder) { syncPath(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY); }
 
-void writeRegularFile(const fs::path &path, const std::string &contents)
+// Writes the bytes into the open file and syncs them; closes it and throws
+// when that fails (path names the file in the message).
+void writeAndSync(int fd, const std::string &contents, const fs::path &path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fail("Cannot create", path, errno);
     std::size_t written = 0;
     while (written < contents.size()) {
         const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
@@ -102,6 +101,14 @@ void writeRegularFile(const fs::path &path, const std::string &contents)
         ::close(fd);
         fail("Cannot sync", path, error);
     }
+}
+
+void writeRegularFile(const fs::path &path, const std::string &contents)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("Cannot create", path, errno);
+    writeAndSync(fd, contents, path);
     if (::close(fd) != 0)
         fail("Cannot close", path, errno);
 }
@@ -218,24 +225,8 @@ void writeFileAtomically(const fs::path &path, const std::string &contents)
         }
         fail("Cannot create", path, errno);
     }
+    writeAndSync(fd, contents, path);
     const auto closing = [fd] { ::close(fd); };
-    std::size_t written = 0;
-    while (written < contents.size()) {
-        const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            closing();
-            fail("Cannot write", path, error);
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fdatasync(fd) != 0) {
-        const int error = errno;
-        closing();
-        fail("Cannot sync", path, error);
-    }
     // The unnamed file is named through its descriptor's entry in /proc;
     // without /proc (a bare root) it is written again under a hidden name.
     const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
