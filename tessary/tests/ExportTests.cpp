@@ -12,6 +12,7 @@
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
+#include "platform/tests/HostileFileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,27 @@ TEST_F(Export, SvgTemplateReadsBack)
     EXPECT_EQ(explicitPath.status, 0) << explicitPath.err;
     expectTemplate(root() / "trash-template.svg");
     EXPECT_FALSE(fs::exists(root() / "unused"));
+}
+
+// A symbol's name becomes its file's name in the output folder as the
+// window names its exported templates: control characters (C0 and C1),
+// bidirectional marks, embeddings, overrides and isolates and invisible
+// characters become "_", with one format as with several.
+TEST(ExportFileNames, NamesInTheOutputFolderHideNothing)
+{
+    using namespace tessary::ExportCommand;
+    for (const HostileFileNames::Case &c : HostileFileNames::cases()) {
+        SCOPED_TRACE(c.file);
+        Options several;
+        several.name = c.name;
+        several.outputFolder = "out";
+        several.formats = {Format::svg, Format::png};
+        EXPECT_EQ(outputPath(several, {}, Format::svg), fs::path("out") / (c.file + ".svg"));
+        EXPECT_EQ(outputPath(several, {}, Format::png), fs::path("out") / (c.file + ".png"));
+        Options one = several;
+        one.formats = {Format::pdf};
+        EXPECT_EQ(fileInFolder(one, Format::pdf), fs::path("out") / (c.file + ".pdf"));
+    }
 }
 
 // The exported template is a production template: it carries the catalogue

@@ -165,6 +165,13 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
         s.replace(at, s.find("/>", at) + 2 - at, margin);
         return s;
     };
+    // The document's own size.
+    const auto withSize = [](const std::string &size) {
+        std::string s = handMade("Template v.7.0", goodBody());
+        const std::string written = "width=\"3300\" height=\"2200\"";
+        s.replace(s.find(written), written.size(), size);
+        return s;
+    };
     const struct {
         const char *name;
         std::string data;
@@ -185,6 +192,13 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
          withLeftMargin("<rect id=\"left-margin-Regular-M\" x=\"90\" y=\"1046\" width=\"0\" height=\"80\"/>")},
         {"margin at -1e308",
          withLeftMargin("<line id=\"left-margin-Regular-M\" x1=\"-1e308\" y1=\"1046\" x2=\"-1e308\" y2=\"1126\"/>")},
+        {"document whose width is no number", withSize("width=\"NaN\" height=\"2200\"")},
+        {"document of infinite height", withSize("width=\"3300\" height=\"inf\"")},
+        {"document of infinite width in points", withSize("width=\"Infinitypt\" height=\"2200\"")},
+        {"document of negative infinite height", withSize("width=\"3300\" height=\" -INF \"")},
+        {"document higher than a double holds", withSize("width=\"3300\" height=\"1e999px\"")},
+        {"view box whose width is no number", withSize("width=\"3300\" height=\"2200\" viewBox=\"0 0 nan 2200\"")},
+        {"view box of infinite height", withSize("viewBox=\"0,0,3300,inf\"")},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
@@ -198,8 +212,14 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
             EXPECT_EQ(e.kind(), Template::Error::Case::couldNotDecode);
         }
     }
-    // Large but drawable stays readable.
+    // Large but drawable stays readable, and so do the sizes a drawing
+    // program writes, which the reader does not use.
     EXPECT_NO_THROW(SymbolTemplate::fromData(withOutline("<rect x=\"-3000\" y=\"-2000\" width=\"9000\" height=\"6000\"/>")));
+    for (const char *size : {"width=\"297mm\" height=\"210mm\"", "width=\"100%\" height=\"100%\"",
+                             "width=\"3300\" height=\"2200\" viewBox=\"0 0 3300 2200\"", "width=\"1e-999\" height=\"2200\"", ""}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(SymbolTemplate::validate(withSize(size)).returnStatus, Status::pass);
+    }
 }
 
 TEST(TemplateValidation, FilesThatCannotBeReadFail)

@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <fstream>
+#include <iterator>
+
 // A batch goes on past the files it cannot import: the others are imported
 // and selected, and one alert names every file left out with its reason (for
 // Inkscape-saved masters that cannot be mixed, the master that differs and how).
@@ -112,6 +115,46 @@ TEST_F(WindowCommands, EntitiesAreNeverExpanded)
     finishImports(importer());
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(takeAlerts(window()).size(), 1u);
+}
+
+// A template whose document size is no number or an infinite one is refused
+// as an unreadable one is, saying why; a size in another unit imports.
+TEST_F(WindowCommands, ATemplateOfNoFiniteSizeIsRefusedWithItsReason)
+{
+    std::ifstream in(templates() / "good.svg", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const std::string size = "width=\"3300\" height=\"2200\" viewBox=\"0 0 3300 2200\"";
+    ASSERT_NE(good.find(size), std::string::npos);
+    const struct {
+        const char *file;
+        std::string size;
+        bool imports;
+    } cases[] = {
+        {"no number.svg", "width=\"NaN\" height=\"2200\"", false},
+        {"infinite.svg", "width=\"3300\" height=\"Infinity\"", false},
+        {"overflowing.svg", "width=\"3300\" height=\"2200\" viewBox=\"0 0 1e999 2200\"", false},
+        {"millimetres.svg", "width=\"297mm\" height=\"210mm\"", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        library->drawn.clear();
+        std::string data = good;
+        data.replace(data.find(size), size.size(), c.size);
+        const fs::path file = fs::path(temporary.path().toStdString()) / c.file;
+        std::ofstream(file, std::ios::binary) << data;
+        importer().importCustomSymbols({file}, false);
+        finishImports(importer());
+        const auto alerts = takeAlerts(window());
+        if (c.imports) {
+            EXPECT_EQ(stored().size(), 1u);
+            EXPECT_TRUE(alerts.empty());
+            continue;
+        }
+        EXPECT_TRUE(stored().empty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0], (std::pair<std::string, std::string>{"The symbol could not be imported.",
+                                                                   "Errors: SVG file could not be read."}));
+    }
 }
 
 namespace {
