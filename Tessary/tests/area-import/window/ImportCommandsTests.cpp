@@ -152,8 +152,9 @@ TEST_F(WindowCommands, ATemplateOfNoFiniteSizeIsRefusedWithItsReason)
         }
         EXPECT_TRUE(stored().empty());
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0], (std::pair<std::string, std::string>{"The symbol could not be imported.",
-                                                                   "Errors: SVG file could not be read."}));
+        EXPECT_EQ(alerts[0],
+                  (std::pair<std::string, std::string>{"The symbol could not be imported.",
+                                                       std::string(c.file) + ": Errors: SVG file could not be read."}));
     }
 }
 
