@@ -11,11 +11,9 @@
 #include "TessaryShared/drawing/SymbolImages.h"
 #include "TessaryShared/generators/Enclosure.h"
 #include "fuzz/support/FuzzSupport.h"
-
-#include <QGuiApplication>
+#include "fuzz/support/LibrarySupport.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -32,18 +30,8 @@ struct Library {
 const Library &library()
 {
     static const Library made = [] {
-        static int argc = 1;
-        static char name[] = "fuzz_derived_symbols";
-        static char *argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-        static const fs::path folder = fs::temp_directory_path() / ("tessary-fuzz-library-" + std::to_string(::getpid()));
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        });
-        fs::create_directories(folder);
         Library library;
-        library.manager = LibraryCustomSymbolManager::make(folder, LibraryCustomSymbolManager::symbolModelBuilders());
+        library.manager = Fuzz::scratchLibrary();
         const fs::path templates = fs::path(TESSARY_SOURCE_DIR) / "fuzz/template_validation/seeds";
         library.base = library.manager->symbol(library.manager->importSymbol(templates / "written-7.0.svg"));
         const TskSymbolPtr border = library.manager->symbol(library.manager->importSymbol(

@@ -10,11 +10,9 @@
 #include "Tessary/symbols/DrawnSymbolDrawGuides.h"
 #include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "fuzz/support/FuzzSupport.h"
-
-#include <QGuiApplication>
+#include "fuzz/support/LibrarySupport.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -30,18 +28,8 @@ struct Library {
 const Library &library()
 {
     static const Library made = [] {
-        static int argc = 1;
-        static char name[] = "fuzz_tie_draw_guides";
-        static char *argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-        static const fs::path folder = fs::temp_directory_path() / ("tessary-fuzz-library-" + std::to_string(::getpid()));
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        });
-        fs::create_directories(folder);
         Library library;
-        library.manager = LibraryCustomSymbolManager::make(folder, LibraryCustomSymbolManager::symbolModelBuilders());
+        library.manager = Fuzz::scratchLibrary();
         library.templateData =
             *CatalogueFiles::read(fs::path(TESSARY_SOURCE_DIR) / "fuzz/svg_symbol/seeds/keyframed-attached.svg");
         return library;

@@ -15,19 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const TessaryShared::SymbolMetadataStore &catalogue()
-{
-    using namespace TessaryShared;
-    static const SymbolMetadataStore store = [] {
-        SymbolMetadataStore::Sources sources;
-        sources.csvText = CatalogueFiles::read(Fuzz::catalogueFixtures() / "tables/symp.csv");
-        sources.metadataDirectory = Fuzz::catalogueFixtures() / "Resources/Metadata";
-        sources.enhancedKeywordsURL = Fuzz::catalogueFixtures() / "Resources/symbols_with_enhanced_keywords.plist";
-        return SymbolMetadataStore::make(sources);
-    }();
-    return store;
-}
-
 // A derived symbol's record as the application writes it.
 const std::string &derivedRecord()
 {
@@ -40,7 +27,7 @@ const std::string &derivedRecord()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const TessaryShared::SymbolMetadataStore &system = catalogue();
+    const TessaryShared::SymbolMetadataStore &system = Fuzz::fixtureStore();
     const fs::path folder = Fuzz::scratchFolder() / "Custom Symbols";
     Fuzz::writeFile(folder / "E621E1F8-C36C-495A-93FC-0C247A3E6E5F.customsymbol" / "CustomSymbol.json",
                     Fuzz::text(data, size));
