@@ -470,26 +470,44 @@ TEST_F(LibraryImport, TheWindowAnswersWhileALargeTemplateIsRead)
     ImportArea &importer = window.area<ImportArea>();
     CustomSymbolManager &library = *harness.models().customSymbolManager;
     std::vector<std::string> events;
-    auto finished = importer.importDidFinish().sink([&] { events.push_back("imported"); });
-
-    // Work queued for the main loop before the import begins runs before the
-    // import ends, and finds the window answering: busy, nothing made yet,
-    // and the search field taking keys.
-    QLineEdit &search = *window.toolbar()->searchField();
-    Platform::MainLoop::post([&] {
-        events.push_back("answered");
-        EXPECT_TRUE(importer.isImporting());
-        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
-        EXPECT_TRUE(library.knownUUIDs().empty());
-        QTest::keyClicks(&search, "tra");
-        EXPECT_EQ(harness.navigation().searchString(), "tra");
-        QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&search, Qt::Key_Backspace);
+    // The loop runs free until the import ends (no waiting helper that
+    // sleeps between its turns).
+    QEventLoop untilImported;
+    auto finished = importer.importDidFinish().sink([&] {
+        events.push_back("imported");
+        untilImported.quit();
     });
+
+    // The main loop keeps turning while the template is read: each turn
+    // queues the next one as long as the import runs. The first finds the
+    // window answering: busy, nothing made yet, and the search field taking
+    // keys. Read on the main loop, the whole read would be one turn, with a
+    // turn before it and one after; read beside it, the loop turns freely
+    // (a turn is a few calls, the read of 30,000 paths takes thousands of
+    // times as long), so a hundred turns are far below what any machine
+    // makes however busy, and far above what a read on the loop allows.
+    QLineEdit &search = *window.toolbar()->searchField();
+    int turnsWhileReading = 0;
+    std::function<void()> turn = [&] {
+        if (!importer.isImporting())
+            return;
+        if (turnsWhileReading++ == 0) {
+            events.push_back("answered");
+            EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
+            EXPECT_TRUE(library.knownUUIDs().empty());
+            QTest::keyClicks(&search, "tra");
+            EXPECT_EQ(harness.navigation().searchString(), "tra");
+            QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&search, Qt::Key_Backspace);
+        }
+        Platform::MainLoop::post(turn);
+    };
+    Platform::MainLoop::post(turn);
     importer.importCustomSymbols({file}, false);
     EXPECT_TRUE(events.empty()) << "the import returns before the file is read";
-    finishImports(importer);
+    untilImported.exec();
     EXPECT_EQ(events, (std::vector<std::string>{"answered", "imported"}));
+    EXPECT_GE(turnsWhileReading, 100) << "the main loop stood still while the template was read";
     EXPECT_TRUE(takeAlerts(window).empty());
     EXPECT_NE(window.cursor().shape(), Qt::BusyCursor);
 
