@@ -245,8 +245,10 @@ std::vector<std::pair<std::string, Availability>> renderingModeAvailabilities(co
     return modes;
 }
 
-Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements)
+Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements, bool availabilityShown)
 {
+    if (!availabilityShown && requirements.empty())
+        return Row{meta, meta.name(), std::nullopt};
     NameAndAvailability found = nameAndAvailability(meta, requirements);
     std::string name = found.asOfName == meta.name()
                            ? meta.name()
@@ -516,7 +518,7 @@ void run(const std::vector<std::string> &arguments)
     std::vector<Row> rows;
     rows.reserve(results.size());
     for (const SymbolMetadata &meta : results)
-        rows.push_back(makeRow(meta, requirements));
+        rows.push_back(makeRow(meta, requirements, table.showAvailability));
     printTable(rows, platforms, table);
 }
 
