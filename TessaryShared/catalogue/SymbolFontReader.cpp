@@ -66,7 +66,8 @@ VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url
 {
     std::vector<std::string> names;
     try {
-        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances);
+        // The face read for the names serves the named instances' fonts too.
+        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances, &instancesFace_);
     } catch (const VexillaLib::FontError &) {
         return; // no font at all
     }

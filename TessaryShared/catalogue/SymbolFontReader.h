@@ -59,6 +59,7 @@ private:
     std::filesystem::path url_;
     bool supportsScales_;
     Descriptors descriptors_;
+    std::shared_ptr<const void> instancesFace_;
     // Made once, shared by copies.
     struct LazyGroup {
         std::once_flag once;
