@@ -93,20 +93,6 @@ InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::vector<Face>
     group_ = makeFontGroup(descriptors_, true);
 }
 
-static std::vector<InstalledSymbolFontProvider::Face> installedFaces(const std::string &family)
-{
-    std::vector<InstalledSymbolFontProvider::Face> faces;
-    for (const InstalledFace &face : systemInstalledFaces(family))
-        faces.push_back({face.styleName, ZtFont::Descriptor{face.file, face.index & 0xFFFF,
-                                                             static_cast<unsigned>(face.index) >> 16, {}}});
-    return faces;
-}
-
-InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::string &fontFamilyName)
-    : InstalledSymbolFontProvider(installedFaces(fontFamilyName))
-{
-}
-
 // --- Reader -----------------------------------------------------------------
 
 struct SymbolFontReader::State {
