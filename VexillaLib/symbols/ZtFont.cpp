@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -215,8 +216,11 @@ public:
         // The system reads the whole file into its cache meanwhile, without
         // waiting: a glyph first drawn later (the first cells of a search)
         // then finds its pages there instead of waiting for the disk, and
-        // this process still holds only the pages it reads.
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        // this process still holds only the pages it reads. Asked once per
+        // file (as it is, by size and time): asking again walks the file's
+        // pages in the cache for nothing.
+        if (firstOpening(status))
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
         auto *file = new FileStream;
         file->fd_ = fd;
         file->stream_.size = static_cast<unsigned long>(status.st_size);
@@ -227,6 +231,16 @@ public:
     }
 
 private:
+    static bool firstOpening(const struct stat &status)
+    {
+        using File = std::tuple<dev_t, ino_t, off_t, std::int64_t, long>;
+        static std::mutex mutex;
+        static std::set<File> opened;
+        std::lock_guard lock(mutex);
+        return opened.insert({status.st_dev, status.st_ino, status.st_size, std::int64_t(status.st_mtim.tv_sec),
+                              status.st_mtim.tv_nsec})
+            .second;
+    }
     static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
     {
         auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
