@@ -374,8 +374,12 @@ void run(const std::vector<std::string> &arguments)
         fail(error.what());
     }
 
-    const std::optional<TessaryShared::FontSymbol> &symbol =
-        keepUntilExit(stack->fontReader.symbol(*options.name, false));
+    // Images are drawn at one weight and scale, whose glyph alone is read;
+    // a template holds every master.
+    const TessaryShared::SymbolRenderingMetrics drawnAt = options.image.metrics();
+    const std::optional<TessaryShared::FontSymbol> &symbol = keepUntilExit(
+        options.formats.count(Format::svg) ? stack->fontReader.symbol(*options.name, false)
+                                           : stack->fontReader.symbol(*options.name, false, std::span(&drawnAt, 1)));
     if (!symbol)
         fail("symbol '" + escapingControlCharacters(*options.name) + "' not found in the Tessary catalog");
     if (rendersImage) {

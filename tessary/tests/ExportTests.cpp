@@ -420,6 +420,36 @@ TEST_F(Export, PngsAreTheSameWithAndWithoutAPlatform)
     EXPECT_EQ(readFile(root() / "both/trash.png"), readFile(root() / "alone.png"));
 }
 
+// An image reads the glyph of its weight and scale alone, and is the image
+// every glyph draws: the PNG of an export that writes the template too (and
+// so reads every glyph) is the PNG written alone, at every weight and scale,
+// for a placeholder row too.
+TEST_F(Export, AnImageFromItsOwnGlyphIsTheImageFromEveryGlyph)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"trash"},
+        {"circle", "--weight", "ultralight", "--symbol-scale", "small"},
+        {"circle", "--weight", "black", "--symbol-scale", "large", "--point-size", "37"},
+        {"trash", "--weight", "semibold", "--rendering-mode", "multicolor"},
+        {"heart", "--weight", "heavy", "--image-scale", "2"},
+        {"secret.placeholder", "--weight", "thin", "--symbol-scale", "large"},
+    };
+    for (const std::vector<std::string> &options : cases) {
+        SCOPED_TRACE(label(options));
+        std::vector<std::string> alone = {"export"}, withTemplate = {"export"};
+        alone.insert(alone.end(), options.begin(), options.end());
+        withTemplate.insert(withTemplate.end(), options.begin(), options.end());
+        alone.insert(alone.end(), {"--format", "png", "--output", "alone.png"});
+        withTemplate.insert(withTemplate.end(), {"--format", "svg,png", "--output-dir", "whole"});
+        const Result some = installation->run(alone), every = installation->run(withTemplate);
+        ASSERT_EQ(some.status, 0) << some.err;
+        ASSERT_EQ(every.status, 0) << every.err;
+        const std::string image = readFile(root() / "alone.png");
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(image, readFile(root() / "whole" / (options.front() + ".png")));
+    }
+}
+
 TEST_F(Export, SymbolWithoutAnnotationIsDrawnWholeInEveryFormat)
 {
     // The fixture's heart carries no annotation: it is drawn as one layer.
