@@ -80,11 +80,29 @@ enum class NewLayerPlacement { append, prepend };
 // those subpaths under the new layer.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
                                                 NewLayerPlacement placement);
+// The outline of the symbol at each master, as the draw-on files ties on it;
+// none at a master the symbol has no outline for.
+using MasterOutlines = MainWeightMap<std::optional<SymbolPath>>;
+
 // The same in the annotation, written back through it rather than through
-// setLayerTree(): the layers the subpaths leave keep their infos, draw guides
-// included; the new layer starts without any.
+// setLayerTree(): the layers the subpaths leave keep the draw guides of the
+// subpaths that stay, renumbered for the smaller layer; the guides of the
+// subpaths that left go (see keepDrawGuidesInStep()), and the new layer
+// starts without any.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
-                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement);
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement,
+                                                const MasterOutlines &outlines);
+
+// After subpaths left layers of `before` (the annotation holds the tree as it
+// is now, with the same layer ids): on every master, a tie that the outline
+// files on a subpath that left its layer (its favoured one, or the nearest)
+// goes with its counterparts on the other masters, and so does every draw
+// attachment hanging on such a tie, carrying a shape that left, or attached
+// to a subpath that left; the local subpath indices of what stays are
+// renumbered for the subpaths their layer still holds, and every attachment's
+// attaching layer index follows that layer to its new place in the tree.
+void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLayerTree &before,
+                          const MasterOutlines &outlines);
 
 // Gives each of the subpaths its own layer beside the layer they leave, with a
 // copy of that layer's info (before the new layers when `frontToBack`, else
