@@ -470,12 +470,16 @@ AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &anno
     for (const std::string &id : touched)
         annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
 
-    UnifiedLayerTree tree = annotation.layerTree;
+    const UnifiedLayerTree before = annotation.layerTree;
+    UnifiedLayerTree tree = before;
     AnnotationSelectionSet result;
     for (const auto &[layerID, indices] : byLayer)
         if (auto split = splitSubpaths(tree, indices, layerID, frontToBack))
             result.insert(split->begin(), split->end());
     setLayerTree(annotation, std::move(tree));
+    // The split layers have no ties left; the attachments on other layers'
+    // ties follow those layers to their places after the new ones.
+    keepDrawGuidesInStep(annotation, before, MasterOutlines::singleValue(std::nullopt));
     return result;
 }
 

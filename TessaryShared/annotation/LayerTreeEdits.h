@@ -1,9 +1,10 @@
 // The edits the annotation editor makes to a unified layer tree, as pure
 // functions on values: the owner of a subpath, reading and writing one node's
 // info, making groups around a selection, moving and splitting subpaths into
-// new layers, reversing a run of siblings, the info of a new layer, and the one
-// way a changed tree goes back into its annotation (which drops the draw
-// guides of every layer whose subpaths changed, whichever edit changed them).
+// new layers, reversing a run of siblings, the info of a new layer, and the
+// ways a changed tree goes back into its annotation: dropping the draw guides
+// of every layer whose subpaths changed, whichever edit changed them, or, for
+// subpaths moved out of layers, only those of the subpaths that left.
 #pragma once
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
@@ -112,7 +113,8 @@ void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLaye
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
                                                     const std::string &layerID, bool frontToBack);
 // Splits the selected subpaths of every layer, after dropping the draw
-// attachments tied to every selected node; returns the new selection.
+// guides of every selected node and the attachments tied to them; the other
+// attachments keep naming their attaching layers. Returns the new selection.
 AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &annotation,
                                                    const AnnotationSelectionSet &selection, bool frontToBack);
 

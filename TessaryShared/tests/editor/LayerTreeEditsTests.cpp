@@ -557,6 +557,51 @@ TEST(MoveSelectionToNewLayers, DrawAttachmentsFollowTheirTiesShapesAndLayers)
     }
 }
 
+// Layers A {0, 1}, B {2} with a tie, C {3, 4}, and D {5} holding an
+// attachment on B's tie: splitting A or C keeps it on B's tie, wherever the
+// new layers put B in the tree.
+TEST(SplitSelectionIntoNewLayers, AttachmentsKeepNamingTheirAttachingLayer)
+{
+    struct Case {
+        const char *name;
+        AnnotationSelectionSet selection;
+        bool frontToBack;
+        std::int64_t attachingLayerIndex;
+    };
+    const std::vector<Case> cases{
+        {"a layer before B, new layers after it", {Sel::subpath("A", 0), Sel::subpath("A", 1)}, false, 2},
+        {"a layer before B, new layers before it", {Sel::subpath("A", 0), Sel::subpath("A", 1)}, true, 2},
+        {"a layer after B", {Sel::subpath("C", 4)}, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingIDs ids;
+        UnifiedSymbolAnnotation annotation;
+        annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}, {"C", {3, 4}}, {"D", {5}}});
+        UnifiedLayerInfo b = UnifiedLayerInfo::defaultValue(), d = UnifiedLayerInfo::defaultValue();
+        const Platform::Uuid tie = addTie(b.drawRailRoadTies, {0.5, 0.5}, {0.55, 0.5}, 0);
+        DrawAttachment attachment;
+        attachment.attachingLayerIndex = 1;
+        attachment.attachingSubpathIndex = 2;
+        attachment.subpathIndices = {5};
+        attachment.localSubpathIndices = {0};
+        attach(d.drawRailRoadTies, b.drawRailRoadTies, attachment, tie, tie);
+        setInfoOfNode(annotation.layerTree, b, "B");
+        setInfoOfNode(annotation.layerTree, d, "D");
+
+        splitSelectionIntoNewLayers(annotation, c.selection, c.frontToBack);
+
+        const auto layers = annotation.layerTree.allLayers();
+        ASSERT_EQ(layers.size(), 5u);
+        for (MainWeight master : MainWeight::allCases()) {
+            const auto attachments = infoOfNode(annotation.layerTree, "D").drawRailRoadTies[master].attachments;
+            ASSERT_EQ(attachments.size(), 1u);
+            EXPECT_EQ(attachments.front().attachingLayerIndex, c.attachingLayerIndex);
+            EXPECT_EQ(layers[static_cast<std::size_t>(c.attachingLayerIndex)].subpathIndices, SubpathIndexSet{2});
+        }
+    }
+}
+
 TEST(CenteredRotationAnchor, CentresOnTheTightBoundsInMetricsUnits)
 {
     const SymbolPath path(SymbolRenderingMetrics{}, ringAndDot().get(), 100, 100);
