@@ -337,7 +337,9 @@ void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLaye
 
     // The ties that left, with their counterparts, and renumbered favoured subpaths.
     std::unordered_set<Platform::Uuid> removedTies;
-    for (const auto &[id, renumbering] : changed) {
+    for (const auto &entry : changed) {
+        const std::string &id = entry.first;
+        const Renumbering &renumbering = entry.second; // not a structured binding: clang 14 lets no lambda capture one
         Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
         RailRoadTieStore &store = layer.info.drawRailRoadTies;
         std::unordered_set<Platform::Uuid> leaving;
