@@ -1,5 +1,9 @@
 #include "TessaryShared/annotation/LayerTreeEdits.h"
 
+#include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/drawguides/TieCoordinates.h"
+#include "TessaryShared/drawguides/TieKeyframes.h"
+
 #include "platform/geometry/GkPath.h"
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace TessaryShared {
@@ -249,9 +254,162 @@ AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const An
 }
 
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
-                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement)
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement,
+                                                const MasterOutlines &outlines)
 {
-    return moveSelectionToNewLayers(annotation.layerTree, selection, placement);
+    const UnifiedLayerTree before = annotation.layerTree;
+    AnnotationSelectionSet result = moveSelectionToNewLayers(annotation.layerTree, selection, placement);
+    keepDrawGuidesInStep(annotation, before, outlines);
+    return result;
+}
+
+namespace {
+
+// A layer whose subpaths changed: its local subpath indices (positions among
+// its subpaths, ascending) before and now.
+class Renumbering {
+public:
+    Renumbering(SubpathIndexSet before, SubpathIndexSet now)
+        : beforeSet_(std::move(before)), before_(beforeSet_.begin(), beforeSet_.end()), now_(std::move(now))
+    {
+    }
+
+    bool stays(SubpathIndex index) const { return now_.contains(index); }
+    // The local index now of what was local `index`; none when that subpath
+    // left. An index that named no subpath stays as it was.
+    std::optional<std::int64_t> operator()(std::int64_t index) const
+    {
+        if (index < 0 || static_cast<std::uint64_t>(index) >= before_.size())
+            return index;
+        const SubpathIndex subpath = before_[static_cast<std::size_t>(index)];
+        if (!stays(subpath))
+            return std::nullopt;
+        return static_cast<std::int64_t>(std::distance(now_.begin(), now_.find(subpath)));
+    }
+    const SubpathIndexSet &before() const { return beforeSet_; }
+
+private:
+    SubpathIndexSet beforeSet_;
+    std::vector<SubpathIndex> before_;
+    SubpathIndexSet now_;
+};
+
+// The linked ids of the ties of one master's section that lie on a subpath
+// that left the layer, filed as the draw-on files them: over the layer's
+// subpaths in the master's outline, by favoured subpath or else the nearest.
+// Without an outline only a favoured subpath tells.
+void collectTiesThatLeft(const RailRoadSection &section, const Renumbering &renumbering,
+                         const std::optional<SymbolPath> &outline, std::unordered_set<Platform::Uuid> &linkedIDs)
+{
+    std::vector<Platform::GkPathPtr> layerSubpaths;
+    if (outline)
+        layerSubpaths = subpaths(pathFromSubpaths(renumbering.before(), subpaths(outline->path().get())).get());
+    if (layerSubpaths.empty()) {
+        for (const RailRoadTie &tie : section.ties)
+            if (tie.favoredSubpathIndex && !renumbering(*tie.favoredSubpathIndex))
+                linkedIDs.insert(tie.linkedID);
+        return;
+    }
+    DrawCache cache;
+    const TieSubpathTable table =
+        tieSubpathData(denormalizedTies(section.ties, outline->metricsRect()), layerSubpaths, false, cache);
+    for (const auto &[key, list] : table)
+        for (const TieSubpathData &filed : list)
+            if (!renumbering(key) || !renumbering(filed.startIndex) || !renumbering(filed.endIndex))
+                linkedIDs.insert(filed.tie.linkedID);
+}
+
+} // namespace
+
+void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLayerTree &before,
+                          const MasterOutlines &outlines)
+{
+    using Identified = UnifiedLayerTree::IdentifiedLayer;
+    const std::vector<Identified> layersBefore = before.identifiedLayers();
+    const std::vector<Identified> layersNow = annotation.layerTree.identifiedLayers();
+    std::unordered_map<std::string, std::int64_t> positionNow;
+    for (std::size_t i = 0; i < layersNow.size(); ++i)
+        positionNow.emplace(layersNow[i].first, static_cast<std::int64_t>(i));
+    std::unordered_map<std::string, Renumbering> changed;
+    for (const auto &[id, layer] : layersBefore)
+        if (const auto now = annotation.layerTree.layer(id); now && now->subpathIndices != layer.subpathIndices)
+            changed.emplace(id, Renumbering(layer.subpathIndices, now->subpathIndices));
+
+    // The ties that left, with their counterparts, and renumbered favoured subpaths.
+    std::unordered_set<Platform::Uuid> removedTies;
+    for (const auto &entry : changed) {
+        const std::string &id = entry.first;
+        const Renumbering &renumbering = entry.second; // not a structured binding: clang 14 lets no lambda capture one
+        Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
+        RailRoadTieStore &store = layer.info.drawRailRoadTies;
+        std::unordered_set<Platform::Uuid> leaving;
+        for (MainWeight master : MainWeight::allCases())
+            collectTiesThatLeft(store[master], renumbering, outlines[master], leaving);
+        for (MainWeight master : MainWeight::allCases())
+            std::erase_if(store[master].ties, [&](RailRoadTie &tie) {
+                if (leaving.contains(tie.linkedID)) {
+                    removedTies.insert(tie.id);
+                    return true;
+                }
+                if (tie.favoredSubpathIndex)
+                    tie.favoredSubpathIndex = renumbering(*tie.favoredSubpathIndex);
+                return false;
+            });
+        annotation.layerTree.setLayer(id, std::move(layer));
+    }
+
+    // Attachments: those that lost their tie, their shape or their attaching
+    // subpath go on every master; the others follow their layers.
+    const auto attachingLayer = [&](const DrawAttachment &attachment) -> const std::string * {
+        const std::int64_t index = attachment.attachingLayerIndex;
+        if (index < 0 || static_cast<std::uint64_t>(index) >= layersBefore.size())
+            return nullptr;
+        return &layersBefore[static_cast<std::size_t>(index)].first;
+    };
+    for (const auto &[id, unused] : layersNow) {
+        Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
+        RailRoadTieStore &store = layer.info.drawRailRoadTies;
+        if (store.isEmpty())
+            continue;
+        const auto own = changed.find(id);
+        // False when the attachment goes.
+        const auto renumbered = [&](DrawAttachment &attachment) {
+            if (removedTies.contains(attachment.attachingTieId) || removedTies.contains(attachment.anchorTieID))
+                return false;
+            if (own != changed.end()) {
+                for (const SubpathIndex shape : attachment.subpathIndices)
+                    if (!own->second.stays(shape))
+                        return false;
+                for (std::int64_t &local : attachment.localSubpathIndices) {
+                    const auto now = own->second(local);
+                    if (!now)
+                        return false;
+                    local = *now;
+                }
+            }
+            const std::string *attaching = attachingLayer(attachment);
+            if (!attaching)
+                return true;
+            if (const auto there = changed.find(*attaching); there != changed.end()) {
+                const auto now = there->second(attachment.localAttachingSubpathIndex);
+                if (!there->second.stays(attachment.attachingSubpathIndex) || !now)
+                    return false;
+                attachment.localAttachingSubpathIndex = *now;
+            }
+            if (const auto now = positionNow.find(*attaching); now != positionNow.end())
+                attachment.attachingLayerIndex = now->second;
+            return true;
+        };
+        std::unordered_set<Platform::Uuid> gone;
+        for (MainWeight master : MainWeight::allCases())
+            for (DrawAttachment &attachment : store[master].attachments)
+                if (!renumbered(attachment))
+                    gone.insert(attachment.id);
+        for (MainWeight master : MainWeight::allCases())
+            std::erase_if(store[master].attachments,
+                          [&](const DrawAttachment &attachment) { return gone.contains(attachment.id); });
+        annotation.layerTree.setLayer(id, std::move(layer));
+    }
 }
 
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
@@ -314,12 +472,16 @@ AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &anno
     for (const std::string &id : touched)
         annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
 
-    UnifiedLayerTree tree = annotation.layerTree;
+    const UnifiedLayerTree before = annotation.layerTree;
+    UnifiedLayerTree tree = before;
     AnnotationSelectionSet result;
     for (const auto &[layerID, indices] : byLayer)
         if (auto split = splitSubpaths(tree, indices, layerID, frontToBack))
             result.insert(split->begin(), split->end());
     setLayerTree(annotation, std::move(tree));
+    // The split layers have no ties left; the attachments on other layers'
+    // ties follow those layers to their places after the new ones.
+    keepDrawGuidesInStep(annotation, before, MasterOutlines::singleValue(std::nullopt));
     return result;
 }
 

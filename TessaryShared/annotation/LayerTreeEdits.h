@@ -1,9 +1,10 @@
 // The edits the annotation editor makes to a unified layer tree, as pure
 // functions on values: the owner of a subpath, reading and writing one node's
 // info, making groups around a selection, moving and splitting subpaths into
-// new layers, reversing a run of siblings, the info of a new layer, and the one
-// way a changed tree goes back into its annotation (which drops the draw
-// guides of every layer whose subpaths changed, whichever edit changed them).
+// new layers, reversing a run of siblings, the info of a new layer, and the
+// ways a changed tree goes back into its annotation: dropping the draw guides
+// of every layer whose subpaths changed, whichever edit changed them, or, for
+// subpaths moved out of layers, only those of the subpaths that left.
 #pragma once
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
@@ -80,11 +81,29 @@ enum class NewLayerPlacement { append, prepend };
 // those subpaths under the new layer.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
                                                 NewLayerPlacement placement);
+// The outline of the symbol at each master, as the draw-on files ties on it;
+// none at a master the symbol has no outline for.
+using MasterOutlines = MainWeightMap<std::optional<SymbolPath>>;
+
 // The same in the annotation, written back through it rather than through
-// setLayerTree(): the layers the subpaths leave keep their infos, draw guides
-// included; the new layer starts without any.
+// setLayerTree(): the layers the subpaths leave keep the draw guides of the
+// subpaths that stay, renumbered for the smaller layer; the guides of the
+// subpaths that left go (see keepDrawGuidesInStep()), and the new layer
+// starts without any.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
-                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement);
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement,
+                                                const MasterOutlines &outlines);
+
+// After subpaths left layers of `before` (the annotation holds the tree as it
+// is now, with the same layer ids): on every master, a tie that the outline
+// files on a subpath that left its layer (its favoured one, or the nearest)
+// goes with its counterparts on the other masters, and so does every draw
+// attachment hanging on such a tie, carrying a shape that left, or attached
+// to a subpath that left; the local subpath indices of what stays are
+// renumbered for the subpaths their layer still holds, and every attachment's
+// attaching layer index follows that layer to its new place in the tree.
+void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLayerTree &before,
+                          const MasterOutlines &outlines);
 
 // Gives each of the subpaths its own layer beside the layer they leave, with a
 // copy of that layer's info (before the new layers when `frontToBack`, else
@@ -94,7 +113,8 @@ AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotat
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
                                                     const std::string &layerID, bool frontToBack);
 // Splits the selected subpaths of every layer, after dropping the draw
-// attachments tied to every selected node; returns the new selection.
+// guides of every selected node and the attachments tied to them; the other
+// attachments keep naming their attaching layers. Returns the new selection.
 AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &annotation,
                                                    const AnnotationSelectionSet &selection, bool frontToBack);
 

@@ -599,7 +599,8 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
                              UndoGroup gesture(model_.editingUndoManager());
                              UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
                              AnnotationSelectionSet moved = moveSelectionToNewLayers(
-                                 annotation, bindings_.selection.get(), NewLayerPlacement::append);
+                                 annotation, bindings_.selection.get(), NewLayerPlacement::append,
+                                 masterDrawOutlines(model_.annotatedSymbol().get()));
                              bindings_.annotation.set(std::move(annotation));
                              bindings_.selection.set(std::move(moved));
                          });

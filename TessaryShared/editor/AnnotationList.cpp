@@ -239,7 +239,8 @@ void AnnotationList::makeNewLayer()
     UndoGroup gesture(model_.editingUndoManager());
     UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
     AnnotationSelectionSet selection =
-        moveSelectionToNewLayers(annotation, bindings_.selection.get(), NewLayerPlacement::prepend);
+        moveSelectionToNewLayers(annotation, bindings_.selection.get(), NewLayerPlacement::prepend,
+                                 masterDrawOutlines(model_.annotatedSymbol().get()));
     bindings_.annotation.set(std::move(annotation));
     bindings_.selection.set(std::move(selection));
     watcher_.setNeedsReread();

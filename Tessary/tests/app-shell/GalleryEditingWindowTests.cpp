@@ -3,11 +3,12 @@
 // and the canvas share the selection (a subpath picked on the canvas
 // scrolls into view in the list), ties drawn on the canvas play in the
 // inspector's animation tab and are there again after the library is
-// opened anew, a marquee picks ties, the rotation anchor's edits are undone
-// and redone across the canvas's re-reads, and Delete and Backspace delete
-// what has the keyboard focus; Ctrl+Z undoes a command of the canvas's menu;
-// a search that keeps the symbol selected keeps its editors and what is
-// picked in them. Pointer and keys go to the window as the
+// opened anew, a marquee picks ties, a subpath moved to a new layer takes
+// its ties along and leaves the others drawn as before, the rotation
+// anchor's edits are undone and redone across the canvas's re-reads, and
+// Delete and Backspace delete what has the keyboard focus; Ctrl+Z undoes a
+// command of the canvas's menu; a search that keeps the symbol selected keeps
+// its editors and what is picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
@@ -20,6 +21,7 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "TessaryShared/animation/DrawAnimator.h"
+#include "TessaryShared/animation/DrawPass.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/EditingCanvas.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
@@ -48,6 +50,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -542,7 +545,7 @@ TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
     }
 }
 
-// The layer of a subpath as the symbol stores it, and that layer's regular ties.
+// The layer of a subpath as the symbol stores it.
 std::optional<TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>>
 layerHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessaryShared::SubpathIndex index)
 {
@@ -552,57 +555,124 @@ layerHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessarySh
     return std::nullopt;
 }
 
-// Two ties on the ring's outline, then its hole moved to a new layer, from
-// the canvas's menu or with the layer list's New Layer: the ring's layer
-// keeps both ties, also on disk; the hole's new layer starts without any.
-TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheLayerItLeft)
+// The subpath of the symbol that the draw-on draws each tie on at a master,
+// rendered with the inspector's renderer; the ties by name, their linked ids
+// named in `names`.
+using DrawnOn = std::map<std::string, std::int64_t>;
+DrawnOn drawnOn(WindowHarness &harness, const DrawnSymbol &symbol, TessaryShared::MainWeight master,
+                const std::map<Platform::Uuid, std::string> &names)
 {
+    const auto info = harness.models().rightSidebarModel->renderingModel().render(
+        symbol, TessaryShared::SymbolRenderingMetrics::drawConfig(master));
+    if (!info) {
+        ADD_FAILURE() << "no rendering";
+        return {};
+    }
+    const TessaryShared::DrawSpec::DrawPassResult pass =
+        TessaryShared::DrawSpec::drawPass(*info, *symbol.drawCache(), nullptr);
+    DrawnOn result;
+    for (const auto &[layer, data] : pass.layerDataByIndex) {
+        const TessaryShared::SubpathIndexSet *shape =
+            info->constructedLayerSet().layers.at(static_cast<std::size_t>(layer)).shape.subpathIndicesIfAny();
+        const std::vector<TessaryShared::SubpathIndex> indices(shape->begin(), shape->end());
+        for (const TessaryShared::DrawSpec::SubpathData &subpath : data.subpaths)
+            for (const auto &drawn : subpath.keyFrameData)
+                for (const TessaryShared::RailRoadTie &tie : subpath.ties)
+                    if (tie.id == drawn.tieID)
+                        result.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
+                                       indices.at(static_cast<std::size_t>(subpath.subpathIndex)).rawValue);
+    }
+    return result;
+}
+
+// Ties on the ring's outline, on its hole and on the dot inside the hole,
+// each placed with its subpath picked; then the hole, whose index lies below
+// the dot's, moved to a new layer from the canvas's menu or with the layer
+// list's New Layer. The ring's layer keeps the outline's and the dot's ties
+// on every master, the dot's renumbered for the smaller layer, also on disk,
+// and the draw-on draws each of them on its own subpath; the hole's tie goes
+// with the hole, whose new layer starts without any. One undo brings back
+// every tie as it was.
+TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheSubpathsThatStay)
+{
+    using TessaryShared::MainWeight;
+    using TessaryShared::SubpathIndex;
     for (const bool fromTheList : {false, true}) {
         SCOPED_TRACE(fromTheList ? "the layer list's New Layer" : "the canvas's Move Selection to New Layer");
         BarWindow w(CustomSymbolFixture::ringAndDotTemplate());
         w.choosePreset("Draw On");
         CanvasWrapper &canvas = *w.editor();
         TessaryShared::AnnotationCanvas &subpaths = *canvas.editingCanvas().annotationCanvas();
+        TessaryShared::RailRoadTieEditor &ties = canvas.tieEditor();
         const auto bounds = [&](int index) {
             for (const TessaryShared::CanvasSubpath &subpath : subpaths.subpaths())
-                if (subpath.index == TessaryShared::SubpathIndex(index))
+                if (subpath.index == SubpathIndex(index))
                     return subpath.bounds;
             ADD_FAILURE() << "no subpath " << index;
             return QRectF();
         };
-        const QRectF outline = bounds(0), hole = bounds(1);
-        ASSERT_TRUE(outline.contains(hole));
-        // On the ring's band, left of the hole: above it and below it (a tie
-        // placed there runs across the whole outline).
+        const QRectF outline = bounds(0), hole = bounds(1), dot = bounds(2);
+        ASSERT_TRUE(outline.contains(hole) && hole.contains(dot));
+        // On the ring's band, left of the hole: above it and below it; in the
+        // hole, left of the dot and in its corner (a tie there keeps clear of
+        // the dot); the dot's middle.
         const double band = (outline.left() + hole.left()) / 2;
         const QPointF above(band, (outline.top() + hole.top()) / 2), below(band, (hole.bottom() + outline.bottom()) / 2);
-        w.input.click(subpaths, above);
-        TessaryShared::RailRoadTieEditor &ties = canvas.tieEditor();
-        ASSERT_TRUE(ties.isVisible());
-        w.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
-        ASSERT_TRUE(ties.isAddingTies());
-        for (const QPointF &point : {above, below}) {
-            w.input.move(ties, ties.mapFrom(&subpaths, point));
-            w.input.click(ties, ties.mapFrom(&subpaths, point));
+        const QPointF inHole(hole.left() + 0.15 * hole.width(), hole.center().y());
+        const QPointF holeCorner(hole.left() + 0.12 * hole.width(), hole.top() + 0.12 * hole.height());
+        const auto click = [&](QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+            if (ties.isVisible())
+                w.input.click(ties, ties.mapFrom(&subpaths, at), button);
+            else
+                w.input.click(subpaths, at, button);
+        };
+        // The subpath picked, then a tie added at each point as a person adds them.
+        const auto placeTies = [&](QPointF pick, std::initializer_list<QPointF> points) {
+            click(pick);
+            ASSERT_TRUE(ties.isVisible());
+            w.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
+            ASSERT_TRUE(ties.isAddingTies());
+            for (const QPointF &point : points) {
+                w.input.move(ties, ties.mapFrom(&subpaths, point));
+                ASSERT_TRUE(ties.ghost()) << "the ghost tie follows the pointer";
+                w.input.click(ties, ties.mapFrom(&subpaths, point));
+            }
+            w.input.key(Qt::Key_Escape);
+            ASSERT_FALSE(ties.isAddingTies());
+        };
+        for (const auto &[pick, points] : {std::pair{above, std::initializer_list<QPointF>{above, below}},
+                                           {inHole, {holeCorner}},
+                                           {dot.center(), {dot.center()}}}) {
+            placeTies(pick, points);
+            if (HasFatalFailure())
+                return;
         }
-        w.input.key(Qt::Key_Escape);
-        ASSERT_EQ(regularTies(*w.bar).size(), 2u);
-        const auto ringLayer = layerHolding(w.bar->unifiedAnnotation(), TessaryShared::SubpathIndex(0));
-        ASSERT_TRUE(ringLayer);
-        ASSERT_EQ(ringLayer->subpathIndices, TessaryShared::SubpathIndexSet({0, 1, 2}));
+        // The ties by the subpath each was placed for, by linked id.
+        std::map<std::int64_t, std::vector<Platform::Uuid>> placed;
+        for (const TessaryShared::RailRoadTie &tie : regularTies(*w.bar))
+            placed[tie.favoredSubpathIndex.value_or(-1)].push_back(tie.linkedID);
+        ASSERT_EQ(placed[0].size(), 2u);
+        ASSERT_EQ(placed[1].size(), 1u);
+        ASSERT_EQ(placed[2].size(), 1u);
+        const Platform::Uuid onDot = placed[2].front();
+        const std::map<Platform::Uuid, std::string> names{
+            {placed[0][0], "outline's first"}, {placed[0][1], "outline's second"}, {placed[1][0], "hole's"}, {onDot, "dot's"}};
+        const DrawnOn before{{"outline's first", 0}, {"outline's second", 0}, {"hole's", 1}, {"dot's", 2}};
+        for (const MainWeight master : MainWeight::allCases())
+            ASSERT_EQ(drawnOn(w.harness, *w.bar, master, names), before) << "master " << int(master);
+        const TessaryShared::UnifiedSymbolAnnotation beforeTheMove = w.bar->unifiedAnnotation();
 
         // The hole picked on the canvas, then moved.
-        const QPointF inHole = ties.mapFrom(&subpaths, QPointF(hole.left() + 0.15 * hole.width(), hole.center().y()));
-        w.input.click(ties, inHole);
+        click(inHole);
         ASSERT_EQ(selectionIn(w.harness).size(), 1u);
-        ASSERT_EQ(selectionIn(w.harness).begin()->subpathIndex(), TessaryShared::SubpathIndex(1));
+        ASSERT_EQ(selectionIn(w.harness).begin()->subpathIndex(), SubpathIndex(1));
         QMenu *menu = nullptr;
         if (fromTheList) {
             auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
             ASSERT_TRUE(pane && pane->list());
             menu = pane->list()->addButton()->menu();
         } else {
-            w.input.click(ties, inHole, Qt::RightButton);
+            click(inHole, Qt::RightButton);
             ASSERT_TRUE(
                 AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
             menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -617,18 +687,28 @@ TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheLayerItLe
         menu->close();
         pumpEvents();
 
-        const auto check = [](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+        const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
             SCOPED_TRACE(where);
-            const auto ring = layerHolding(annotation, TessaryShared::SubpathIndex(0));
-            const auto moved = layerHolding(annotation, TessaryShared::SubpathIndex(1));
+            const auto ring = layerHolding(annotation, SubpathIndex(0));
+            const auto moved = layerHolding(annotation, SubpathIndex(1));
             ASSERT_TRUE(ring && moved);
             EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0, 2}));
             EXPECT_EQ(moved->subpathIndices, TessaryShared::SubpathIndexSet({1}));
-            for (const TessaryShared::MainWeight master : TessaryShared::MainWeight::allCases())
-                EXPECT_EQ(ring->info.drawRailRoadTies[master].ties.size(), 2u) << "the ring's ties stay";
+            for (const MainWeight master : MainWeight::allCases()) {
+                std::map<std::string, std::int64_t> favoured;
+                for (const TessaryShared::RailRoadTie &tie : ring->info.drawRailRoadTies[master].ties)
+                    favoured.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
+                                     tie.favoredSubpathIndex.value_or(-1));
+                EXPECT_EQ(favoured, (std::map<std::string, std::int64_t>{
+                                        {"outline's first", 0}, {"outline's second", 0}, {"dot's", 1}}))
+                    << "master " << int(master) << ": the outline's ties and the dot's, now the layer's second";
+            }
             EXPECT_TRUE(moved->info.drawRailRoadTies.isEmpty()) << "the new layer starts without ties";
         };
         check(w.bar->unifiedAnnotation(), "the symbol");
+        const DrawnOn after{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}};
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(drawnOn(w.harness, *w.bar, master, names), after) << "master " << int(master);
         CustomSymbolManager &library = *w.harness.models().customSymbolManager;
         library.flushQueuedWrites();
         library.waitForPendingWrites();
@@ -638,6 +718,14 @@ TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheLayerItLe
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         ASSERT_TRUE(stored.annotations.unifiedTree);
         check(*stored.annotations.unifiedTree, "its record");
+
+        QAction *undo = w.harness.window->context().commands().makeItem("undo:", w.harness.window.get());
+        undo->trigger();
+        delete undo;
+        pumpEvents();
+        EXPECT_EQ(w.bar->unifiedAnnotation(), beforeTheMove) << "one undo brings every tie back";
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(drawnOn(w.harness, *w.bar, master, names), before) << "master " << int(master);
     }
 }
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
 
 namespace TessaryShared {
 namespace {
@@ -339,6 +343,263 @@ TEST(SplitSelectionIntoNewLayers, DropsTiesOfSelectedNodesAndSelectsTheNewLayers
     single.layerTree = layersTree({{"L", {3}}});
     EXPECT_TRUE(splitSelectionIntoNewLayers(single, {Sel::subpath("L", 3)}, false).empty());
     EXPECT_EQ(childrenOf(single.layerTree), std::vector<std::string>{"L"});
+}
+
+// The ring and dot on all three masters, at the draw-on's metrics: 100 × 100
+// from (0, -100), so a normalised point is (x / 100, (y + 100) / 100).
+MasterOutlines ringAndDotMasters()
+{
+    return MasterOutlines::make([](MainWeight master) -> std::optional<SymbolPath> {
+        return SymbolPath(SymbolRenderingMetrics::drawConfig(master), ringAndDot().get(), 100, 100);
+    });
+}
+
+// A regular tie and its counterparts on ultralight and black, at the same
+// points: their linked id.
+Platform::Uuid addTie(RailRoadTieStore &store, GkPoint start, GkPoint end, std::optional<std::int64_t> favoured)
+{
+    const RailRoadTie regular(start, end, favoured);
+    for (MainWeight master : MainWeight::allCases()) {
+        RailRoadTie tie = regular;
+        if (master != MainWeight::regular)
+            tie.id = Platform::Uuid::random();
+        store[master].ties.push_back(tie);
+    }
+    return regular.linkedID;
+}
+
+// The ties of one master by linked id.
+std::map<Platform::Uuid, RailRoadTie> tiesByLink(const RailRoadSection &section)
+{
+    std::map<Platform::Uuid, RailRoadTie> result;
+    for (const RailRoadTie &tie : section.ties)
+        result.emplace(tie.linkedID, tie);
+    return result;
+}
+
+// Ties on the ring's outline, its hole, across the band between them and on
+// the dot, favoured or filed on the nearest subpath; subpaths moved out of
+// the layer. The ties filed on a subpath that left go on every master; the
+// favoured subpaths of the others are renumbered for what the layer holds.
+TEST(MoveSelectionToNewLayers, TiesOfTheSubpathsThatLeaveGoAndTheOthersAreRenumbered)
+{
+    enum Tie { favoursOutline, favoursHole, favoursDot, onOutline, acrossTheBand, onHole, onDot, blackOnHole, count };
+    const char *names[count] = {"favoursOutline", "favoursHole", "favoursDot", "onOutline",
+                                "acrossTheBand",  "onHole",      "onDot",      "blackOnHole"};
+    using Kept = std::optional<std::optional<std::int64_t>>; // none: gone; else the favoured subpath after
+    const Kept gone = std::nullopt, unfavoured = std::optional<std::int64_t>();
+    const auto favours = [](std::int64_t local) { return Kept(std::optional<std::int64_t>(local)); };
+    struct Case {
+        const char *name;
+        SubpathIndexSet moved;
+        std::array<Kept, count> after;
+    };
+    const std::vector<Case> cases{
+        {"the hole, below the dot", {1},
+         {favours(0), gone, favours(1), unfavoured, gone, gone, unfavoured, gone}},
+        {"the outline, below both", {0},
+         {gone, favours(0), favours(1), gone, gone, unfavoured, unfavoured, gone}},
+        {"the dot, the last", {2},
+         {favours(0), favours(1), gone, unfavoured, unfavoured, unfavoured, gone, unfavoured}},
+        {"the outline and the hole", {0, 1},
+         {gone, gone, favours(0), gone, gone, gone, unfavoured, gone}},
+        {"all of them", {0, 1, 2}, {gone, gone, gone, gone, gone, gone, gone, gone}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingIDs ids;
+        UnifiedSymbolAnnotation annotation;
+        annotation.layerTree = layersTree({{"R", {0, 1, 2}}});
+        UnifiedLayerInfo info = UnifiedLayerInfo::defaultValue();
+        RailRoadTieStore &store = info.drawRailRoadTies;
+        std::array<Platform::Uuid, count> links;
+        // Favoured ties lie where the favoured subpath is, wherever their points are.
+        links[favoursOutline] = addTie(store, {0.5, 0.5}, {0.55, 0.5}, 0);
+        links[favoursHole] = addTie(store, {0.5, 0.5}, {0.55, 0.5}, 1);
+        links[favoursDot] = addTie(store, {0.2, 0.2}, {0.25, 0.2}, 2);
+        links[onOutline] = addTie(store, {0.5, 0.1}, {0.5, 0.15}, std::nullopt);
+        links[acrossTheBand] = addTie(store, {0.25, 0.1}, {0.25, 0.3}, std::nullopt); // outline to hole
+        links[onHole] = addTie(store, {0.3, 0.6}, {0.35, 0.6}, std::nullopt);
+        links[onDot] = addTie(store, {0.45, 0.5}, {0.55, 0.5}, std::nullopt);
+        // On the outline, but its black counterpart dragged onto the hole:
+        // where either goes, the whole tie goes.
+        links[blackOnHole] = addTie(store, {0.6, 0.1}, {0.6, 0.15}, std::nullopt);
+        for (RailRoadTie &tie : store[MainWeight::black].ties)
+            if (tie.linkedID == links[blackOnHole]) {
+                tie.start = {0.32, 0.72};
+                tie.end = {0.36, 0.72};
+                tie.isOverridden = true;
+            }
+        setInfoOfNode(annotation.layerTree, info, "R");
+        AnnotationSelectionSet selection;
+        for (SubpathIndex index : c.moved)
+            selection.insert(Sel::subpath("R", index));
+
+        moveSelectionToNewLayers(annotation, selection, NewLayerPlacement::append, ringAndDotMasters());
+
+        const auto left = annotation.layerTree.layer("R");
+        ASSERT_TRUE(left);
+        for (MainWeight master : MainWeight::allCases()) {
+            SCOPED_TRACE(static_cast<int>(master));
+            const auto ties = tiesByLink(left->info.drawRailRoadTies[master]);
+            for (int t = 0; t < count; ++t) {
+                const auto found = ties.find(links[t]);
+                EXPECT_EQ(found != ties.end(), c.after[t].has_value()) << names[t];
+                if (found != ties.end() && c.after[t]) {
+                    EXPECT_EQ(found->second.favoredSubpathIndex, *c.after[t]) << names[t];
+                }
+            }
+        }
+        EXPECT_TRUE(annotation.layerTree.layer("N1")->info.drawRailRoadTies.isEmpty()) << "the new layer has none";
+    }
+}
+
+// An attachment on every master, naming that master's counterparts of the
+// attaching and the anchor tie: its id.
+Platform::Uuid attach(RailRoadTieStore &owner, const RailRoadTieStore &tieStore, DrawAttachment attachment,
+            const Platform::Uuid &attachingLink, const Platform::Uuid &anchorLink)
+{
+    attachment.id = Platform::Uuid::random();
+    for (MainWeight master : MainWeight::allCases()) {
+        const auto ties = tiesByLink(tieStore[master]);
+        attachment.attachingTieId = ties.at(attachingLink).id;
+        attachment.anchorTieID = ties.at(anchorLink).id;
+        owner[master].attachments.push_back(attachment);
+    }
+    return attachment.id;
+}
+
+// Where an attachment hangs: its attaching layer, its shape within its own
+// layer, its attaching subpath within the attaching layer.
+struct Where {
+    std::int64_t attachingLayerIndex;
+    std::vector<std::int64_t> localSubpathIndices;
+    std::int64_t localAttachingSubpathIndex;
+    friend bool operator==(const Where &, const Where &) = default;
+    friend std::ostream &operator<<(std::ostream &out, const Where &w)
+    {
+        out << "layer " << w.attachingLayerIndex << ", shape";
+        for (std::int64_t i : w.localSubpathIndices)
+            out << ' ' << i;
+        return out << ", attaching " << w.localAttachingSubpathIndex;
+    }
+};
+
+// Attachments on the ring's layer R {0, 1, 2} (on its outline's, hole's and
+// dot's ties) and on a layer X {3} with a tie of its own, shapes held by
+// either. Those hanging on a tie or carrying a shape that left go on every
+// master; the others keep naming the same subpaths and layers.
+TEST(MoveSelectionToNewLayers, DrawAttachmentsFollowTheirTiesShapesAndLayers)
+{
+    enum Attachment { dotOnOutline, holeOnOutline, xOnDot, xOnHole, xAnchoredOnHole, dotOnX, count };
+    using Kept = std::optional<Where>;
+    struct Case {
+        const char *name;
+        AnnotationSelectionSet selection;
+        NewLayerPlacement placement;
+        std::array<Kept, count> after;
+    };
+    const std::vector<Case> cases{
+        {"the hole, appended", {Sel::subpath("R", 1)}, NewLayerPlacement::append,
+         {Where{0, {1}, 0}, std::nullopt, Where{0, {0}, 1}, std::nullopt, std::nullopt, Where{1, {1}, 0}}},
+        {"the hole, prepended", {Sel::subpath("R", 1)}, NewLayerPlacement::prepend,
+         {Where{1, {1}, 0}, std::nullopt, Where{1, {0}, 1}, std::nullopt, std::nullopt, Where{2, {1}, 0}}},
+        {"nothing, prepended", {}, NewLayerPlacement::prepend,
+         {Where{1, {2}, 0}, Where{1, {1}, 0}, Where{1, {0}, 2}, Where{1, {0}, 1}, Where{1, {0}, 0},
+          Where{2, {2}, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingIDs ids;
+        UnifiedSymbolAnnotation annotation;
+        annotation.layerTree = layersTree({{"R", {0, 1, 2}}, {"X", {3}}});
+        UnifiedLayerInfo r = UnifiedLayerInfo::defaultValue(), x = UnifiedLayerInfo::defaultValue();
+        const Platform::Uuid outline = addTie(r.drawRailRoadTies, {0.5, 0.1}, {0.5, 0.15}, 0);
+        const Platform::Uuid hole = addTie(r.drawRailRoadTies, {0.3, 0.6}, {0.35, 0.6}, 1);
+        const Platform::Uuid dot = addTie(r.drawRailRoadTies, {0.45, 0.5}, {0.55, 0.5}, 2);
+        const Platform::Uuid xTie = addTie(x.drawRailRoadTies, {0.9, 0.9}, {0.95, 0.9}, 0);
+        const auto made = [](std::int64_t layer, std::int64_t attaching, std::int64_t localAttaching,
+                             std::int64_t shape, std::int64_t localShape) {
+            DrawAttachment attachment;
+            attachment.attachingLayerIndex = layer;
+            attachment.attachingSubpathIndex = attaching;
+            attachment.localAttachingSubpathIndex = localAttaching;
+            attachment.subpathIndices = {shape};
+            attachment.localSubpathIndices = {localShape};
+            return attachment;
+        };
+        RailRoadTieStore &inR = r.drawRailRoadTies, &inX = x.drawRailRoadTies;
+        std::array<Platform::Uuid, count> attachmentIDs;
+        attachmentIDs[dotOnOutline] = attach(inR, inR, made(0, 0, 0, 2, 2), outline, outline);
+        attachmentIDs[holeOnOutline] = attach(inR, inR, made(0, 0, 0, 1, 1), outline, outline);
+        attachmentIDs[xOnDot] = attach(inX, inR, made(0, 2, 2, 3, 0), dot, outline);
+        attachmentIDs[xOnHole] = attach(inX, inR, made(0, 1, 1, 3, 0), hole, outline);
+        attachmentIDs[xAnchoredOnHole] = attach(inX, inR, made(0, 0, 0, 3, 0), outline, hole);
+        attachmentIDs[dotOnX] = attach(inR, inX, made(1, 3, 0, 2, 2), xTie, xTie);
+        setInfoOfNode(annotation.layerTree, r, "R");
+        setInfoOfNode(annotation.layerTree, x, "X");
+
+        moveSelectionToNewLayers(annotation, c.selection, c.placement, ringAndDotMasters());
+
+        for (MainWeight master : MainWeight::allCases()) {
+            SCOPED_TRACE(static_cast<int>(master));
+            std::map<Platform::Uuid, Where> found;
+            for (const char *id : {"R", "X"}) {
+                const Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
+                for (const DrawAttachment &a : layer.info.drawRailRoadTies[master].attachments)
+                    found.emplace(a.id, Where{a.attachingLayerIndex, a.localSubpathIndices, a.localAttachingSubpathIndex});
+            }
+            for (int a = 0; a < count; ++a) {
+                const auto it = found.find(attachmentIDs[a]);
+                EXPECT_EQ(it == found.end() ? Kept() : Kept(it->second), c.after[a]) << "attachment " << a;
+            }
+        }
+    }
+}
+
+// Layers A {0, 1}, B {2} with a tie, C {3, 4}, and D {5} holding an
+// attachment on B's tie: splitting A or C keeps it on B's tie, wherever the
+// new layers put B in the tree.
+TEST(SplitSelectionIntoNewLayers, AttachmentsKeepNamingTheirAttachingLayer)
+{
+    struct Case {
+        const char *name;
+        AnnotationSelectionSet selection;
+        bool frontToBack;
+        std::int64_t attachingLayerIndex;
+    };
+    const std::vector<Case> cases{
+        {"a layer before B, new layers after it", {Sel::subpath("A", 0), Sel::subpath("A", 1)}, false, 2},
+        {"a layer before B, new layers before it", {Sel::subpath("A", 0), Sel::subpath("A", 1)}, true, 2},
+        {"a layer after B", {Sel::subpath("C", 4)}, false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingIDs ids;
+        UnifiedSymbolAnnotation annotation;
+        annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}, {"C", {3, 4}}, {"D", {5}}});
+        UnifiedLayerInfo b = UnifiedLayerInfo::defaultValue(), d = UnifiedLayerInfo::defaultValue();
+        const Platform::Uuid tie = addTie(b.drawRailRoadTies, {0.5, 0.5}, {0.55, 0.5}, 0);
+        DrawAttachment attachment;
+        attachment.attachingLayerIndex = 1;
+        attachment.attachingSubpathIndex = 2;
+        attachment.subpathIndices = {5};
+        attachment.localSubpathIndices = {0};
+        attach(d.drawRailRoadTies, b.drawRailRoadTies, attachment, tie, tie);
+        setInfoOfNode(annotation.layerTree, b, "B");
+        setInfoOfNode(annotation.layerTree, d, "D");
+
+        splitSelectionIntoNewLayers(annotation, c.selection, c.frontToBack);
+
+        const auto layers = annotation.layerTree.allLayers();
+        ASSERT_EQ(layers.size(), 5u);
+        for (MainWeight master : MainWeight::allCases()) {
+            const auto attachments = infoOfNode(annotation.layerTree, "D").drawRailRoadTies[master].attachments;
+            ASSERT_EQ(attachments.size(), 1u);
+            EXPECT_EQ(attachments.front().attachingLayerIndex, c.attachingLayerIndex);
+            EXPECT_EQ(layers[static_cast<std::size_t>(c.attachingLayerIndex)].subpathIndices, SubpathIndexSet{2});
+        }
+    }
 }
 
 TEST(CenteredRotationAnchor, CentresOnTheTightBoundsInMetricsUnits)
