@@ -614,7 +614,8 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
                                  && rendering->variableColorOrder == UnifiedSymbolAnnotation::VariableColorOrder::frontToBack;
                              UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
                              AnnotationSelectionSet split =
-                                 splitSelectionIntoNewLayers(annotation, bindings_.selection.get(), frontToBack);
+                                 splitSelectionIntoNewLayers(annotation, bindings_.selection.get(), frontToBack,
+                                                             masterDrawOutlines(symbol.get()));
                              bindings_.annotation.set(std::move(annotation));
                              bindings_.selection.set(std::move(split));
                          });

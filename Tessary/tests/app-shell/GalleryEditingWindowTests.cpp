@@ -3,8 +3,9 @@
 // and the canvas share the selection (a subpath picked on the canvas
 // scrolls into view in the list), ties drawn on the canvas play in the
 // inspector's animation tab and are there again after the library is
-// opened anew, a marquee picks ties, a subpath moved to a new layer takes
-// its ties along and leaves the others drawn as before, the rotation
+// opened anew, a marquee picks ties, a subpath given a layer of its own (by
+// a move or a split) or dragged onto another layer in the list leaves the
+// ties of the others drawn as before, the rotation
 // anchor's edits are undone and redone across the canvas's re-reads, and
 // Delete and Backspace delete what has the keyboard focus; Ctrl+Z undoes a
 // command of the canvas's menu; a search that keeps the symbol selected keeps
@@ -35,16 +36,21 @@
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cmath>
@@ -585,148 +591,362 @@ DrawnOn drawnOn(WindowHarness &harness, const DrawnSymbol &symbol, TessaryShared
     return result;
 }
 
-// Ties on the ring's outline, on its hole and on the dot inside the hole,
-// each placed with its subpath picked; then the hole, whose index lies below
-// the dot's, moved to a new layer from the canvas's menu or with the layer
-// list's New Layer. The ring's layer keeps the outline's and the dot's ties
-// on every master, the dot's renumbered for the smaller layer, also on disk,
-// and the draw-on draws each of them on its own subpath; the hole's tie goes
-// with the hole, whose new layer starts without any. One undo brings back
-// every tie as it was.
-TEST_F(GalleryEditingWindow, MovingASubpathToANewLayerKeepsTheTiesOfTheSubpathsThatStay)
-{
-    using TessaryShared::MainWeight;
-    using TessaryShared::SubpathIndex;
-    for (const bool fromTheList : {false, true}) {
-        SCOPED_TRACE(fromTheList ? "the layer list's New Layer" : "the canvas's Move Selection to New Layer");
-        BarWindow w(CustomSymbolFixture::ringAndDotTemplate());
+// The ring-and-dot symbol in the window under Draw On, with ties on the
+// ring's outline (two), on its hole and on the dot inside the hole, each
+// placed with its subpath picked on the canvas as a person places them.
+struct TiedRing {
+    BarWindow w{CustomSymbolFixture::ringAndDotTemplate()};
+    TessaryShared::AnnotationCanvas *subpaths = nullptr;
+    TessaryShared::RailRoadTieEditor *ties = nullptr;
+    QRectF outline, hole, dot;
+    // In the hole, left of the dot: where a click picks the hole.
+    QPointF inHole;
+    // The ties' linked ids, by the names the checks use.
+    std::map<Platform::Uuid, std::string> names;
+    // Where the draw-on draws each tie with every subpath in the ring's layer.
+    const DrawnOn placed{{"outline's first", 0}, {"outline's second", 0}, {"hole's", 1}, {"dot's", 2}};
+
+    // A click where a person sees the point of the canvas.
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        if (ties->isVisible())
+            w.input.click(*ties, ties->mapFrom(subpaths, at), button);
+        else
+            w.input.click(*subpaths, at, button);
+    }
+
+    void placeTies()
+    {
+        using TessaryShared::SubpathIndex;
         w.choosePreset("Draw On");
+        ASSERT_TRUE(w.editor());
         CanvasWrapper &canvas = *w.editor();
-        TessaryShared::AnnotationCanvas &subpaths = *canvas.editingCanvas().annotationCanvas();
-        TessaryShared::RailRoadTieEditor &ties = canvas.tieEditor();
+        subpaths = canvas.editingCanvas().annotationCanvas();
+        ties = &canvas.tieEditor();
         const auto bounds = [&](int index) {
-            for (const TessaryShared::CanvasSubpath &subpath : subpaths.subpaths())
+            for (const TessaryShared::CanvasSubpath &subpath : subpaths->subpaths())
                 if (subpath.index == SubpathIndex(index))
                     return subpath.bounds;
             ADD_FAILURE() << "no subpath " << index;
             return QRectF();
         };
-        const QRectF outline = bounds(0), hole = bounds(1), dot = bounds(2);
+        outline = bounds(0), hole = bounds(1), dot = bounds(2);
         ASSERT_TRUE(outline.contains(hole) && hole.contains(dot));
         // On the ring's band, left of the hole: above it and below it; in the
         // hole, left of the dot and in its corner (a tie there keeps clear of
         // the dot); the dot's middle.
         const double band = (outline.left() + hole.left()) / 2;
         const QPointF above(band, (outline.top() + hole.top()) / 2), below(band, (hole.bottom() + outline.bottom()) / 2);
-        const QPointF inHole(hole.left() + 0.15 * hole.width(), hole.center().y());
+        inHole = QPointF(hole.left() + 0.15 * hole.width(), hole.center().y());
         const QPointF holeCorner(hole.left() + 0.12 * hole.width(), hole.top() + 0.12 * hole.height());
-        const auto click = [&](QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-            if (ties.isVisible())
-                w.input.click(ties, ties.mapFrom(&subpaths, at), button);
-            else
-                w.input.click(subpaths, at, button);
-        };
         // The subpath picked, then a tie added at each point as a person adds them.
-        const auto placeTies = [&](QPointF pick, std::initializer_list<QPointF> points) {
+        const auto place = [&](QPointF pick, std::initializer_list<QPointF> points) {
             click(pick);
-            ASSERT_TRUE(ties.isVisible());
-            w.input.click(*ties.toolbar()->addTiesToggle(), ties.toolbar()->addTiesToggle()->rect().center());
-            ASSERT_TRUE(ties.isAddingTies());
+            ASSERT_TRUE(ties->isVisible());
+            w.input.click(*ties->toolbar()->addTiesToggle(), ties->toolbar()->addTiesToggle()->rect().center());
+            ASSERT_TRUE(ties->isAddingTies());
             for (const QPointF &point : points) {
-                w.input.move(ties, ties.mapFrom(&subpaths, point));
-                ASSERT_TRUE(ties.ghost()) << "the ghost tie follows the pointer";
-                w.input.click(ties, ties.mapFrom(&subpaths, point));
+                w.input.move(*ties, ties->mapFrom(subpaths, point));
+                ASSERT_TRUE(ties->ghost()) << "the ghost tie follows the pointer";
+                w.input.click(*ties, ties->mapFrom(subpaths, point));
             }
             w.input.key(Qt::Key_Escape);
-            ASSERT_FALSE(ties.isAddingTies());
+            ASSERT_FALSE(ties->isAddingTies());
         };
         for (const auto &[pick, points] : {std::pair{above, std::initializer_list<QPointF>{above, below}},
                                            {inHole, {holeCorner}},
                                            {dot.center(), {dot.center()}}}) {
-            placeTies(pick, points);
-            if (HasFatalFailure())
+            place(pick, points);
+            if (::testing::Test::HasFatalFailure())
                 return;
         }
         // The ties by the subpath each was placed for, by linked id.
-        std::map<std::int64_t, std::vector<Platform::Uuid>> placed;
+        std::map<std::int64_t, std::vector<Platform::Uuid>> byPick;
         for (const TessaryShared::RailRoadTie &tie : regularTies(*w.bar))
-            placed[tie.favoredSubpathIndex.value_or(-1)].push_back(tie.linkedID);
-        ASSERT_EQ(placed[0].size(), 2u);
-        ASSERT_EQ(placed[1].size(), 1u);
-        ASSERT_EQ(placed[2].size(), 1u);
-        const Platform::Uuid onDot = placed[2].front();
-        const std::map<Platform::Uuid, std::string> names{
-            {placed[0][0], "outline's first"}, {placed[0][1], "outline's second"}, {placed[1][0], "hole's"}, {onDot, "dot's"}};
-        const DrawnOn before{{"outline's first", 0}, {"outline's second", 0}, {"hole's", 1}, {"dot's", 2}};
-        for (const MainWeight master : MainWeight::allCases())
-            ASSERT_EQ(drawnOn(w.harness, *w.bar, master, names), before) << "master " << int(master);
-        const TessaryShared::UnifiedSymbolAnnotation beforeTheMove = w.bar->unifiedAnnotation();
+            byPick[tie.favoredSubpathIndex.value_or(-1)].push_back(tie.linkedID);
+        ASSERT_EQ(byPick[0].size(), 2u);
+        ASSERT_EQ(byPick[1].size(), 1u);
+        ASSERT_EQ(byPick[2].size(), 1u);
+        names = {{byPick[0][0], "outline's first"}, {byPick[0][1], "outline's second"}, {byPick[1][0], "hole's"},
+                 {byPick[2][0], "dot's"}};
+        for (const TessaryShared::MainWeight master : TessaryShared::MainWeight::allCases())
+            ASSERT_EQ(drawnOn(master), placed) << "master " << int(master);
+    }
 
-        // The hole picked on the canvas, then moved.
-        click(inHole);
-        ASSERT_EQ(selectionIn(w.harness).size(), 1u);
-        ASSERT_EQ(selectionIn(w.harness).begin()->subpathIndex(), SubpathIndex(1));
-        QMenu *menu = nullptr;
-        if (fromTheList) {
-            auto *pane = dynamic_cast<AnnotationPane *>(w.sidebar().lowerPane());
-            ASSERT_TRUE(pane && pane->list());
-            menu = pane->list()->addButton()->menu();
-        } else {
-            click(inHole, Qt::RightButton);
-            ASSERT_TRUE(
-                AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
-            menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        }
-        ASSERT_NE(menu, nullptr);
-        QAction *move = nullptr;
-        for (QAction *action : menu->actions())
-            if (action->text() == (fromTheList ? "New Layer" : "Move Selection to New Layer"))
-                move = action;
-        ASSERT_NE(move, nullptr);
-        move->trigger();
-        menu->close();
-        pumpEvents();
+    DrawnOn drawnOn(TessaryShared::MainWeight master) { return ::drawnOn(w.harness, *w.bar, master, names); }
 
-        const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
-            SCOPED_TRACE(where);
-            const auto ring = layerHolding(annotation, SubpathIndex(0));
-            const auto moved = layerHolding(annotation, SubpathIndex(1));
-            ASSERT_TRUE(ring && moved);
-            EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0, 2}));
-            EXPECT_EQ(moved->subpathIndices, TessaryShared::SubpathIndexSet({1}));
-            for (const MainWeight master : MainWeight::allCases()) {
-                std::map<std::string, std::int64_t> favoured;
-                for (const TessaryShared::RailRoadTie &tie : ring->info.drawRailRoadTies[master].ties)
-                    favoured.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
-                                     tie.favoredSubpathIndex.value_or(-1));
-                EXPECT_EQ(favoured, (std::map<std::string, std::int64_t>{
-                                        {"outline's first", 0}, {"outline's second", 0}, {"dot's", 1}}))
-                    << "master " << int(master) << ": the outline's ties and the dot's, now the layer's second";
-            }
-            EXPECT_TRUE(moved->info.drawRailRoadTies.isEmpty()) << "the new layer starts without ties";
-        };
-        check(w.bar->unifiedAnnotation(), "the symbol");
-        const DrawnOn after{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}};
-        for (const MainWeight master : MainWeight::allCases())
-            EXPECT_EQ(drawnOn(w.harness, *w.bar, master, names), after) << "master " << int(master);
+    // The ties of a layer at a master: their names and favoured subpaths.
+    std::map<std::string, std::int64_t> favoured(const TessaryShared::Layer<TessaryShared::UnifiedLayerInfo> &layer,
+                                                 TessaryShared::MainWeight master) const
+    {
+        std::map<std::string, std::int64_t> result;
+        for (const TessaryShared::RailRoadTie &tie : layer.info.drawRailRoadTies[master].ties)
+            result.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
+                           tie.favoredSubpathIndex.value_or(-1));
+        return result;
+    }
+
+    // The symbol's record on disk, once the library wrote it.
+    TessaryShared::UnifiedSymbolAnnotation stored()
+    {
         CustomSymbolManager &library = *w.harness.models().customSymbolManager;
         library.flushQueuedWrites();
         library.waitForPendingWrites();
         std::ifstream in(dynamic_cast<LibraryCustomSymbolManager &>(library).customSymbolsURL() /
                          (w.bar->uuid().uuidString() + ".customsymbol") / "CustomSymbol.json");
-        const DrawnSymbolInfo stored = DrawnSymbolInfo::decoded(
+        const DrawnSymbolInfo record = DrawnSymbolInfo::decoded(
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        ASSERT_TRUE(stored.annotations.unifiedTree);
-        check(*stored.annotations.unifiedTree, "its record");
-
-        QAction *undo = w.harness.window->context().commands().makeItem("undo:", w.harness.window.get());
-        undo->trigger();
-        delete undo;
-        pumpEvents();
-        EXPECT_EQ(w.bar->unifiedAnnotation(), beforeTheMove) << "one undo brings every tie back";
-        for (const MainWeight master : MainWeight::allCases())
-            EXPECT_EQ(drawnOn(w.harness, *w.bar, master, names), before) << "master " << int(master);
+        EXPECT_TRUE(record.annotations.unifiedTree);
+        return record.annotations.unifiedTree.value_or(TessaryShared::UnifiedSymbolAnnotation());
     }
+
+    // The item of the canvas's menu over the point, triggered.
+    void chooseOnTheCanvas(QPointF at, const QString &title)
+    {
+        click(at, Qt::RightButton);
+        ASSERT_TRUE(AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == title)
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << title.toStdString();
+        chosen->trigger();
+        menu->close();
+        pumpEvents();
+    }
+
+    void undo()
+    {
+        QAction *item = w.harness.window->context().commands().makeItem("undo:", w.harness.window.get());
+        item->trigger();
+        delete item;
+        pumpEvents();
+    }
+};
+
+// The hole, whose index lies below the dot's, picked on the canvas and given
+// a layer of its own by the canvas's Move Selection to New Layer, the layer
+// list's New Layer, or the canvas's Split Selection into New Layers. The
+// ring's layer keeps the outline's and the dot's ties on every master, the
+// dot's renumbered for the smaller layer, also on disk, and the draw-on draws
+// each of them on its own subpath; the hole's tie goes with the hole, into
+// the split's copy of the ring's layer, or away with a move, whose new layer
+// starts without any. One undo brings back every tie as it was.
+TEST_F(GalleryEditingWindow, GivingASubpathANewLayerKeepsTheTiesOfTheSubpathsThatStay)
+{
+    using TessaryShared::MainWeight;
+    using TessaryShared::SubpathIndex;
+    enum class Command { canvasMove, listNewLayer, canvasSplit };
+    for (const Command command : {Command::canvasMove, Command::listNewLayer, Command::canvasSplit}) {
+        const bool split = command == Command::canvasSplit;
+        SCOPED_TRACE(command == Command::canvasMove     ? "the canvas's Move Selection to New Layer"
+                     : command == Command::listNewLayer ? "the layer list's New Layer"
+                                                        : "the canvas's Split Selection into New Layers");
+        TiedRing r;
+        r.placeTies();
+        if (HasFatalFailure())
+            return;
+        const TessaryShared::UnifiedSymbolAnnotation beforeTheEdit = r.w.bar->unifiedAnnotation();
+
+        // The hole picked on the canvas, then given its layer.
+        r.click(r.inHole);
+        ASSERT_EQ(selectionIn(r.w.harness).size(), 1u);
+        ASSERT_EQ(selectionIn(r.w.harness).begin()->subpathIndex(), SubpathIndex(1));
+        if (command == Command::listNewLayer) {
+            auto *pane = dynamic_cast<AnnotationPane *>(r.w.sidebar().lowerPane());
+            ASSERT_TRUE(pane && pane->list());
+            QMenu *menu = pane->list()->addButton()->menu();
+            QAction *newLayer = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == "New Layer")
+                    newLayer = action;
+            ASSERT_NE(newLayer, nullptr);
+            newLayer->trigger();
+            pumpEvents();
+        } else {
+            r.chooseOnTheCanvas(r.inHole, split ? "Split Selection into New Layers" : "Move Selection to New Layer");
+            if (HasFatalFailure())
+                return;
+        }
+
+        const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+            SCOPED_TRACE(where);
+            const auto ring = layerHolding(annotation, SubpathIndex(0));
+            const auto hole = layerHolding(annotation, SubpathIndex(1));
+            ASSERT_TRUE(ring && hole);
+            EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0, 2}));
+            EXPECT_EQ(hole->subpathIndices, TessaryShared::SubpathIndexSet({1}));
+            for (const MainWeight master : MainWeight::allCases()) {
+                EXPECT_EQ(r.favoured(*ring, master), (std::map<std::string, std::int64_t>{
+                                                         {"outline's first", 0}, {"outline's second", 0}, {"dot's", 1}}))
+                    << "master " << int(master) << ": the outline's ties and the dot's, now the layer's second";
+                if (split) {
+                    EXPECT_EQ(r.favoured(*hole, master), (std::map<std::string, std::int64_t>{{"hole's", 0}}))
+                        << "master " << int(master) << ": the split's layer keeps the tie of its subpath";
+                }
+            }
+            if (!split) {
+                EXPECT_TRUE(hole->info.drawRailRoadTies.isEmpty()) << "the new layer starts without ties";
+            }
+        };
+        check(r.w.bar->unifiedAnnotation(), "the symbol");
+        DrawnOn after{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}};
+        if (split)
+            after.emplace("hole's", 1);
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(r.drawnOn(master), after) << "master " << int(master);
+        check(r.stored(), "its record");
+
+        r.undo();
+        EXPECT_EQ(r.w.bar->unifiedAnnotation(), beforeTheEdit) << "one undo brings every tie back";
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(r.drawnOn(master), r.placed) << "master " << int(master);
+    }
+}
+
+// What the drag an object starts carries: the offscreen display ends every
+// drag at once, dropping nothing, and the drag is then deleted; what it
+// carried is kept here to be dropped where the pointer lets go, as the
+// window system would drop it.
+class StartedDrag : public QObject {
+public:
+    explicit StartedDrag(QObject &source) { source.installEventFilter(this); }
+    // Null until a drag ended.
+    const QMimeData *data() const { return data_.get(); }
+    Qt::DropActions actions() const { return actions_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Watched from when it is made (not yet a drag then) until it goes.
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        if (event->type() == QEvent::DeferredDelete)
+            if (const auto *drag = qobject_cast<QDrag *>(watched); drag && drag->mimeData()) {
+                data_ = std::make_unique<QMimeData>();
+                for (const QString &format : drag->mimeData()->formats())
+                    data_->setData(format, drag->mimeData()->data(format));
+                actions_ = drag->supportedActions();
+            }
+        return false;
+    }
+
+private:
+    std::unique_ptr<QMimeData> data_;
+    Qt::DropActions actions_;
+};
+
+// A row of the outline dragged with the mouse, pressed at `from` in it (a
+// point of the viewport) and let go at `to`; whether the outline took the
+// drop.
+bool dragInTheOutline(WindowInput &input, TessaryShared::AnnotationOutlineViewController &outline, QPoint from,
+                      QPoint to)
+{
+    QWindow *window = input.window.windowHandle();
+    const QPoint start = input.at(*outline.viewport(), from), end = input.at(*outline.viewport(), to);
+    StartedDrag started(outline);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps && !started.data(); ++step)
+        QTest::mouseMove(window, start + (end - start) * step / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    if (!started.data()) {
+        ADD_FAILURE() << "the outline started no drag";
+        return false;
+    }
+    const QMimeData &data = *started.data();
+    QDragEnterEvent enter(to, started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &enter);
+    QDragMoveEvent move(to, started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &move);
+    bool taken = false;
+    if (move.isAccepted()) {
+        QDropEvent drop(QPointF(to), started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(outline.viewport(), &drop);
+        taken = drop.isAccepted();
+    }
+    pumpEvents();
+    return taken;
+}
+
+// The id of the layer that holds the subpath.
+std::string layerIDHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessaryShared::SubpathIndex index)
+{
+    for (const auto &[id, layer] : annotation.layerTree.identifiedLayers())
+        if (layer.subpathIndices.contains(index))
+            return id;
+    return {};
+}
+
+// The dot split off the ring on the canvas (taking its tie into its layer),
+// then, in the layer list, the hole's row dragged out of the ring's layer
+// onto the dot's layer. The ring's layer keeps the outline's ties, the dot's
+// layer its dot's tie, renumbered behind the hole that joined it, also on
+// disk, and the draw-on draws each on its own subpath at every master; the
+// hole's tie goes with the hole, as a move takes it. One undo puts back the
+// annotation as the split left it.
+TEST_F(GalleryEditingWindow, ASubpathDraggedOntoAnotherLayerKeepsTheTiesOfTheSubpathsThatStay)
+{
+    using TessaryShared::MainWeight;
+    using TessaryShared::SubpathIndex;
+    TiedRing r;
+    r.placeTies();
+    if (HasFatalFailure())
+        return;
+    r.click(r.dot.center());
+    ASSERT_EQ(selectionIn(r.w.harness), (AnnotationSelectionSet{TessaryShared::AnnotationSelection::subpath(
+                                             layerIDHolding(r.w.bar->unifiedAnnotation(), SubpathIndex(2)), 2)}));
+    // The menu of the dot, off its tie (whose own menu opens over it).
+    r.chooseOnTheCanvas(QPointF(r.dot.left() + 0.12 * r.dot.width(), r.dot.top() + 0.12 * r.dot.height()),
+                        "Split Selection into New Layers");
+    if (HasFatalFailure())
+        return;
+    const TessaryShared::UnifiedSymbolAnnotation split = r.w.bar->unifiedAnnotation();
+    const std::string ringID = layerIDHolding(split, SubpathIndex(0)), dotID = layerIDHolding(split, SubpathIndex(2));
+    ASSERT_NE(ringID, dotID);
+    for (const MainWeight master : MainWeight::allCases())
+        ASSERT_EQ(r.drawnOn(master), r.placed) << "master " << int(master) << ": the split draws every tie as before";
+
+    // The hole picked on the canvas, which shows its row in the list; that
+    // row dragged onto the dot's layer.
+    r.click(r.inHole);
+    auto *pane = dynamic_cast<AnnotationPane *>(r.w.sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+    QTreeWidgetItem *holeRow = outline.itemFor(ringID, SubpathIndex(1));
+    ASSERT_TRUE(holeRow && holeRow->isSelected());
+    auto *holeCell = dynamic_cast<TessaryShared::SubpathOutlineCell *>(outline.rowFor(holeRow));
+    ASSERT_TRUE(holeCell);
+    const QPoint onHoleTitle = holeCell->title()->mapTo(outline.viewport(), holeCell->title()->rect().center());
+    QTreeWidgetItem *dotRow = outline.itemFor(dotID);
+    ASSERT_TRUE(dotRow);
+    ASSERT_TRUE(dragInTheOutline(r.w.input, outline, onHoleTitle, outline.visualItemRect(dotRow).center()));
+
+    const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+        SCOPED_TRACE(where);
+        const auto ring = layerHolding(annotation, SubpathIndex(0));
+        const auto dot = layerHolding(annotation, SubpathIndex(2));
+        ASSERT_TRUE(ring && dot);
+        EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0}));
+        EXPECT_EQ(dot->subpathIndices, TessaryShared::SubpathIndexSet({1, 2}));
+        for (const MainWeight master : MainWeight::allCases()) {
+            EXPECT_EQ(r.favoured(*ring, master),
+                      (std::map<std::string, std::int64_t>{{"outline's first", 0}, {"outline's second", 0}}))
+                << "master " << int(master);
+            EXPECT_EQ(r.favoured(*dot, master), (std::map<std::string, std::int64_t>{{"dot's", 1}}))
+                << "master " << int(master) << ": the dot is the layer's second now";
+        }
+    };
+    check(r.w.bar->unifiedAnnotation(), "the symbol");
+    for (const MainWeight master : MainWeight::allCases())
+        EXPECT_EQ(r.drawnOn(master), (DrawnOn{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}}))
+            << "master " << int(master);
+    check(r.stored(), "its record");
+
+    r.undo();
+    EXPECT_EQ(r.w.bar->unifiedAnnotation(), split) << "one undo step";
 }
 
 // The anchor of the regular weight, as the symbol stores it.

@@ -1,6 +1,9 @@
 // The layer-tree edits of the list and the canvas, on small named trees.
 #include "TessaryShared/annotation/LayerTreeEdits.h"
 
+#include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/drawguides/TieCoordinates.h"
+#include "TessaryShared/drawguides/TieKeyframes.h"
 #include "TessaryShared/tests/editor/EditorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -268,80 +271,19 @@ TEST(FormEditTargets, SelectedRowEditsEverySelectedLayerAndShapeGroup)
     EXPECT_EQ(formEditTargets(tree, selection, "gone"), Targets{});
 }
 
-// A layer with a tie on the regular master, and one attachment in another
-// layer that refers to it.
-UnifiedSymbolAnnotation annotationWithGuides()
-{
-    UnifiedSymbolAnnotation annotation;
-    annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}});
-    const Platform::Uuid tie = Platform::Uuid::random();
-    UnifiedLayerInfo a = UnifiedLayerInfo::defaultValue();
-    RailRoadTie own;
-    own.id = tie;
-    a.drawRailRoadTies[MainWeight::regular].ties.push_back(own);
-    setInfoOfNode(annotation.layerTree, a, "A");
-    UnifiedLayerInfo b = UnifiedLayerInfo::defaultValue();
-    RailRoadTie other;
-    other.id = Platform::Uuid::random();
-    b.drawRailRoadTies[MainWeight::regular].ties.push_back(other);
-    DrawAttachment attachment;
-    attachment.anchorTieID = tie;
-    attachment.attachingTieId = b.drawRailRoadTies[MainWeight::regular].ties.front().id;
-    b.drawRailRoadTies[MainWeight::regular].attachments.push_back(attachment);
-    setInfoOfNode(annotation.layerTree, b, "B");
-    return annotation;
-}
-
-TEST(SetLayerTree, DropsTheDrawGuidesOfLayersWhoseSubpathsChanged)
-{
-    struct Case {
-        const char *name;
-        std::function<void(UnifiedLayerTree &)> edit;
-        bool aKeepsTies;
-        bool bKeepsAttachment;
-    };
-    const std::vector<Case> cases{
-        {"a subpath unticked", [](UnifiedLayerTree &t) { t.setSubpathIndex(1, false, "A"); }, false, false},
-        {"a subpath added", [](UnifiedLayerTree &t) { t.setSubpathIndex(5, true, "A"); }, false, false},
-        {"the order changed", [](UnifiedLayerTree &t) { t.tree.setChildren({"B", "A"}, "root"); }, true, true},
-        {"an info changed",
-         [](UnifiedLayerTree &t) {
-             UnifiedLayerInfo info = infoOfNode(t, "A");
-             info.canPulse = true;
-             setInfoOfNode(t, info, "A");
-         },
-         true, true},
-        {"moved into a new layer",
-         [](UnifiedLayerTree &t) { moveSelectionToNewLayers(t, {Sel::subpath("A", 0)}, NewLayerPlacement::append); },
-         false, false},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        UnifiedSymbolAnnotation annotation = annotationWithGuides();
-        UnifiedLayerTree tree = annotation.layerTree;
-        c.edit(tree);
-        setLayerTree(annotation, std::move(tree));
-        EXPECT_EQ(!infoOfNode(annotation.layerTree, "A").drawRailRoadTies.isEmpty(), c.aKeepsTies);
-        const auto &bSection = infoOfNode(annotation.layerTree, "B").drawRailRoadTies[MainWeight::regular];
-        EXPECT_EQ(!bSection.attachments.empty(), c.bKeepsAttachment);
-        EXPECT_EQ(bSection.ties.size(), 1u) << "B's own subpaths did not change";
-    }
-}
-
-TEST(SplitSelectionIntoNewLayers, DropsTiesOfSelectedNodesAndSelectsTheNewLayers)
+TEST(SplitSelectionIntoNewLayers, SelectsTheNewLayers)
 {
     CountingIDs ids;
-    UnifiedSymbolAnnotation annotation = annotationWithGuides();
-    const AnnotationSelectionSet selection =
-        splitSelectionIntoNewLayers(annotation, {Sel::subpath("A", 0), Sel::subpath("A", 1)}, false);
-    EXPECT_EQ(selection, (AnnotationSelectionSet{Sel::layer("N1"), Sel::layer("A")}));
-    EXPECT_TRUE(infoOfNode(annotation.layerTree, "A").drawRailRoadTies.isEmpty());
-    EXPECT_TRUE(infoOfNode(annotation.layerTree, "N1").drawRailRoadTies.isEmpty()) << "no stale copy of the ties";
-    EXPECT_TRUE(infoOfNode(annotation.layerTree, "B").drawRailRoadTies[MainWeight::regular].attachments.empty());
+    UnifiedSymbolAnnotation annotation;
+    annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}});
+    const MasterOutlines none = MasterOutlines::singleValue(std::nullopt);
+    EXPECT_EQ(splitSelectionIntoNewLayers(annotation, {Sel::subpath("A", 0), Sel::subpath("A", 1)}, false, none),
+              (AnnotationSelectionSet{Sel::layer("N1"), Sel::layer("A")}));
+    EXPECT_EQ(childrenOf(annotation.layerTree), (std::vector<std::string>{"A", "N1", "B"}));
 
     UnifiedSymbolAnnotation single;
     single.layerTree = layersTree({{"L", {3}}});
-    EXPECT_TRUE(splitSelectionIntoNewLayers(single, {Sel::subpath("L", 3)}, false).empty());
+    EXPECT_TRUE(splitSelectionIntoNewLayers(single, {Sel::subpath("L", 3)}, false, none).empty());
     EXPECT_EQ(childrenOf(single.layerTree), std::vector<std::string>{"L"});
 }
 
@@ -469,6 +411,20 @@ Platform::Uuid attach(RailRoadTieStore &owner, const RailRoadTieStore &tieStore,
     return attachment.id;
 }
 
+// An attachment of one shape on a tie of the attaching layer (its place in
+// the tree) starting on a subpath; symbol-wide and local indices.
+DrawAttachment hanging(std::int64_t layer, std::int64_t attaching, std::int64_t localAttaching, std::int64_t shape,
+                       std::int64_t localShape)
+{
+    DrawAttachment attachment;
+    attachment.attachingLayerIndex = layer;
+    attachment.attachingSubpathIndex = attaching;
+    attachment.localAttachingSubpathIndex = localAttaching;
+    attachment.subpathIndices = {shape};
+    attachment.localSubpathIndices = {localShape};
+    return attachment;
+}
+
 // Where an attachment hangs: its attaching layer, its shape within its own
 // layer, its attaching subpath within the attaching layer.
 struct Where {
@@ -518,24 +474,14 @@ TEST(MoveSelectionToNewLayers, DrawAttachmentsFollowTheirTiesShapesAndLayers)
         const Platform::Uuid hole = addTie(r.drawRailRoadTies, {0.3, 0.6}, {0.35, 0.6}, 1);
         const Platform::Uuid dot = addTie(r.drawRailRoadTies, {0.45, 0.5}, {0.55, 0.5}, 2);
         const Platform::Uuid xTie = addTie(x.drawRailRoadTies, {0.9, 0.9}, {0.95, 0.9}, 0);
-        const auto made = [](std::int64_t layer, std::int64_t attaching, std::int64_t localAttaching,
-                             std::int64_t shape, std::int64_t localShape) {
-            DrawAttachment attachment;
-            attachment.attachingLayerIndex = layer;
-            attachment.attachingSubpathIndex = attaching;
-            attachment.localAttachingSubpathIndex = localAttaching;
-            attachment.subpathIndices = {shape};
-            attachment.localSubpathIndices = {localShape};
-            return attachment;
-        };
         RailRoadTieStore &inR = r.drawRailRoadTies, &inX = x.drawRailRoadTies;
         std::array<Platform::Uuid, count> attachmentIDs;
-        attachmentIDs[dotOnOutline] = attach(inR, inR, made(0, 0, 0, 2, 2), outline, outline);
-        attachmentIDs[holeOnOutline] = attach(inR, inR, made(0, 0, 0, 1, 1), outline, outline);
-        attachmentIDs[xOnDot] = attach(inX, inR, made(0, 2, 2, 3, 0), dot, outline);
-        attachmentIDs[xOnHole] = attach(inX, inR, made(0, 1, 1, 3, 0), hole, outline);
-        attachmentIDs[xAnchoredOnHole] = attach(inX, inR, made(0, 0, 0, 3, 0), outline, hole);
-        attachmentIDs[dotOnX] = attach(inR, inX, made(1, 3, 0, 2, 2), xTie, xTie);
+        attachmentIDs[dotOnOutline] = attach(inR, inR, hanging(0, 0, 0, 2, 2), outline, outline);
+        attachmentIDs[holeOnOutline] = attach(inR, inR, hanging(0, 0, 0, 1, 1), outline, outline);
+        attachmentIDs[xOnDot] = attach(inX, inR, hanging(0, 2, 2, 3, 0), dot, outline);
+        attachmentIDs[xOnHole] = attach(inX, inR, hanging(0, 1, 1, 3, 0), hole, outline);
+        attachmentIDs[xAnchoredOnHole] = attach(inX, inR, hanging(0, 0, 0, 3, 0), outline, hole);
+        attachmentIDs[dotOnX] = attach(inR, inX, hanging(1, 3, 0, 2, 2), xTie, xTie);
         setInfoOfNode(annotation.layerTree, r, "R");
         setInfoOfNode(annotation.layerTree, x, "X");
 
@@ -589,7 +535,7 @@ TEST(SplitSelectionIntoNewLayers, AttachmentsKeepNamingTheirAttachingLayer)
         setInfoOfNode(annotation.layerTree, b, "B");
         setInfoOfNode(annotation.layerTree, d, "D");
 
-        splitSelectionIntoNewLayers(annotation, c.selection, c.frontToBack);
+        splitSelectionIntoNewLayers(annotation, c.selection, c.frontToBack, MasterOutlines::singleValue(std::nullopt));
 
         const auto layers = annotation.layerTree.allLayers();
         ASSERT_EQ(layers.size(), 5u);
@@ -598,6 +544,220 @@ TEST(SplitSelectionIntoNewLayers, AttachmentsKeepNamingTheirAttachingLayer)
             ASSERT_EQ(attachments.size(), 1u);
             EXPECT_EQ(attachments.front().attachingLayerIndex, c.attachingLayerIndex);
             EXPECT_EQ(layers[static_cast<std::size_t>(c.attachingLayerIndex)].subpathIndices, SubpathIndexSet{2});
+        }
+    }
+}
+
+// A ring with a dot in its hole (subpaths 0, 1, 2) and a square with a dot
+// in it (3, 4), in a metrics rectangle of 200 × 100 from (0, -100): a
+// normalised point is (x / 200, (y + 100) / 100).
+Platform::GkPathPtr ringAndSquare()
+{
+    Platform::GkMutablePathPtr path;
+    const auto square = [&](double left, double top, double right, double bottom) {
+        path.moveTo(left, top);
+        path.lineTo(right, top);
+        path.lineTo(right, bottom);
+        path.lineTo(left, bottom);
+        path.close();
+    };
+    square(10, -90, 90, -10);
+    square(30, -70, 70, -30);
+    square(45, -55, 55, -45);
+    square(110, -90, 190, -10);
+    square(145, -55, 155, -45);
+    return path.snapshot();
+}
+
+MasterOutlines ringAndSquareMasters()
+{
+    return MasterOutlines::make([](MainWeight master) -> std::optional<SymbolPath> {
+        return SymbolPath(SymbolRenderingMetrics::drawConfig(master), ringAndSquare().get(), 200, 100);
+    });
+}
+
+// Where the draw-on draws each tie of a layer at a master: filed over the
+// layer's subpaths, the symbol's subpaths of its two ends, by linked id.
+std::map<Platform::Uuid, std::pair<SubpathIndex, SubpathIndex>> filedOn(const Layer<UnifiedLayerInfo> &layer,
+                                                                        const SymbolPath &outline, MainWeight master)
+{
+    const std::vector<SubpathIndex> symbolIndex(layer.subpathIndices.begin(), layer.subpathIndices.end());
+    const auto own = subpaths(pathFromSubpaths(layer.subpathIndices, subpaths(outline.path().get())).get());
+    DrawCache cache;
+    std::map<Platform::Uuid, std::pair<SubpathIndex, SubpathIndex>> result;
+    const auto ties = denormalizedTies(layer.info.drawRailRoadTies[master].ties, outline.metricsRect());
+    for (const auto &[key, list] : tieSubpathData(ties, own, false, cache))
+        for (const TieSubpathData &filed : list)
+            result.emplace(filed.tie.linkedID,
+                           std::pair{symbolIndex.at(static_cast<std::size_t>(filed.startIndex)),
+                                     symbolIndex.at(static_cast<std::size_t>(filed.endIndex))});
+    return result;
+}
+
+// The position of a subpath among those of a layer.
+std::int64_t localIndex(const SubpathIndexSet &layer, SubpathIndex index)
+{
+    const auto found = layer.find(index);
+    return found == layer.end() ? -1 : static_cast<std::int64_t>(std::distance(layer.begin(), found));
+}
+
+// Every edit of the tree the editors make, on a ring with its dot (layer R
+// {0, 1, 2}) beside a square (S {3}) with its dot (T {4}); ties on each
+// subpath and across the ring's band, an attachment of T's dot on R's dot's
+// tie and one of R's dot on S's tie. After each edit every layer holds the
+// ties that lie on its own subpaths (drawn where they were drawn before, on
+// every master), no tie lies in two layers, and every attachment left names
+// the layer, tie and subpaths it hangs on.
+TEST(KeepDrawGuidesInStep, EveryEditOfTheTreeKeepsTheGuidesOfTheSubpathsThatStay)
+{
+    enum Tie { rOutline, rBand, rHole, rDot, sSquare, tDot, tieCount };
+    const char *tieNames[tieCount] = {"rOutline", "rBand", "rHole", "rDot", "sSquare", "tDot"};
+    enum Attachment { tDotOnRDot, rDotOnSSquare, attachmentCount };
+    const char *attachmentNames[attachmentCount] = {"tDotOnRDot", "rDotOnSSquare"};
+    const auto onTree = [](std::function<void(UnifiedLayerTree &)> edit) {
+        return [edit](UnifiedSymbolAnnotation &annotation, const MasterOutlines &outlines) {
+            UnifiedLayerTree tree = annotation.layerTree;
+            edit(tree);
+            setLayerTree(annotation, std::move(tree), [&] { return outlines; });
+        };
+    };
+    const auto split = [](AnnotationSelectionSet selection, bool frontToBack) {
+        return [selection, frontToBack](UnifiedSymbolAnnotation &annotation, const MasterOutlines &outlines) {
+            splitSelectionIntoNewLayers(annotation, selection, frontToBack, outlines);
+        };
+    };
+    using Holder = std::optional<std::string>; // the layer holding it, none: gone
+    const Holder gone;
+    struct Case {
+        const char *name;
+        std::function<void(UnifiedSymbolAnnotation &, const MasterOutlines &)> edit;
+        std::vector<std::string> layersAfter; // allLayers, by id
+        std::array<Holder, tieCount> ties;
+        std::array<Holder, attachmentCount> attachments;
+        bool withOutlines = true;
+    };
+    const std::array<Holder, tieCount> unchanged{"R", "R", "R", "R", "S", "T"};
+    const std::vector<Case> cases{
+        {"the layer order reversed", onTree([](UnifiedLayerTree &t) { reverseLayerOrder(t, {"root", 0, 2}); }),
+         {"T", "S", "R"}, unchanged, {"T", "R"}},
+        {"a new group around R and T",
+         onTree([](UnifiedLayerTree &t) {
+             AnnotationSelectionSet selection{Sel::layer("R"), Sel::layer("T")};
+             insertNodeAroundSelection(t, LayerGroup{"Group", true}, selection);
+         }),
+         {"S", "R", "T"}, unchanged, {"T", "R"}},
+        {"R dropped at the top", onTree([](UnifiedLayerTree &t) { t.tree.moveIDs({"R"}, "root", 3); }),
+         {"S", "T", "R"}, unchanged, {"T", "R"}},
+        {"S deleted", onTree([](UnifiedLayerTree &t) { deleteSelection(t, {Sel::layer("S")}); }), {"R", "T"},
+         {"R", "R", "R", "R", gone, "T"}, {"T", gone}},
+        {"R deleted", onTree([](UnifiedLayerTree &t) { deleteSelection(t, {Sel::layer("R")}); }), {"S", "T"},
+         {gone, gone, gone, gone, "S", "T"}, {gone, gone}},
+        {"the hole unticked", onTree([](UnifiedLayerTree &t) { t.setSubpathIndex(1, false, "R"); }),
+         {"R", "S", "T"}, {"R", gone, gone, "R", "S", "T"}, {"T", "R"}},
+        {"the ring's dot dropped onto T",
+         onTree([](UnifiedLayerTree &t) {
+             t.setSubpathIndex(2, false, "R");
+             t.setSubpathIndex(2, true, "T");
+         }),
+         {"R", "S", "T"}, {"R", "R", "R", gone, "S", "T"}, {gone, gone}},
+        {"the square copied onto T", onTree([](UnifiedLayerTree &t) { t.setSubpathIndex(3, true, "T"); }),
+         {"R", "S", "T"}, unchanged, {"T", "R"}},
+        {"the hole moved into a new layer",
+         onTree([](UnifiedLayerTree &t) {
+             moveSelectionToNewLayers(t, {Sel::subpath("R", 1)}, NewLayerPlacement::prepend);
+         }),
+         {"N1", "R", "S", "T"}, {"R", gone, gone, "R", "S", "T"}, {"T", "R"}},
+        {"an info changed",
+         onTree([](UnifiedLayerTree &t) {
+             UnifiedLayerInfo info = infoOfNode(t, "S");
+             info.canPulse = true;
+             setInfoOfNode(t, info, "S");
+         }),
+         {"R", "S", "T"}, unchanged, {"T", "R"}},
+        {"the hole and the ring's dot split off", split({Sel::subpath("R", 1), Sel::subpath("R", 2)}, false),
+         {"R", "N1", "N2", "S", "T"}, {"R", gone, "N1", "N2", "S", "T"}, {"T", "N2"}},
+        {"the whole ring split, front to back",
+         split({Sel::subpath("R", 0), Sel::subpath("R", 1), Sel::subpath("R", 2)}, true),
+         {"N2", "N1", "R", "S", "T"}, {"R", gone, "N1", "N2", "S", "T"}, {"T", "N2"}},
+        // Only favoured subpaths tell: the ties without one stay with R.
+        {"the ring's dot split off without outlines", split({Sel::subpath("R", 2)}, false),
+         {"R", "N1", "S", "T"}, {"R", "R", "R", "R", "S", "T"}, {gone, "N1"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CountingIDs ids;
+        UnifiedSymbolAnnotation annotation;
+        annotation.layerTree = layersTree({{"R", {0, 1, 2}}, {"S", {3}}, {"T", {4}}});
+        UnifiedLayerInfo r = UnifiedLayerInfo::defaultValue(), sq = UnifiedLayerInfo::defaultValue(),
+                         t = UnifiedLayerInfo::defaultValue();
+        std::array<Platform::Uuid, tieCount> links;
+        links[rOutline] = addTie(r.drawRailRoadTies, {0.25, 0.1}, {0.25, 0.15}, 0);
+        links[rBand] = addTie(r.drawRailRoadTies, {0.05, 0.5}, {0.15, 0.5}, std::nullopt); // outline to hole
+        links[rHole] = addTie(r.drawRailRoadTies, {0.25, 0.7}, {0.25, 0.65}, 1);
+        links[rDot] = addTie(r.drawRailRoadTies, {0.225, 0.5}, {0.275, 0.5}, std::nullopt);
+        links[sSquare] = addTie(sq.drawRailRoadTies, {0.75, 0.1}, {0.75, 0.15}, 0);
+        links[tDot] = addTie(t.drawRailRoadTies, {0.725, 0.5}, {0.775, 0.5}, 0);
+        std::array<Platform::Uuid, attachmentCount> attachments;
+        attachments[tDotOnRDot] =
+            attach(t.drawRailRoadTies, r.drawRailRoadTies, hanging(0, 2, 2, 4, 0), links[rDot], links[rDot]);
+        attachments[rDotOnSSquare] =
+            attach(r.drawRailRoadTies, sq.drawRailRoadTies, hanging(1, 3, 0, 2, 2), links[sSquare], links[sSquare]);
+        setInfoOfNode(annotation.layerTree, r, "R");
+        setInfoOfNode(annotation.layerTree, sq, "S");
+        setInfoOfNode(annotation.layerTree, t, "T");
+        const MasterOutlines outlines = ringAndSquareMasters();
+        const UnifiedSymbolAnnotation before = annotation;
+
+        c.edit(annotation, c.withOutlines ? outlines : MasterOutlines::singleValue(std::nullopt));
+
+        const auto layers = annotation.layerTree.identifiedLayers();
+        std::vector<std::string> order;
+        for (const auto &[id, layer] : layers)
+            order.push_back(id);
+        ASSERT_EQ(order, c.layersAfter);
+        for (MainWeight master : MainWeight::allCases()) {
+            SCOPED_TRACE(static_cast<int>(master));
+            std::map<Platform::Uuid, std::string> holder;
+            std::map<Platform::Uuid, std::pair<std::string, DrawAttachment>> attachedIn;
+            for (const auto &[id, layer] : layers) {
+                for (const RailRoadTie &tie : layer.info.drawRailRoadTies[master].ties)
+                    EXPECT_TRUE(holder.emplace(tie.linkedID, id).second) << "a tie in two layers";
+                for (const DrawAttachment &a : layer.info.drawRailRoadTies[master].attachments)
+                    EXPECT_TRUE(attachedIn.emplace(a.id, std::pair{id, a}).second) << "an attachment in two layers";
+            }
+            for (int k = 0; k < tieCount; ++k) {
+                const auto found = holder.find(links[k]);
+                EXPECT_EQ(found == holder.end() ? gone : Holder(found->second), c.ties[k]) << tieNames[k];
+            }
+            if (c.withOutlines) {
+                // Drawn on the subpaths it was drawn on.
+                const SymbolPath &outline = *outlines[master];
+                std::map<Platform::Uuid, std::pair<SubpathIndex, SubpathIndex>> was;
+                for (const auto &[id, layer] : before.layerTree.identifiedLayers())
+                    was.merge(filedOn(layer, outline, master));
+                for (const auto &[id, layer] : layers)
+                    for (const auto &[link, ends] : filedOn(layer, outline, master))
+                        EXPECT_EQ(ends, was.at(link)) << id;
+            }
+            for (int k = 0; k < attachmentCount; ++k) {
+                SCOPED_TRACE(attachmentNames[k]);
+                const auto found = attachedIn.find(attachments[k]);
+                ASSERT_EQ(found == attachedIn.end() ? gone : Holder(found->second.first), c.attachments[k]);
+                if (found == attachedIn.end())
+                    continue;
+                const DrawAttachment &a = found->second.second;
+                const auto owner = *annotation.layerTree.layer(found->second.first);
+                ASSERT_GE(a.attachingLayerIndex, 0);
+                ASSERT_LT(a.attachingLayerIndex, static_cast<std::int64_t>(layers.size()));
+                const auto &attaching = layers[static_cast<std::size_t>(a.attachingLayerIndex)].second;
+                const auto &tiesThere = attaching.info.drawRailRoadTies[master].ties;
+                EXPECT_TRUE(std::any_of(tiesThere.begin(), tiesThere.end(),
+                                        [&](const RailRoadTie &tie) { return tie.id == a.attachingTieId; }))
+                    << "its attaching layer holds its tie";
+                EXPECT_EQ(a.localAttachingSubpathIndex, localIndex(attaching.subpathIndices, a.attachingSubpathIndex));
+                ASSERT_EQ(a.localSubpathIndices.size(), 1u);
+                EXPECT_EQ(a.localSubpathIndices.front(), localIndex(owner.subpathIndices, a.subpathIndices.front()));
+            }
         }
     }
 }
