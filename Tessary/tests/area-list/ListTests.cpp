@@ -247,10 +247,10 @@ TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
     ASSERT_EQ(list->targetSymbols().size(), 1u);
 
     // A secondary click outside the selection acts on the clicked row only.
-    list->setClickedIndex(row("trash"));
+    list->outlineView()->setClickedIndex(row("trash"));
     ASSERT_EQ(list->targetSymbols().size(), 1u);
     EXPECT_EQ(list->targetSymbols().front()->name(), "trash");
-    list->setClickedIndex({});
+    list->outlineView()->setClickedIndex({});
 }
 
 TEST_F(ListTest, ShowingTheVariantsOfASearchResultClearsTheSearchAndExpandsItsBase)
@@ -297,7 +297,7 @@ TEST_F(ListTest, TheRestrictedSymbolShowsItsNoticeAndTheGlyphsAreDrawn)
     EXPECT_TRUE(heart.data(Qt::DecorationRole).isValid());
     EXPECT_EQ(heart.data(Qt::ToolTipRole).toString(), "Usage Restrictions");
     EXPECT_FALSE(row("circle").siblingAtColumn(GlyphListViewController::restrictedColumn).data(Qt::DecorationRole).isValid());
-    const QImage &glyph = list->glyphImage(*named("circle"), 1);
+    const QImage &glyph = list->glyphs().image(*named("circle"), 1, list->outlineView()->viewport()->size());
     EXPECT_EQ(glyph.size(), GlyphListViewController::glyphSize);
     bool inked = false;
     for (int y = 0; y < glyph.height() && !inked; ++y)
@@ -377,8 +377,9 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
 {
     makeList();
     auto seconds = std::make_shared<double>(1000);
-    TessaryShared::AnimationClock clock([seconds] { return *seconds; });
-    list->setFrameClock(&clock);
+    // The window's clock, stepped by hand.
+    TessaryShared::AnimationClock &clock = windowContext().animationClock();
+    clock.setTimeSource([seconds] { return *seconds; });
     const auto glyphOfRow = [&](int row, double at) {
         *seconds = at;
         QTreeView &view = *list->outlineView();
@@ -412,8 +413,8 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
 TEST_F(ListTest, OnlyAChangeOfTheirLookDrawsTheGlyphsAnew)
 {
     makeList();
-    TessaryShared::AnimationClock clock([] { return 1000.0; });
-    list->setFrameClock(&clock);
+    TessaryShared::AnimationClock &clock = windowContext().animationClock();
+    clock.setTimeSource([] { return 1000.0; });
     QWidget &rows = *list->outlineView()->viewport();
     (void)rows.grab();
     ASSERT_GT(list->glyphImages().drawnCount(), 0u);
