@@ -1,9 +1,7 @@
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/shell/ComposeWarmUp.h"
 
-#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -220,11 +218,6 @@ void WindowController::awake()
     awake_ = true;
 }
 
-GlyphGridViewController *WindowController::symbolBrowser() const
-{
-    return browser_->gridViewController();
-}
-
 MainToolbar *WindowController::toolbar() const
 {
     return &area<ToolbarArea>().toolbar();
@@ -385,14 +378,6 @@ void WindowController::installValidation(QMenu &menu)
 bool WindowController::tryToPerform(std::string_view action)
 {
     return context_->commands().perform(action);
-}
-
-CanvasWrapper *WindowController::shownEditingCanvas() const
-{
-    GalleryViewController *gallery = browser_ ? browser_->galleryViewController() : nullptr;
-    if (!gallery || browser_->currentWidget() != gallery)
-        return nullptr;
-    return gallery->editingCanvas();
 }
 
 void WindowController::send(std::string_view name, const CommandSender &sender)

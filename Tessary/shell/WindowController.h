@@ -25,9 +25,7 @@ class QSplitter;
 
 namespace Tessary {
 
-class CanvasWrapper;
 class GlyphCategoriesViewController;
-class GlyphGridViewController;
 class MainToolbar;
 
 class WindowController final : public QMainWindow, public Responder, public WindowFrame {
@@ -63,11 +61,9 @@ public:
         throw std::logic_error("the window has no such area");
     }
 
-    // The layout: the columns, the middle column and its grid, the toolbar
-    // and the sidebar.
+    // The layout: the columns, the middle column, the toolbar and the sidebar.
     QSplitter *splitView() const { return splitView_; }
     SymbolBrowserViewController *browserContainer() const { return browser_; }
-    GlyphGridViewController *symbolBrowser() const;
     MainToolbar *toolbar() const;
     GlyphCategoriesViewController *categoriesSidebar() const;
 
@@ -86,9 +82,6 @@ public:
     // the symbols selected before ends.
     void selectionDidChange();
     const std::string &windowSubtitle() const { return subtitle_; }
-
-    // The gallery's editing canvas while the gallery shows one; null otherwise.
-    CanvasWrapper *shownEditingCanvas() const;
 
     // The symbols the commands act on: the visible browser's selection.
     std::vector<TskSymbolPtr> visibleBrowserSelection() const { return context_->selection(); }

@@ -12,6 +12,7 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/SmallDisk.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,7 +45,7 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
         EXPECT_GE(split->sizes()[i], minimums[i]);
     }
     EXPECT_EQ(split->widget(1), harness.window->browserContainer());
-    EXPECT_EQ(harness.window->browserContainer()->currentWidget(), harness.window->symbolBrowser());
+    EXPECT_EQ(harness.window->browserContainer()->currentWidget(), AppTestSupport::gridBrowser(*harness.window));
     EXPECT_TRUE(harness.window->isInspectorVisible());
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Hide Inspector");
     EXPECT_EQ(harness.window->categorySidebarMenuTitle(), "Hide Sidebar");
@@ -64,7 +65,7 @@ TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
     GlyphListViewController &list = *browsers.listViewController();
     GalleryViewController &gallery = *browsers.galleryViewController();
     GlyphGridViewController &strip = *browsers.stripViewController();
-    ASSERT_EQ(browsers.currentWidget(), harness.window->symbolBrowser());
+    ASSERT_EQ(browsers.currentWidget(), AppTestSupport::gridBrowser(*harness.window));
     EXPECT_EQ(list.reloadCount(), 0) << "the hidden list built no rows before the window showed";
     const int stripReloads = strip.reloadCount();
     const int galleryReloads = gallery.reloadCount();
@@ -78,7 +79,7 @@ TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
     ASSERT_EQ(harness.navigation().searchString(), "tr");
     harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
     pumpEvents();
-    const int gridReloads = harness.window->symbolBrowser()->reloadCount();
+    const int gridReloads = AppTestSupport::gridBrowser(*harness.window)->reloadCount();
     EXPECT_GT(gridReloads, 0) << "the grid on screen follows every key";
     EXPECT_EQ(list.reloadCount(), 0) << "no refill of the hidden list";
     EXPECT_EQ(strip.reloadCount(), stripReloads) << "no reload of the hidden strip";
@@ -138,7 +139,7 @@ TEST_F(WindowTest, TheWeightPopUpAloneReachesTheGridTheListAndTheGallery)
     harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
     pumpEvents();
     SymbolBrowserViewController &browsers = *harness.window->browserContainer();
-    GlyphGridViewController &grid = *harness.window->symbolBrowser();
+    GlyphGridViewController &grid = *AppTestSupport::gridBrowser(*harness.window);
     QWidget *cells = grid.collectionView()->viewport();
     const QImage before = cells->grab().toImage();
 
@@ -202,7 +203,7 @@ TEST_F(WindowTest, TheTitleAndTheGridFollowTheNavigationModel)
     EXPECT_FALSE(harness.window->windowTitle().startsWith("Search All")) << "read on a later turn";
     pumpEvents();
     EXPECT_TRUE(harness.window->windowTitle().startsWith("Search All"));
-    QAbstractItemView *grid = harness.window->symbolBrowser()->collectionView();
+    QAbstractItemView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
     EXPECT_EQ(grid->model()->rowCount(), static_cast<int>(navigation.filteredKeys().size()));
 
     navigation.setSelectedKeys({navigation.filteredKeys().front()});
@@ -214,7 +215,7 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
 {
     WindowHarness harness;
     harness.showWithMenus();
-    harness.window->symbolBrowser()->collectionView()->setFocus();
+    AppTestSupport::gridBrowser(*harness.window)->collectionView()->setFocus();
     pumpEvents();
     QAction *selectAll = nullptr;
     for (QAction *menu : harness.window->menuBar()->actions())
@@ -248,7 +249,7 @@ TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView
     WindowHarness harness;
     harness.window->resize(900, 500);
     harness.showWithMenus();
-    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    QListView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
     grid->setFocus();
     pumpEvents();
     ASSERT_EQ(QApplication::focusWidget(), grid);
