@@ -196,6 +196,8 @@ void WindowController::awake()
 {
     if (awake_)
         return;
+    // From now on: the compose table is read once a text field has the
+    // focus, which needs the input events from the first on.
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         ComposeWarmUp::install(*application);
     NavigationModel &navigation = context_->navigationModel();
@@ -305,6 +307,39 @@ void WindowController::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     QTimer::singleShot(0, this, [this] { area<CollectionsArea>().confirmQuit([] { QApplication::quit(); }); });
+}
+
+bool WindowController::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && awake_ && !started_) {
+        started_ = true;
+        NavigationModel &navigation = context_->navigationModel();
+        startSteps_ = {
+            [&navigation] { navigation.prepareSearch(); },
+            [&navigation] { navigation.prepareCustomSearch(); },
+            [this] {
+                for (const auto &area : areas_)
+                    area->windowDidStart();
+            },
+        };
+        startNextStep();
+    }
+    return handled;
+}
+
+void WindowController::startNextStep()
+{
+    if (startSteps_.empty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (startSteps_.empty())
+            return;
+        const std::function<void()> step = std::move(startSteps_.front());
+        startSteps_.erase(startSteps_.begin());
+        step();
+        startNextStep();
+    });
 }
 
 void WindowController::moveEvent(QMoveEvent *event)

@@ -13,6 +13,7 @@
 #include "Tessary/tests/support/SmallDisk.h"
 #include "Tessary/tests/support/WindowHarness.h"
 #include "Tessary/tests/support/WindowBrowsers.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -320,6 +321,39 @@ TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)
 } // namespace
 
 namespace {
+
+// What a start leaves for later waits for the window's first paint: a
+// package of the library that does not read is named once the window is up,
+// not while it is made and laid out, and once only.
+TEST_F(WindowTest, WhatAStartLeavesForLaterBeginsAtTheFirstPaint)
+{
+    const std::optional<std::filesystem::path> library = TessaryShared::libraryPackagePath();
+    ASSERT_TRUE(library);
+    const std::filesystem::path package =
+        *library / "Custom Symbols" / (Platform::Uuid::random().uuidString() + ".customsymbol");
+    std::filesystem::create_directories(package);
+    std::ofstream(package / "CustomSymbol.json") << "{not json";
+
+    WindowHarness harness;
+    pumpEvents();
+    pumpEvents();
+    CollectionsArea &collections = harness.window->area<CollectionsArea>();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr) << "nothing before the window is up";
+
+    harness.show();
+    while (!collections.damagedItemsAlert())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(collections.damagedItemsAlert()->text(), "1 item of your symbol library could not be read.");
+    collections.damagedItemsAlert()->done(QMessageBox::Ok);
+    pumpEvents();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr);
+
+    // Shown again, the window starts nothing anew.
+    harness.window->hide();
+    harness.show();
+    pumpEvents();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr) << "once per start";
+}
 
 TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
 {
