@@ -10,6 +10,7 @@
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "platform/support/Log.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -279,6 +280,51 @@ TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGridAndOfTheStrip)
         AppTestSupport::pumpEvents();
         EXPECT_TRUE(sendAction("selectAll:", grid->collectionView())) << strip;
         EXPECT_EQ(navigation->selectedKeys().size(), navigation->filteredKeys().size()) << strip;
+    }
+}
+
+// The grid's item model keeps to the item model's rules through every kind of
+// change of its rows: a search and a category (the rows made anew), custom
+// symbols added (rows inserted, the others kept) and deleted, a custom
+// symbol renamed in place; in the grid and in the strip.
+TEST_F(GridTest, TheItemModelKeepsToTheRulesThroughEveryChangeOfItsRows)
+{
+    for (const bool strip : {false, true}) {
+        SCOPED_TRACE(strip ? "strip" : "grid");
+        makeGrid(strip);
+        QAbstractItemModel &model = *grid->collectionView()->model();
+        const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        // The rows once the grid has followed the change: one per shown key.
+        const auto follows = [&] {
+            AppTestSupport::pumpEvents();
+            return model.rowCount() == static_cast<int>(navigation->filteredKeys().size());
+        };
+        navigation->setSearchString("a");
+        EXPECT_TRUE(follows());
+        navigation->setSearchString("");
+        navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+        EXPECT_TRUE(follows());
+
+        navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+        const auto first = AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " m of mine");
+        customSymbols->add(first);
+        EXPECT_TRUE(follows());
+        const int rows = model.rowCount();
+        const int reloads = grid->reloadCount();
+        customSymbols->add({AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " a of mine"),
+                            AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " z of mine")});
+        EXPECT_TRUE(follows());
+        EXPECT_EQ(model.rowCount(), rows + 2);
+        EXPECT_EQ(grid->reloadCount(), reloads) << "inserted, not made anew";
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.index(row, 0).data().toString().toStdString(), navigation->symbol(row)->name());
+
+        const QModelIndex renamed = model.index(this->row(first->name()), 0);
+        ASSERT_TRUE(model.setData(renamed, QStringLiteral("renamed of mine"), Qt::EditRole));
+        EXPECT_EQ(renamed.data().toString(), "renamed of mine");
+        ASSERT_TRUE(customSymbols->deleteSymbolAndDependents(first->uuid()));
+        EXPECT_TRUE(follows());
+        EXPECT_EQ(model.rowCount(), rows + 1);
     }
 }
 

@@ -227,6 +227,44 @@ TEST_F(ListTest, TheModelStaysConsistentWhileASearchIsTyped)
     EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left")));
 }
 
+// The list's item model keeps to the item model's rules through every kind
+// of change of its rows: a sort and a category (the rows made anew, an
+// expanded base symbol's variants with them), custom symbols added (rows
+// inserted, the others kept) and deleted, a name edited in place.
+TEST_F(ListTest, TheItemModelKeepsToTheRulesThroughEveryChangeOfItsRows)
+{
+    makeList();
+    QAbstractItemModel &model = *list->model();
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list->outlineView()->expand(row("bubble.left"));
+    ASSERT_GT(model.rowCount(row("bubble.left")), 0);
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left"))) << "sorted anew, still expanded";
+    navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(model.rowCount(), static_cast<int>(navigation->filteredKeys().size()));
+
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    const auto first = AppTestSupport::FakeCustomSymbol::make("m of mine");
+    customSymbols->add(first);
+    AppTestSupport::pumpEvents();
+    const int reloads = list->reloadCount();
+    customSymbols->add({AppTestSupport::FakeCustomSymbol::make("a of mine"), AppTestSupport::FakeCustomSymbol::make("z of mine")});
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(list->reloadCount(), reloads) << "inserted, not made anew";
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"z of mine", "m of mine", "a of mine"})) << "by name, descending";
+    for (int top = 0; top < model.rowCount(); ++top)
+        EXPECT_EQ(model.index(top, GlyphListViewController::nameColumn).data().toString().toStdString(), rowNames()[top]);
+
+    const QModelIndex name = row("m of mine").siblingAtColumn(GlyphListViewController::nameColumn);
+    ASSERT_TRUE(model.setData(name, QStringLiteral("n of mine"), Qt::EditRole));
+    EXPECT_EQ(name.data().toString(), "n of mine");
+    ASSERT_TRUE(customSymbols->deleteSymbolAndDependents(first->uuid()));
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"z of mine", "a of mine"}));
+}
+
 TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
 {
     makeList();
