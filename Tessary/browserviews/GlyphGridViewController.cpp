@@ -72,7 +72,8 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
             QMargins(sectionInset - interItemSpacing / 2, 16, sectionInset - interItemSpacing / 2, sectionInset));
     }
     collectionView_->verticalScrollBar()->setSingleStep(itemSize.height() / 4);
-    collectionView_->setItemDelegate(new GridCellDelegate(*collectionView_, *model_, cellSymbols_));
+    delegate_ = new GridCellDelegate(*collectionView_, *model_, cellSymbols_);
+    collectionView_->setItemDelegate(delegate_);
     layout->addWidget(collectionView_);
 
     selection_.emplace(
@@ -113,11 +114,6 @@ GlyphGridViewController::~GlyphGridViewController()
 {
     // The view goes first: it shows the model and draws the cells' symbols.
     delete collectionView_;
-}
-
-const CellNames &GlyphGridViewController::cellNames() const
-{
-    return static_cast<const GridCellDelegate *>(collectionView_->itemDelegate())->names();
 }
 
 void GlyphGridViewController::updateVisibleItems()

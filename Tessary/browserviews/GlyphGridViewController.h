@@ -83,7 +83,7 @@ public:
     CellSymbols &cellSymbols() { return cellSymbols_; }
     GridCellImages &cellImages() { return cellSymbols_.images(); }
     // The cells' names, each laid out once.
-    const CellNames &cellNames() const;
+    const CellNames &cellNames() const { return delegate_->names(); }
 
     // Model to view, and view to model.
     void applyModelSelection();
@@ -116,6 +116,7 @@ private:
     bool horizontalScroll_;
     KeyedCollectionView *collectionView_ = nullptr;
     SymbolGridModel *model_ = nullptr;
+    GridCellDelegate *delegate_ = nullptr;
     std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
     int reloadCount_ = 0;
     std::optional<BrowserSelection> selection_;
