@@ -38,7 +38,8 @@ public:
         friend bool operator==(const Key &, const Key &) = default;
     };
 
-    explicit GridCellImages(std::size_t maximumBytes = 64u << 20);
+    static constexpr std::size_t defaultMaximumBytes = 64u << 20;
+    explicit GridCellImages(std::size_t maximumBytes = defaultMaximumBytes);
 
     // The symbol drawn by the renderer at the metrics into an image of the
     // size (points) at the pixel ratio (a symbol without annotation as one

@@ -21,6 +21,7 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/animation/DrawPass.h"
 #include "TessaryShared/editor/AnnotationList.h"
@@ -88,7 +89,7 @@ void showInGallery(WindowHarness &harness, const TskSymbolPtr &symbol)
 
 CanvasWrapper *editingCanvas(WindowHarness &harness)
 {
-    return harness.window->shownEditingCanvas();
+    return AppTestSupport::shownEditingCanvas(*harness.window);
 }
 
 AnnotationSelectionSet selectionIn(WindowHarness &harness)

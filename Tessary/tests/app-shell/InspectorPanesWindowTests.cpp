@@ -15,6 +15,7 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowAppTest.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/ToggleBar.h"
@@ -286,7 +287,7 @@ TEST_F(InspectorPanesWindowTest, ANewSelectionStopsThePreviewThatPlays)
 {
     open();
     SteppedClock clock(*harness);
-    QListView &grid = *harness->window->symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(*harness->window)->collectionView();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellRect(grid, 0).center());
     pumpEvents();
     ASSERT_EQ(harness->navigation().selectedKeys().size(), 1u);
@@ -306,7 +307,7 @@ TEST_F(InspectorPanesWindowTest, ANewSelectionStopsThePreviewThatPlays)
     const TessaryShared::SymbolAnimationRequest &after = inspector.animatingModel().request();
     EXPECT_TRUE(after.action.isStop()) << "the new selection stopped the preview";
     EXPECT_NE(after.id, playing.id) << "with a request of its own";
-    EXPECT_FALSE(harness->window->symbolBrowser()->cellAnimation().holdsFrameSubscription());
+    EXPECT_FALSE(AppTestSupport::gridBrowser(*harness->window)->cellAnimation().holdsFrameSubscription());
 }
 
 // The symbol part of a cell as drawn at a time of the stepped clock.
@@ -329,7 +330,7 @@ TEST_F(InspectorPanesWindowTest, TheInspectorsAnimationPlaysOnTheSelectedCellsOn
     harness->navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
     pumpEvents();
     SteppedClock clock(*harness);
-    QListView &grid = *harness->window->symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(*harness->window)->collectionView();
     std::vector<int> shown;
     for (int row = 0; row < grid.model()->rowCount(); ++row)
         if (grid.viewport()->rect().contains(cellRect(grid, row)))
@@ -621,7 +622,7 @@ void walkEditingCanvas(WindowHarness &harness, RightSidebarView &sidebar, const 
     pumpEvents();
     navigation.setSelectedSymbols({bar});
     pumpEvents();
-    CanvasWrapper *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
     ASSERT_NE(editor, nullptr);
     const WindowInput input{*harness.window};
     QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::animation), Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "Tessary/shell/list/GlyphListViewController.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/editor/EditingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(LargeTemplateWindow, AThousandLayersAreParsedOffTheWindowsThreadWhenShown
         pumpEvents();
         navigation.setDisplayMode(DisplayMode::gallery);
         pumpEvents();
-        CanvasWrapper *editor = harness.window->shownEditingCanvas();
+        CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->editingCanvas().annotationCanvas()->subpaths().size(), std::size_t(layers));
         EXPECT_FALSE(thousand->wasParsedWhereAsked());

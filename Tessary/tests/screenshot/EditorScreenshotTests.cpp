@@ -15,6 +15,7 @@
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/animation/DrawAnimator.h"
 #include "TessaryShared/annotation/LayerTreeEdits.h"
 #include "TessaryShared/editor/AnnotationList.h"
@@ -134,7 +135,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     pumpEvents(10);
     harness.navigation().setSelectedSymbols({bar});
     pumpEvents(10);
-    CanvasWrapper *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
     ASSERT_NE(editor, nullptr);
     RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
     input.click(sidebar.tabButton(RightSidebarTabMode::animation), sidebar.tabButton(RightSidebarTabMode::animation).rect().center());
@@ -285,7 +286,7 @@ struct HeartOnTheCanvas {
         pumpEvents(10);
         harness.navigation().setSelectedSymbols({symbol});
         pumpEvents(10);
-        editor = harness.window->shownEditingCanvas();
+        editor = AppTestSupport::shownEditingCanvas(*harness.window);
         if (!editor)
             return;
         RightSidebarView &sidebar = this->sidebar();

@@ -10,6 +10,7 @@
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/editor/AnnotationList.h"
 
 #include <QFile>
@@ -85,7 +86,7 @@ Imported importFromTheMenu(WindowHarness &harness, const fs::path &file, const s
     const auto found = std::find(keys.begin(), keys.end(), selected.front()->symbolKey());
     if (found == keys.end())
         return imported;
-    KeyedCollectionView &grid = *harness.window->symbolBrowser()->collectionView();
+    KeyedCollectionView &grid = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
     const QRect cell = grid.visualRect(grid.model()->index(int(found - keys.begin()), 0));
     const QRect tile(cell.topLeft(), GlyphGridViewController::symbolArea.toSize());
     imported.cellInk = inkedPixels(grid.viewport()->grab(tile.adjusted(8, 8, -8, -8)).toImage());

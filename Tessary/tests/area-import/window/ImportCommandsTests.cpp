@@ -2,6 +2,7 @@
 // application and the panel's, entities never expanded, the library that
 // keeps what was read, and drops onto a drawn symbol.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
@@ -232,7 +233,7 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
         AppTestSupport::pumpEvents();
         SymbolBrowserViewController &browsers = *harness.window->browserContainer();
         QAbstractItemView &view = mode == DisplayMode::grid
-                                      ? static_cast<QAbstractItemView &>(*harness.window->symbolBrowser()->collectionView())
+                                      ? static_cast<QAbstractItemView &>(*AppTestSupport::gridBrowser(*harness.window)->collectionView())
                                       : *browsers.listViewController()->outlineView();
         ASSERT_TRUE(view.isVisible());
         QAbstractItemModel &model = *view.model();
@@ -318,7 +319,7 @@ TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbol
          [&] {
              navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
              AppTestSupport::pumpEvents();
-             QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+             QAbstractItemView &grid = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
              grid.scrollTo(grid.model()->index(40, 0), QAbstractItemView::PositionAtTop);
              grid.selectionModel()->select(grid.model()->index(41, 0), QItemSelectionModel::ClearAndSelect);
          },
@@ -331,7 +332,7 @@ TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbol
         SCOPED_TRACE(c.what);
         c.show();
         AppTestSupport::pumpEvents();
-        QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+        QAbstractItemView &grid = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
         ASSERT_TRUE(grid.isVisible());
         QAbstractItemModel &model = *grid.model();
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
