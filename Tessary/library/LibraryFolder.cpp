@@ -41,23 +41,82 @@ void makeLibraryFolder(const fs::path &folder)
 
 namespace {
 
-// The UUID of "<UUID><extension>": not hidden, the extension a suffix of its own.
-std::optional<Platform::Uuid> itemUUID(std::string_view name, const std::string &extension)
+// The stem of "<stem><extension>" that is not hidden, the extension a suffix of its own.
+std::optional<std::string_view> itemStem(std::string_view name, const std::string &extension)
 {
     if (name.starts_with(".") || name.size() <= extension.size() || !name.ends_with(extension))
         return std::nullopt;
     const std::string_view stem = name.substr(0, name.size() - extension.size());
     if (stem.ends_with("."))
         return std::nullopt;
-    return Platform::Uuid::fromString(std::string(stem));
+    return stem;
 }
 
-// The items of the folder, and its hidden names when asked for.
-std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std::string &extension,
-                                              std::vector<std::string> *hidden)
+} // namespace
+
+std::optional<LibraryEntry> libraryEntry(std::string_view name, const std::string &extension)
+{
+    const std::optional<std::string_view> stem = itemStem(name, extension);
+    if (!stem)
+        return std::nullopt;
+    LibraryEntry entry;
+    entry.uuid = Platform::Uuid::fromString(std::string(*stem));
+    if (!entry.uuid)
+        entry.unusable = "Its name holds no UUID, so the library cannot tell which of its items it is.";
+    return entry;
+}
+
+namespace {
+
+// Collects the items of one folder's names, each UUID once.
+class ListingBuilder {
+public:
+    explicit ListingBuilder(const std::string &extension) : extension_(extension) {}
+
+    void add(std::string_view name)
+    {
+        const std::optional<LibraryEntry> entry = libraryEntry(name, extension_);
+        if (!entry)
+            return;
+        const std::optional<Platform::Uuid> &uuid = entry->uuid;
+        if (!uuid) {
+            listing_.unusable.push_back({std::string(name), entry->unusable});
+            return;
+        }
+        const auto [found, fresh] = names_.try_emplace(*uuid, std::string(name));
+        if (fresh) {
+            listing_.uuids.push_back(*uuid);
+            return;
+        }
+        // Two names of one UUID (digits in other cases): the canonical one,
+        // else the first by name, is the item.
+        std::string other(name);
+        const std::string canonical = uuid->uuidString() + extension_;
+        if (other == canonical || (found->second != canonical && other < found->second))
+            std::swap(found->second, other);
+        listing_.unusable.push_back({other, "Another item, “" + found->second + "”, holds the same UUID; this one is "
+                                            "left as it is."});
+    }
+
+    LibraryListing take()
+    {
+        for (const Platform::Uuid &uuid : listing_.uuids)
+            if (const std::string &name = names_.at(uuid); name != uuid.uuidString() + extension_)
+                listing_.otherNames.emplace_back(uuid, name);
+        return std::move(listing_);
+    }
+
+private:
+    const std::string &extension_;
+    LibraryListing listing_;
+    std::map<Platform::Uuid, std::string> names_;
+};
+
+// The names of the folder's entries, and its hidden names when asked for.
+std::vector<std::string> listLibraryFolder(const fs::path &folder, std::vector<std::string> *hidden)
 {
     // Names read straight from the listing: thousands of items at every start.
-    std::vector<Platform::Uuid> uuids;
+    std::vector<std::string> names;
     DIR *listing = ::opendir(folder.c_str());
     if (!listing)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
@@ -65,10 +124,12 @@ std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std:
     errno = 0;
     while (const dirent *entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (hidden && name.starts_with(".") && name != "." && name != "..")
-            hidden->emplace_back(name);
-        else if (const auto uuid = itemUUID(name, extension))
-            uuids.push_back(*uuid);
+        if (name.starts_with(".")) {
+            if (hidden && name != "." && name != "..")
+                hidden->emplace_back(name);
+        } else {
+            names.emplace_back(name);
+        }
         errno = 0;
     }
     const int failure = errno;
@@ -76,24 +137,28 @@ std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std:
     if (failure)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
                            std::strerror(failure) + ".");
-    return uuids;
+    return names;
 }
 
 } // namespace
 
-std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
+LibraryListing libraryItems(const fs::path &folder, const std::string &extension)
 {
-    return listLibraryFolder(folder, extension, nullptr);
+    ListingBuilder builder(extension);
+    for (const std::string &name : listLibraryFolder(folder, nullptr))
+        builder.add(name);
+    return builder.take();
 }
 
-std::vector<Platform::Uuid> tidiedLibraryItemUUIDs(const fs::path &folder, const std::string &extension)
+LibraryListing tidiedLibraryItems(const fs::path &folder, const std::string &extension)
 {
     std::vector<std::string> hidden;
-    std::vector<Platform::Uuid> uuids = listLibraryFolder(folder, extension, &hidden);
+    ListingBuilder builder(extension);
+    for (const std::string &name : listLibraryFolder(folder, &hidden))
+        builder.add(name);
     for (const std::string &name : removeLeftoverTemporaries(folder, hidden))
-        if (const auto uuid = itemUUID(name, extension))
-            uuids.push_back(*uuid);
-    return uuids;
+        builder.add(name);
+    return builder.take();
 }
 
 std::shared_ptr<LibraryLock> LibraryLock::acquire(const fs::path &library)

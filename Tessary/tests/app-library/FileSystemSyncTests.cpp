@@ -397,7 +397,7 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
 
         // As a start tidies and lists the folder: from one listing, the record
         // listed even when the kill left it moved aside.
-        EXPECT_EQ(Tessary::tidiedLibraryItemUUIDs(folder, ".json"), std::vector<Platform::Uuid>{uuid}) << "round " << round;
+        EXPECT_EQ(Tessary::tidiedLibraryItems(folder, ".json").uuids, std::vector<Platform::Uuid>{uuid}) << "round " << round;
         for (const std::string &name : entries(folder))
             EXPECT_NE(name.front(), '.') << "round " << round << " left " << name;
         FileSystemSync<PairHandler> packages(PairHandler{}, folder);
