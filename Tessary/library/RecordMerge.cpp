@@ -193,6 +193,8 @@ private:
             const auto found = n.find("displayName");
             return found != n.end() && found->is_string() ? quotedText(*found) : std::string("“”");
         };
+        if (!node && leaf == "layerTree")
+            return localized("its layers", "what both the user and another program changed");
         if (!node)
             return localized("the settings of its layers", "what both the user and another program changed");
         if (isGroup(*node)) {
