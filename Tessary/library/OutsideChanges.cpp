@@ -157,6 +157,22 @@ void OutsideChangeFollower::startCheck()
 void OutsideChangeFollower::checkDone(OutsideFindings findings)
 {
     running_ = false;
+    // A package that does not read may be half removed or half made by the
+    // other program: named only when it reads no better on the next look.
+    std::erase_if(findings.changed, [&](const OutsideFindings::Changed &found) {
+        if (found.package) {
+            failedOnce_.erase(found.uuid);
+            return false;
+        }
+        const auto previous = failedOnce_.find(found.uuid);
+        if (previous != failedOnce_.end() && previous->second == found.stamp)
+            return false;
+        failedOnce_.insert_or_assign(found.uuid, found.stamp);
+        told_.try_emplace(found.uuid, found.name);
+        return true;
+    });
+    for (const Platform::Uuid &uuid : findings.gone)
+        failedOnce_.erase(uuid);
     take_(std::move(findings));
     // What was told meanwhile.
     startCheck();

@@ -88,6 +88,8 @@ private:
     std::map<Platform::Uuid, std::string> told_;
     bool everything_ = false;
     std::vector<LibraryListing::Unusable> unusable_;
+    // The packages that did not read at the last look, with their stamps then.
+    std::map<Platform::Uuid, ItemStamp> failedOnce_;
     bool scheduled_ = false;
     bool running_ = false;
     std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
