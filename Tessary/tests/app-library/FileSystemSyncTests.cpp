@@ -3,7 +3,9 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/SymbolCollectionManager.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +192,14 @@ TEST_F(FileSystemSyncTest, ChangesOnDiskReachThePresentersOfWhatChangedOnly)
         {"a folder removed", "item 5", [&] { fs::remove_all(library() / "item 5"); }},
         {"a file written over", "file", [&] { writeText(library() / "file", "three"); }},
         {"an item made", "not yet there", [&] { writeText(library() / "not yet there", "four"); }},
+        {"a file of a folder renamed over, the folder's times kept (as sync tools keep them)", "item 7", [&] {
+             struct stat before {};
+             ::stat((library() / "item 7").c_str(), &before);
+             writeText(library() / "item 7" / ".a.tmp", "six");
+             fs::rename(library() / "item 7" / ".a.tmp", library() / "item 7" / "a");
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, (library() / "item 7").c_str(), times, 0);
+         }},
         {"the replaced folder replaced again", "item 3", [&] {
              writeText(library() / ".new" / "a", "five");
              fs::remove_all(library() / "item 3");

@@ -119,36 +119,34 @@ TEST(RecordMergeTest, WithoutABaseEveryDifferenceKeepsTheWindowsAndIsNamed)
                                                            "the name of the group “Chassis” (the other program's: “Body”)"}));
 }
 
-// A record an older version wrote (flat layer list, no tree) is compared by
-// what it holds, not by its form: the other program's rename of it merges
-// with the window's edit of a layer.
+// A record an older version wrote (a flat list of layers, no tree) is
+// compared by what it holds, not by its form: the other program's change of
+// a layer in that form merges with the window's rename of the symbol made
+// of it.
 TEST(RecordMergeTest, ARecordInTheOlderFormDiffersOnlyWhereItsContentDoes)
 {
-    TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> layers;
-    layers.layers.push_back(Layer(TessaryShared::UnifiedLayerInfo(), {0}));
-    DrawnSymbolInfo older = DrawnSymbolInfo::defaultInfo("car");
-    older.version.reset();
-    older.annotations.unified = layers;
-    const CustomSymbolPackage base = CustomSymbolPackage::drawn(older, "<svg/>");
-    DrawnSymbolInfo renamed = older;
-    renamed.displayName = "roadster";
-    const CustomSymbolPackage theirs = CustomSymbolPackage::drawn(renamed, "<svg/>");
-    // The window's symbol, made of the older record, with its layer's mode changed.
+    const auto older = [](Mono mode) {
+        TessaryShared::UnifiedLayerInfo info;
+        info.monochrome = mode;
+        TessaryShared::LayerSet<TessaryShared::UnifiedLayerInfo> layers;
+        layers.layers.push_back(Layer(info, {0}));
+        DrawnSymbolInfo record = DrawnSymbolInfo::defaultInfo("car");
+        record.version.reset();
+        record.annotations.unified = layers;
+        return CustomSymbolPackage::drawn(record, "<svg/>");
+    };
+    const CustomSymbolPackage base = older(Mono::draw), theirs = older(Mono::erase);
+    // The window's symbol, made of the older record and renamed.
     CustomSymbolPackage ours = DrawnSymbol::savedPackage(*base.drawnContent());
-    auto &oursTree = std::get<CustomSymbolPackage::Drawn>(ours.content).info.annotations.unifiedTree->layerTree;
-    oursTree.modifyInfo([](const TessaryShared::UnifiedLayerInfo &info) {
-        TessaryShared::UnifiedLayerInfo changed = info;
-        changed.monochrome = Mono::erase;
-        return changed;
-    });
+    std::get<CustomSymbolPackage::Drawn>(ours.content).info.displayName = "van";
     const RecordMerge merge = mergeRecords(&base, ours, theirs);
     EXPECT_TRUE(merge.bothChanged.empty());
     const DrawnSymbolInfo &merged = merge.merged.drawnContent()->info;
-    EXPECT_EQ(merged.displayName, "roadster");
+    EXPECT_EQ(merged.displayName, "van");
     ASSERT_TRUE(merged.annotations.unifiedTree);
     const auto mergedLayers = merged.annotations.unifiedTree->layerTree.layerSet().layers;
     ASSERT_EQ(mergedLayers.size(), 1u);
-    EXPECT_EQ(mergedLayers.front().info.monochrome, Mono::erase);
+    EXPECT_EQ(mergedLayers.front().info.monochrome, Mono::erase) << "the other program's change of the layer";
 }
 
 } // namespace

@@ -180,6 +180,29 @@ TEST_F(LibraryOnDiskWindowTest, PackagesOtherProgramsMoveInRemoveAndRenameAreFol
     EXPECT_EQ(library().knownUUIDs().size(), onDisk.size());
 }
 
+// A symbol listed at a start from the library's index has not read its
+// package: another program's rename of its record is not heard of, yet the
+// symbol takes the name its package holds as soon as the window reads it to
+// show it.
+TEST_F(LibraryOnDiskWindowTest, ASymbolListedButNotReadTakesItsRecordAsItIsWhenFirstShown)
+{
+    open();
+    const Platform::Uuid uuid = makeDrawn("anchor")->uuid();
+    makeDrawn("bell");
+    close();
+    open();
+    harness->navigation().setSidebarSelection(SidebarSelection::allSystemSymbols());
+    pumpEvents();
+    const TskSymbolPtr listed = library().symbol(uuid);
+    ASSERT_TRUE(listed);
+    const auto *drawnSymbol = dynamic_cast<const DrawnSymbol *>(listed.get());
+    ASSERT_TRUE(drawnSymbol && !drawnSymbol->isLoaded()) << "listed by its name only";
+    OutsideProgram::editRecord(packageOf(uuid), [](nlohmann::json &record) { record["displayName"] = "buoy"; });
+    showCustomSymbols();
+    ASSERT_TRUE(waitUntil([&] { return listed->name() == "buoy"; })) << "still " << listed->name();
+    EXPECT_EQ(shownNames(), (std::multiset<std::string>{"bell", "buoy"}));
+}
+
 // The fault: a package whose folder name holds its UUID in lower
 // case vanished at every start, and a collection record named so was called
 // missing, shown without a name, and the folders file rewritten.
