@@ -49,13 +49,6 @@ struct Car {
     }
 };
 
-std::string groupName(const CustomSymbolPackage &package, int offset)
-{
-    const auto &tree = package.drawnContent()->info.annotations.unifiedTree->layerTree;
-    const auto children = tree.tree.children(tree.rootID());
-    return tree.group(children->at(static_cast<std::size_t>(offset)))->name;
-}
-
 TEST(RecordMergeTest, EachSideKeepsWhatOnlyItChangedAndBothChangedKeepsTheWindowsNamed)
 {
     const Car base;
