@@ -54,28 +54,16 @@ const char *ringTemplate = R"(<svg xmlns="http://www.w3.org/2000/svg" width="330
 </svg>
 )";
 
-struct Window {
-    Window()
+struct Window : BenchWindow::HomeWindow {
+    Window() : HomeWindow(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources", "bench_outside_changes")
     {
-        BenchWindow::useHome(home);
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-        WindowModels::Makers makers = WindowModels::defaultMakers();
-        makers.libraryURL = [this] { return WindowModels::makeLibraryPackage(home.path().toStdString() + "/Library"); };
-        controller = std::make_unique<WindowController>(
-            std::make_unique<WindowModels>(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources",
-                                           defaults, makers),
-            defaults);
-        controller->awake();
-        controller->show();
         for (int index = 0; index < librarySize; ++index)
             library().makeNewDrawnSymbol("symbol " + std::to_string(index), std::nullopt, ringTemplate, true,
                                          std::nullopt);
         library().flushQueuedWrites();
         library().waitForPendingWrites();
         controller->windowModels().navigationModel->setSidebarSelection(SidebarSelection::allCustomSymbols());
-        settle();
+        BenchWindow::settle();
     }
 
     LibraryCustomSymbolManager &library()
@@ -97,21 +85,6 @@ struct Window {
                controller->windowModels().navigationModel->filteredKeys().size() == packagesOnDisk();
     }
 
-    static void settle()
-    {
-        for (int round = 0; round < 5; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QTemporaryDir home;
-    int argc = 1;
-    char name[32] = "bench_outside_changes";
-    char *argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    Platform::UserDefaults defaults;
-    std::unique_ptr<WindowController> controller;
 };
 
 Window &window()
@@ -120,26 +93,7 @@ Window &window()
     return shared;
 }
 
-// The longest the main loop goes without a turn while it is watched.
-class TurnWatch {
-public:
-    TurnWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
-            since_.restart();
-        });
-        since_.start();
-        timer_.start();
-    }
-    double longest() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    double longest_ = 0;
-};
+using BenchWindow::TurnWatch;
 
 // The other process: made packages moved in, some removed again, others'
 // records replaced. Only system calls and the file system between fork and exit.

@@ -12,6 +12,7 @@
 // and the symbol selected in the gallery, with its layer list and inspector,
 // until the window has settled.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "BenchWindow.h"
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/window/WindowContext.h"
@@ -92,24 +93,8 @@ void BM_ImportManyShapes(benchmark::State &state)
 using namespace Tessary;
 namespace fs = std::filesystem;
 
-struct Window {
-    Window()
-    {
-        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, home.path().toUtf8());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-        WindowModels::Makers makers = WindowModels::defaultMakers();
-        makers.libraryURL = [this] { return WindowModels::makeLibraryPackage(home.path().toStdString() + "/Library"); };
-        controller = std::make_unique<WindowController>(
-            std::make_unique<WindowModels>(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources",
-                                           defaults, makers),
-            defaults);
-        controller->awake();
-        controller->show();
-        settle();
-    }
+struct Window : BenchWindow::HomeWindow {
+    Window() : HomeWindow(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources", "bench_template_import") {}
 
     // The template of n shapes per master, as a file.
     fs::path file(int n)
@@ -146,21 +131,7 @@ struct Window {
         settle();
     }
 
-    static void settle()
-    {
-        for (int round = 0; round < 5; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QTemporaryDir home;
-    int argc = 1;
-    char name[32] = "bench_template_import";
-    char *argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    Platform::UserDefaults defaults;
-    std::unique_ptr<WindowController> controller;
+    static void settle() { BenchWindow::settle(); }
 };
 
 Window &window()
@@ -169,26 +140,7 @@ Window &window()
     return shared;
 }
 
-// The longest the main loop goes without a turn while it is watched.
-class TurnWatch {
-public:
-    TurnWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
-            since_.restart();
-        });
-        since_.start();
-        timer_.start();
-    }
-    double longest() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    double longest_ = 0;
-};
+using BenchWindow::TurnWatch;
 
 void BM_ImportManyShapesIntoTheWindow(benchmark::State &state)
 {

@@ -42,8 +42,12 @@
 // the item's stamp just before writing. A write that finds the item changed
 // (or gone, or there when the store saw none) writes nothing: its content is
 // kept as a conflict, which its owner hears of on the main thread
-// (conflicts()) and resolves by writing again. What the store saw last stays
-// known through changes on disk (seen()), as the base for that.
+// (conflicts()) and resolves by writing again. The stamp compared is that of
+// what the owner's content is made of: the store's first read of the item,
+// its own last write, or what the owner took in since (adoptRead(),
+// noteSeen()); a later read of the store does not move it, for the owner may
+// still hold what it made of the earlier one. It stays known through changes
+// on disk (seen()), as the base for a merge.
 //
 // All calls come from the main thread; only the queued writes, and the reads
 // a caller hands to other threads (detachedRead), run elsewhere.
@@ -191,10 +195,10 @@ public:
     // From now on, writes never replace an item that changed since the store
     // saw it (see above). Main thread, before the store reads or writes.
     void guardWrites() { guarded_ = true; }
-    // What the store last saw of the item on disk, through its reads and
-    // writes: the stamp then (none: no item), and the content, when it
-    // keeps it; none when it never saw the item (or released it). Kept
-    // when the item changes on disk. Guarded stores only.
+    // What the item's writes are compared with (see above): the stamp (none:
+    // no item) and the content, when it keeps it; none when it never saw
+    // the item (or released it). Kept when the item changes on disk.
+    // Guarded stores only.
     struct Seen {
         ItemStamp stamp;
         SharedContent content;
@@ -279,7 +283,7 @@ public:
                 return onDisk;
         const std::filesystem::path url = fileURL(identifier);
         if (!itemExists(url)) {
-            noteSeen(identifier, std::nullopt, nullptr);
+            noteRead(identifier, std::nullopt, nullptr);
             throw FileDoesNotExistError("No item at “" + url.string() + "”");
         }
         registerPresenter(identifier);
@@ -287,8 +291,7 @@ public:
         ItemStamp stamp = guarded_ ? itemStampOf(url) : std::nullopt;
         SharedContent content = decodedItem(handler_, url);
         adopt(identifier, content);
-        if (guarded_)
-            noteSeen(identifier, std::move(stamp), content);
+        noteRead(identifier, std::move(stamp), content);
         return content;
     }
 
@@ -309,8 +312,7 @@ public:
                 throw FileDoesNotExistError("No item at “" + url.string() + "”");
             ItemStamp stamp = guarded_ ? itemStampOf(url) : std::nullopt;
             SharedContent content = decodedItem(handler_, url);
-            if (guarded_)
-                noteSeen(identifier, std::move(stamp), content);
+            noteRead(identifier, std::move(stamp), content);
             return content;
         };
     }
@@ -534,6 +536,23 @@ public:
     }
 
 private:
+    // What a read found, as the base of what is made of it: only where the
+    // store saw nothing of the item yet (or saw none there). Its owner may
+    // hold something made of an earlier read, and takes a newer one in
+    // itself (adoptRead()); until then writes compare with the earlier one.
+    void noteRead(const Identifier &identifier, ItemStamp stamp, SharedContent content)
+    {
+        if (!guarded_)
+            return;
+        withFileSystemCache([&](auto &) {
+            if (pending_.contains(identifier) || failed_.contains(identifier) || conflicted_.contains(identifier))
+                return;
+            if (const auto known = seen_.find(identifier); known != seen_.end() && known->second.stamp)
+                return;
+            seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content)});
+        });
+    }
+
     static bool itemExists(const std::filesystem::path &url)
     {
         std::error_code error;

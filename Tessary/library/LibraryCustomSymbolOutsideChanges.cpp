@@ -108,12 +108,15 @@ void LibraryCustomSymbolManager::takeOutsideFindings(OutsideFindings findings)
             }
             written_.erase(uuid);
             remember(uuid, *found.stamp, *found.package);
+            // What its record will be read as (or newer).
+            store_->noteSeen(uuid, found.stamp, found.package);
             continue;
         }
         const std::optional<FileSystemSync<CustomSymbolInfoSyncHandler>::Seen> seen = store_->seen(uuid);
+        // The window's edit: the package waiting for the write delay.
         std::optional<CustomSymbolPackage> ours;
-        if (queuedWrites_.contains(uuid))
-            ours = built->second->customSymbolPackage();
+        if (const auto queued = queuedWrites_.find(uuid); queued != queuedWrites_.end())
+            ours = queued->second;
         takeChangedPackage(uuid, found.package, found.stamp, seen && seen->content ? seen->content.get() : nullptr,
                            std::move(ours), relisted);
     }
@@ -153,16 +156,12 @@ void LibraryCustomSymbolManager::takeChangedPackage(const Platform::Uuid &uuid,
         // Its undo steps would put back a state that no longer is.
         if (Platform::UndoManager *undo = undoManager(); undo && taken != TskCustomSymbol::Taken::unchanged)
             undo->removeAllActions(symbol);
-        if (taken == TskCustomSymbol::Taken::refused) {
-            queuedWrites_.erase(uuid);
-            return;
-        }
     }
     queuedWrites_.erase(uuid);
     if (!ours || sameRecords(merge.merged, *theirs))
         return;
     // The window's edit, on top of the other program's change.
-    store_->write(symbol ? symbol->customSymbolPackage() : merge.merged, uuid);
+    store_->write(merge.merged, uuid);
     written_.insert(uuid);
     if (!merge.bothChanged.empty()) {
         const std::string &name = knownAs;
@@ -226,9 +225,11 @@ void LibraryCustomSymbolManager::resolveConflict(const Platform::Uuid &uuid)
         queuedWrites_.insert_or_assign(uuid, *conflicted);
         return;
     }
+    // The window's edit: what the write would have written, or what waits
+    // for the write delay since (made of the symbol later).
     std::optional<CustomSymbolPackage> ours = *conflicted;
-    if (symbol && holdsRecord(*symbol))
-        ours = symbol->customSymbolPackage();
+    if (const auto queued = queuedWrites_.find(uuid); queued != queuedWrites_.end())
+        ours = queued->second;
     bool relisted = false;
     takeChangedPackage(uuid, theirs, stamp, base.get(), std::move(ours), relisted);
     if (relisted) {

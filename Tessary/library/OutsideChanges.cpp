@@ -121,13 +121,13 @@ void OutsideChangeFollower::startCheck()
                 findings.unusable.push_back({look.name, "Another item, “" + url.filename().string() +
                                                             "”, holds the same UUID; this one is left as it is."});
             }
-            const std::optional<Store::Seen> seen = store_.seen(look.uuid);
-            if (seen && seen->stamp == stamp)
-                continue; // as the store saw it: its own write, or no change
             if (!stamp) {
                 findings.gone.push_back(look.uuid);
                 continue;
             }
+            const std::optional<Store::Seen> seen = store_.seen(look.uuid);
+            if (seen && seen->stamp == stamp)
+                continue; // as the store saw it: its own write, or no change
             OutsideFindings::Changed changed{look.uuid, url.filename().string(), stamp, nullptr, {}};
             try {
                 changed.package = std::make_shared<const CustomSymbolPackage>(handler.decode(readFileWrapper(url)));

@@ -255,7 +255,9 @@ RecordMerge mergeRecords(const CustomSymbolPackage *base, const CustomSymbolPack
             // Kept in memory only: the window's.
             info.systemSource = drawn->info.systemSource;
             info.systemSourceVersion = drawn->info.systemSourceVersion;
-            return {CustomSymbolPackage::drawn(std::move(info), *templateData), std::move(merger.bothChanged)};
+            // In the form the window writes (the legacy sets beside the tree).
+            return {DrawnSymbol::savedPackage(CustomSymbolPackage::Drawn{std::move(info), *templateData}),
+                    std::move(merger.bothChanged)};
         }
         Json record = *fields;
         record.erase("kind");

@@ -20,6 +20,7 @@
 namespace Tessary {
 
 struct RecordMerge {
+    // A merged drawn record is in the form a symbol saves it.
     CustomSymbolPackage merged;
     // What both changed, in words ("the name of the group “Wheels” (the other
     // program's: “Axles”)"), in the record's order; empty when nothing clashed.

@@ -238,6 +238,10 @@ TEST_F(CustomSymbolsTest, AWrittenPackageHoldsExactlyItsFilesAndTheToolCanReadIt
     manager->scheduleWrite(uuid, changed);
     manager->flushQueuedWrites();
     manager->waitForPendingWrites();
+    // The stray file changed the package since the library wrote it: the
+    // write finds that, and is made again on top of what is there.
+    turnMainLoop();
+    manager->waitForPendingWrites();
     EXPECT_EQ(entries(packageOf(uuid)), (std::vector<std::string>{"CustomSymbol.json", "heart.svg"}));
     const std::string record = readText(packageOf(uuid) / "CustomSymbol.json");
     EXPECT_EQ(record.find(' '), std::string::npos);

@@ -35,16 +35,7 @@ protected:
     // names the groups "Group 2" (wheels) and "Group 1" (body).
     void makeCar()
     {
-        UnifiedSymbolAnnotation annotation;
-        auto &tree = annotation.layerTree;
-        using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
-        tree.tree.setContent(TessaryShared::LayerGroup{"", false}, "wheels");
-        tree.tree.setContent(TessaryShared::LayerGroup{"", false}, "body");
-        tree.setLayer("rim", Layer(TessaryShared::UnifiedLayerInfo(), {0}));
-        tree.setLayer("hull", Layer(TessaryShared::UnifiedLayerInfo(), {1}));
-        tree.tree.setChildren({"wheels", "body"}, tree.rootID());
-        tree.tree.setChildren({"rim"}, "wheels");
-        tree.tree.setChildren({"hull"}, "body");
+        const UnifiedSymbolAnnotation annotation = CustomSymbolFixture::twoGroupAnnotation();
         uuid = manager->makeNewDrawnSymbol("car", annotation, CustomSymbolFixture::ringAndDotTemplate(), true,
                                            std::nullopt);
         save();

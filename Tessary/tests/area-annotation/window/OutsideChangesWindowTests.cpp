@@ -35,16 +35,7 @@ protected:
     {
         WindowAppTest::SetUp();
         open();
-        UnifiedSymbolAnnotation annotation;
-        auto &tree = annotation.layerTree;
-        using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
-        tree.tree.setContent(TessaryShared::LayerGroup{"Wheels", false}, "wheels");
-        tree.tree.setContent(TessaryShared::LayerGroup{"Body", false}, "body");
-        tree.setLayer("rim", Layer(TessaryShared::UnifiedLayerInfo(), {0}));
-        tree.setLayer("hull", Layer(TessaryShared::UnifiedLayerInfo(), {1}));
-        tree.tree.setChildren({"wheels", "body"}, tree.rootID());
-        tree.tree.setChildren({"rim"}, "wheels");
-        tree.tree.setChildren({"hull"}, "body");
+        const UnifiedSymbolAnnotation annotation = CustomSymbolFixture::twoGroupAnnotation();
         const Platform::Uuid uuid = library().makeNewDrawnSymbol(
             "car", annotation, CustomSymbolFixture::ringAndDotTemplate(), true, std::nullopt);
         car = drawn(uuid);
