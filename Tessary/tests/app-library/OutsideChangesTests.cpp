@@ -7,6 +7,8 @@
 #include "LibraryFixture.h"
 
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "Tessary/symbols/DerivedSymbol.h"
+#include "Tessary/symbols/DerivedSymbolTreatment.h"
 #include "Tessary/symbols/DrawnSymbol.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/OutsideProgram.h"
@@ -116,6 +118,35 @@ TEST_F(OutsideChangesTest, ASaveThatFindsThePackageChangedWritesTheEditOnTopOfTh
             EXPECT_EQ(told.front().bothChanged, c.bothChanged);
         }
     }
+}
+
+// A derived symbol keeps its identity too: the other program moved its
+// component, the window changed its colour; both are saved, and the symbol
+// shows the other program's placement.
+TEST_F(OutsideChangesTest, ADerivedSymbolTakesThePlacementChangedOutsideBesideTheWindowsColour)
+{
+    manager->derivedSymbolTreatments()["slash"] = std::make_shared<SlashTreatment>();
+    const Platform::Uuid derivedUUID = manager->makeNewDerivedSymbol(uuid, "slash");
+    save();
+    turnMainLoop();
+    const auto derived = std::dynamic_pointer_cast<DerivedSymbol>(manager->symbol(derivedUUID));
+    ASSERT_TRUE(derived);
+    const fs::path record = manager->customSymbolsURL() / (derivedUUID.uuidString() + ".customsymbol") / "DerivedSymbol.json";
+
+    derived->setMulticolorColorName(TessaryShared::ColorName("systemRedColor"));
+    nlohmann::json moved = nlohmann::json::parse(readText(record));
+    moved["adjustments"]["regularPositioning"]["xOffset"] = 0.125;
+    OutsideProgram::replaceFile(record, moved.dump());
+    save();
+    turnMainLoop();
+    save();
+
+    const nlohmann::json stored = nlohmann::json::parse(readText(record));
+    EXPECT_EQ(stored["adjustments"]["regularPositioning"]["xOffset"], 0.125);
+    EXPECT_EQ(stored["adjustments"]["multicolorColor"], "systemRedColor");
+    EXPECT_EQ(manager->symbol(derivedUUID), derived) << "the same object";
+    EXPECT_EQ(derived->regularPositioning().xOffset, 0.125);
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(OutsideChangesTest, ASaveThatFindsThePackageDeletedDoesNotBringItBack)
