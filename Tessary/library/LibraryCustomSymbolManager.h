@@ -249,7 +249,8 @@ private:
     // Takes theirs (read under the stamp) into the symbol, merged with the
     // window's edit of it (ours: the package the window would write, none
     // when it has no edit; base: what both started from) and writes what
-    // the merge adds to theirs.
+    // the merge adds to theirs. relisted: the list is to be announced (a
+    // symbol made anew, or renamed).
     void takeChangedPackage(const Platform::Uuid &uuid, const std::shared_ptr<const CustomSymbolPackage> &theirs,
                             const ItemStamp &stamp, const CustomSymbolPackage *base,
                             std::optional<CustomSymbolPackage> ours, bool &relisted);

@@ -146,7 +146,10 @@ void LibraryCustomSymbolManager::takeChangedPackage(const Platform::Uuid &uuid,
     if (stamp)
         remember(uuid, *stamp, *theirs);
     if (symbol) {
+        const std::string name = symbol->name();
         const TskCustomSymbol::Taken taken = symbol->takeStoredPackage(merge.merged);
+        // Sorted and searched by its new name from now on.
+        relisted = relisted || symbol->name() != name;
         if (taken == TskCustomSymbol::Taken::refused) {
             // Another kind of symbol, or another base: made anew from the package.
             symbolCache_.erase(uuid);
