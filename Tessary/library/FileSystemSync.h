@@ -40,7 +40,7 @@
 // that changed on disk since the store last read or wrote it: it keeps the
 // stamp of the item as it saw it, and each queued write compares it with
 // the item's stamp just before writing. A write that finds the item changed
-// (or gone, or there when the store saw none) writes nothing: its content is
+// (or gone, or there where the store saw none) writes nothing: its content is
 // kept as a conflict, which its owner hears of on the main thread
 // (conflicts()) and resolves by writing again. The stamp compared is that of
 // what the owner's content is made of: the store's first read of the item,
@@ -632,8 +632,9 @@ private:
         });
     }
 
-    // Whether the item differs from what the store last saw of it (an item
-    // it never saw differs when it is there). The queue's thread.
+    // Whether the item differs from what its writes are compared with; an
+    // item the store never read nor wrote is written as an unguarded store
+    // writes it (what is written was made of nothing read). The queue's thread.
     bool changedSinceSeen(const Identifier &identifier, const std::filesystem::path &path)
     {
         std::optional<ItemStamp> expected;
@@ -641,9 +642,7 @@ private:
             if (const auto found = seen_.find(identifier); found != seen_.end())
                 expected = found->second.stamp;
         });
-        if (!expected)
-            return itemExists(path);
-        return itemStampOf(path) != *expected;
+        return expected && itemStampOf(path) != *expected;
     }
 
     Handler handler_;

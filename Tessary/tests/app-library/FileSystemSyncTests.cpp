@@ -339,7 +339,6 @@ TEST_F(FileSystemSyncTest, AGuardedWriteNeverReplacesAnItemThatChangedSinceTheSt
              outside("star", "theirs");
          },
          "theirs"},
-        {"never seen, yet there", [&](auto &) { outside("star", "theirs"); }, "theirs"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,10 +373,11 @@ TEST_F(FileSystemSyncTest, AGuardedWriteNeverReplacesAnItemThatChangedSinceTheSt
         EXPECT_EQ(told.size(), 1u) << "the store's own writes in a row do not clash";
     }
 
-    // A store that does not guard its writes writes over what is there.
+    // What was made of nothing the store read it writes over what is there,
+    // as a store that does not guard its writes does.
     outside("moon", "theirs");
-    this->store.write("window", "moon");
-    this->store.waitForPendingWrites();
+    store->write("window", "moon");
+    store->waitForPendingWrites();
     EXPECT_EQ(readText(item("moon") / "a"), "window");
 }
 
