@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -46,12 +47,13 @@ public:
         return *registry;
     }
 
-    void add(const std::shared_ptr<FilePresenter> &presenter)
+    void add(const std::shared_ptr<FilePresenter> &presenter, const std::optional<std::optional<Signature>> &known)
     {
         struct stat status {};
         const bool exists = ::lstat(presenter->presentedItemURL().c_str(), &status) == 0;
         {
-            std::optional<Signature> seen = exists ? signatureOf(presenter->presentedItemURL()) : std::nullopt;
+            std::optional<Signature> seen =
+                known ? *known : exists ? signatureOf(presenter->presentedItemURL()) : std::nullopt;
             const std::lock_guard lock(mutex_);
             entries_.emplace(key(presenter->presentedItemURL()), Entry{presenter, std::move(seen)});
         }
@@ -320,14 +322,24 @@ private:
 
 std::optional<std::string> itemStampOf(const fs::path &item)
 {
-    if (std::optional<std::string> folder = CustomSymbolIndex::stampOf(item))
-        return folder;
     struct stat status {};
     if (::lstat(item.c_str(), &status) != 0)
         return std::nullopt;
-    return std::to_string(status.st_ino) + ":" + std::to_string(status.st_mode) + ":" + std::to_string(status.st_size) +
-           ":" + std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec) + ":" +
-           std::to_string(status.st_ctim.tv_sec) + "." + std::to_string(status.st_ctim.tv_nsec);
+    if (S_ISDIR(status.st_mode))
+        if (std::optional<std::string> folder = CustomSymbolIndex::stampOf(item))
+            return folder;
+    // Made without a string of each number: thousands of records are presented at a start.
+    std::string stamp;
+    char digits[24];
+    for (const long long field : {static_cast<long long>(status.st_ino), static_cast<long long>(status.st_mode),
+                                  static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                                  static_cast<long long>(status.st_mtim.tv_nsec),
+                                  static_cast<long long>(status.st_ctim.tv_sec),
+                                  static_cast<long long>(status.st_ctim.tv_nsec)}) {
+        stamp.append(digits, std::to_chars(digits, digits + sizeof digits, field).ptr);
+        stamp += ':';
+    }
+    return stamp;
 }
 
 FilePresenter::FilePresenter(fs::path presentedItemURL, std::function<void()> onChange)
@@ -354,10 +366,10 @@ void FolderPresenter::entriesDidChange(const std::optional<std::vector<std::stri
 
 namespace FileCoordination {
 
-void addPresenter(const std::shared_ptr<FilePresenter> &presenter)
+void addPresenter(const std::shared_ptr<FilePresenter> &presenter, const std::optional<std::optional<std::string>> &stamp)
 {
     if (presenter)
-        Registry::shared().add(presenter);
+        Registry::shared().add(presenter, stamp);
 }
 
 void removePresenter(const FilePresenter &presenter) { Registry::shared().remove(presenter); }

@@ -65,8 +65,11 @@ private:
 
 namespace FileCoordination {
 
-// Main thread. The registry keeps the presenter weakly.
-void addPresenter(const std::shared_ptr<FilePresenter> &presenter);
+// Main thread. The registry keeps the presenter weakly. A caller that has
+// just taken the item's stamp (itemStampOf()) hands it over: what the item
+// looked like, from which a change is told.
+void addPresenter(const std::shared_ptr<FilePresenter> &presenter,
+                  const std::optional<std::optional<std::string>> &stamp = std::nullopt);
 void removePresenter(const FilePresenter &presenter);
 // The same for folder presenters; they are told only while an application
 // (and so an event loop) exists.

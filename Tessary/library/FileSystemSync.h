@@ -63,6 +63,7 @@
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -202,6 +203,9 @@ public:
     struct Seen {
         ItemStamp stamp;
         SharedContent content;
+        // Another each time what is compared moves: a look at the disk made
+        // against an older one is out of date.
+        std::uint64_t generation = 0;
     };
     std::optional<Seen> seen(const Identifier &identifier)
     {
@@ -222,7 +226,7 @@ public:
             if (pending_.contains(identifier) || failed_.contains(identifier) || conflicted_.contains(identifier))
                 return;
             taken = true;
-            seen_.insert_or_assign(identifier, Seen{std::move(stamp), content});
+            seen_.insert_or_assign(identifier, Seen{std::move(stamp), content, ++seenGeneration_});
             cache.insert_or_assign(identifier, content);
         });
         if (taken) {
@@ -267,10 +271,17 @@ public:
 
     // Throws FileDoesNotExistError, FileWrapperError or the handler's error;
     // the caches then keep their state.
-    FileContent read(const Identifier &identifier, bool reload = false) { return *readShared(identifier, reload); }
+    // A caller that took the item's stamp just before (for a kept index)
+    // hands it over: the read takes no other.
+    FileContent read(const Identifier &identifier, bool reload = false,
+                     const std::optional<ItemStamp> &stampTakenBefore = std::nullopt)
+    {
+        return *readShared(identifier, reload, stampTakenBefore);
+    }
 
     // What read() answers, as the caches hold it.
-    SharedContent readShared(const Identifier &identifier, bool reload = false)
+    SharedContent readShared(const Identifier &identifier, bool reload = false,
+                             const std::optional<ItemStamp> &stampTakenBefore = std::nullopt)
     {
         // The memory cache holds the newest content there is (the queue's
         // writes only carry it to disk): no wait for them.
@@ -286,9 +297,10 @@ public:
             noteRead(identifier, std::nullopt, nullptr);
             throw FileDoesNotExistError("No item at “" + url.string() + "”");
         }
-        registerPresenter(identifier);
-        // Taken before the read: a change while it reads makes it differ.
-        ItemStamp stamp = guarded_ ? itemStampOf(url) : std::nullopt;
+        // Taken before the read: a change while it reads makes it differ (one
+        // before the item is watched is in what is read).
+        ItemStamp stamp = !guarded_ ? std::nullopt : stampTakenBefore ? *stampTakenBefore : itemStampOf(url);
+        registerPresenter(identifier, guarded_ ? std::optional<ItemStamp>(stamp) : std::nullopt);
         SharedContent content = decodedItem(handler_, url);
         adopt(identifier, content);
         noteRead(identifier, std::move(stamp), content);
@@ -406,7 +418,9 @@ public:
         body(fileSystemCache_);
     }
 
-    std::shared_ptr<FilePresenter> registerPresenter(const Identifier &identifier)
+    // stamp: the item's, taken just before, when the caller has it.
+    std::shared_ptr<FilePresenter> registerPresenter(const Identifier &identifier,
+                                                     const std::optional<ItemStamp> &stamp = std::nullopt)
     {
         const std::lock_guard lock(presentersLock_);
         if (const auto found = presenters_.find(identifier); found != presenters_.end())
@@ -416,7 +430,7 @@ public:
             if (const auto store = alive.lock(); store && *store)
                 (*store)->itemDidChange(identifier);
         });
-        FileCoordination::addPresenter(presenter);
+        FileCoordination::addPresenter(presenter, stamp);
         presenters_.emplace(identifier, presenter);
         return presenter;
     }
@@ -485,7 +499,7 @@ public:
                         failed_.erase(identifier);
                         conflicted_.erase(identifier);
                         if (guarded_)
-                            seen_.insert_or_assign(identifier, Seen{});
+                            seen_.insert_or_assign(identifier, Seen{std::nullopt, nullptr, ++seenGeneration_});
                     });
                 each(identifier, error ? error.message() : std::string());
             }
@@ -531,7 +545,7 @@ public:
             return;
         withFileSystemCache([&](auto &) {
             if (!pending_.contains(identifier) && !failed_.contains(identifier) && !conflicted_.contains(identifier))
-                seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content)});
+                seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content), ++seenGeneration_});
         });
     }
 
@@ -549,7 +563,7 @@ private:
                 return;
             if (const auto known = seen_.find(identifier); known != seen_.end() && known->second.stamp)
                 return;
-            seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content)});
+            seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content), ++seenGeneration_});
         });
     }
 
@@ -614,7 +628,7 @@ private:
                 } else if (failure.empty()) {
                     cache.insert_or_assign(identifier, content);
                     if (guarded_)
-                        seen_.insert_or_assign(identifier, Seen{std::move(written), content});
+                        seen_.insert_or_assign(identifier, Seen{std::move(written), content, ++seenGeneration_});
                 } else {
                     failed_.insert_or_assign(identifier, content);
                 }
@@ -659,6 +673,7 @@ private:
     std::map<Identifier, std::size_t> pending_;     // queued writes per item, under fileSystemCacheLock_
     std::map<Identifier, SharedContent> conflicted_; // under fileSystemCacheLock_
     std::map<Identifier, Seen> seen_;               // guarded stores; under fileSystemCacheLock_
+    std::uint64_t seenGeneration_ = 0;              // under fileSystemCacheLock_
     Platform::Subject<Identifier> changes_;
     Platform::Subject<Identifier> conflicts_;
     std::shared_ptr<FileSystemSync *> alive_ = std::make_shared<FileSystemSync *>(this);

@@ -615,7 +615,7 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
         fromDisk ? CustomSymbolIndex::stampOf(store_->fileURL(uuid)) : std::nullopt;
     std::optional<CustomSymbolPackage> stored;
     try {
-        stored = store_->read(uuid);
+        stored = fromDisk ? store_->read(uuid, false, stamp) : store_->read(uuid);
     } catch (const FileDoesNotExistError &) {
         return nullptr; // removed meanwhile: nothing is damaged
     } catch (const std::exception &error) {

@@ -76,9 +76,15 @@ void LibraryCustomSymbolManager::takeOutsideFindings(OutsideFindings findings)
         const Platform::Uuid &uuid = found.uuid;
         if (deleting_.contains(uuid) || store_->writesWaitFor(uuid))
             continue;
-        if (const std::optional<FileSystemSync<CustomSymbolInfoSyncHandler>::Seen> seen = store_->seen(uuid);
-            seen && seen->stamp == found.stamp)
+        const std::optional<FileSystemSync<CustomSymbolInfoSyncHandler>::Seen> now = store_->seen(uuid);
+        if (now && now->stamp == found.stamp)
             continue; // what the store knows by now
+        if ((now ? now->generation : 0) != found.seenGeneration) {
+            // The store wrote or took in the package since it was looked at:
+            // what was found may be older than what the window holds.
+            follower_->lookAgain({uuid});
+            continue;
+        }
         if (!found.package) {
             reportDamaged(uuid, std::nullopt, found.problem);
             continue;

@@ -10,10 +10,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <system_error>
 
 namespace Tessary {
@@ -60,7 +62,7 @@ std::optional<LibraryEntry> libraryEntry(std::string_view name, const std::strin
     if (!stem)
         return std::nullopt;
     LibraryEntry entry;
-    entry.uuid = Platform::Uuid::fromString(std::string(*stem));
+    entry.uuid = Platform::Uuid::fromString(*stem);
     if (!entry.uuid)
         entry.unusable = "Its name holds no UUID, so the library cannot tell which of its items it is.";
     return entry;
@@ -68,7 +70,8 @@ std::optional<LibraryEntry> libraryEntry(std::string_view name, const std::strin
 
 namespace {
 
-// Collects the items of one folder's names, each UUID once.
+// Collects the items of one folder's names, each UUID once; only names that
+// are not canonical are kept (thousands of items at every start).
 class ListingBuilder {
 public:
     explicit ListingBuilder(const std::string &extension) : extension_(extension) {}
@@ -83,40 +86,50 @@ public:
             listing_.unusable.push_back({std::string(name), entry->unusable});
             return;
         }
-        const auto [found, fresh] = names_.try_emplace(*uuid, std::string(name));
-        if (fresh) {
+        // The UUID's form is fixed but for the case of its letters.
+        const bool canonical = std::none_of(name.begin(), name.end() - static_cast<std::ptrdiff_t>(extension_.size()),
+                                            [](char c) { return c >= 'a' && c <= 'f'; });
+        if (listed_.insert(*uuid).second) {
             listing_.uuids.push_back(*uuid);
+            if (!canonical)
+                otherNames_.emplace(*uuid, std::string(name));
             return;
         }
-        // Two names of one UUID (digits in other cases): the canonical one,
-        // else the first by name, is the item.
+        // Two names of one UUID: the canonical one, else the first by name, is the item.
+        const std::string canonicalName = uuid->uuidString() + extension_;
+        const auto named = otherNames_.find(*uuid);
+        std::string kept = named == otherNames_.end() ? canonicalName : named->second;
         std::string other(name);
-        const std::string canonical = uuid->uuidString() + extension_;
-        if (other == canonical || (found->second != canonical && other < found->second))
-            std::swap(found->second, other);
-        listing_.unusable.push_back({other, "Another item, “" + found->second + "”, holds the same UUID; this one is "
-                                            "left as it is."});
+        if (canonical || (kept != canonicalName && other < kept))
+            std::swap(kept, other);
+        if (kept == canonicalName)
+            otherNames_.erase(*uuid);
+        else
+            otherNames_.insert_or_assign(*uuid, kept);
+        listing_.unusable.push_back({other, "Another item, “" + kept + "”, holds the same UUID; this one is left as "
+                                            "it is."});
     }
 
     LibraryListing take()
     {
         for (const Platform::Uuid &uuid : listing_.uuids)
-            if (const std::string &name = names_.at(uuid); name != uuid.uuidString() + extension_)
-                listing_.otherNames.emplace_back(uuid, name);
+            if (const auto named = otherNames_.find(uuid); named != otherNames_.end())
+                listing_.otherNames.emplace_back(uuid, named->second);
         return std::move(listing_);
     }
 
 private:
     const std::string &extension_;
     LibraryListing listing_;
-    std::map<Platform::Uuid, std::string> names_;
+    std::unordered_set<Platform::Uuid> listed_;
+    std::map<Platform::Uuid, std::string> otherNames_;
 };
 
-// The names of the folder's entries, and its hidden names when asked for.
-std::vector<std::string> listLibraryFolder(const fs::path &folder, std::vector<std::string> *hidden)
+// Hands each name of the folder that is not hidden to the builder, and
+// keeps the hidden ones when asked for.
+void listLibraryFolder(const fs::path &folder, ListingBuilder &builder, std::vector<std::string> *hidden)
 {
     // Names read straight from the listing: thousands of items at every start.
-    std::vector<std::string> names;
     DIR *listing = ::opendir(folder.c_str());
     if (!listing)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
@@ -124,12 +137,10 @@ std::vector<std::string> listLibraryFolder(const fs::path &folder, std::vector<s
     errno = 0;
     while (const dirent *entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (name.starts_with(".")) {
-            if (hidden && name != "." && name != "..")
-                hidden->emplace_back(name);
-        } else {
-            names.emplace_back(name);
-        }
+        if (!name.starts_with("."))
+            builder.add(name);
+        else if (hidden && name != "." && name != "..")
+            hidden->emplace_back(name);
         errno = 0;
     }
     const int failure = errno;
@@ -137,7 +148,6 @@ std::vector<std::string> listLibraryFolder(const fs::path &folder, std::vector<s
     if (failure)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
                            std::strerror(failure) + ".");
-    return names;
 }
 
 } // namespace
@@ -145,8 +155,7 @@ std::vector<std::string> listLibraryFolder(const fs::path &folder, std::vector<s
 LibraryListing libraryItems(const fs::path &folder, const std::string &extension)
 {
     ListingBuilder builder(extension);
-    for (const std::string &name : listLibraryFolder(folder, nullptr))
-        builder.add(name);
+    listLibraryFolder(folder, builder, nullptr);
     return builder.take();
 }
 
@@ -154,8 +163,7 @@ LibraryListing tidiedLibraryItems(const fs::path &folder, const std::string &ext
 {
     std::vector<std::string> hidden;
     ListingBuilder builder(extension);
-    for (const std::string &name : listLibraryFolder(folder, &hidden))
-        builder.add(name);
+    listLibraryFolder(folder, builder, &hidden);
     for (const std::string &name : removeLeftoverTemporaries(folder, hidden))
         builder.add(name);
     return builder.take();

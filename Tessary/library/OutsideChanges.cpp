@@ -128,7 +128,8 @@ void OutsideChangeFollower::startCheck()
             const std::optional<Store::Seen> seen = store_.seen(look.uuid);
             if (seen && seen->stamp == stamp)
                 continue; // as the store saw it: its own write, or no change
-            OutsideFindings::Changed changed{look.uuid, url.filename().string(), stamp, nullptr, {}};
+            OutsideFindings::Changed changed{look.uuid, url.filename().string(), stamp, nullptr, {},
+                                             seen ? seen->generation : 0};
             try {
                 changed.package = std::make_shared<const CustomSymbolPackage>(handler.decode(readFileWrapper(url)));
             } catch (const std::exception &error) {

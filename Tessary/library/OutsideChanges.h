@@ -20,6 +20,7 @@
 #include "platform/support/Uuid.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -42,6 +43,8 @@ struct OutsideFindings {
         // None when it does not read, with the reason.
         std::shared_ptr<const CustomSymbolPackage> package;
         std::string problem;
+        // What the store saw of it when it was looked at (Seen::generation).
+        std::uint64_t seenGeneration = 0;
     };
     std::vector<Changed> changed;
     // Packages no longer there.
