@@ -37,10 +37,12 @@
 // UUID in lower case.
 //
 // A store whose writes are guarded (guardWrites) never writes over an item
-// that changed on disk since the store last read or wrote it: it keeps the
-// stamp of the item as it saw it, and each queued write compares it with
-// the item's stamp just before writing. A write that finds the item changed
-// (or gone, or there where the store saw none) writes nothing: its content is
+// that changed on disk since the store read or wrote it: it keeps the stamp
+// of the item as it saw it, and each queued write compares it with the
+// item's stamp just before writing (an item it never read nor wrote is
+// written as an unguarded store writes it: nothing written was made of it).
+// A write that finds the item changed (or gone, or there where the store
+// saw none) writes nothing: its content is
 // kept as a conflict, which its owner hears of on the main thread
 // (conflicts()) and resolves by writing again. The stamp compared is that of
 // what the owner's content is made of: the store's first read of the item,
