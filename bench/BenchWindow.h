@@ -10,11 +10,14 @@
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace BenchWindow {
@@ -51,6 +54,67 @@ inline std::unique_ptr<Tessary::WindowController> openWindow(const std::filesyst
     window->show();
     return window;
 }
+
+// Lets the main loop run what was posted to it, a few rounds.
+inline void settle()
+{
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The window over the resources, offscreen unless QT_QPA_PLATFORM says
+// otherwise, with its library "Library" in a temporary home: awake, shown
+// and settled.
+struct HomeWindow {
+    HomeWindow(const std::filesystem::path &resources, const std::string &program)
+    {
+        useHome(home);
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        program.copy(name, sizeof name - 1);
+        application = std::make_unique<QApplication>(argc, argv);
+        Tessary::WindowModels::Makers makers = Tessary::WindowModels::defaultMakers();
+        makers.libraryURL = [this] {
+            return Tessary::WindowModels::makeLibraryPackage(home.path().toStdString() + "/Library");
+        };
+        controller = std::make_unique<Tessary::WindowController>(
+            std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
+        controller->awake();
+        controller->show();
+        settle();
+    }
+
+    QTemporaryDir home;
+    int argc = 1;
+    char name[32] = {};
+    char *argv[2] = {name, nullptr};
+    std::unique_ptr<QApplication> application;
+    Platform::UserDefaults defaults;
+    std::unique_ptr<Tessary::WindowController> controller;
+};
+
+// The longest the main loop goes without a turn while it is watched.
+class TurnWatch {
+public:
+    TurnWatch()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
+            since_.restart();
+        });
+        since_.start();
+        timer_.start();
+    }
+    double longest() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    double longest_ = 0;
+};
 
 // The value below which the fraction of the values lies (0.5: the median,
 // 1: the largest); 0 for none.

@@ -20,6 +20,7 @@
 // tree rewrote every sibling's link per layer added: 1,000 layers took 1.3 s
 // to parse, in the middle of the grid's paint.
 #include "Tessary/library/LibraryCustomSymbolManager.h"
+#include "BenchWindow.h"
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/shell/import/ImportArea.h"
 #include "Tessary/window/WindowContext.h"
@@ -119,18 +120,10 @@ void BM_ImportManyLayers(benchmark::State &state)
 using namespace Tessary;
 namespace fs = std::filesystem;
 
-struct Window {
-    Window()
-    {
-        for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-            qputenv(variable, home.path().toUtf8());
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
-        controller = start(fs::path(home.path().toStdString()) / "Library");
-    }
+struct Window : BenchWindow::HomeWindow {
+    Window() : HomeWindow(fs::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures/Resources", "bench_template_import") {}
 
-    // A window started over the library in that folder, shown and settled.
+    // A second window started over the library in that folder, shown and settled.
     std::unique_ptr<WindowController> start(const fs::path &library)
     {
         WindowModels::Makers makers = WindowModels::defaultMakers();
@@ -182,21 +175,7 @@ struct Window {
         settle();
     }
 
-    static void settle()
-    {
-        for (int round = 0; round < 5; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
-
-    QTemporaryDir home;
-    int argc = 1;
-    char name[32] = "bench_template_import";
-    char *argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> application;
-    Platform::UserDefaults defaults;
-    std::unique_ptr<WindowController> controller;
+    static void settle() { BenchWindow::settle(); }
 };
 
 Window &window()
@@ -205,26 +184,7 @@ Window &window()
     return shared;
 }
 
-// The longest the main loop goes without a turn while it is watched.
-class TurnWatch {
-public:
-    TurnWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, double(since_.nsecsElapsed()) / 1e6);
-            since_.restart();
-        });
-        since_.start();
-        timer_.start();
-    }
-    double longest() const { return std::max(longest_, double(since_.nsecsElapsed()) / 1e6); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    double longest_ = 0;
-};
+using BenchWindow::TurnWatch;
 
 void BM_ImportManyShapesIntoTheWindow(benchmark::State &state)
 {

@@ -354,7 +354,9 @@ bool NavigationModel::relistCustomSymbols()
 
 void NavigationModel::customSymbolListDidChange()
 {
-    if (relistCustomSymbols())
+    // The same symbols may have new names (another program renamed them):
+    // they are sorted and searched by them from now on.
+    if (relistCustomSymbols() || !changedCustomSymbols_.empty())
         updateFilteredKeys();
 }
 

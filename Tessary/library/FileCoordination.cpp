@@ -1,5 +1,7 @@
 #include "Tessary/library/FileCoordination.h"
 
+#include "Tessary/library/CustomSymbolIndex.h"
+
 #include "platform/app/MainLoop.h"
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -27,15 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // What an item looked like when last seen; a difference means it changed.
-using Signature = std::tuple<ino_t, std::int64_t, std::int64_t, off_t>;
+using Signature = std::string;
 
-std::optional<Signature> signatureOf(const fs::path &path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return Signature{status.st_ino, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size};
-}
+std::optional<Signature> signatureOf(const fs::path &path) { return itemStampOf(path); }
 
 struct Entry {
     std::weak_ptr<FilePresenter> presenter;
@@ -50,16 +47,15 @@ public:
         return *registry;
     }
 
-    void add(const std::shared_ptr<FilePresenter> &presenter)
+    void add(const std::shared_ptr<FilePresenter> &presenter, const std::optional<std::optional<Signature>> &known)
     {
         struct stat status {};
         const bool exists = ::lstat(presenter->presentedItemURL().c_str(), &status) == 0;
         {
+            std::optional<Signature> seen =
+                known ? *known : exists ? signatureOf(presenter->presentedItemURL()) : std::nullopt;
             const std::lock_guard lock(mutex_);
-            entries_.emplace(key(presenter->presentedItemURL()),
-                             Entry{presenter, exists ? std::optional<Signature>(Signature{status.st_ino, status.st_mtim.tv_sec,
-                                                                                          status.st_mtim.tv_nsec, status.st_size})
-                                                     : std::nullopt});
+            entries_.emplace(key(presenter->presentedItemURL()), Entry{presenter, std::move(seen)});
         }
         // The folder's watch tells of everything done to a file in it; a
         // folder item (a package) is watched itself for what changes inside.
@@ -74,6 +70,25 @@ public:
             const auto locked = entry->second.presenter.lock();
             if (!locked || locked.get() == &presenter)
                 entry = entries_.erase(entry);
+            else
+                ++entry;
+        }
+    }
+
+    void addFolder(const std::shared_ptr<FolderPresenter> &presenter)
+    {
+        folders_.emplace(key(presenter->folder()), presenter);
+        if (startWatching())
+            watchFolder(presenter->folder());
+    }
+
+    void removeFolder(const FolderPresenter &presenter)
+    {
+        auto [first, last] = folders_.equal_range(key(presenter.folder()));
+        for (auto entry = first; entry != last;) {
+            const auto locked = entry->second.lock();
+            if (!locked || locked.get() == &presenter)
+                entry = folders_.erase(entry);
             else
                 ++entry;
         }
@@ -104,6 +119,10 @@ public:
             for (const auto &weak : presenters) {
                 if (const auto presenter = weak.lock()) {
                     shared().remember(*presenter);
+                    // A package written anew is another folder to the system
+                    // (or there for the first time): watched for what others
+                    // change inside it.
+                    shared().watchAgain(presenter->presentedItemURL());
                     presenter->presentedItemDidChange();
                 }
             }
@@ -130,12 +149,37 @@ private:
     // changed, not what is watched.
     void watch(const fs::path &item, bool watchItem)
     {
-        if (!QCoreApplication::instance())
+        if (!startWatching())
             return;
+        // Each folder once: thousands of items in one folder are presented at a start.
+        watchFolder(item.parent_path());
+        if (watchItem)
+            addWatch(item);
+    }
+
+    void watchAgain(const fs::path &item)
+    {
+        struct stat status {};
+        if (notifier_ && ::lstat(item.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+            addWatch(item);
+    }
+
+    void watchFolder(const fs::path &folder)
+    {
+        if (!watchedFolders_.contains(key(folder)))
+            if (const int watch = addWatch(folder); watch >= 0)
+                watchedFolders_.emplace(key(folder), watch);
+    }
+
+    // Whether changes are watched: only while an application exists.
+    bool startWatching()
+    {
+        if (!QCoreApplication::instance())
+            return false;
         if (!notifier_) {
             const int descriptor = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
             if (descriptor < 0)
-                return;
+                return false;
             descriptor_ = descriptor;
             watched_.clear();
             watchedFolders_.clear();
@@ -143,12 +187,7 @@ private:
             QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { readEvents(); });
             QObject::connect(notifier_, &QObject::destroyed, [descriptor] { ::close(descriptor); });
         }
-        // Each folder once: thousands of items in one folder are presented at a start.
-        if (const fs::path folder = item.parent_path(); !watchedFolders_.contains(key(folder)))
-            if (const int watch = addWatch(folder); watch >= 0)
-                watchedFolders_.emplace(key(folder), watch);
-        if (watchItem)
-            addWatch(item);
+        return true;
     }
 
     int addWatch(const fs::path &path)
@@ -169,6 +208,8 @@ private:
     {
         alignas(inotify_event) char buffer[16384];
         std::vector<std::string> candidates;
+        // The entries that changed in the folders that folder presenters show.
+        std::map<std::string, std::vector<std::string>> entries;
         bool overflow = false;
         for (;;) {
             const ssize_t length = ::read(descriptor_, buffer, sizeof buffer);
@@ -186,8 +227,11 @@ private:
                     continue;
                 for (const std::string &path : found->second) {
                     candidates.push_back(path);
-                    if (event->len > 0 && event->name[0] != '\0')
+                    if (event->len > 0 && event->name[0] != '\0') {
                         candidates.push_back(key(fs::path(path) / event->name));
+                        if (folders_.contains(path))
+                            entries[path].emplace_back(event->name);
+                    }
                 }
                 // A folder gone or moved away is watched anew with its next item.
                 if (event->mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF))
@@ -209,6 +253,30 @@ private:
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         check(candidates);
+        tellFolders(overflow, std::move(entries));
+    }
+
+    void tellFolders(bool everything, std::map<std::string, std::vector<std::string>> entries)
+    {
+        std::vector<std::pair<std::shared_ptr<FolderPresenter>, std::optional<std::vector<std::string>>>> told;
+        for (const auto &[folderKey, weak] : folders_) {
+            const auto presenter = weak.lock();
+            if (!presenter)
+                continue;
+            if (everything) {
+                told.emplace_back(presenter, std::nullopt);
+                continue;
+            }
+            const auto found = entries.find(folderKey);
+            if (found == entries.end())
+                continue;
+            std::vector<std::string> names = found->second;
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            told.emplace_back(presenter, std::move(names));
+        }
+        for (const auto &[presenter, names] : told)
+            presenter->entriesDidChange(names);
     }
 
     // Tells the presenters of these items (keys of anything; those no
@@ -247,9 +315,32 @@ private:
     std::unordered_map<int, std::vector<std::string>> watched_; // the paths of each watch; main thread
     std::unordered_map<std::string, int> watchedFolders_;        // the folders of items, with their watch; main thread
     std::map<std::string, std::unique_ptr<std::mutex>> writeLocks_;
+    std::multimap<std::string, std::weak_ptr<FolderPresenter>> folders_; // main thread
 };
 
 } // namespace
+
+std::optional<std::string> itemStampOf(const fs::path &item)
+{
+    struct stat status {};
+    if (::lstat(item.c_str(), &status) != 0)
+        return std::nullopt;
+    if (S_ISDIR(status.st_mode))
+        if (std::optional<std::string> folder = CustomSymbolIndex::stampOf(item))
+            return folder;
+    // Made without a string of each number: thousands of records are presented at a start.
+    std::string stamp;
+    char digits[24];
+    for (const long long field : {static_cast<long long>(status.st_ino), static_cast<long long>(status.st_mode),
+                                  static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                                  static_cast<long long>(status.st_mtim.tv_nsec),
+                                  static_cast<long long>(status.st_ctim.tv_sec),
+                                  static_cast<long long>(status.st_ctim.tv_nsec)}) {
+        stamp.append(digits, std::to_chars(digits, digits + sizeof digits, field).ptr);
+        stamp += ':';
+    }
+    return stamp;
+}
 
 FilePresenter::FilePresenter(fs::path presentedItemURL, std::function<void()> onChange)
     : url_(std::move(presentedItemURL)), onChange_(std::move(onChange))
@@ -262,15 +353,34 @@ void FilePresenter::presentedItemDidChange() const
         onChange_();
 }
 
+FolderPresenter::FolderPresenter(fs::path folder, Changes onChanges)
+    : folder_(std::move(folder)), onChanges_(std::move(onChanges))
+{
+}
+
+void FolderPresenter::entriesDidChange(const std::optional<std::vector<std::string>> &names) const
+{
+    if (onChanges_)
+        onChanges_(names);
+}
+
 namespace FileCoordination {
 
-void addPresenter(const std::shared_ptr<FilePresenter> &presenter)
+void addPresenter(const std::shared_ptr<FilePresenter> &presenter, const std::optional<std::optional<std::string>> &stamp)
 {
     if (presenter)
-        Registry::shared().add(presenter);
+        Registry::shared().add(presenter, stamp);
 }
 
 void removePresenter(const FilePresenter &presenter) { Registry::shared().remove(presenter); }
+
+void addFolderPresenter(const std::shared_ptr<FolderPresenter> &presenter)
+{
+    if (presenter)
+        Registry::shared().addFolder(presenter);
+}
+
+void removeFolderPresenter(const FolderPresenter &presenter) { Registry::shared().removeFolder(presenter); }
 
 void coordinateWriting(const fs::path &path, const std::function<void(const fs::path &)> &write)
 {

@@ -32,6 +32,25 @@
 // Many items can be removed on the queue's thread (removeInBackground), so
 // that the main thread goes on while a large deletion runs.
 //
+// An item is found under the handler's name for its identifier, or under
+// the name it was listed by (nameItem): another program may have written a
+// UUID in lower case.
+//
+// A store whose writes are guarded (guardWrites) never writes over an item
+// that changed on disk since the store read or wrote it: it keeps the stamp
+// of the item as it saw it, and each queued write compares it with the
+// item's stamp just before writing (an item it never read nor wrote is
+// written as an unguarded store writes it: nothing written was made of it).
+// A write that finds the item changed (or gone, or there where the store
+// saw none) writes nothing: its content is
+// kept as a conflict, which its owner hears of on the main thread
+// (conflicts()) and resolves by writing again. The stamp compared is that of
+// what the owner's content is made of: the store's first read of the item,
+// its own last write, or what the owner took in since (adoptRead(),
+// noteSeen()); a later read of the store does not move it, for the owner may
+// still hold what it made of the earlier one. It stays known through changes
+// on disk (seen()), as the base for a merge.
+//
 // All calls come from the main thread; only the queued writes, and the reads
 // a caller hands to other threads (detachedRead), run elsewhere.
 #pragma once
@@ -39,12 +58,14 @@
 #include "Tessary/symbols/ApplicationError.h"
 #include "Tessary/library/FileCoordination.h"
 #include "Tessary/library/FileWrapper.h"
+#include "platform/app/MainLoop.h"
 #include "platform/app/Publisher.h"
 #include "platform/support/JsonNesting.h"
 
 #include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -71,6 +92,10 @@ class NoFileDataError : public Tessary::Error {
 public:
     using Tessary::Error::Error;
 };
+
+// The stamp of an item as a guarded store compares it (itemStampOf() of
+// FileCoordination.h): none when there is no item.
+using ItemStamp = std::optional<std::string>;
 
 // Runs work one piece at a time, in the order given, on its own thread.
 class SerialWorkQueue {
@@ -148,16 +173,117 @@ public:
 
     const Handler &handler() const { return handler_; }
     const std::filesystem::path &baseURL() const { return baseURL_; }
-    std::filesystem::path fileURL(const Identifier &identifier) const { return handler_.fileURL(identifier, baseURL_); }
+    // The item's place: under the name it was listed by, else the handler's.
+    // Any thread.
+    std::filesystem::path fileURL(const Identifier &identifier) const
+    {
+        {
+            const std::lock_guard lock(namesLock_);
+            if (const auto named = names_.find(identifier); named != names_.end())
+                return baseURL_ / named->second;
+        }
+        return handler_.fileURL(identifier, baseURL_);
+    }
+    // The item of the identifier is found under this name of the base folder
+    // from now on (as a listing found it); the handler's own name forgets it.
+    void nameItem(const Identifier &identifier, std::string name)
+    {
+        const std::lock_guard lock(namesLock_);
+        if (handler_.fileURL(identifier, baseURL_).filename() == name)
+            names_.erase(identifier);
+        else
+            names_.insert_or_assign(identifier, std::move(name));
+    }
+
+    // From now on, writes never replace an item that changed since the store
+    // saw it (see above). Main thread, before the store reads or writes.
+    void guardWrites() { guarded_ = true; }
+    // What the item's writes are compared with (see above): the stamp (none:
+    // no item) and the content, when it keeps it; none when it never saw
+    // the item (or released it). Kept when the item changes on disk.
+    // Guarded stores only.
+    struct Seen {
+        ItemStamp stamp;
+        SharedContent content;
+        // Another each time what is compared moves: a look at the disk made
+        // against an older one is out of date.
+        std::uint64_t generation = 0;
+    };
+    std::optional<Seen> seen(const Identifier &identifier)
+    {
+        std::optional<Seen> found;
+        withFileSystemCache([&](auto &) {
+            if (const auto entry = seen_.find(identifier); entry != seen_.end())
+                found = entry->second;
+        });
+        return found;
+    }
+    // Takes content read (elsewhere) under that stamp as what the disk
+    // holds, as a read would, unless writes of the item wait or conflict
+    // (they are newer than what was read). Main thread.
+    void adoptRead(const Identifier &identifier, SharedContent content, ItemStamp stamp)
+    {
+        bool taken = false;
+        withFileSystemCache([&](auto &cache) {
+            if (pending_.contains(identifier) || failed_.contains(identifier) || conflicted_.contains(identifier))
+                return;
+            taken = true;
+            seen_.insert_or_assign(identifier, Seen{std::move(stamp), content, ++seenGeneration_});
+            cache.insert_or_assign(identifier, content);
+        });
+        if (taken) {
+            registerPresenter(identifier);
+            memoryCache_.insert_or_assign(identifier, std::move(content));
+        }
+    }
+    // Sent on the main thread for each write that found its item changed.
+    const Platform::Subject<Identifier> &conflicts() const { return conflicts_; }
+    // The content of the write that found the item changed, taken out of
+    // the store (it is no longer counted as unsaved); null when none waits.
+    SharedContent takeConflict(const Identifier &identifier)
+    {
+        SharedContent content;
+        withFileSystemCache([&](auto &) {
+            if (const auto found = conflicted_.find(identifier); found != conflicted_.end()) {
+                content = std::move(found->second);
+                conflicted_.erase(found);
+            }
+        });
+        return content;
+    }
+    // Whether writes of the item are queued, running, refused (waiting for a
+    // retry), or found it changed: the store's content is newer than the disk's.
+    bool writesWaitFor(const Identifier &identifier)
+    {
+        bool waiting = false;
+        withFileSystemCache([&](auto &) {
+            waiting = pending_.contains(identifier) || failed_.contains(identifier) || conflicted_.contains(identifier);
+        });
+        return waiting;
+    }
+    // Whether writes of the item are queued or running.
+    bool writesQueuedFor(const Identifier &identifier)
+    {
+        bool queued = false;
+        withFileSystemCache([&](auto &) { queued = pending_.contains(identifier); });
+        return queued;
+    }
 
     bool fileExists(const Identifier &identifier) const { return itemExists(fileURL(identifier)); }
 
     // Throws FileDoesNotExistError, FileWrapperError or the handler's error;
     // the caches then keep their state.
-    FileContent read(const Identifier &identifier, bool reload = false) { return *readShared(identifier, reload); }
+    // A caller that took the item's stamp just before (for a kept index)
+    // hands it over: the read takes no other.
+    FileContent read(const Identifier &identifier, bool reload = false,
+                     const std::optional<ItemStamp> &stampTakenBefore = std::nullopt)
+    {
+        return *readShared(identifier, reload, stampTakenBefore);
+    }
 
     // What read() answers, as the caches hold it.
-    SharedContent readShared(const Identifier &identifier, bool reload = false)
+    SharedContent readShared(const Identifier &identifier, bool reload = false,
+                             const std::optional<ItemStamp> &stampTakenBefore = std::nullopt)
     {
         // The memory cache holds the newest content there is (the queue's
         // writes only carry it to disk): no wait for them.
@@ -169,11 +295,17 @@ public:
             if (SharedContent onDisk = knownOnDisk(identifier))
                 return onDisk;
         const std::filesystem::path url = fileURL(identifier);
-        if (!itemExists(url))
+        if (!itemExists(url)) {
+            noteRead(identifier, std::nullopt, nullptr);
             throw FileDoesNotExistError("No item at “" + url.string() + "”");
-        registerPresenter(identifier);
+        }
+        // Taken before the read: a change while it reads makes it differ (one
+        // before the item is watched is in what is read).
+        ItemStamp stamp = !guarded_ ? std::nullopt : stampTakenBefore ? *stampTakenBefore : itemStampOf(url);
+        registerPresenter(identifier, guarded_ ? std::optional<ItemStamp>(stamp) : std::nullopt);
         SharedContent content = decodedItem(handler_, url);
         adopt(identifier, content);
+        noteRead(identifier, std::move(stamp), content);
         return content;
     }
 
@@ -189,10 +321,13 @@ public:
         if (memoryCache_.contains(identifier) || !queue_.isIdle() || knownOnDisk(identifier))
             return nullptr;
         registerPresenter(identifier);
-        return [handler = &handler_, url = fileURL(identifier)] {
+        return [this, identifier, url = fileURL(identifier)] {
             if (!itemExists(url))
                 throw FileDoesNotExistError("No item at “" + url.string() + "”");
-            return decodedItem(*handler, url);
+            ItemStamp stamp = guarded_ ? itemStampOf(url) : std::nullopt;
+            SharedContent content = decodedItem(handler_, url);
+            noteRead(identifier, std::move(stamp), content);
+            return content;
         };
     }
 
@@ -228,6 +363,7 @@ public:
         std::map<Identifier, SharedContent> retries;
         withFileSystemCache([&](auto &cache) {
             failed_.erase(identifier);
+            conflicted_.erase(identifier);
             retries.swap(failed_);
             const auto found = cache.find(identifier);
             equal = found != cache.end() && *found->second == content;
@@ -262,7 +398,10 @@ public:
                 presenters_.erase(found);
             }
         }
-        withFileSystemCache([&](auto &) { failed_.erase(identifier); });
+        withFileSystemCache([&](auto &) {
+            failed_.erase(identifier);
+            conflicted_.erase(identifier);
+        });
         const std::filesystem::path url = fileURL(identifier);
         if (fileExists(identifier)) {
             std::error_code error;
@@ -271,6 +410,7 @@ public:
                 throw FileWrapperError("Cannot remove “" + url.string() + "”: " + error.message());
         }
         withFileSystemCache([&](auto &cache) { cache.erase(identifier); });
+        noteSeen(identifier, std::nullopt, nullptr);
     }
 
     template <typename Body>
@@ -280,7 +420,9 @@ public:
         body(fileSystemCache_);
     }
 
-    std::shared_ptr<FilePresenter> registerPresenter(const Identifier &identifier)
+    // stamp: the item's, taken just before, when the caller has it.
+    std::shared_ptr<FilePresenter> registerPresenter(const Identifier &identifier,
+                                                     const std::optional<ItemStamp> &stamp = std::nullopt)
     {
         const std::lock_guard lock(presentersLock_);
         if (const auto found = presenters_.find(identifier); found != presenters_.end())
@@ -290,7 +432,7 @@ public:
             if (const auto store = alive.lock(); store && *store)
                 (*store)->itemDidChange(identifier);
         });
-        FileCoordination::addPresenter(presenter);
+        FileCoordination::addPresenter(presenter, stamp);
         presenters_.emplace(identifier, presenter);
         return presenter;
     }
@@ -326,6 +468,9 @@ public:
             for (const auto &[identifier, content] : failed_)
                 if (!pending_.contains(identifier))
                     unsaved.push_back(identifier);
+            for (const auto &[identifier, content] : conflicted_)
+                if (!pending_.contains(identifier) && !failed_.contains(identifier))
+                    unsaved.push_back(identifier);
         });
         return unsaved;
     }
@@ -354,6 +499,9 @@ public:
                     withFileSystemCache([&](auto &cache) {
                         cache.erase(identifier);
                         failed_.erase(identifier);
+                        conflicted_.erase(identifier);
+                        if (guarded_)
+                            seen_.insert_or_assign(identifier, Seen{std::nullopt, nullptr, ++seenGeneration_});
                     });
                 each(identifier, error ? error.message() : std::string());
             }
@@ -367,8 +515,10 @@ public:
     {
         memoryCache_.erase(identifier);
         withFileSystemCache([&](auto &cache) {
-            if (!pending_.contains(identifier) && !failed_.contains(identifier))
+            if (!pending_.contains(identifier) && !failed_.contains(identifier) && !conflicted_.contains(identifier)) {
                 cache.erase(identifier);
+                seen_.erase(identifier);
+            }
         });
     }
 
@@ -377,6 +527,10 @@ public:
     void forget(const Identifier &identifier)
     {
         memoryCache_.erase(identifier);
+        withFileSystemCache([&](auto &) {
+            seen_.erase(identifier);
+            conflicted_.erase(identifier);
+        });
         const std::lock_guard lock(presentersLock_);
         if (const auto found = presenters_.find(identifier); found != presenters_.end()) {
             FileCoordination::removePresenter(*found->second);
@@ -384,7 +538,37 @@ public:
         }
     }
 
+    // Takes content read elsewhere under that stamp (a kept index's) as what
+    // the store saw of the item, unless writes of it wait (they are newer);
+    // its caches stay as they are. Guarded stores only; any thread.
+    void noteSeen(const Identifier &identifier, ItemStamp stamp, SharedContent content)
+    {
+        if (!guarded_)
+            return;
+        withFileSystemCache([&](auto &) {
+            if (!pending_.contains(identifier) && !failed_.contains(identifier) && !conflicted_.contains(identifier))
+                seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content), ++seenGeneration_});
+        });
+    }
+
 private:
+    // What a read found, as the base of what is made of it: only where the
+    // store saw nothing of the item yet (or saw none there). Its owner may
+    // hold something made of an earlier read, and takes a newer one in
+    // itself (adoptRead()); until then writes compare with the earlier one.
+    void noteRead(const Identifier &identifier, ItemStamp stamp, SharedContent content)
+    {
+        if (!guarded_)
+            return;
+        withFileSystemCache([&](auto &) {
+            if (pending_.contains(identifier) || failed_.contains(identifier) || conflicted_.contains(identifier))
+                return;
+            if (const auto known = seen_.find(identifier); known != seen_.end() && known->second.stamp)
+                return;
+            seen_.insert_or_assign(identifier, Seen{std::move(stamp), std::move(content), ++seenGeneration_});
+        });
+    }
+
     static bool itemExists(const std::filesystem::path &url)
     {
         std::error_code error;
@@ -418,14 +602,22 @@ private:
         queue_.enqueue([this, content = std::move(content), identifier] {
             const std::filesystem::path url = fileURL(identifier);
             std::string failure;
+            bool changed = false;
+            ItemStamp written;
             try {
                 FileCoordination::coordinateWriting(url, [&](const std::filesystem::path &path) {
+                    if (guarded_ && changedSinceSeen(identifier, path)) {
+                        changed = true;
+                        return;
+                    }
                     std::optional<FileWrapper> existing;
                     try {
                         existing = readFileWrapper(path);
                     } catch (const std::exception &) {
                     }
                     writeFileWrapperAtomically(path, handler_.encode(*content, existing));
+                    if (guarded_)
+                        written = itemStampOf(path);
                 });
             } catch (const std::exception &error) {
                 failure = error.what();
@@ -433,19 +625,47 @@ private:
                     failure = "unknown error";
             }
             withFileSystemCache([&](auto &cache) {
-                if (failure.empty())
+                if (changed) {
+                    conflicted_.insert_or_assign(identifier, content);
+                } else if (failure.empty()) {
                     cache.insert_or_assign(identifier, content);
-                else
+                    if (guarded_)
+                        seen_.insert_or_assign(identifier, Seen{std::move(written), content, ++seenGeneration_});
+                } else {
                     failed_.insert_or_assign(identifier, content);
+                }
                 if (const auto waiting = pending_.find(identifier); waiting != pending_.end() && --waiting->second == 0)
                     pending_.erase(waiting);
             });
+            if (changed) {
+                Platform::MainLoop::post([alive = std::weak_ptr<FileSystemSync *>(alive_), identifier] {
+                    if (const auto store = alive.lock(); store && *store)
+                        (*store)->conflicts_.send(identifier);
+                });
+                return;
+            }
             reportLibraryWrite(url, failure.empty() ? nullptr : &failure);
         });
     }
 
+    // Whether the item differs from what its writes are compared with; an
+    // item the store never read nor wrote is written as an unguarded store
+    // writes it (what is written was made of nothing read). The queue's thread.
+    bool changedSinceSeen(const Identifier &identifier, const std::filesystem::path &path)
+    {
+        std::optional<ItemStamp> expected;
+        withFileSystemCache([&](auto &) {
+            if (const auto found = seen_.find(identifier); found != seen_.end())
+                expected = found->second.stamp;
+        });
+        return expected && itemStampOf(path) != *expected;
+    }
+
     Handler handler_;
     std::filesystem::path baseURL_;
+    mutable std::mutex namesLock_; // takes no other lock while held
+    std::map<Identifier, std::string> names_;
+    bool guarded_ = false;
     std::map<Identifier, SharedContent> memoryCache_; // main thread
     std::mutex presentersLock_;
     std::map<Identifier, std::shared_ptr<FilePresenter>> presenters_;
@@ -453,7 +673,11 @@ private:
     std::map<Identifier, SharedContent> fileSystemCache_;
     std::map<Identifier, SharedContent> failed_;    // under fileSystemCacheLock_
     std::map<Identifier, std::size_t> pending_;     // queued writes per item, under fileSystemCacheLock_
+    std::map<Identifier, SharedContent> conflicted_; // under fileSystemCacheLock_
+    std::map<Identifier, Seen> seen_;               // guarded stores; under fileSystemCacheLock_
+    std::uint64_t seenGeneration_ = 0;              // under fileSystemCacheLock_
     Platform::Subject<Identifier> changes_;
+    Platform::Subject<Identifier> conflicts_;
     std::shared_ptr<FileSystemSync *> alive_ = std::make_shared<FileSystemSync *>(this);
     SerialWorkQueue queue_; // last: destroyed (and drained) first
 };

@@ -168,9 +168,16 @@ LibraryCustomSymbolManager::~LibraryCustomSymbolManager()
 void LibraryCustomSymbolManager::listPackages()
 {
     // One listing of the folder, tidied first.
-    const std::vector<Platform::Uuid> listed = tidiedLibraryItemUUIDs(customSymbolsURL_, ".customsymbol");
+    const LibraryListing listing = tidiedLibraryItems(customSymbolsURL_, ".customsymbol");
+    const std::vector<Platform::Uuid> &listed = listing.uuids;
     store_ = std::make_unique<FileSystemSync<CustomSymbolInfoSyncHandler>>(CustomSymbolInfoSyncHandler{},
                                                                           customSymbolsURL_);
+    // What another program changes is never written over.
+    store_->guardWrites();
+    for (const auto &[uuid, name] : listing.otherNames)
+        store_->nameItem(uuid, name);
+    for (const LibraryListing::Unusable &item : listing.unusable)
+        damagedItemList().add(DamagedItem{customSymbolsURL_ / item.name, item.name, item.reason});
     knownUUIDs_.reserve(listed.size());
     knownUUIDs_.insert(listed.begin(), listed.end());
     // A deletion the last run did not finish: what it removes is not listed.
@@ -178,6 +185,9 @@ void LibraryCustomSymbolManager::listPackages()
          finishPendingDeletion(customSymbolsURL_, [this](const Platform::Uuid &uuid) { return store_->fileURL(uuid); }))
         knownUUIDs_.erase(removed);
     symbolCache_.reserve(listed.size());
+    conflictsSink_ = store_->conflicts().sink([this](const Platform::Uuid &uuid) { resolveConflict(uuid); });
+    follower_ = std::make_unique<OutsideChangeFollower>(
+        *store_, [this](OutsideFindings findings) { takeOutsideFindings(std::move(findings)); });
 }
 
 void LibraryCustomSymbolManager::startIndexCheck()
@@ -284,12 +294,32 @@ constexpr const char *changedIntoDerived = "It changed from a drawn symbol into 
 
 } // namespace
 
+void LibraryCustomSymbolManager::takeNameRead(const Platform::Uuid &uuid, const std::string &name)
+{
+    // The symbol was listed under the name its index entry holds: another
+    // program renamed it since. Taken on a later turn (the read may be part
+    // of a drawing), unless the user renamed it meanwhile.
+    const auto listed = index().find(uuid);
+    if (listed == index().end() || listed->second.derived || listed->second.name == name || written_.contains(uuid))
+        return;
+    Platform::MainLoop::post([weak = weak_from_this(), uuid, listedName = listed->second.name, name] {
+        const auto manager = std::static_pointer_cast<LibraryCustomSymbolManager>(weak.lock());
+        if (!manager)
+            return;
+        if (const auto built = manager->symbolCache_.find(uuid);
+            built != manager->symbolCache_.end() && built->second->name() == listedName)
+            built->second->takeStoredName(name);
+    });
+}
+
 std::optional<CustomSymbolPackage::Drawn> LibraryCustomSymbolManager::loadDrawn(const Platform::Uuid &uuid)
 {
     try {
         const std::shared_ptr<const CustomSymbolPackage> stored = store_->readShared(uuid);
-        if (const auto *drawn = stored->drawnContent())
+        if (const auto *drawn = stored->drawnContent()) {
+            takeNameRead(uuid, drawn->info.displayName);
             return *drawn;
+        }
         reportDamaged(uuid, std::nullopt, changedIntoDerived);
     } catch (const FileDoesNotExistError &) {
     } catch (const std::exception &error) {
@@ -318,7 +348,9 @@ std::function<DetachedDrawnRead()> LibraryCustomSymbolManager::detachedLoadDrawn
                 result.package = *drawn;
             result.taken = onThisThread([uuid, stored = std::move(stored)](LibraryCustomSymbolManager &manager) {
                 manager.store_->adopt(uuid, stored);
-                if (!stored->drawnContent())
+                if (const auto *drawn = stored->drawnContent())
+                    manager.takeNameRead(uuid, drawn->info.displayName);
+                else
                     manager.reportDamaged(uuid, std::nullopt, changedIntoDerived);
             });
         } catch (const FileDoesNotExistError &) {
@@ -373,8 +405,12 @@ TskCustomSymbolPtr LibraryCustomSymbolManager::symbolFromIndex(const Platform::U
             indexChanged_ = true;
             return nullptr;
         }
-        if (const TskCustomSymbolPtr built = buildDerived(uuid, info))
+        const std::string stamp = entry.stamp;
+        if (const TskCustomSymbolPtr built = buildDerived(uuid, info)) {
+            // What its next write compares the package with.
+            store_->noteSeen(uuid, stamp, std::make_shared<const CustomSymbolPackage>(CustomSymbolPackage::derived(info)));
             return built;
+        }
         return nullptr;
     }
     if (!builders_.deferredDrawn)
@@ -579,7 +615,7 @@ TskSymbolPtr LibraryCustomSymbolManager::symbol(const Platform::Uuid &uuid)
         fromDisk ? CustomSymbolIndex::stampOf(store_->fileURL(uuid)) : std::nullopt;
     std::optional<CustomSymbolPackage> stored;
     try {
-        stored = store_->read(uuid);
+        stored = fromDisk ? store_->read(uuid, false, stamp) : store_->read(uuid);
     } catch (const FileDoesNotExistError &) {
         return nullptr; // removed meanwhile: nothing is damaged
     } catch (const std::exception &error) {
@@ -701,6 +737,10 @@ void LibraryCustomSymbolManager::flushQueuedWrites()
 {
     writeTimer_.stop();
     for (const auto &[uuid, package] : queuedWrites_) {
+        // A symbol deleted meanwhile (here or by another program) is not
+        // brought back by an edit of its object.
+        if (!knownUUIDs_.contains(uuid))
+            continue;
         store_->write(package, uuid);
         written_.insert(uuid);
     }
@@ -991,6 +1031,8 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
 
     // Recorded before the first package goes, on disk once this returns.
     recordPendingDeletion(customSymbolsURL_, order);
+    deleting_.insert(order.begin(), order.end());
+    auto asked = std::make_shared<const std::vector<Platform::Uuid>>(order);
     auto deletion = std::make_shared<SymbolDeletion>(order.size());
     struct Results {
         std::mutex mutex;
@@ -1010,9 +1052,9 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
                                    failure.c_str());
             deletion->advance();
         },
-        [deletion, results, manager, kept, folder = customSymbolsURL_] {
+        [deletion, results, manager, kept, asked, folder = customSymbolsURL_] {
             clearPendingDeletion(folder);
-            Platform::MainLoop::post([deletion, results, manager, kept] {
+            Platform::MainLoop::post([deletion, results, manager, kept, asked] {
                 SymbolDeletion::Outcome outcome;
                 {
                     const std::lock_guard lock(results->mutex);
@@ -1020,7 +1062,7 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
                 }
                 outcome.cancelled = outcome.deleted.size() + outcome.failed.size() < deletion->total();
                 if (const auto library = std::static_pointer_cast<LibraryCustomSymbolManager>(manager.lock()))
-                    library->finishDeletion(outcome, *kept);
+                    library->finishDeletion(outcome, *kept, *asked);
                 deletion->finish(std::move(outcome));
             });
         });
@@ -1028,8 +1070,11 @@ std::shared_ptr<SymbolDeletion> LibraryCustomSymbolManager::deleteSymbolsAndDepe
 }
 
 void LibraryCustomSymbolManager::finishDeletion(const SymbolDeletion::Outcome &outcome,
-                                                const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept)
+                                                const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept,
+                                                const std::vector<Platform::Uuid> &asked)
 {
+    for (const Platform::Uuid &uuid : asked)
+        deleting_.erase(uuid);
     if (outcome.deleted.empty())
         return;
     const std::unordered_set<Platform::Uuid> deleted(outcome.deleted.begin(), outcome.deleted.end());

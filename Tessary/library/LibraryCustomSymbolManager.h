@@ -18,19 +18,30 @@
 // (however long that takes, the window goes on), so a template that does not
 // read is named among the damaged items all the same.
 //
-// A symbol object, once built, is kept for the life of the manager. A change
-// that another process makes to the package of a symbol already built is not
-// read into it, and the symbol's next save writes its own state over it. A
-// package that does not read (nor the symbols derived from it) gives no
-// symbol; it is listed among the damaged items with its reason and left on
-// disk as it is. So is a drawn symbol whose template does not read, which is
-// built without outlines.
+// A symbol object, once built, is kept for the life of the manager. What
+// other programs do to the packages while the window runs is followed
+// (OutsideChanges.h): a package made, removed or replaced whole in the folder
+// is listed or unlisted, and a change inside the package of a symbol the
+// window has read is taken into that symbol, keeping its identity (a symbol
+// not read yet takes its package as it is when first read). Where the window
+// has an unsaved edit of the symbol, the two are merged (RecordMerge.h) and
+// the user is told what both changed (outsideChanges()). A write never
+// replaces a package that changed since the window read it: the store's
+// writes are guarded, and one that finds its package changed is merged in
+// the same way and written again; a package deleted outside is not brought
+// back. A package that does not read (nor the symbols derived from it) gives
+// no symbol; it is listed among the damaged items with its reason and left
+// on disk as it is. So is a drawn symbol whose template does not read, which
+// is built without outlines, and an entry named like a package whose name
+// holds no UUID (or the UUID of another entry). A package whose name spells
+// its UUID in lower case is read and written under that name.
 #pragma once
 
 #include "Tessary/library/CustomSymbolIndex.h"
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/LibraryFolder.h"
+#include "Tessary/library/OutsideChanges.h"
 #include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/TskCustomSymbol.h"
 
@@ -175,6 +186,9 @@ public:
     FileSystemSync<CustomSymbolInfoSyncHandler> &customSymbolInfoFileSync() { return *store_; }
     // How many packages wait for the write timer.
     std::size_t queuedWriteCount() const { return queuedWrites_.size(); }
+    // Whether what other programs did to the packages has been looked at
+    // and taken in, as far as it was told.
+    bool outsideChangesTaken() const { return !follower_ || follower_->isIdle(); }
 
 private:
     // What uniqueName() answers, each candidate looked up in the sorted names
@@ -196,6 +210,8 @@ private:
     TskCustomSymbolPtr symbolFromIndex(const Platform::Uuid &uuid);
     TskCustomSymbolPtr buildDerived(const Platform::Uuid &uuid, const DerivedSymbolInfo &info);
     std::optional<CustomSymbolPackage::Drawn> loadDrawn(const Platform::Uuid &uuid);
+    // A listed symbol's package read with another name than it was listed by.
+    void takeNameRead(const Platform::Uuid &uuid, const std::string &name);
     // What loadDrawn() reads, on another thread where the store allows it.
     std::function<DetachedDrawnRead()> detachedLoadDrawn(const Platform::Uuid &uuid);
     // The index's entry for a package read from disk under that stamp.
@@ -222,7 +238,24 @@ private:
     void writeIndex(bool takeWritten);
     // Unlists what a background deletion removed; main thread.
     void finishDeletion(const SymbolDeletion::Outcome &outcome,
-                        const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept);
+                        const std::vector<std::pair<Platform::Uuid, CustomSymbolPackage>> &kept,
+                        const std::vector<Platform::Uuid> &asked);
+
+    // What other programs did (LibraryCustomSymbolOutsideChanges.cpp).
+    void takeOutsideFindings(OutsideFindings findings);
+    // A write that found its package changed: the package as it is now,
+    // with the window's edit on top, is taken into the symbol and written.
+    void resolveConflict(const Platform::Uuid &uuid);
+    // Takes theirs (read under the stamp) into the symbol, merged with the
+    // window's edit of it (ours: the package the window would write, none
+    // when it has no edit; base: what both started from) and writes what
+    // the merge adds to theirs. relisted: the list is to be announced (a
+    // symbol made anew, or renamed).
+    void takeChangedPackage(const Platform::Uuid &uuid, const std::shared_ptr<const CustomSymbolPackage> &theirs,
+                            const ItemStamp &stamp, const CustomSymbolPackage *base,
+                            std::optional<CustomSymbolPackage> ours, bool &relisted);
+    // Unlists a symbol whose package another program removed.
+    void unlistGone(const Platform::Uuid &uuid, KnownUUIDsChange &change);
 
     std::shared_ptr<LibraryLock> lock_;
     std::filesystem::path customSymbolsURL_;
@@ -267,6 +300,11 @@ private:
     Platform::Cancellable changedSymbolsSink_;
     // Moves each of them to the place its name gives it now.
     void placeChangedSymbols();
+    // The symbols a background deletion removes while it runs.
+    std::unordered_set<Platform::Uuid> deleting_;
+    Platform::Cancellable conflictsSink_;
+    // Declared after the store: goes first.
+    std::unique_ptr<OutsideChangeFollower> follower_;
 };
 
 } // namespace Tessary

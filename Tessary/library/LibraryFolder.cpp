@@ -10,10 +10,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <system_error>
 
 namespace Tessary {
@@ -41,23 +43,93 @@ void makeLibraryFolder(const fs::path &folder)
 
 namespace {
 
-// The UUID of "<UUID><extension>": not hidden, the extension a suffix of its own.
-std::optional<Platform::Uuid> itemUUID(std::string_view name, const std::string &extension)
+// The stem of "<stem><extension>" that is not hidden, the extension a suffix of its own.
+std::optional<std::string_view> itemStem(std::string_view name, const std::string &extension)
 {
     if (name.starts_with(".") || name.size() <= extension.size() || !name.ends_with(extension))
         return std::nullopt;
     const std::string_view stem = name.substr(0, name.size() - extension.size());
     if (stem.ends_with("."))
         return std::nullopt;
-    return Platform::Uuid::fromString(std::string(stem));
+    return stem;
 }
 
-// The items of the folder, and its hidden names when asked for.
-std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std::string &extension,
-                                              std::vector<std::string> *hidden)
+} // namespace
+
+std::optional<LibraryEntry> libraryEntry(std::string_view name, const std::string &extension)
+{
+    const std::optional<std::string_view> stem = itemStem(name, extension);
+    if (!stem)
+        return std::nullopt;
+    LibraryEntry entry;
+    entry.uuid = Platform::Uuid::fromString(*stem);
+    if (!entry.uuid)
+        entry.unusable = "Its name holds no UUID, so the library cannot tell which of its items it is.";
+    return entry;
+}
+
+namespace {
+
+// Collects the items of one folder's names, each UUID once; only names that
+// are not canonical are kept (thousands of items at every start).
+class ListingBuilder {
+public:
+    explicit ListingBuilder(const std::string &extension) : extension_(extension) {}
+
+    void add(std::string_view name)
+    {
+        const std::optional<LibraryEntry> entry = libraryEntry(name, extension_);
+        if (!entry)
+            return;
+        const std::optional<Platform::Uuid> &uuid = entry->uuid;
+        if (!uuid) {
+            listing_.unusable.push_back({std::string(name), entry->unusable});
+            return;
+        }
+        // The UUID's form is fixed but for the case of its letters.
+        const bool canonical = std::none_of(name.begin(), name.end() - static_cast<std::ptrdiff_t>(extension_.size()),
+                                            [](char c) { return c >= 'a' && c <= 'f'; });
+        if (listed_.insert(*uuid).second) {
+            listing_.uuids.push_back(*uuid);
+            if (!canonical)
+                otherNames_.emplace(*uuid, std::string(name));
+            return;
+        }
+        // Two names of one UUID: the canonical one, else the first by name, is the item.
+        const std::string canonicalName = uuid->uuidString() + extension_;
+        const auto named = otherNames_.find(*uuid);
+        std::string kept = named == otherNames_.end() ? canonicalName : named->second;
+        std::string other(name);
+        if (canonical || (kept != canonicalName && other < kept))
+            std::swap(kept, other);
+        if (kept == canonicalName)
+            otherNames_.erase(*uuid);
+        else
+            otherNames_.insert_or_assign(*uuid, kept);
+        listing_.unusable.push_back({other, "Another item, “" + kept + "”, holds the same UUID; this one is left as "
+                                            "it is."});
+    }
+
+    LibraryListing take()
+    {
+        for (const Platform::Uuid &uuid : listing_.uuids)
+            if (const auto named = otherNames_.find(uuid); named != otherNames_.end())
+                listing_.otherNames.emplace_back(uuid, named->second);
+        return std::move(listing_);
+    }
+
+private:
+    const std::string &extension_;
+    LibraryListing listing_;
+    std::unordered_set<Platform::Uuid> listed_;
+    std::map<Platform::Uuid, std::string> otherNames_;
+};
+
+// Hands each name of the folder that is not hidden to the builder, and
+// keeps the hidden ones when asked for.
+void listLibraryFolder(const fs::path &folder, ListingBuilder &builder, std::vector<std::string> *hidden)
 {
     // Names read straight from the listing: thousands of items at every start.
-    std::vector<Platform::Uuid> uuids;
     DIR *listing = ::opendir(folder.c_str());
     if (!listing)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
@@ -65,10 +137,10 @@ std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std:
     errno = 0;
     while (const dirent *entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (hidden && name.starts_with(".") && name != "." && name != "..")
+        if (!name.starts_with("."))
+            builder.add(name);
+        else if (hidden && name != "." && name != "..")
             hidden->emplace_back(name);
-        else if (const auto uuid = itemUUID(name, extension))
-            uuids.push_back(*uuid);
         errno = 0;
     }
     const int failure = errno;
@@ -76,24 +148,25 @@ std::vector<Platform::Uuid> listLibraryFolder(const fs::path &folder, const std:
     if (failure)
         throw LibraryError("The folder " + quoted(folder) + " of the symbol library could not be read: " +
                            std::strerror(failure) + ".");
-    return uuids;
 }
 
 } // namespace
 
-std::vector<Platform::Uuid> libraryItemUUIDs(const fs::path &folder, const std::string &extension)
+LibraryListing libraryItems(const fs::path &folder, const std::string &extension)
 {
-    return listLibraryFolder(folder, extension, nullptr);
+    ListingBuilder builder(extension);
+    listLibraryFolder(folder, builder, nullptr);
+    return builder.take();
 }
 
-std::vector<Platform::Uuid> tidiedLibraryItemUUIDs(const fs::path &folder, const std::string &extension)
+LibraryListing tidiedLibraryItems(const fs::path &folder, const std::string &extension)
 {
     std::vector<std::string> hidden;
-    std::vector<Platform::Uuid> uuids = listLibraryFolder(folder, extension, &hidden);
+    ListingBuilder builder(extension);
+    listLibraryFolder(folder, builder, &hidden);
     for (const std::string &name : removeLeftoverTemporaries(folder, hidden))
-        if (const auto uuid = itemUUID(name, extension))
-            uuids.push_back(*uuid);
-    return uuids;
+        builder.add(name);
+    return builder.take();
 }
 
 std::shared_ptr<LibraryLock> LibraryLock::acquire(const fs::path &library)

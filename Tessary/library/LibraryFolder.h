@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tessary {
@@ -26,14 +29,40 @@ public:
 // it cannot be made.
 void makeLibraryFolder(const std::filesystem::path &folder);
 
-// The items of a store's folder named "<UUID><extension>", in listing order;
-// hidden entries are left out. Throws LibraryError when the folder does not
-// list.
-std::vector<Platform::Uuid> libraryItemUUIDs(const std::filesystem::path &folder, const std::string &extension);
+// The items of a store's folder: the entries named "<UUID><extension>",
+// whatever the case of the UUID's digits (other programs write them in lower
+// case), each UUID once; hidden entries are left out.
+struct LibraryListing {
+    // In listing order.
+    std::vector<Platform::Uuid> uuids;
+    // The items whose names are not the canonical "<UUID><extension>"
+    // (upper-case digits), with their names.
+    std::vector<std::pair<Platform::Uuid, std::string>> otherNames;
+    // The entries named like items that the store cannot take, with the
+    // reason: a stem that is no UUID, or a UUID that another entry holds
+    // too (the one with the canonical name, else the first by name, is
+    // taken).
+    struct Unusable {
+        std::string name;
+        std::string reason;
+    };
+    std::vector<Unusable> unusable;
+};
+// What one entry of a store's folder is: none when it is named like no item
+// (hidden, or of another extension); else the UUID of "<UUID><extension>"
+// (digits of either case), or, for a stem that is no UUID, none and the reason.
+struct LibraryEntry {
+    std::optional<Platform::Uuid> uuid;
+    std::string unusable;
+};
+std::optional<LibraryEntry> libraryEntry(std::string_view name, const std::string &extension);
+
+// Throws LibraryError when the folder does not list.
+LibraryListing libraryItems(const std::filesystem::path &folder, const std::string &extension);
 // The same of a folder whose leftover temporaries are removed first
 // (removeLeftoverTemporaries() of FileWrapper.h), from one listing of it:
 // the items a tidy put back come last.
-std::vector<Platform::Uuid> tidiedLibraryItemUUIDs(const std::filesystem::path &folder, const std::string &extension);
+LibraryListing tidiedLibraryItems(const std::filesystem::path &folder, const std::string &extension);
 
 // An advisory lock on the library package folder, held while any holder of
 // the value lives. One process at a time has a library open; a lock of a

@@ -43,12 +43,21 @@ SymbolCollectionManager::SymbolCollectionManager(const fs::path &libraryURL)
     // and listed and the folders file read.
     std::future<CollectionsIndex::Entries> indexRead = std::async(
         std::launch::async, [file = CollectionsIndex::fileURL(libraryURL)] { return CollectionsIndex::read(file); });
-    const std::vector<Platform::Uuid> found = tidiedLibraryItemUUIDs(symbolsCollectionsURL_, ".json");
+    const LibraryListing listing = tidiedLibraryItems(symbolsCollectionsURL_, ".json");
+    const std::vector<Platform::Uuid> &found = listing.uuids;
 
     folderOrganizerSync_ = std::make_unique<FileSystemSync<FolderOrganizerHandler>>(FolderOrganizerHandler{},
                                                                                     symbolsCollectionsURL_);
     collectionsFileSystemSync_ = std::make_unique<FileSystemSync<CollectionSyncHandler>>(CollectionSyncHandler{},
                                                                                         symbolsCollectionsURL_);
+    // A record another program named with the UUID in lower case is read and
+    // written under that name.
+    for (const auto &[uuid, name] : listing.otherNames)
+        collectionsFileSystemSync_->nameItem(uuid, name);
+    const std::string foldersFileName = folderOrganizerSync_->fileURL(foldersFile).filename().string();
+    for (const LibraryListing::Unusable &item : listing.unusable)
+        if (item.name != foldersFileName)
+            damaged_.add(DamagedItem{symbolsCollectionsURL_ / item.name, item.name, item.reason});
     std::optional<FolderOrganizer> read;
     std::string problem;
     try {

@@ -176,6 +176,21 @@ public:
     // Every custom symbol sends its UUID just before it changes.
     const Platform::Subject<Platform::Uuid> &uuidWillChange() const { return uuidWillChange_; }
 
+    // Another program changed or deleted the package of a symbol that the
+    // window had changed too: what the user is told. The library takes the
+    // other program's changes into the symbol; where both changed the same
+    // thing the window's change is kept (bothChanged names each such thing).
+    // A symbol deleted outside is not brought back: the window's change of
+    // it is not saved.
+    struct OutsideChange {
+        std::string symbolName;
+        std::vector<std::string> bothChanged;
+        bool deleted = false;
+
+        friend bool operator==(const OutsideChange &, const OutsideChange &) = default;
+    };
+    const Platform::Subject<OutsideChange> &outsideChanges() const { return outsideChanges_; }
+
     // The window's undo manager, not owned; none until the window attaches it.
     Platform::UndoManager *undoManager() const { return undoManager_; }
     void setUndoManager(Platform::UndoManager *undoManager) { undoManager_ = undoManager; }
@@ -211,6 +226,7 @@ private:
     mutable const KnownUUIDsChange *knownUUIDsChange_ = nullptr;
     std::vector<TskSymbolPtr> sortedCopy_;
     Platform::Subject<Platform::Uuid> uuidWillChange_;
+    Platform::Subject<OutsideChange> outsideChanges_;
     Platform::UndoManager *undoManager_ = nullptr;
     std::shared_ptr<const VexillaLib::FontGroup> templateFontGroup_;
     // Symbols may be built off the main thread: the first use makes the table once.

@@ -292,6 +292,35 @@ bool DerivedSymbol::savesPackage() const
     return false;
 }
 
+TskCustomSymbol::Taken DerivedSymbol::takeStoredPackage(const CustomSymbolPackage &package)
+{
+    const CustomSymbolPackage::Derived *derived = package.derivedContent();
+    const auto base = std::dynamic_pointer_cast<TskCustomSymbol>(baseSymbol_);
+    if (!derived || isPreview_ || !base || derived->info.baseSymbol != base->uuid() ||
+        derived->info.treatment != treatment_->key())
+        return Taken::refused;
+    const DerivedSymbolAdjustments &stored = derived->info.adjustments;
+    Taken taken = Taken::unchanged;
+    const auto take = [&](auto &field, const auto &value) {
+        if (field.get() == value)
+            return;
+        publish(field, value);
+        taken = Taken::changed;
+    };
+    // An outer master that follows the regular one keeps its explicit positioning.
+    take(overrideUltralight_, stored.ultralightPositioning.has_value());
+    if (stored.ultralightPositioning)
+        take(explicitUltralight_, *stored.ultralightPositioning);
+    take(regular_, stored.regularPositioning);
+    take(overrideBlack_, stored.blackPositioning.has_value());
+    if (stored.blackPositioning)
+        take(explicitBlack_, *stored.blackPositioning);
+    take(multicolorColorName_, stored.multicolorColor);
+    if (taken == Taken::changed)
+        invalidate();
+    return taken;
+}
+
 CustomSymbolPackage DerivedSymbol::customSymbolPackage() const
 {
     DerivedSymbolInfo info;

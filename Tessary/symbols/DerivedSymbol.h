@@ -106,6 +106,9 @@ public:
     const std::optional<std::string> &cachedPathTag() const { return cachedPathTag_; }
 
     CustomSymbolPackage customSymbolPackage() const override;
+    // Takes the adjustments of a record of the same base and treatment;
+    // refuses any other package (and every package, for a preview).
+    Taken takeStoredPackage(const CustomSymbolPackage &package) override;
     // A preview is never saved, nor is a record whose base is no custom
     // symbol (its base could not be found again).
     bool savesPackage() const override;

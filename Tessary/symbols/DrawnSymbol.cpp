@@ -6,7 +6,11 @@
 #include "TessaryShared/annotation/LayerSetMerge.h"
 #include "TessaryShared/annotation/OutgoingLayerSets.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace Tessary {
 
@@ -27,6 +31,68 @@ UnifiedSymbolAnnotation annotationOf(const DrawnSymbolInfo::Annotations &annotat
 bool usesAutovariable(const UnifiedSymbolAnnotation &annotation)
 {
     return annotation.layerTree.containsInfo([](const UnifiedLayerInfo &info) { return info.useAutovariable; });
+}
+
+// The nodes a stored tree holds (those with content, reachable from the
+// root), in the order a decoding of it makes them.
+void storedNodes(const TessaryShared::LayerTree<UnifiedLayerInfo> &tree, const std::string &id,
+                 std::vector<std::string> &nodes, std::unordered_set<std::string> &met)
+{
+    if (const auto *children = tree.tree.findChildren(id))
+        for (const std::string &child : *children)
+            if (tree.tree.findContent(child) && met.insert(child).second) {
+                nodes.push_back(child);
+                storedNodes(tree, child, nodes, met);
+            }
+}
+
+// The stored children of a node, in order.
+std::vector<std::string> storedChildren(const TessaryShared::LayerTree<UnifiedLayerInfo> &tree, const std::string &id)
+{
+    std::vector<std::string> children;
+    if (const auto *all = tree.tree.findChildren(id))
+        for (const std::string &child : *all)
+            if (tree.tree.findContent(child))
+                children.push_back(child);
+    return children;
+}
+
+// The annotation with the identifiers of the current one's nodes, when its
+// tree has the same shape (the same kinds of node with as many children, in
+// the same places): the views keep what they selected. Else as it is.
+UnifiedSymbolAnnotation keepingIdentifiers(UnifiedSymbolAnnotation next, const UnifiedSymbolAnnotation &current)
+{
+    const TessaryShared::LayerTree<UnifiedLayerInfo> &from = next.layerTree;
+    const TessaryShared::LayerTree<UnifiedLayerInfo> &to = current.layerTree;
+    std::vector<std::string> nextNodes, currentNodes;
+    std::unordered_set<std::string> nextMet{from.rootID()}, currentMet{to.rootID()};
+    storedNodes(from, from.rootID(), nextNodes, nextMet);
+    storedNodes(to, to.rootID(), currentNodes, currentMet);
+    if (nextNodes.size() != currentNodes.size())
+        return next;
+    std::unordered_map<std::string, std::string> renamed{{from.rootID(), to.rootID()}};
+    for (std::size_t index = 0; index < nextNodes.size(); ++index) {
+        if (from.tree.findContent(nextNodes[index])->index() != to.tree.findContent(currentNodes[index])->index() ||
+            storedChildren(from, nextNodes[index]).size() != storedChildren(to, currentNodes[index]).size())
+            return next;
+        renamed.emplace(nextNodes[index], currentNodes[index]);
+    }
+    if (storedChildren(from, from.rootID()).size() != storedChildren(to, to.rootID()).size())
+        return next;
+    TessaryShared::LayerTree<UnifiedLayerInfo> kept;
+    kept.tree.setContent(*from.tree.findContent(from.rootID()), kept.rootID());
+    for (const auto &[id, keptID] : renamed) {
+        if (id != from.rootID())
+            kept.tree.setContent(*from.tree.findContent(id), keptID);
+        std::vector<std::string> children = storedChildren(from, id);
+        if (children.empty() && !from.tree.findChildren(id))
+            continue;
+        for (std::string &child : children)
+            child = renamed.at(child);
+        kept.tree.setChildren(std::move(children), id == from.rootID() ? kept.rootID() : keptID);
+    }
+    next.layerTree = std::move(kept);
+    return next;
 }
 
 template <class Info>
@@ -334,20 +400,75 @@ void DrawnSymbol::setAllowsVariableColor(bool value)
     setUnifiedAnnotation(std::move(annotation));
 }
 
-CustomSymbolPackage DrawnSymbol::customSymbolPackage() const
+CustomSymbolPackage DrawnSymbol::customSymbolPackage() const { return packageOf(*loaded().record_, name()); }
+
+CustomSymbolPackage DrawnSymbol::packageOf(const Record &record, const std::string &name)
 {
-    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name());
+    const UnifiedSymbolAnnotation &annotation = record.unifiedAnnotation_.get();
+    DrawnSymbolInfo info = DrawnSymbolInfo::defaultInfo(name);
     info.version = std::string(DrawnSymbolInfo::currentVersion);
-    info.template_ = templateName();
-    info.systemSource = systemSourceName();
-    info.systemSourceVersion = systemSourceVersion();
-    info.hasConcreteSource = hasConcreteSource();
-    info.annotations.unifiedTree = unifiedAnnotation();
-    info.annotations.unified = unifiedAnnotation().layerTree.layerSet();
-    const TessaryShared::OutgoingLayerSets outgoing(unifiedAnnotation());
+    info.template_ = record.templateName_.get();
+    info.systemSource = record.systemSourceName_.get();
+    info.systemSourceVersion = record.systemSourceVersion_.get();
+    info.hasConcreteSource = record.hasConcreteSource_.get();
+    info.annotations.unifiedTree = annotation;
+    info.annotations.unified = annotation.layerTree.layerSet();
+    const TessaryShared::OutgoingLayerSets outgoing(annotation);
     info.annotations.multicolor = unlessEmpty(outgoing.multicolor);
     info.annotations.hierarchical = unlessEmpty(outgoing.hierarchical);
-    return CustomSymbolPackage::drawn(std::move(info), templateSVG());
+    return CustomSymbolPackage::drawn(std::move(info), record.templateSVG_.get());
+}
+
+CustomSymbolPackage DrawnSymbol::savedPackage(const CustomSymbolPackage::Drawn &stored)
+{
+    Record record;
+    fillRecord(record, stored.info, stored.svgTemplateData);
+    return packageOf(record, stored.info.displayName);
+}
+
+TskCustomSymbol::Taken DrawnSymbol::takeStoredPackage(const CustomSymbolPackage &package)
+{
+    const CustomSymbolPackage::Drawn *drawn = package.drawnContent();
+    if (!drawn || !isPlainTemplateFileName(drawn->info.template_))
+        return Taken::refused;
+    Taken taken = Taken::unchanged;
+    if (drawn->info.displayName != name()) {
+        takeStoredName(drawn->info.displayName);
+        taken = Taken::changed;
+    }
+    if (loader_)
+        return taken;
+    Record next;
+    fillRecord(next, drawn->info, drawn->svgTemplateData);
+    Record &record = *record_;
+    const auto take = [&](auto &field, auto &from) {
+        if (field.get() == from.get())
+            return false;
+        publish(field, from.get());
+        taken = Taken::changed;
+        return true;
+    };
+    // Decoded layers have fresh identifiers: the layers are compared as stored.
+    const bool annotationChanged = record.unifiedAnnotation_.get().encode() != next.unifiedAnnotation_.get().encode();
+    if (annotationChanged) {
+        publish(record.unifiedAnnotation_,
+                keepingIdentifiers(next.unifiedAnnotation_.get(), record.unifiedAnnotation_.get()));
+        take(record.allowsVariableColor_, next.allowsVariableColor_);
+        taken = Taken::changed;
+    }
+    take(record.hasConcreteSource_, next.hasConcreteSource_);
+    take(record.templateName_, next.templateName_);
+    const bool templateChanged = take(record.templateSVG_, next.templateSVG_);
+    if (templateChanged && parsed_) {
+        // Parsed again where it is next needed (the drawing threads, for a cell).
+        parsed_ = false;
+        record.templateProblem_.reset();
+        record.cachedPathTag_.reset();
+        publish(record.svgSymbol_, std::shared_ptr<TessaryShared::SVGSymbol>());
+    }
+    if (annotationChanged || templateChanged)
+        drawCache()->invalidate();
+    return taken;
 }
 
 std::optional<UnifiedSymbolAnnotation> DrawnSymbol::renderingAnnotation() const

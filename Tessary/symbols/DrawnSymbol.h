@@ -163,6 +163,15 @@ public:
     const Platform::Subject<bool> &allowsVariableColorPublisher() const { return loaded().record_->allowsVariableColor_.publisher(); }
 
     CustomSymbolPackage customSymbolPackage() const override;
+    // The package that a symbol made of this stored one saves before any
+    // edit: the record in the form the symbol writes it (the annotation in
+    // its tree form, the legacy sets made from it, the current version).
+    static CustomSymbolPackage savedPackage(const CustomSymbolPackage::Drawn &stored);
+    // A symbol not read yet takes only the name (it reads the rest when it
+    // is first used). A new template is parsed again where it is next
+    // needed; the layers keep their identifiers where the tree keeps its
+    // shape. Refuses a derived package.
+    Taken takeStoredPackage(const CustomSymbolPackage &package) override;
     // Not for a symbol whose package no longer read when it was first used:
     // what it holds then is no design to write over the files.
     bool savesPackage() const override { return !loaded().unreadable_; }
@@ -196,6 +205,7 @@ private:
     void parseTemplate(bool announce);
     void takeRecord(const DrawnSymbolInfo &info, std::string templateData);
     static void fillRecord(Record &record, const DrawnSymbolInfo &info, std::string templateData);
+    static CustomSymbolPackage packageOf(const Record &record, const std::string &name);
     // The record of a package that no longer reads: the name, no template.
     void takeUnreadableRecord();
     // What a parse gives the symbol, taken as its first parse.

@@ -115,6 +115,8 @@ void TskCustomSymbol::takeStoredName(std::string name)
     name_.set(std::move(name));
 }
 
+TskCustomSymbol::Taken TskCustomSymbol::takeStoredPackage(const CustomSymbolPackage &) { return Taken::refused; }
+
 Platform::UndoManager *TskCustomSymbol::undoManager() const
 {
     const auto manager = this->manager();

@@ -79,6 +79,18 @@ public:
     // one (read behind a stale list): announced, neither undoable nor saved.
     void takeStoredName(std::string name);
 
+    // What the symbol made of the package its library holds now (changed
+    // by another program), keeping its identity: every field that differs is
+    // announced and stored, neither undoable nor saved.
+    enum class Taken {
+        unchanged,
+        changed,
+        // Not a package this symbol can be: another kind of symbol, or
+        // another base or treatment. The library makes the symbol anew.
+        refused,
+    };
+    virtual Taken takeStoredPackage(const CustomSymbolPackage &package);
+
     // The path tag of the current outlines, computed on every read.
     std::string pathHashString() const;
 

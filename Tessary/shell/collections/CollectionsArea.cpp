@@ -83,6 +83,16 @@ CollectionsArea::CollectionsArea(WindowContext &context) : context_(context)
     libraryWriteFailureListener_ = libraryWriteFailures().sink(
         self_, [](CollectionsArea *&area, const std::string &failure) { area->showLibraryWriteFailure(failure); },
         Platform::Delivery::mainThread);
+    outsideChangesListener_ = context_.customSymbols().outsideChanges().sink(
+        self_, [](CollectionsArea *&area, const CustomSymbolManager::OutsideChange &change) {
+            // What one turn told, in one alert.
+            if (area->outsideChanges_.empty())
+                Platform::MainLoop::post([weak = std::weak_ptr<CollectionsArea *>(area->self_)] {
+                    if (const auto self = weak.lock())
+                        (*self)->showOutsideChanges(std::exchange((*self)->outsideChanges_, {}));
+                });
+            area->outsideChanges_.push_back(change);
+        });
     deletionProgressDelay_.setSingleShot(true);
     deletionProgressDelay_.setInterval(1000);
     QObject::connect(&deletionProgressDelay_, &QTimer::timeout, &deletionProgressDelay_, [this] {
@@ -389,6 +399,46 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
                                      "alert text counting the changes the library could not save",
                                      static_cast<unsigned long>(now.count()))));
     libraryWriteFailureAlert_ = alert;
+    context_.sheets().present(alert);
+}
+
+void CollectionsArea::showOutsideChanges(std::vector<CustomSymbolManager::OutsideChange> changes)
+{
+    if (changes.empty())
+        return;
+    const auto what = [](const CustomSymbolManager::OutsideChange &change) {
+        if (change.deleted)
+            return localized("It is not brought back: your change to it is not saved.",
+                             "alert text about a symbol another program deleted while the user changed it");
+        std::string fields;
+        for (const std::string &field : change.bothChanged)
+            fields += (fields.empty() ? "" : ", ") + field;
+        return formatted(localized("Both changed %@. There your change is kept; everything else the other program "
+                                   "changed is taken in.",
+                                   "alert text about a symbol both the user and another program changed"),
+                         {fields});
+    };
+    const auto quotedName = [](const CustomSymbolManager::OutsideChange &change) { return "“" + change.symbolName + "”"; };
+    std::string message, informative;
+    if (changes.size() == 1) {
+        message = formatted(changes.front().deleted
+                                ? localized("Another program deleted %@ while you changed it.",
+                                            "alert about a symbol another program deleted")
+                                : localized("Another program changed %@ while you changed it.",
+                                            "alert about a symbol another program changed"),
+                            {quotedName(changes.front())});
+        informative = what(changes.front());
+    } else {
+        message = localizedCount(CountedText{"Another program changed %lu symbol while you changed it.",
+                                             "Other programs changed %lu symbols while you changed them."},
+                                 "alert about symbols other programs changed or deleted",
+                                 static_cast<unsigned long>(changes.size()));
+        for (const auto &change : changes)
+            informative += quotedName(change) + ": " + what(change) + "\n";
+    }
+    QMessageBox *alert = libraryAlert(context_.window(), "outsideChangesAlert", message, QMessageBox::Ok);
+    alert->setInformativeText(QString::fromStdString(informative));
+    outsideChangesAlert_ = alert;
     context_.sheets().present(alert);
 }
 

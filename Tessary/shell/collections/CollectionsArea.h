@@ -12,6 +12,7 @@
 #include "Tessary/window/WindowContext.h"
 
 #include "Tessary/library/UnsavedChanges.h"
+#include "Tessary/symbols/CustomSymbolManager.h"
 #include "Tessary/symbols/SymbolDeletion.h"
 
 #include <QMessageBox>
@@ -77,6 +78,13 @@ public:
     void windowDidStart() override { showDamagedItems(); }
     QMessageBox *damagedItemsAlert() const { return damagedItemsAlert_; }
 
+    // Tells the user what another program changed or deleted of the symbols
+    // the window changed too (what both changed, the window's change kept; a
+    // deletion, the window's change not saved): one alert for what the
+    // library told on one turn.
+    void showOutsideChanges(std::vector<CustomSymbolManager::OutsideChange> changes);
+    QMessageBox *outsideChangesAlert() const { return outsideChangesAlert_; }
+
 private:
     // The alert that names them, once the library has checked its templates.
     void nameDamagedItems();
@@ -108,6 +116,9 @@ private:
     QPointer<QMessageBox> damagedItemsAlert_;
     std::shared_ptr<CollectionsArea *> self_ = std::make_shared<CollectionsArea *>(this);
     Platform::Cancellable libraryWriteFailureListener_;
+    Platform::Cancellable outsideChangesListener_;
+    std::vector<CustomSymbolManager::OutsideChange> outsideChanges_; // told on this turn
+    QPointer<QMessageBox> outsideChangesAlert_;
 };
 
 } // namespace Tessary

@@ -58,19 +58,35 @@ protected:
     Platform::UndoManager undo;
 };
 
+// A package's name holds its UUID in either case (tools write them in lower
+// case); one named like a package without a UUID, or spelling the UUID of
+// another, is named among the damaged items; hidden and foreign entries are
+// no packages.
 TEST_F(CustomSymbolsTest, OnlyPackagesNamedByUUIDAreKnownAndNoneIsReadAtStart)
 {
-    const Uuid star = Uuid::random();
+    const Uuid star = Uuid::random(), moon = Uuid::random();
     fs::create_directories(symbols());
     put(star, drawn("Star"));
+    const auto lowerCase = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    const std::string moonName = lowerCase(moon.uuidString()) + ".customsymbol";
+    Tessary::writeFileWrapperAtomically(symbols() / moonName, Tessary::CustomSymbolInfoSyncHandler{}.encode(drawn("Moon"), {}));
+    const std::string secondStar = lowerCase(star.uuidString()) + ".customsymbol";
+    fs::copy(packageOf(star), symbols() / secondStar, fs::copy_options::recursive);
     fs::create_directories(symbols() / "Heart.customsymbol");
     fs::create_directories(symbols() / (Uuid::random().uuidString() + ".symbol"));
     writeText(symbols() / ("." + Uuid::random().uuidString() + ".customsymbol"), "");
 
     auto manager = open();
-    EXPECT_EQ(manager->knownUUIDs(), std::unordered_set<Uuid>{star});
-    EXPECT_EQ(names(*manager), std::vector<std::string>{"Star"});
+    EXPECT_EQ(manager->knownUUIDs(), (std::unordered_set<Uuid>{star, moon}));
+    EXPECT_EQ(names(*manager), (std::vector<std::string>{"Moon", "Star"}));
     EXPECT_EQ(manager->symbol(star), manager->symbol(star)) << "built once, then kept";
+    std::set<std::string> damaged;
+    for (const Tessary::DamagedItem &item : manager->damagedItems().items())
+        damaged.insert(item.name);
+    EXPECT_EQ(damaged, (std::set<std::string>{"Heart.customsymbol", secondStar}));
 }
 
 // The library tells each announcement's change; the collections' keeper
@@ -221,6 +237,10 @@ TEST_F(CustomSymbolsTest, AWrittenPackageHoldsExactlyItsFilesAndTheToolCanReadIt
     std::get<CustomSymbolPackage::Drawn>(changed.content).info.template_ = "heart.svg";
     manager->scheduleWrite(uuid, changed);
     manager->flushQueuedWrites();
+    manager->waitForPendingWrites();
+    // The stray file changed the package since the library wrote it: the
+    // write finds that, and is made again on top of what is there.
+    turnMainLoop();
     manager->waitForPendingWrites();
     EXPECT_EQ(entries(packageOf(uuid)), (std::vector<std::string>{"CustomSymbol.json", "heart.svg"}));
     const std::string record = readText(packageOf(uuid) / "CustomSymbol.json");

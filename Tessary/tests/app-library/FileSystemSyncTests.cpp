@@ -3,7 +3,9 @@
 #include "Tessary/library/FileSystemSync.h"
 #include "Tessary/library/SymbolCollectionManager.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <future>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -189,6 +192,14 @@ TEST_F(FileSystemSyncTest, ChangesOnDiskReachThePresentersOfWhatChangedOnly)
         {"a folder removed", "item 5", [&] { fs::remove_all(library() / "item 5"); }},
         {"a file written over", "file", [&] { writeText(library() / "file", "three"); }},
         {"an item made", "not yet there", [&] { writeText(library() / "not yet there", "four"); }},
+        {"a file of a folder renamed over, the folder's times kept (as sync tools keep them)", "item 7", [&] {
+             struct stat before {};
+             ::stat((library() / "item 7").c_str(), &before);
+             writeText(library() / "item 7" / ".a.tmp", "six");
+             fs::rename(library() / "item 7" / ".a.tmp", library() / "item 7" / "a");
+             const struct timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, (library() / "item 7").c_str(), times, 0);
+         }},
         {"the replaced folder replaced again", "item 3", [&] {
              writeText(library() / ".new" / "a", "five");
              fs::remove_all(library() / "item 3");
@@ -279,6 +290,133 @@ TEST_F(FileSystemSyncTest, LinksAreNeverFollowed)
     store.waitForPendingWrites();
     EXPECT_FALSE(fs::is_symlink(item("linked")));
     EXPECT_EQ(readText(outside / "a"), "secret");
+}
+
+// A guarded store never writes over an item that changed on disk since it
+// read or wrote it: the write leaves the other program's item as it is and
+// hands its content back as a conflict; once the store has taken what is
+// there now, the next write goes through. Its own writes in a row build on
+// each other.
+TEST_F(FileSystemSyncTest, AGuardedWriteNeverReplacesAnItemThatChangedSinceTheStoreSawIt)
+{
+    std::unique_ptr<FileSystemSync<PairHandler>> store;
+    const auto outside = [&](const std::string &name, const std::string &text) {
+        // A whole item made aside and renamed over the old one.
+        writeText(library() / ".aside" / "a", text);
+        writeText(library() / ".aside" / "b", text);
+        fs::remove_all(item(name));
+        fs::rename(library() / ".aside", item(name));
+    };
+    const struct {
+        const char *what;
+        std::function<void(FileSystemSync<PairHandler> &)> before; // the store's history of "star", then another program's change
+        std::string onDisk;           // "" for no item
+    } cases[] = {
+        {"replaced after a read",
+         [&](auto &guarded) {
+             outside("star", "mine");
+             (void)guarded.read("star");
+             outside("star", "theirs");
+         },
+         "theirs"},
+        {"replaced after a write",
+         [&](auto &guarded) {
+             guarded.write("mine", "star");
+             guarded.waitForPendingWrites();
+             outside("star", "theirs");
+         },
+         "theirs"},
+        {"deleted after a read",
+         [&](auto &guarded) {
+             outside("star", "mine");
+             (void)guarded.read("star");
+             fs::remove_all(item("star"));
+         },
+         ""},
+        {"made where the store saw none",
+         [&](auto &guarded) {
+             EXPECT_THROW(guarded.read("star"), Tessary::FileDoesNotExistError);
+             outside("star", "theirs");
+         },
+         "theirs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(item("star"));
+        turnMainLoop();
+        store = std::make_unique<FileSystemSync<PairHandler>>(handler, library());
+        FileSystemSync<PairHandler> &guarded = *store;
+        guarded.guardWrites();
+        std::vector<std::string> told;
+        const Platform::Cancellable conflicts =
+            guarded.conflicts().sink([&](const std::string &name) { told.push_back(name); });
+        c.before(guarded);
+        guarded.write("window", "star");
+        guarded.waitForPendingWrites();
+        turnMainLoop();
+        EXPECT_EQ(fs::exists(item("star")) ? readText(item("star") / "a") : "", c.onDisk) << "written over";
+        EXPECT_EQ(told, std::vector<std::string>{"star"});
+        EXPECT_EQ(guarded.unsavedIdentifiers(), std::vector<std::string>{"star"}) << "the window's content waits";
+        const auto content = guarded.takeConflict("star");
+        ASSERT_TRUE(content);
+        EXPECT_EQ(*content, "window");
+        EXPECT_TRUE(guarded.unsavedIdentifiers().empty());
+        if (c.onDisk.empty())
+            continue;
+        // Taken in as read under its stamp, the item is written over by the next write.
+        guarded.adoptRead("star", std::make_shared<const std::string>(c.onDisk), Tessary::itemStampOf(item("star")));
+        guarded.write("merged", "star");
+        guarded.write("merged again", "star");
+        guarded.waitForPendingWrites();
+        turnMainLoop();
+        EXPECT_EQ(readText(item("star") / "a"), "merged again");
+        EXPECT_EQ(told.size(), 1u) << "the store's own writes in a row do not clash";
+    }
+
+    // What was made of nothing the store read it writes over what is there,
+    // as a store that does not guard its writes does.
+    outside("moon", "theirs");
+    store->write("window", "moon");
+    store->waitForPendingWrites();
+    EXPECT_EQ(readText(item("moon") / "a"), "window");
+}
+
+// A listing takes an item's UUID whatever the case of its digits, each UUID
+// once, and names the entries it cannot take.
+TEST_F(FileSystemSyncTest, AListingFindsItemsInEitherCaseAndNamesWhatItCannotTake)
+{
+    const Platform::Uuid upper = Platform::Uuid::random(), lower = Platform::Uuid::random(),
+                         twice = Platform::Uuid::random();
+    const auto lowerCase = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const std::string &name : {upper.uuidString() + ".json", lowerCase(lower.uuidString()) + ".json",
+                                    lowerCase(twice.uuidString()) + ".json", twice.uuidString() + ".json",
+                                    std::string("Star.json"), std::string("notes.txt"), std::string(".hidden.json")})
+        writeText(library() / name, "{}");
+    const Tessary::LibraryListing listing = Tessary::libraryItems(library(), ".json");
+    EXPECT_EQ(std::set<Platform::Uuid>(listing.uuids.begin(), listing.uuids.end()),
+              (std::set<Platform::Uuid>{upper, lower, twice}));
+    EXPECT_EQ(listing.uuids.size(), 3u);
+    ASSERT_EQ(listing.otherNames.size(), 1u) << "the canonical spelling of a UUID found twice is the item";
+    EXPECT_EQ(listing.otherNames.front(), std::make_pair(lower, lowerCase(lower.uuidString()) + ".json"));
+    std::map<std::string, std::string> unusable;
+    for (const auto &entry : listing.unusable)
+        unusable[entry.name] = entry.reason;
+    EXPECT_EQ(unusable.size(), 2u);
+    EXPECT_NE(unusable["Star.json"].find("holds no UUID"), std::string::npos);
+    EXPECT_NE(unusable[lowerCase(twice.uuidString()) + ".json"].find(twice.uuidString() + ".json"), std::string::npos)
+        << "names the item that holds the UUID";
+
+    // The store finds the item under its listed name, and writes it there.
+    FileSystemSync<Tessary::CollectionSyncHandler> records{Tessary::CollectionSyncHandler{}, library()};
+    records.nameItem(lower, listing.otherNames.front().second);
+    EXPECT_TRUE(records.fileExists(lower));
+    records.write(Tessary::UserSymbolCollection("Lower"), lower);
+    records.waitForPendingWrites();
+    EXPECT_NE(readText(library() / listing.otherNames.front().second).find("Lower"), std::string::npos);
+    EXPECT_FALSE(fs::exists(library() / (lower.uuidString() + ".json")));
 }
 
 TEST(FileWrapperTest, ChildNamesThatLeaveTheFolderAreRefused)
@@ -397,7 +535,7 @@ TEST(FileSystemSyncKillTest, KilledWritersLeaveOldOrNewContentNeverAHalf)
 
         // As a start tidies and lists the folder: from one listing, the record
         // listed even when the kill left it moved aside.
-        EXPECT_EQ(Tessary::tidiedLibraryItemUUIDs(folder, ".json"), std::vector<Platform::Uuid>{uuid}) << "round " << round;
+        EXPECT_EQ(Tessary::tidiedLibraryItems(folder, ".json").uuids, std::vector<Platform::Uuid>{uuid}) << "round " << round;
         for (const std::string &name : entries(folder))
             EXPECT_NE(name.front(), '.') << "round " << round << " left " << name;
         FileSystemSync<PairHandler> packages(PairHandler{}, folder);

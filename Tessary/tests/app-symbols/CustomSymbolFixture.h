@@ -36,6 +36,24 @@ inline std::string templateOfShapes(const std::string &shapes, double left, doub
     return svg + "</svg>\n";
 }
 
+// An annotation of two groups of a layer each, in this order: "wheels"
+// holding the layer "rim" over subpath 0, and "body" holding "hull" over
+// subpath 1.
+inline Tessary::UnifiedSymbolAnnotation twoGroupAnnotation(const std::string &wheels = "Wheels", const std::string &body = "Body")
+{
+    Tessary::UnifiedSymbolAnnotation annotation;
+    auto &tree = annotation.layerTree;
+    using Layer = TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>;
+    tree.tree.setContent(TessaryShared::LayerGroup{wheels, false}, "wheels");
+    tree.tree.setContent(TessaryShared::LayerGroup{body, false}, "body");
+    tree.setLayer("rim", Layer(TessaryShared::UnifiedLayerInfo(), {0}));
+    tree.setLayer("hull", Layer(TessaryShared::UnifiedLayerInfo(), {1}));
+    tree.tree.setChildren({"wheels", "body"}, tree.rootID());
+    tree.tree.setChildren({"rim"}, "wheels");
+    tree.tree.setChildren({"hull"}, "body");
+    return annotation;
+}
+
 // A template with one square on each of the three small masters.
 inline std::string squareTemplate(double side = 40)
 {
