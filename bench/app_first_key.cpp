@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     window.resize(width, height);
     for (int round = 0; round < 5; ++round)
         QApplication::processEvents();
-    Tessary::GlyphGridViewController &grid = *window.symbolBrowser();
+    Tessary::GlyphGridViewController &grid = *window.browserContainer()->gridViewController();
     QWidget &viewport = *grid.collectionView()->viewport();
     viewport.repaint();
     // What the launch queued for later turns (the neighbouring cells drawn

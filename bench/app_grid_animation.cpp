@@ -164,7 +164,7 @@ int main(int argc, char **argv)
     Tessary::WindowContext &context = window.context();
     auto seconds = std::make_shared<double>(1000);
     context.animationClock().setTimeSource([seconds] { return *seconds; });
-    Tessary::GlyphGridViewController &grid = *window.symbolBrowser();
+    Tessary::GlyphGridViewController &grid = *window.browserContainer()->gridViewController();
     // By default the outside measurement's window: about sixty cells on screen.
     const int width = argc > 3 ? std::atoi(argv[2]) : 1600;
     const int height = argc > 3 ? std::atoi(argv[3]) : 1000;

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     Platform::UserDefaults defaults;
     const std::unique_ptr<Tessary::WindowController> opened = BenchWindow::openWindow(resources, defaults);
     Tessary::WindowController &window = *opened;
-    QListView *grid = window.symbolBrowser()->collectionView();
+    QListView *grid = window.browserContainer()->gridViewController()->collectionView();
     QApplication::processEvents();
     grid->viewport()->repaint();
     const std::size_t symbols = window.windowModels().navigationModel->filteredKeys().size();
@@ -115,8 +115,8 @@ int main(int argc, char **argv)
     std::printf("frame median: %.2f ms\n", BenchWindow::percentile(frames, 0.5));
     std::printf("frame p95: %.2f ms\n", BenchWindow::percentile(frames, 0.95));
     std::printf("frame worst: %.2f ms\n", BenchWindow::percentile(frames, 1.0));
-    std::printf("cells drawn: %zu, cached: %zu (%.0f MB of %.0f MB)\n", window.symbolBrowser()->cellImages().drawnCount(),
-                window.symbolBrowser()->cellImages().count(), window.symbolBrowser()->cellImages().bytes() / 1048576.0,
-                window.symbolBrowser()->cellImages().maximumBytes() / 1048576.0);
+    std::printf("cells drawn: %zu, cached: %zu (%.0f MB of %.0f MB)\n", window.browserContainer()->gridViewController()->cellImages().drawnCount(),
+                window.browserContainer()->gridViewController()->cellImages().count(), window.browserContainer()->gridViewController()->cellImages().bytes() / 1048576.0,
+                window.browserContainer()->gridViewController()->cellImages().maximumBytes() / 1048576.0);
     return 0;
 }

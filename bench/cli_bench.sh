@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # End-to-end cost of the command-line tool on the sample catalogue, measured
-# beside public tools in one run, the commands alternated (A B, then B A, ...)
-# so that the machine's load falls on both alike; medians and their ratios:
+# beside public tools in one run: each pair of commands alternated (A B, then
+# B A, ...) so that the machine's load falls on both alike; the medians of
+# both and the median of the ratios taken pair by pair, with their range:
 # - `tessary search` for four queries beside `fzf --filter` over the symbol
-#   names (goal: at most 1.2x);
+#   names (goal: at most 0.7x);
 # - `tessary export --format png` at point size 64 beside `rsvg-convert`
 #   rendering the SVG template the tool itself exports at the PNG's pixel size
-#   (goal: at most 0.6x), and beside `rsvg-convert` on a one-path SVG of the
+#   (goal: at most 0.25x), and beside `rsvg-convert` on a one-path SVG of the
 #   same glyph (the harder anchor);
-# - peak memory of each command (goals: search 25 MB, export 40 MB);
 # - the first run of a user, whose cache folder is empty (cold), beside the
-#   same anchors, alternated too (goals: search at most 2x, export at most 1x):
-#   the tool reads the index the bundle carries.
+#   same anchors, alternated too; the anchor's side empties a folder of its
+#   own, so both pay for it (goals: as warm);
+# - peak memory of each command, from /usr/bin/time (goals: search 12.3 MB,
+#   export 17.8 MB, the figures before the tool loaded no window toolkit).
 #
 #   bench/cli_bench.sh [build-dir] [runs]
 #
-# fzf and rsvg-convert (librsvg2-bin) are Debian packages that scripts/bench
-# installs; without them the tool is timed alone. The user's cache and library
-# stay out of the measurement: both point at a temporary folder.
+# TESSARY_BENCH_CPUS=8-12 runs every command on those processors. fzf,
+# rsvg-convert (librsvg2-bin) and /usr/bin/time (time) are Debian packages
+# that scripts/bench installs; without an anchor its tool is timed alone. The
+# user's home, cache and library stay out of the measurement: they point at a
+# temporary folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-${TESSARY_BUILD_DIR:-$root/build}}"
@@ -35,50 +39,75 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$work/home" "$work/data" "$work/cache"
+export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 
-python3 - "$tool" "$work" "$runs" <<'PY'
+python3 - "$tool" "$work" "$runs" "${TESSARY_BENCH_CPUS:-}" <<'PY'
 import os, re, shutil, statistics, struct, subprocess, sys, time
 
-tool, work, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+tool, work, runs, cpus = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 queries = ["arrow", "circle fill", "person", "trash"]
 point_size = 64
+if cpus:
+    chosen = set()
+    for part in cpus.split(","):
+        first, _, last = part.partition("-")
+        chosen.update(range(int(first), int(last or first) + 1))
+    os.sched_setaffinity(0, chosen)
 
 
 def spawn(argv, stdin=None):
-    """Runs argv (no shell); answers wall seconds, peak RSS in KB and the status."""
+    """Runs argv (no shell); answers wall seconds and the status."""
     actions = [(os.POSIX_SPAWN_OPEN, 0, stdin or os.devnull, os.O_RDONLY, 0),
                (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
                (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
     start = time.perf_counter()
     pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
-    _, status, usage = os.wait4(pid, 0)
-    return time.perf_counter() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status)
+    _, status, _ = os.wait4(pid, 0)
+    return time.perf_counter() - start, os.waitstatus_to_exitcode(status)
 
 
-def compare(ours, theirs, stdin=None):
-    """Medians of both commands, alternated; each must succeed."""
-    for argv in filter(None, (ours, theirs)):
-        if spawn(argv, stdin)[2] != 0:
-            sys.exit("failed: " + " ".join(argv))
-    times = {0: [], 1: []}
-    peaks = {0: 0, 1: 0}
-    for r in range(runs):
-        order = (0, 1) if r % 2 == 0 else (1, 0)
-        for which in order:
-            argv = (ours, theirs)[which]
+def pair(ours, theirs, stdin=None, before=None, pairs=runs):
+    """Both commands alternated, `before` run ahead of each (with the side:
+    0 ours, 1 theirs); their wall times in ms, the ratio pair by pair."""
+    for side, argv in enumerate((ours, theirs)):
+        if argv:
+            if before:
+                before(side)
+            if spawn(argv, stdin)[1] != 0:
+                sys.exit("failed: " + " ".join(argv))
+    times = ([], [])
+    for r in range(pairs):
+        for side in ((0, 1) if r % 2 == 0 else (1, 0)):
+            argv = (ours, theirs)[side]
             if argv:
-                seconds, peak, _ = spawn(argv, stdin)
-                times[which].append(seconds)
-                peaks[which] = max(peaks[which], peak)
-    median = {k: statistics.median(v) * 1000 if v else None for k, v in times.items()}
-    return median[0], median[1], peaks[0], peaks[1]
+                if before:
+                    before(side)
+                times[side].append(spawn(argv, stdin)[0] * 1000)
+    ratios = [a / b for a, b in zip(*times)] if theirs else []
+    return times[0], times[1], ratios
 
 
-def row(label, ours, theirs, goal):
-    ratio = f"{ours / theirs:6.2f}x" if theirs else "      -"
-    theirs_text = f"{theirs:8.2f} ms" if theirs else "         -"
-    print(f"  {label:<38}{ours:8.2f} ms  {theirs_text}  {ratio}   (goal <= {goal})")
+def row(label, ours, theirs, ratios, goal):
+    theirs_text = f"{statistics.median(theirs):8.2f} ms" if theirs else "         -"
+    ratio = (f"{statistics.median(ratios):6.2f}x [{min(ratios):.2f}-{max(ratios):.2f}]" if ratios
+             else "      -")
+    print(f"  {label:<36}{statistics.median(ours):8.2f} ms  {theirs_text}  {ratio:<20}(goal <= {goal})")
+
+
+def peak_mb(argv, stdin=None):
+    """The largest resident size of five runs, as /usr/bin/time measures it
+    (a child of this Python would start from Python's own size); none
+    without it."""
+    if not os.access("/usr/bin/time", os.X_OK):
+        return None
+    peaks = []
+    for _ in range(5):
+        with open(stdin or os.devnull) as given:
+            out = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdin=given, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.PIPE, text=True)
+        peaks.append(int(out.stderr.strip().splitlines()[-1]) / 1024)
+    return max(peaks)
 
 
 def load():
@@ -89,31 +118,32 @@ fzf = shutil.which("fzf")
 rsvg = shutil.which("rsvg-convert")
 names = os.path.join(work, "names.txt")
 with open(names, "w") as out:
-    subprocess.run([tool, "search", "--limit", "0"], stdout=out, check=True)
+    subprocess.run([tool, "search", "--limit", "0", "--match-style", "nameContains", ""], stdout=out, check=True)
 count = sum(1 for _ in open(names))
-print(f"machine: {os.cpu_count()} cores, load average {load()} at the start; "
-      f"catalogue: {count} symbols; {runs} runs per command, medians")
+print(f"machine: {len(os.sched_getaffinity(0))} processors for the commands, load average {load()} at the start; "
+      f"catalogue: {count} symbols; {runs} pairs per figure, medians")
 if not fzf:
     print("fzf not found: the search is timed alone", file=sys.stderr)
 if not rsvg:
     print("rsvg-convert not found: the export is timed alone", file=sys.stderr)
 
 print("search (tessary search <query> | fzf --filter <query> < names)")
-ratios, peaks = [], {}
+ratios = []
 for query in queries:
-    ours, theirs, peak, theirs_peak = compare([tool, "search", *query.split()],
-                                              [fzf, "--filter", query] if fzf else None, names)
-    row(query, ours, theirs, "1.2x")
-    if theirs:
-        ratios.append(ours / theirs)
-    peaks["tessary search"] = max(peaks.get("tessary search", 0), peak)
-    peaks["fzf --filter"] = max(peaks.get("fzf --filter", 0), theirs_peak)
+    ours, theirs, pairs_ratios = pair([tool, "search", *query.split()], [fzf, "--filter", query] if fzf else None,
+                                      names)
+    row(query, ours, theirs, pairs_ratios, "0.7x")
+    ratios += pairs_ratios
 if ratios:
-    print(f"  {'median ratio of the four':<38}{statistics.median(ratios):31.2f}x")
+    print(f"  {'all four, pair by pair':<36}{'':30}{statistics.median(ratios):6.2f}x")
 
-# The first symbol of the first query; its template and PNG, and one path of its glyph.
-symbol = subprocess.run([tool, "search", "--limit", "1", queries[0]], capture_output=True, text=True,
-                        check=True).stdout.strip()
+# The symbol of the measurements before, else the first of the first query;
+# its template and PNG, and one path of its glyph.
+symbol = "arrow.forward"
+if subprocess.run([tool, "search", "--match-style", "exactName", symbol], capture_output=True,
+                  text=True).stdout.strip() != symbol:
+    symbol = subprocess.run([tool, "search", "--limit", "1", queries[0]], capture_output=True, text=True,
+                            check=True).stdout.strip()
 exported = os.path.join(work, "export")
 subprocess.run([tool, "export", symbol, "--format", "svg,png", "--point-size", str(point_size),
                 "--output-dir", exported], capture_output=True, check=True)
@@ -130,48 +160,44 @@ with open(one_path, "w") as out:
     out.write(f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{min(xs)} {min(ys)} {max(xs) - min(xs)} '
               f'{max(ys) - min(ys)}"><path d="{" ".join(paths)}"/></svg>\n')
 
+
+def rsvg_command(source):
+    return [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), source] if rsvg else None
+
+
 print(f"export {symbol} as PNG at point size {point_size} ({width}x{height} px)")
 ours_png = [tool, "export", symbol, "--format", "png", "--point-size", str(point_size),
             "--output", os.path.join(work, "timed.png")]
-anchors = [("vs rsvg-convert, the tool's template", template, "0.6x"),
-           ("vs rsvg-convert, one path", one_path, "none")]
-for label, source, goal in anchors:
-    theirs = [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), source] if rsvg else None
-    ours, theirs_time, peak, theirs_peak = compare(ours_png, theirs)
-    row(label, ours, theirs_time, goal)
-    peaks["tessary export"] = max(peaks.get("tessary export", 0), peak)
-    if rsvg:
-        peaks["rsvg-convert (" + label.split(", ")[1] + ")"] = theirs_peak
+for label, source, goal in (("vs rsvg-convert, the tool's template", template, "0.25x"),
+                            ("vs rsvg-convert, one path", one_path, "none")):
+    row(label, *pair(ours_png, rsvg_command(source)), goal)
 
-print("peak RSS")
-goals = {"tessary search": "25 MB", "tessary export": "40 MB"}
-for name, peak in peaks.items():
-    if peak:
-        print(f"  {name:<38}{peak / 1024:8.1f} MB" + (f"   (goal <= {goals[name]})" if name in goals else ""))
-
-# Cold: each run of the tool with a cache folder of its own, new and empty,
-# beside the same anchors, alternated.
-cache = os.path.join(work, "cache")
-cold_runs = max(5, runs // 3)
+# Cold: each run of the tool with a cache folder of its own, new and empty;
+# the anchor's side empties a folder as large (both pay for the removal).
+cache, dummy = os.environ["XDG_CACHE_HOME"], os.path.join(work, "dummy")
 
 
-def cold(ours, theirs, stdin=None):
-    times = {0: [], 1: []}
-    for r in range(cold_runs):
-        for which in ((0, 1) if r % 2 == 0 else (1, 0)):
-            argv = (ours, theirs)[which]
-            if argv:
-                if which == 0:
-                    shutil.rmtree(cache, ignore_errors=True)
-                times[which].append(spawn(argv, stdin)[0])
-    return tuple(statistics.median(v) * 1000 if v else None for v in (times[0], times[1]))
+def emptied(side):
+    folder = cache if side == 0 else dummy
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
 
 
-print(f"cold (the user's cache folder removed before each of {cold_runs} runs)")
-search_ours, search_theirs = cold([tool, "search", queries[0]], [fzf, "--filter", queries[0]] if fzf else None, names)
-row("tessary search " + queries[0], search_ours, search_theirs, "2x")
-png_anchor = [rsvg, "-w", str(width), "-h", str(height), "-o", os.path.join(work, "rsvg.png"), template] if rsvg else None
-export_ours, export_theirs = cold(ours_png, png_anchor)
-row("tessary export vs the template", export_ours, export_theirs, "1x")
+print("cold (the user's cache folder emptied before each run)")
+row("tessary search " + queries[0], *pair([tool, "search", queries[0]],
+                                          [fzf, "--filter", queries[0]] if fzf else None, names, emptied), "0.7x")
+row("tessary export vs the template", *pair(ours_png, rsvg_command(template), None, emptied), "0.25x")
+
+print("peak RSS, the largest of five runs")
+goals = {"tessary search": "12.3 MB", "tessary export": "17.8 MB"}
+for name, argv, stdin in (("tessary search", [tool, "search", queries[0]], None),
+                          ("fzf --filter", [fzf, "--filter", queries[0]] if fzf else None, names),
+                          ("tessary export", ours_png, None),
+                          ("rsvg-convert (the tool's template)", rsvg_command(template), None)):
+    peak = peak_mb(argv, stdin) if argv else None
+    if peak is not None:
+        print(f"  {name:<36}{peak:8.1f} MB" + (f"   (goal <= {goals[name]})" if name in goals else ""))
+if not os.access("/usr/bin/time", os.X_OK):
+    print("  /usr/bin/time not found: no peak memory", file=sys.stderr)
 print(f"load average {load()} at the end")
 PY

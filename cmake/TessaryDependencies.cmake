@@ -28,3 +28,34 @@ endif()
 if(TESSARY_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# tessary_static_alternative(<imported target> <archive>...): a program whose
+# target sets TESSARY_STATIC_SYSTEM_LIBRARIES links the archives, in that
+# order, where every other program links the target's shared libraries. The
+# command-line tool does so (see tessary/CMakeLists.txt): with the C++
+# runtime linked in too, its search maps no shared C++ library. Without all
+# of the archives, nothing changes.
+function(tessary_static_alternative target)
+  set(archives "")
+  foreach(name IN LISTS ARGN)
+    find_library(TESSARY_ARCHIVE_${name} NAMES lib${name}.a)
+    if(NOT TESSARY_ARCHIVE_${name})
+      return()
+    endif()
+    list(APPEND archives ${TESSARY_ARCHIVE_${name}})
+  endforeach()
+  set(static "$<BOOL:$<TARGET_PROPERTY:TESSARY_STATIC_SYSTEM_LIBRARIES>>")
+  get_target_property(shared ${target} INTERFACE_LINK_LIBRARIES)
+  set(chosen "")
+  foreach(library IN LISTS shared)
+    list(APPEND chosen "$<$<NOT:${static}>:${library}>")
+  endforeach()
+  foreach(archive IN LISTS archives)
+    list(APPEND chosen "$<${static}:${archive}>")
+  endforeach()
+  set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${chosen}")
+  set_property(GLOBAL APPEND PROPERTY TESSARY_STATIC_ALTERNATIVES ${target})
+endfunction()
+tessary_static_alternative(PkgConfig::ICU icui18n icuuc icudata)
+tessary_static_alternative(PkgConfig::HUNSPELL hunspell-1.7)
+tessary_static_alternative(PkgConfig::SODIUM sodium)

@@ -310,33 +310,41 @@ function(tessary_add_runs_without_catalogue)
   endforeach()
 endfunction()
 
-# tessary_add_screenshot_tests(<target> TEST <name> LABELS <label>... SOURCES <file>... LIBS <target>...)
+# tessary_add_screenshot_tests(<target> TEST <name> LABELS <label>... SOURCES <file>... LIBS <target>...
+#                              [SCREEN <width>x<height>] [ARGS <argument>...])
 # A program that saves screenshots in build/screenshots for review, run as one
 # test: on a virtual X display managed by openbox when xvfb-run is there
 # (cmake/RunUnderWindowManager.sh), so windows meet a real window manager's
-# frames, placement and focus; else offscreen.
+# frames, placement and focus; else offscreen. The display's screen is
+# 1920×1200 unless SCREEN says otherwise; ARGS go to the program. Called again
+# for a program made already (without SOURCES), it adds another run of it.
 function(tessary_add_screenshot_tests target)
-  cmake_parse_arguments(S "" "TEST" "LABELS;SOURCES;LIBS" ${ARGN})
-  if(NOT TESSARY_BUILD_TESTS OR NOT S_SOURCES)
+  cmake_parse_arguments(S "" "TEST;SCREEN" "LABELS;SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT TESSARY_BUILD_TESTS OR (NOT S_SOURCES AND NOT TARGET ${target}))
     return()
   endif()
-  add_executable(${target} ${S_SOURCES})
-  target_link_libraries(${target} PRIVATE ${S_LIBS})
-  tessary_source_dir(${target})
-  tessary_test_compiling(${target})
-  tessary_build_path(${target} TESSARY_SCREENSHOT_DIR ${PROJECT_BINARY_DIR}/screenshots)
+  if(NOT TARGET ${target})
+    add_executable(${target} ${S_SOURCES})
+    target_link_libraries(${target} PRIVATE ${S_LIBS})
+    tessary_source_dir(${target})
+    tessary_test_compiling(${target})
+    tessary_build_path(${target} TESSARY_SCREENSHOT_DIR ${PROJECT_BINARY_DIR}/screenshots)
+  endif()
+  if(NOT S_SCREEN)
+    set(S_SCREEN 1920x1200)
+  endif()
   find_program(TESSARY_XVFB_RUN xvfb-run)
   find_program(TESSARY_OPENBOX openbox)
   if(TESSARY_XVFB_RUN AND TESSARY_OPENBOX)
-    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1920x1200x24"
-      ${PROJECT_SOURCE_DIR}/cmake/RunUnderWindowManager.sh $<TARGET_FILE:${target}>)
+    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 ${S_SCREEN}x24"
+      ${PROJECT_SOURCE_DIR}/cmake/RunUnderWindowManager.sh $<TARGET_FILE:${target}> ${S_ARGS})
     set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   elseif(TESSARY_XVFB_RUN)
     message(STATUS "openbox not found: ${S_TEST} runs on a display without a window manager")
-    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 1920x1200x24" $<TARGET_FILE:${target}>)
+    add_test(NAME ${S_TEST} COMMAND ${TESSARY_XVFB_RUN} -a -s "-screen 0 ${S_SCREEN}x24" $<TARGET_FILE:${target}> ${S_ARGS})
     set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   else()
-    add_test(NAME ${S_TEST} COMMAND ${target})
+    add_test(NAME ${S_TEST} COMMAND ${target} ${S_ARGS})
     set_tests_properties(${S_TEST} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
   set_property(TEST ${S_TEST} APPEND PROPERTY LABELS ${S_LABELS})

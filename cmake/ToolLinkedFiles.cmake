@@ -79,6 +79,7 @@ set(TESSARY_EXPORT_PART_FILES
   TessaryShared/annotation/UnifiedAnnotationCoding.cpp
   TessaryShared/annotation/UnifiedLayerInfo.cpp
   TessaryShared/annotation/UnifiedSymbolAnnotation.cpp
+  TessaryShared/annotation/WiggleDirectionLocale.cpp
   TessaryShared/catalogue/AnnotationEntries.cpp
   TessaryShared/catalogue/Availability.cpp
   TessaryShared/catalogue/CatalogueCache.cpp
@@ -242,6 +243,7 @@ set(TESSARY_VECTOR_PART_FILES
   TessaryShared/annotation/UnifiedAnnotationCoding.cpp
   TessaryShared/annotation/UnifiedLayerInfo.cpp
   TessaryShared/annotation/UnifiedSymbolAnnotation.cpp
+  TessaryShared/annotation/WiggleDirectionLocale.cpp
   TessaryShared/catalogue/AnnotationEntries.cpp
   TessaryShared/catalogue/Availability.cpp
   TessaryShared/catalogue/CatalogueCache.cpp

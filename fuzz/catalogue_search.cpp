@@ -1,18 +1,11 @@
 // Search text as a user or the tool's arguments give it, over the fixture catalogue.
-#include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "fuzz/support/CatalogueSupport.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace TessaryShared;
-    static const SymbolMetadataStore store = [] {
-        SymbolMetadataStore::Sources sources;
-        sources.csvText = CatalogueFiles::read(Fuzz::catalogueFixtures() / "tables/symp.csv");
-        sources.metadataDirectory = Fuzz::catalogueFixtures() / "Resources/Metadata";
-        sources.enhancedKeywordsURL = Fuzz::catalogueFixtures() / "Resources/symbols_with_enhanced_keywords.plist";
-        return SymbolMetadataStore::make(sources);
-    }();
+    const SymbolMetadataStore &store = Fuzz::fixtureStore();
     const std::string text(Fuzz::text(data, size));
     for (SymbolMetadataQuery::MatchStyle style : SymbolMetadataQuery::allMatchStyles) {
         SymbolMetadataQuery query;

@@ -6,6 +6,7 @@
 
 #include "TessaryShared/templates/DrawTemplateExport.h"
 #include "TessaryShared/templates/TemplateGenerator.h"
+#include "platform/support/FileNames.h"
 #include "platform/support/Numbers.h"
 #include "platform/support/Text.h"
 
@@ -275,10 +276,16 @@ Options parseArguments(const std::vector<std::string> &arguments)
     return options;
 }
 
+fs::path fileInFolder(const Options &options, Format format)
+{
+    return fs::path(*options.outputFolder) /
+           (Platform::sanitizedFileName(*options.name) + "." + std::string(rawValue(format)));
+}
+
 fs::path outputPath(const Options &options, const fs::path &singlePath, Format format)
 {
     if (options.formats.size() > 1)
-        return fs::path(*options.outputFolder) / (*options.name + "." + std::string(rawValue(format)));
+        return fileInFolder(options, format);
     return singlePath;
 }
 
@@ -357,8 +364,7 @@ void run(const std::vector<std::string> &arguments)
         singlePath = *options.outputPath;
     } else {
         createFolder(*options.outputFolder);
-        singlePath = fs::path(*options.outputFolder) /
-                     (*options.name + "." + std::string(rawValue(*options.formats.begin())));
+        singlePath = fileInFolder(options, *options.formats.begin());
     }
 
     const LoadedSymbolStack *stack = nullptr;
@@ -368,8 +374,12 @@ void run(const std::vector<std::string> &arguments)
         fail(error.what());
     }
 
-    const std::optional<TessaryShared::FontSymbol> &symbol =
-        keepUntilExit(stack->fontReader.symbol(*options.name, false));
+    // Images are drawn at one weight and scale, whose glyph alone is read;
+    // a template holds every master.
+    const TessaryShared::SymbolRenderingMetrics drawnAt = options.image.metrics();
+    const std::optional<TessaryShared::FontSymbol> &symbol = keepUntilExit(
+        options.formats.count(Format::svg) ? stack->fontReader.symbol(*options.name, false)
+                                           : stack->fontReader.symbol(*options.name, false, std::span(&drawnAt, 1)));
     if (!symbol)
         fail("symbol '" + escapingControlCharacters(*options.name) + "' not found in the Tessary catalog");
     if (rendersImage) {

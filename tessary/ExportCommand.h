@@ -43,8 +43,14 @@ struct Options {
 // The arguments to options; fails the command on a bad argument.
 Options parseArguments(const std::vector<std::string> &arguments);
 
-// Where a format of this run is written: with several formats the folder
-// joined with "<name>.<ext>", otherwise the single output path.
+// The file of a format in the output folder: "<name>.<ext>", the name made
+// one file name as the window makes the names of its exports
+// (Platform::sanitizedFileName: control, bidirectional and invisible
+// characters become "_").
+std::filesystem::path fileInFolder(const Options &options, Format format);
+
+// Where a format of this run is written: with several formats its file in
+// the folder, otherwise the single output path.
 std::filesystem::path outputPath(const Options &options, const std::filesystem::path &singlePath, Format format);
 
 } // namespace tessary::ExportCommand

@@ -4,6 +4,8 @@
 
 #include "tessary/CommandSupport.h"
 
+#include <QtGlobal>
+
 extern "C" __attribute__((visibility("default"))) const char *tessaryExportPartBuild()
 {
     return tessary::ExportPart::build();
@@ -12,6 +14,8 @@ extern "C" __attribute__((visibility("default"))) const char *tessaryExportPartB
 extern "C" __attribute__((visibility("default"))) int tessaryExportPartRun(const std::vector<std::string> *arguments)
 {
     using namespace tessary;
+    // The tool keeps no log: its standard error holds only its own lines.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     keptValues().clear();
     if (!arguments->empty() && (*arguments)[0] == "export")
         return runCommand(ExportCommand::run, *arguments);

@@ -10,13 +10,14 @@
 #include "platform/support/Numbers.h"
 #include "platform/support/Text.h"
 
-#include <QString>
-#include <QTextBoundaryFinder>
-
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace tessary::SearchCommand {
 
@@ -86,31 +87,36 @@ void printHelp(std::FILE *to)
 
 namespace {
 
-// The grapheme clusters of a text as byte ranges of its UTF-8 form.
+// The grapheme clusters of a text as byte ranges of its UTF-8 form; the
+// text whole when it cannot be broken.
 std::vector<std::string> graphemes(std::string_view text)
 {
-    const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UText, decltype(&utext_close)> utf8(
+        utext_openUTF8(nullptr, text.data(), std::int64_t(text.size()), &status), utext_close);
+    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> breaks(
+        ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status), ubrk_close);
+    if (U_SUCCESS(status))
+        ubrk_setUText(breaks.get(), utf8.get(), &status);
+    if (U_FAILURE(status))
+        return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::string(text)};
     std::vector<std::string> out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, string);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        out.push_back(string.mid(start, end - start).toStdString());
-        start = end;
-    }
+    // With UTF-8 text the boundaries are byte offsets.
+    for (std::int32_t start = ubrk_first(breaks.get()), end; (end = ubrk_next(breaks.get())) != UBRK_DONE;
+         start = end)
+        out.emplace_back(text.substr(std::size_t(start), std::size_t(end - start)));
     return out;
 }
 
 // A decimal digit or any other character with a numeric value.
 bool isNumeric(const std::string &grapheme)
 {
-    const QString string = QString::fromStdString(grapheme);
-    if (string.isEmpty())
+    if (grapheme.empty())
         return false;
-    char32_t first = string.at(0).unicode();
-    if (string.size() > 1 && string.at(0).isHighSurrogate() && string.at(1).isLowSurrogate())
-        first = QChar::surrogateToUcs4(string.at(0), string.at(1));
-    return u_getIntPropertyValue(UChar32(first), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+    std::int32_t at = 0;
+    UChar32 first = 0;
+    U8_NEXT(grapheme.data(), at, std::int32_t(grapheme.size()), first);
+    return first >= 0 && u_getIntPropertyValue(first, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
 }
 
 std::string utf8(char32_t scalar)
@@ -239,8 +245,10 @@ std::vector<std::pair<std::string, Availability>> renderingModeAvailabilities(co
     return modes;
 }
 
-Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements)
+Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements, bool availabilityShown)
 {
+    if (!availabilityShown && requirements.empty())
+        return Row{meta, meta.name(), std::nullopt};
     NameAndAvailability found = nameAndAvailability(meta, requirements);
     std::string name = found.asOfName == meta.name()
                            ? meta.name()
@@ -510,7 +518,7 @@ void run(const std::vector<std::string> &arguments)
     std::vector<Row> rows;
     rows.reserve(results.size());
     for (const SymbolMetadata &meta : results)
-        rows.push_back(makeRow(meta, requirements));
+        rows.push_back(makeRow(meta, requirements, table.showAvailability));
     printTable(rows, platforms, table);
 }
 

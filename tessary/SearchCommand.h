@@ -62,7 +62,10 @@ struct TableOptions {
 // again) and "multicolor", in this order; modes without availability are left out.
 std::vector<std::pair<std::string, Availability>> renderingModeAvailabilities(const SymbolMetadata &meta);
 
-Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements);
+// Without `availabilityShown` and requirements the row's availability is
+// left out: a table that shows none need not read the catalogue's table of it.
+Row makeRow(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements,
+            bool availabilityShown = true);
 SymbolRecord makeRecord(const SymbolMetadata &meta, const std::vector<PlatformRequirement> &requirements,
                         const std::vector<Availability::Platform> &platforms, bool includeGlyph);
 

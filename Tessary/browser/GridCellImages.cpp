@@ -198,28 +198,66 @@ const QImage &GridCellImages::image(const Key &key, const TskSymbol &symbol,
     if (const Kept *cached = cache_.object(key))
         return shown(*cached);
     ++drawn_;
+    prepareElsewhere(symbol);
     return shown(keep(key, draw(key, drawingOf(symbol, metrics), renderer, metrics, size)));
 }
 
 namespace {
 
-// Runs work(index) for every index below count, on this thread and up to
-// `helpers` more, each index once; returns when all are done.
-void inParallel(std::size_t count, std::size_t helpers, const std::function<void(std::size_t)> &work)
+// Runs work(index) for every index in the lists, each once: those of
+// `helpersOnly` on up to `helpers` more threads (at least one when there are
+// any), those of `anyone` on them and on this thread too; returns when all
+// are done.
+void inParallel(const std::vector<std::size_t> &helpersOnly, const std::vector<std::size_t> &anyone,
+                std::size_t helpers, const std::function<void(std::size_t)> &work)
 {
-    std::atomic<std::size_t> next{0};
-    const auto take = [&] {
-        for (std::size_t index; (index = next.fetch_add(1)) < count;)
-            work(index);
+    std::atomic<std::size_t> nextOnly{0}, next{0};
+    const auto take = [&](bool helper) {
+        if (helper)
+            for (std::size_t at; (at = nextOnly.fetch_add(1)) < helpersOnly.size();)
+                work(helpersOnly[at]);
+        for (std::size_t at; (at = next.fetch_add(1)) < anyone.size();)
+            work(anyone[at]);
     };
+    if (!helpersOnly.empty())
+        helpers = std::max<std::size_t>(helpers, 1);
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
     for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(take);
-    take();
+        threads.emplace_back(take, true);
+    take(false);
+}
+
+std::vector<std::size_t> allBelow(std::size_t count)
+{
+    std::vector<std::size_t> indices(count);
+    for (std::size_t index = 0; index < count; ++index)
+        indices[index] = index;
+    return indices;
 }
 
 } // namespace
+
+void GridCellImages::prepareElsewhere(const TskSymbol &symbol)
+{
+    const auto *drawn = dynamic_cast<const DrawnSymbol *>(&symbol);
+    if (!drawn || drawn->isTemplateParsed())
+        return;
+    // Nothing else uses the symbol while this thread waits for the drawing one.
+    auto &waiting = const_cast<DrawnSymbol &>(*drawn);
+    std::optional<DrawnSymbol::Preparation> preparation = waiting.preparation();
+    if (!preparation)
+        return;
+    inParallel({0}, {}, 1, [&](std::size_t) {
+        try {
+            preparation->run();
+            waiting.takePreparation(*preparation);
+        } catch (const std::exception &) {
+            // Read and parsed where it is drawn, which says why.
+        }
+    });
+    preparation->finish();
+}
 
 std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
                                       const TessaryShared::AnySymbolRenderer &renderer,
@@ -237,9 +275,6 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
             custom.push_back(drawn);
         }
     }
-    // One or two are drawn as fast where they are painted.
-    if (missing.size() < 3)
-        return 0;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const auto helpersFor = [cores](std::size_t count) {
         return std::min<std::size_t>({count / 2, maximumThreads - 1, cores - 1});
@@ -253,7 +288,9 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
     // after them. Here the stores learn what was read.
     std::vector<std::optional<DrawnSymbol::Preparation>> preparations(missing.size());
     std::vector<char> after(missing.size(), 0);
-    for (std::size_t index = 0; index < missing.size(); ++index)
+    // A symbol to prepare goes to a drawing thread, never this one, even alone.
+    std::vector<std::size_t> preparing, others;
+    for (std::size_t index = 0; index < missing.size(); ++index) {
         if (DrawnSymbol *symbol = custom[index]) {
             const auto first = std::find(custom.begin(), custom.begin() + std::ptrdiff_t(index), symbol);
             if (first != custom.begin() + std::ptrdiff_t(index))
@@ -261,6 +298,11 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
             else
                 preparations[index] = symbol->preparation();
         }
+        (preparations[index] ? preparing : others).push_back(index);
+    }
+    // Without one, one or two cells are drawn as fast where they are painted.
+    if (preparing.empty() && missing.size() < 3)
+        return 0;
     std::vector<Kept> drawn(missing.size());
     // A cell that fails to draw here is left to image(), which says why.
     std::vector<char> done(missing.size(), 0);
@@ -271,7 +313,7 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
         } catch (const std::exception &) {
         }
     };
-    inParallel(missing.size(), helpersFor(missing.size()), [&](std::size_t index) {
+    inParallel(preparing, others, helpersFor(missing.size()), [&](std::size_t index) {
         if (after[index])
             return;
         std::optional<Drawing> drawing;
@@ -297,7 +339,7 @@ std::size_t GridCellImages::drawAhead(const std::vector<Wanted> &wanted,
             seconds.push_back(index);
             secondDrawings.push_back(drawingOf(*custom[index], metrics));
         }
-    inParallel(seconds.size(), helpersFor(seconds.size()),
+    inParallel({}, allBelow(seconds.size()), helpersFor(seconds.size()),
                [&](std::size_t index) { drawCell(seconds[index], secondDrawings[index]); });
     // In the order they are shown, so that the cache lets the earliest go first.
     std::size_t count = 0;

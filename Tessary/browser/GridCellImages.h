@@ -38,12 +38,14 @@ public:
         friend bool operator==(const Key &, const Key &) = default;
     };
 
-    explicit GridCellImages(std::size_t maximumBytes = 64u << 20);
+    static constexpr std::size_t defaultMaximumBytes = 64u << 20;
+    explicit GridCellImages(std::size_t maximumBytes = defaultMaximumBytes);
 
     // The symbol drawn by the renderer at the metrics into an image of the
     // size (points) at the pixel ratio (a symbol without annotation as one
     // layer); a transparent image when the renderer gives nothing. The image
-    // is valid until the next call.
+    // is valid until the next call. A drawn custom symbol not drawn before is
+    // prepared on a drawing thread while this one waits, as drawAhead() does.
     const QImage &image(const Key &key, const TskSymbol &symbol, const TessaryShared::AnySymbolRenderer &renderer,
                         const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
 
@@ -56,9 +58,9 @@ public:
     // image() would one after another, but on several threads at once when
     // there are a few: system symbols, whose outlines and annotation are read
     // safely from any thread, and drawn custom symbols, each prepared on the
-    // thread that draws it (its package read, its template parsed; see
-    // DrawnSymbol::Preparation) while this one waits (derived ones are left
-    // to image()). Returns how many were drawn.
+    // drawing thread that draws it (its package read, its template parsed;
+    // see DrawnSymbol::Preparation), never on this one, which waits (derived
+    // ones are left to image()). Returns how many were drawn.
     std::size_t drawAhead(const std::vector<Wanted> &wanted, const TessaryShared::AnySymbolRenderer &renderer,
                           const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
     // The most threads drawAhead() draws on, itself included.
@@ -90,6 +92,8 @@ private:
         std::optional<TessaryShared::RenderingMode> mode;
     };
     static Drawing drawingOf(const TskSymbol &symbol, const TessaryShared::SymbolRenderingMetrics &metrics);
+    // A drawn custom symbol not prepared yet, prepared on a drawing thread.
+    static void prepareElsewhere(const TskSymbol &symbol);
     static Kept draw(const Key &key, const Drawing &drawing, const TessaryShared::AnySymbolRenderer &renderer,
                      const TessaryShared::SymbolRenderingMetrics &metrics, QSizeF size);
     const Kept &keep(const Key &key, Kept kept);

@@ -294,8 +294,8 @@ bool NavigationModel::listCustomSymbols(const std::vector<TskSymbolPtr> &custom,
                 const SymbolKey key = symbol->symbolKey();
                 keys.insert(keys.begin() + first + row, key);
                 symbolsByKey_.insert_or_assign(key, symbol);
-                if (searchedStore_ && key.uuid())
-                    searchedStore_->insertCustomSymbol(static_cast<std::size_t>(row), {*key.uuid(), symbol->name()});
+                if (auto *store = searchedStore_.held(); store && key.uuid())
+                    store->insertCustomSymbol(static_cast<std::size_t>(row), {*key.uuid(), symbol->name()});
                 listedCustomSymbols_.insert(listedCustomSymbols_.begin() + row, symbol);
             }
     } else if (const auto deleted = insertedRows(custom, listedCustomSymbols_, same); deleted && few(*deleted)) {
@@ -304,8 +304,8 @@ bool NavigationModel::listCustomSymbols(const std::vector<TskSymbolPtr> &custom,
                 const SymbolKey key = listedCustomSymbols_[static_cast<std::size_t>(row)]->symbolKey();
                 keys.erase(keys.begin() + first + row);
                 symbolsByKey_.erase(key);
-                if (searchedStore_ && key.uuid())
-                    searchedStore_->removeCustomSymbol(*key.uuid());
+                if (auto *store = searchedStore_.held(); store && key.uuid())
+                    store->removeCustomSymbol(*key.uuid());
                 listedCustomSymbols_.erase(listedCustomSymbols_.begin() + row);
             }
     } else {
@@ -321,17 +321,23 @@ bool NavigationModel::listCustomSymbols(const std::vector<TskSymbolPtr> &custom,
             if (const auto uuid = key.uuid())
                 searched.push_back({*uuid, symbol->name()});
         }
-        if (searchedStore_)
-            searchedStore_->setCustomSymbols(std::move(searched));
+        if (auto *store = searchedStore_.held())
+            store->setCustomSymbols(std::move(searched));
         listedCustomSymbols_ = custom;
     }
     return true;
 }
 
+void NavigationModel::prepareSearch() const
+{
+    if (const TessaryShared::SymbolMetadataStore *store = shownCatalogue().store)
+        store->prepareSearch();
+}
+
 void NavigationModel::prepareCustomSearch() const
 {
-    if (searchedStore_)
-        searchedStore_->prepareCustomSearch();
+    if (const auto *store = searchedStore_.held())
+        store->prepareCustomSearch();
 }
 
 bool NavigationModel::relistCustomSymbols()
@@ -354,12 +360,13 @@ void NavigationModel::customSymbolListDidChange()
 
 void NavigationModel::takeChangedNames()
 {
-    if (changedCustomSymbols_.empty() || !searchedStore_)
+    auto *store = searchedStore_.held();
+    if (changedCustomSymbols_.empty() || !store)
         return;
     bool renamed = false;
     for (const Platform::Uuid &uuid : std::exchange(changedCustomSymbols_, {}))
         if (const auto found = symbolsByKey_.find(SymbolKey::customUUID(uuid)); found != symbolsByKey_.end())
-            renamed = searchedStore_->renameCustomSymbol(uuid, found->second->name()) || renamed;
+            renamed = store->renameCustomSymbol(uuid, found->second->name()) || renamed;
     // A new name may give the symbol another place in the manager's order.
     if (renamed && customSymbolManager_)
         relistCustomSymbols();

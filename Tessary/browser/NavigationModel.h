@@ -174,8 +174,11 @@ public:
     std::optional<std::string> windowSubtitle() const;
 
     const std::shared_ptr<const SymbolProvider> &systemSymbolProvider() const { return systemSymbolProvider_; }
-    // Does the one-time work of a first search over the listed custom
-    // symbols (their names' search texts), so that it costs what later ones do.
+    // The one-time work of a first search, so that the first one the user
+    // types costs what later ones do: over the catalogue (its search index),
+    // then, best on a turn of its own, over the listed custom symbols (their
+    // names' search texts). A start does both once the window is up.
+    void prepareSearch() const;
     void prepareCustomSearch() const;
     void setSystemSymbolProvider(std::shared_ptr<const SymbolProvider> provider) override;
     void renewFilteredSymbolsID() override { setFilteredSymbolsID(Platform::Uuid::random()); }
@@ -191,6 +194,37 @@ public:
     const UserSymbolCollectionsManager &userSymbolCollectionsManager() const { return *collections_; }
 
 private:
+    // The catalogue a cache was worked out from: the system symbol provider,
+    // held so that no other store is made at the same place while the cache
+    // lives, and its store.
+    struct Catalogue {
+        std::shared_ptr<const SymbolProvider> provider;
+        const TessaryShared::SymbolMetadataStore *store = nullptr;
+        friend bool operator==(const Catalogue &, const Catalogue &) = default;
+    };
+    // A value worked out from one catalogue, which stands while that
+    // catalogue is the one shown and is worked out anew for another.
+    template <typename Value>
+    class CatalogueCache {
+    public:
+        // The value when it was worked out from the catalogue; none otherwise.
+        Value *of(const Catalogue &catalogue) { return value_ && from_ == catalogue ? &*value_ : nullptr; }
+        // The value, from whichever catalogue; none before the first.
+        Value *held() { return value_ ? &*value_ : nullptr; }
+        const Value *held() const { return value_ ? &*value_ : nullptr; }
+        Value &make(Catalogue catalogue, Value value)
+        {
+            from_ = std::move(catalogue);
+            return value_.emplace(std::move(value));
+        }
+
+    private:
+        Catalogue from_;
+        std::optional<Value> value_;
+    };
+    // The catalogue shown now: no store without a provider or one without a store.
+    Catalogue shownCatalogue() const;
+
     // Calls back with each key of shown that is selected, in shown's order,
     // until found answers false. A key shows once: the search ends when
     // every selected key was found, and one selected key is looked for by
@@ -258,29 +292,20 @@ private:
     std::unordered_map<SymbolKey, TskSymbolPtr> symbolsByKey_;
     // The catalogue's store with the listed custom symbols in their order,
     // kept up with them in place; made again only for another catalogue.
-    std::optional<TessaryShared::SymbolMetadataStore> searchedStore_;
-    std::shared_ptr<const SymbolProvider> searchedProvider_; // held: its store is not made anew at the same place
-    const TessaryShared::SymbolMetadataStore *searchedProviderStore_ = nullptr;
+    CatalogueCache<TessaryShared::SymbolMetadataStore> searchedStore_;
     // The custom symbols that announced a change since the store last took
     // their names.
     std::unordered_set<Platform::Uuid> changedCustomSymbols_;
-    // The last count of the shown symbols, and what it was counted for.
+    // The last count of the shown symbols, and the list of keys it counted.
     struct ShownCount {
         Platform::Uuid keys;
-        std::shared_ptr<const SymbolProvider> provider; // held, as searchedProvider_
-        const TessaryShared::SymbolMetadataStore *store = nullptr;
         std::size_t count = 0;
     };
-    mutable std::optional<ShownCount> shownCount_;
-    // The variants of every key counted so far, from one store: a list shown
-    // again (the whole catalogue after a search is cleared) is counted from
-    // them without asking the store.
-    struct VariantCounts {
-        std::shared_ptr<const SymbolProvider> provider; // held, as searchedProvider_
-        const TessaryShared::SymbolMetadataStore *store = nullptr;
-        std::unordered_map<SymbolKey, std::size_t> counts;
-    };
-    mutable std::optional<VariantCounts> variantCounts_;
+    mutable CatalogueCache<ShownCount> shownCount_;
+    // The variants of every key counted so far: a list shown again (the
+    // whole catalogue after a search is cleared) is counted from them
+    // without asking the store.
+    mutable CatalogueCache<std::unordered_map<SymbolKey, std::size_t>> variantCounts_;
     Platform::Published<DisplayMode> displayMode_{*this, DisplayMode::grid};
     Platform::Published<Platform::Uuid> lastUserRequestUUID_{*this, Platform::Uuid::random()};
     Platform::Published<std::optional<UserRequest>> lastUserRequest_{*this};

@@ -116,30 +116,30 @@ SymbolMetadataQuery::SymbolVariantFilter NavigationModel::symbolVariantFilter() 
     return SymbolMetadataQuery::SymbolVariantFilter::baseOnly();
 }
 
+NavigationModel::Catalogue NavigationModel::shownCatalogue() const
+{
+    return {systemSymbolProvider_, systemSymbolProvider_ ? systemSymbolProvider_->metadataStore() : nullptr};
+}
+
 void NavigationModel::updateFilteredKeys()
 {
-    if (!systemSymbolProvider_)
-        return;
-    const TessaryShared::SymbolMetadataStore *providerStore = systemSymbolProvider_->metadataStore();
-    if (!providerStore)
+    const Catalogue catalogue = shownCatalogue();
+    if (!catalogue.store)
         return;
     // The store follows the listed custom symbols in place (NavigationModel.cpp):
     // made anew only for another catalogue.
-    if (!searchedStore_ || searchedProvider_ != systemSymbolProvider_ || searchedProviderStore_ != providerStore) {
+    if (!searchedStore_.of(catalogue)) {
         std::vector<TessaryShared::CustomSymbol> custom;
         custom.reserve(listedCustomSymbols_.size());
         for (const TskSymbolPtr &symbol : listedCustomSymbols_)
             if (const auto uuid = symbol->symbolKey().uuid())
                 custom.push_back(TessaryShared::CustomSymbol{*uuid, symbol->name()});
-        searchedStore_ = *providerStore;
-        searchedStore_->setCustomSymbols(std::move(custom));
-        searchedProvider_ = systemSymbolProvider_;
-        searchedProviderStore_ = providerStore;
+        searchedStore_.make(catalogue, *catalogue.store).setCustomSymbols(std::move(custom));
         changedCustomSymbols_.clear();
     } else {
         takeChangedNames();
     }
-    const TessaryShared::SymbolMetadataStore &store = *searchedStore_;
+    const TessaryShared::SymbolMetadataStore &store = *searchedStore_.of(catalogue);
 
     std::vector<SymbolKey> keys = store.symbolKeys(metadataQuery());
     // The selection kept: the selected keys still shown.
@@ -156,17 +156,16 @@ void NavigationModel::updateFilteredKeys()
 
 std::size_t NavigationModel::shownSymbolCount() const
 {
-    const TessaryShared::SymbolMetadataStore *store =
-        systemSymbolProvider_ ? systemSymbolProvider_->metadataStore() : nullptr;
-    if (!store || symbolVariantFilter() != SymbolMetadataQuery::SymbolVariantFilter::baseOnly())
+    const Catalogue catalogue = shownCatalogue();
+    if (!catalogue.store || symbolVariantFilter() != SymbolMetadataQuery::SymbolVariantFilter::baseOnly())
         return filteredKeys().size();
     // The title asks at every change of the model (a key, a click): the
     // variants are counted again only for another list of keys.
-    if (shownCount_ && shownCount_->keys == filteredSymbolsID() && shownCount_->provider == systemSymbolProvider_ &&
-        shownCount_->store == store)
-        return shownCount_->count;
-    if (!variantCounts_ || variantCounts_->provider != systemSymbolProvider_ || variantCounts_->store != store)
-        variantCounts_ = VariantCounts{systemSymbolProvider_, store, {}};
+    if (const ShownCount *shown = shownCount_.of(catalogue); shown && shown->keys == filteredSymbolsID())
+        return shown->count;
+    auto *variants = variantCounts_.of(catalogue);
+    if (!variants)
+        variants = &variantCounts_.make(catalogue, {});
     std::size_t count = 0;
     for (const SymbolKey &key : filteredKeys()) {
         // Custom symbols have no variants.
@@ -174,12 +173,12 @@ std::size_t NavigationModel::shownSymbolCount() const
             ++count;
             continue;
         }
-        const auto [found, added] = variantCounts_->counts.try_emplace(key, 0);
+        const auto [found, added] = variants->try_emplace(key, 0);
         if (added)
-            found->second = store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
+            found->second = catalogue.store->variantKeys(key).value_or(std::vector<SymbolKey>()).size();
         count += 1 + found->second;
     }
-    shownCount_ = ShownCount{filteredSymbolsID(), systemSymbolProvider_, store, count};
+    shownCount_.make(catalogue, ShownCount{filteredSymbolsID(), count});
     return count;
 }
 

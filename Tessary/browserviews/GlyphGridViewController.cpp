@@ -1,44 +1,16 @@
 #include "Tessary/browserviews/GlyphGridViewController.h"
 
-#include "Tessary/browserviews/GridCellDelegate.h"
-#include "Tessary/browserviews/SymbolGridModel.h"
-#include "Tessary/browser/SymbolRenaming.h"
-#include "Tessary/symbols/SymbolAccess.h"
-#include "Tessary/views/LegalTextPopover.h"
-#include "Tessary/views/SymbolImages.h"
-#include "TessaryShared/views/UILayout.h"
 #include "Tessary/symbols/LocalizedText.h"
-#include "Tessary/symbols/SymbolsLog.h"
-#include <QAbstractListModel>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
+
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QVBoxLayout>
+
 #include <algorithm>
-#include <chrono>
-#include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace Tessary {
-
-using TessaryShared::HaldenScale;
-using TessaryShared::HaldenWeight;
-using TessaryShared::SymbolRenderingMetrics;
-using TessaryShared::SystemAppearance;
 
 namespace {
 
@@ -56,7 +28,8 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    collectionView_ = new KeyedCollectionView(*this, this);
+    model_ = new SymbolGridModel(*navigationModel_, horizontalScroll_, this);
+    collectionView_ = new KeyedCollectionView(context_, *model_, cellSymbols_, this);
     collectionView_->setObjectName(QStringLiteral("symbolGrid"));
     collectionView_->setKeyDownDelegate(this);
     collectionView_->setViewMode(QListView::IconMode);
@@ -99,25 +72,23 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
             QMargins(sectionInset - interItemSpacing / 2, 16, sectionInset - interItemSpacing / 2, sectionInset));
     }
     collectionView_->verticalScrollBar()->setSingleStep(itemSize.height() / 4);
-    model_ = new SymbolGridModel(*this, this);
-    collectionView_->setModel(model_);
-    collectionView_->setItemDelegate(new GridCellDelegate(*this, this));
+    delegate_ = new GridCellDelegate(*collectionView_, *model_, cellSymbols_);
+    collectionView_->setItemDelegate(delegate_);
     layout->addWidget(collectionView_);
 
     selection_.emplace(
         *collectionView_, *navigationModel_,
         [this](const QModelIndex &index) -> std::optional<SymbolKey> {
-            const auto &keys = navigationModel_->filteredKeys();
+            const auto &keys = model_->keys();
             if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= keys.size())
                 return std::nullopt;
             return keys[static_cast<std::size_t>(index.row())];
         },
         [this](const SymbolKeySet &wanted, const std::function<void(const QModelIndex &)> &row) {
             // A key shows once: the search stops when every wanted key was found.
-            const auto &keys = navigationModel_->filteredKeys();
-            const std::size_t rows = std::min(keys.size(), static_cast<std::size_t>(model_->rowCount(QModelIndex())));
+            const auto &keys = model_->keys();
             std::size_t found = 0;
-            for (std::size_t position = 0; position < rows && found < wanted.size(); ++position)
+            for (std::size_t position = 0; position < keys.size() && found < wanted.size(); ++position)
                 if (wanted.contains(keys[position])) {
                     row(model_->index(static_cast<int>(position)));
                     ++found;
@@ -126,12 +97,8 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
     connect(collectionView_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { handleDoubleClick(index); });
 
-    prefetchTimer_.setSingleShot(true);
-    prefetchTimer_.setInterval(0);
-    connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
-
-    currentWeight_ = fontPickerModel_->selectedWeight();
-    cellAnimation_.setFrameClock(&context_.animationClock());
+    cellSymbols_.setWeight(fontPickerModel_->selectedWeight());
+    cellSymbols_.animation().setFrameClock(&context_.animationClock());
     navigationModelDidChange();
     rightSidebarModelDidChange();
     updates_.navigation.follow(navigationModel_->objectWillChange());
@@ -143,106 +110,10 @@ GlyphGridViewController::GlyphGridViewController(WindowContext &context, bool ho
     updateVisibleItems();
 }
 
-GlyphGridViewController::~GlyphGridViewController() = default;
-
-GridCellImages::Key GlyphGridViewController::cellKey(const TskSymbol &symbol, double pixelRatio)
+GlyphGridViewController::~GlyphGridViewController()
 {
-    return {symbol.symbolKey(), rendererIDForPainting(),  currentWeight_,
-            SystemAppearance::current().mode, pixelRatio, symbol.contentRevision()};
-}
-
-const QImage &GlyphGridViewController::cellImage(int row, double pixelRatio)
-{
-    static const QImage none;
-    const TskSymbolPtr symbol = navigationModel_->symbol(row);
-    if (!symbol)
-        return none;
-    cellImages_.fitScreen(collectionView_->viewport()->size() * pixelRatio);
-    return cellImages_.image(cellKey(*symbol, pixelRatio), *symbol, renderer(), cellMetrics(), symbolArea);
-}
-
-void GlyphGridViewController::drawCellsAhead(const QRect &area)
-{
-    const int rows = model_->rowCount(QModelIndex());
-    if (rows == 0 || area.isEmpty())
-        return;
-    // The cells lie in the order of their rows along the flow: the grid's
-    // lines top to bottom, the strip's cells left to right.
-    const auto before = [&](int row) {
-        const QRect cell = collectionView_->visualRect(model_->index(row));
-        return horizontalScroll_ ? cell.right() < area.left() : cell.bottom() < area.top();
-    };
-    const auto after = [&](int row) {
-        const QRect cell = collectionView_->visualRect(model_->index(row));
-        return horizontalScroll_ ? cell.left() > area.right() : cell.top() > area.bottom();
-    };
-    int first = 0;
-    for (int count = rows; count > 0;) {
-        const int half = count / 2;
-        if (before(first + half)) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    const double ratio = collectionView_->viewport()->devicePixelRatioF();
-    std::vector<GridCellImages::Wanted> wanted;
-    for (int row = first; row < rows && !after(row); ++row) {
-        if (!collectionView_->visualRect(model_->index(row)).intersects(area))
-            continue;
-        TskSymbolPtr symbol = navigationModel_->symbol(row);
-        // A playing cell is drawn by its animation.
-        if (!symbol || cellAnimation_.plays(symbol->symbolKey()) || cellAnimation_.plays(symbol->nonComposite()->symbolKey()))
-            continue;
-        GridCellImages::Key key = cellKey(*symbol, ratio);
-        wanted.push_back({std::move(key), std::move(symbol)});
-    }
-    if (wanted.empty())
-        return;
-    cellImages_.fitScreen(collectionView_->viewport()->size() * ratio);
-    cellImages_.drawAhead(wanted, renderer(), cellMetrics(), symbolArea);
-}
-
-void GlyphGridViewController::prefetchNeighbouringCells()
-{
-    const int rows = model_->rowCount(QModelIndex());
-    QWidget *viewport = collectionView_->viewport();
-    const QModelIndex first = collectionView_->indexAt(QPoint(1, 1));
-    const QModelIndex last = collectionView_->indexAt(QPoint(viewport->width() - 2, viewport->height() - 2));
-    if (rows == 0 || !first.isValid())
-        return;
-    const int lastRow = last.isValid() ? last.row() : std::min(rows - 1, first.row() + 64);
-    const int columns = std::max(1, viewport->width() / std::max(1, collectionView_->gridSize().width()));
-    // Two rows of cells below the visible ones and one above, for at most a
-    // few milliseconds per turn of the event loop.
-    QElapsedTimer budget;
-    budget.start();
-    const double ratio = viewport->devicePixelRatioF();
-    for (int row = lastRow + 1; row <= std::min(rows - 1, lastRow + 2 * columns); ++row) {
-        cellImage(row, ratio);
-        if (budget.elapsed() > 6) {
-            prefetchTimer_.start();
-            return;
-        }
-    }
-    for (int row = std::max(0, first.row() - columns); row < first.row(); ++row)
-        cellImage(row, ratio);
-}
-
-const TessaryShared::AnySymbolRenderer &GlyphGridViewController::renderer()
-{
-    return cellRenderer_.renderer(rightSidebarModel_->renderingModel());
-}
-
-std::uint64_t GlyphGridViewController::rendererIDForPainting()
-{
-    return cellRenderer_.id(rightSidebarModel_->renderingModel());
-}
-
-SymbolRenderingMetrics GlyphGridViewController::cellMetrics() const
-{
-    return SymbolRenderingMetrics(currentWeight_, cellPointSize, HaldenScale::small);
+    // The view goes first: it shows the model and draws the cells' symbols.
+    delete collectionView_;
 }
 
 void GlyphGridViewController::updateVisibleItems()
@@ -252,10 +123,8 @@ void GlyphGridViewController::updateVisibleItems()
 
 void GlyphGridViewController::followWeight()
 {
-    if (currentWeight_ == fontPickerModel_->selectedWeight())
-        return;
-    currentWeight_ = fontPickerModel_->selectedWeight();
-    updateVisibleItems();
+    if (cellSymbols_.setWeight(fontPickerModel_->selectedWeight()))
+        updateVisibleItems();
 }
 
 QWidget *GlyphGridViewController::focusView() const
@@ -268,13 +137,13 @@ void GlyphGridViewController::navigationModelDidChange()
     if (previousFilteredSymbolsUUID_ != navigationModel_->filteredSymbolsID()) {
         previousFilteredSymbolsUUID_ = navigationModel_->filteredSymbolsID();
         const auto &keys = navigationModel_->filteredKeys();
-        const auto inserted = shownKeys_.empty() ? std::nullopt : insertedRows(shownKeys_, keys, std::equal_to<>());
-        shownKeys_ = keys;
+        const auto &shown = model_->keys();
+        const auto inserted = shown.empty() ? std::nullopt : insertedRows(shown, keys, std::equal_to<>());
         if (inserted) {
-            selection_->whileReloading([&] { model_->insert(*inserted); });
+            selection_->whileReloading([&] { model_->insert(*inserted, keys); });
         } else {
             ++reloadCount_;
-            selection_->whileReloading([this] { model_->reload(); });
+            selection_->whileReloading([&] { model_->reload(keys); });
         }
         updateEmptyState();
     }
@@ -309,26 +178,8 @@ void GlyphGridViewController::storeSelectionInModel()
 
 void GlyphGridViewController::rightSidebarModelDidChange()
 {
-    // Only a change of what cells look like lets their pictures go: a play,
-    // a stop or another tab keeps them.
-    if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
-        cellAnimation_.forgetPlaybacks();
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
+    cellSymbols_.followInspector(navigationModel_->selectedKeys());
     updateVisibleItems();
-}
-
-void GlyphGridViewController::setFrameClock(TessaryShared::AnimationClock *clock)
-{
-    cellAnimation_.setFrameClock(clock);
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
-}
-
-void GlyphGridViewController::drawCellSymbol(QPainter &painter, int row, const QRectF &tile)
-{
-    const TskSymbolPtr symbol = navigationModel_->symbol(row);
-    if (symbol && cellAnimation_.draw(painter, *symbol, tile, renderer(), cellMetrics()))
-        return;
-    painter.drawImage(tile.topLeft(), cellImage(row, painter.device()->devicePixelRatioF()));
 }
 
 bool GlyphGridViewController::event(QEvent *event)
@@ -352,7 +203,7 @@ bool GlyphGridViewController::handleKeyDown(QKeyEvent &event)
 
 void GlyphGridViewController::selectAll()
 {
-    collectionView_->QListView::selectAll();
+    collectionView_->selectAll();
 }
 
 void GlyphGridViewController::handleDoubleClick(const QModelIndex &index)
@@ -360,7 +211,7 @@ void GlyphGridViewController::handleDoubleClick(const QModelIndex &index)
     if (!navigationModel_->searchString().empty() ||
         navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || !index.isValid())
         return;
-    const auto &keys = navigationModel_->filteredKeys();
+    const auto &keys = model_->keys();
     if (index.row() < 0 || static_cast<std::size_t>(index.row()) >= keys.size())
         return;
     const SymbolKey &key = keys[static_cast<std::size_t>(index.row())];
@@ -388,12 +239,12 @@ TskSymbolPtr GlyphGridViewController::firstVisibleSymbol() const
     const QRect visible = collectionView_->viewport()->rect();
     const QModelIndex first = collectionView_->indexAt(QPoint(1, 1));
     const int start = first.isValid() ? first.row() : 0;
-    const int rows = model_->rowCount(QModelIndex());
+    const int rows = model_->rowCount();
     // The first row of cells may be cut off at the top: look a little further.
     for (int row = start; row < rows && row < start + 64; ++row) {
         const QRect item = collectionView_->visualRect(model_->index(row));
         if (visible.contains(item))
-            return navigationModel_->symbol(row);
+            return model_->symbol(row);
     }
     return nullptr;
 }
@@ -402,7 +253,7 @@ void GlyphGridViewController::scrollToSymbol(const TskSymbolPtr &symbol)
 {
     if (!symbol)
         return;
-    const auto &keys = navigationModel_->filteredKeys();
+    const auto &keys = model_->keys();
     const auto found = std::find(keys.begin(), keys.end(), symbol->nonComposite()->symbolKey());
     if (found == keys.end())
         return;
@@ -424,12 +275,13 @@ void GlyphGridViewController::scrollToTop()
 
 std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
 {
-    const auto &keys = navigationModel_->filteredKeys();
-    if (clickedIndex_ && *clickedIndex_ >= 0 && static_cast<std::size_t>(*clickedIndex_) < keys.size()) {
-        const SymbolKey &key = keys[static_cast<std::size_t>(*clickedIndex_)];
+    const auto &keys = model_->keys();
+    const std::optional<int> &clicked = collectionView_->clickedRow();
+    if (clicked && *clicked >= 0 && static_cast<std::size_t>(*clicked) < keys.size()) {
+        const SymbolKey &key = keys[static_cast<std::size_t>(*clicked)];
         if (navigationModel_->selectedKeys().contains(key))
             return navigationModel_->selectedSymbols();
-        const TskSymbolPtr symbol = navigationModel_->symbol(*clickedIndex_);
+        const TskSymbolPtr symbol = model_->symbol(*clicked);
         return symbol ? std::vector<TskSymbolPtr>{symbol} : std::vector<TskSymbolPtr>{};
     }
     return navigationModel_->selectedSymbols();
@@ -438,34 +290,6 @@ std::vector<TskSymbolPtr> GlyphGridViewController::targetSymbols() const
 QPixmap GlyphGridViewController::dragImage(int row) const
 {
     return collectionView_->itemImage(row);
-}
-
-std::optional<VariantIndicatorStyle> GlyphGridViewController::variantIndicatorStyle(const TskSymbol &symbol) const
-{
-    if (!navigationModel_->searchString().empty())
-        return symbol.isVariant() || symbol.hasVariants() ? std::optional(VariantIndicatorStyle::arrow) : std::nullopt;
-    // The variants of a focused symbol are shown: no card behind them.
-    if (navigationModel_->focusedSymbol() ||
-        navigationModel_->sidebarSelection().kind() == SidebarSelection::Case::collectionUUID || horizontalScroll_)
-        return std::nullopt;
-    return symbol.hasVariants() ? std::optional(VariantIndicatorStyle::stack) : std::nullopt;
-}
-
-std::optional<std::string> GlyphGridViewController::restrictionIcon(const TskSymbol &symbol) const
-{
-    const auto access = SymbolAccess::make(symbol);
-    if (!access || !access->useRestriction)
-        return std::nullopt;
-    return access->useRestriction->buttonIcon.value_or("info.circle");
-}
-
-void GlyphGridViewController::showLegalText(const TskSymbol &symbol, const QRect &button)
-{
-    const auto access = SymbolAccess::make(symbol);
-    if (!access || !access->useRestriction)
-        return;
-    auto *popover = new LegalTextPopoverViewController(this);
-    popover->present(QString::fromStdString(access->useRestriction->information), *collectionView_->viewport(), button);
 }
 
 } // namespace Tessary

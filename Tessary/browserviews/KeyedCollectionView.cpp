@@ -1,33 +1,25 @@
 #include "Tessary/browserviews/KeyedCollectionView.h"
 
-#include "Tessary/browserviews/GridCellDelegate.h"
+#include "Tessary/browser/BrowserItemViews.h"
+#include "Tessary/browser/CellSymbols.h"
 #include "Tessary/browser/SymbolRenaming.h"
-#include "Tessary/symbols/SymbolAccess.h"
-#include "Tessary/views/LegalTextPopover.h"
-#include "Tessary/views/SymbolImages.h"
-#include "TessaryShared/views/UILayout.h"
-#include "Tessary/symbols/LocalizedText.h"
+#include "Tessary/browserviews/GridCellDelegate.h"
+#include "Tessary/browserviews/SymbolGridModel.h"
 #include "Tessary/symbols/SymbolsLog.h"
-#include <QAbstractListModel>
-#include <QApplication>
+#include "Tessary/window/WindowContext.h"
+
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
-#include <QVBoxLayout>
+
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -35,10 +27,15 @@ namespace Tessary {
 
 // --- KeyedCollectionView -----------------------------------------------------
 
-KeyedCollectionView::KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent)
-    : QListView(parent), controller_(controller)
+KeyedCollectionView::KeyedCollectionView(WindowContext &context, SymbolGridModel &model, CellSymbols &symbols,
+                                         QWidget *parent)
+    : QListView(parent), context_(context), model_(model), symbols_(symbols)
 {
     focusedCommands_.add(Command{.name = "selectAll:", .action = [this](const CommandSender &) { selectAll(); }});
+    setModel(&model_);
+    prefetchTimer_.setSingleShot(true);
+    prefetchTimer_.setInterval(0);
+    connect(&prefetchTimer_, &QTimer::timeout, this, [this] { prefetchNeighbouringCells(); });
 }
 
 std::optional<int> KeyedCollectionView::selectedItem() const
@@ -129,11 +126,6 @@ void KeyedCollectionView::setEmptyState(QString title, QString message)
     viewport()->update();
 }
 
-void KeyedCollectionView::selectAll()
-{
-    controller_.selectAll();
-}
-
 bool KeyedCollectionView::tryToPerform(std::string_view action)
 {
     return focusedCommands_.command(action) && focusedCommands_.perform(action);
@@ -164,7 +156,7 @@ void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
         // Renaming starts only on one selected custom symbol, whose cell
         // offers it; anything else goes on.
         if (const auto row = selectedItem(); row && state() != EditingState) {
-            if (isRenamable(controller_.navigationModel().symbol(*row))) {
+            if (isRenamable(model_.symbol(*row))) {
                 edit(model()->index(*row, 0));
                 event->accept();
                 return;
@@ -179,7 +171,7 @@ void KeyedCollectionView::keyPressEvent(QKeyEvent *event)
 
 void KeyedCollectionView::paintEvent(QPaintEvent *event)
 {
-    controller_.drawCellsAhead(event->rect());
+    drawCellsAhead(event->rect());
     QListView::paintEvent(event);
     if (!model() || model()->rowCount() == 0) {
         QPainter painter(viewport());
@@ -200,7 +192,7 @@ void KeyedCollectionView::paintEvent(QPaintEvent *event)
                          Qt::AlignHCenter | Qt::TextWordWrap, emptyMessage_);
         return;
     }
-    controller_.prefetchTimer_.start();
+    prefetchTimer_.start();
     if (!firstPaintLogged_) {
         // Every visible cell is drawn by the time the paint ends.
         firstPaintLogged_ = true;
@@ -208,7 +200,7 @@ void KeyedCollectionView::paintEvent(QPaintEvent *event)
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
         generalLog().debug("first grid paint: %zu cells drawn, %lld ms since the epoch, %lld ms after process start",
-                           controller_.cellImages().drawnCount(), static_cast<long long>(epoch),
+                           symbols_.images().drawnCount(), static_cast<long long>(epoch),
                            Platform::millisecondsSinceStart());
     }
 }
@@ -228,28 +220,24 @@ void KeyedCollectionView::focusOutEvent(QFocusEvent *event)
 void KeyedCollectionView::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());
-    if (!controller_.symbolsMenu())
+    QMenu *menu = context_.symbolsMenu();
+    if (!menu)
         return;
-    controller_.setClickedIndex(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
-    controller_.symbolsMenu()->exec(event->globalPos());
-    controller_.setClickedIndex(std::nullopt);
+    clickedRow_ = index.isValid() ? std::optional<int>(index.row()) : std::nullopt;
+    menu->exec(event->globalPos());
+    clickedRow_.reset();
 }
 
 namespace {
 
 // The drop's target: the symbol of the item under the point when the point
 // is on its tile (a drop onto it), else none (a drop between items).
-SymbolDropPlace dropPlace(const KeyedCollectionView &view, GlyphGridViewController &controller, QPoint at)
+SymbolDropPlace dropPlace(const KeyedCollectionView &view, const SymbolGridModel &model, QPoint at)
 {
     const QModelIndex index = view.indexAt(at);
-    if (!index.isValid())
+    if (!index.isValid() || !GridCellDelegate::tileArea(view.visualRect(index)).contains(at))
         return {};
-    const QRect item = view.visualRect(index);
-    const QRect tile(item.topLeft() + QPoint((item.width() - GlyphGridViewController::itemSize.width()) / 2, 0),
-                     GlyphGridViewController::symbolArea.toSize());
-    if (!tile.contains(at))
-        return {};
-    return {true, controller.navigationModel().symbol(index.row())};
+    return {true, model.symbol(index)};
 }
 
 } // namespace
@@ -261,21 +249,81 @@ void KeyedCollectionView::dragEnterEvent(QDragEnterEvent *event)
 
 void KeyedCollectionView::dragMoveEvent(QDragMoveEvent *event)
 {
-    moveFileDrag(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
-                 false);
+    moveFileDrag(*event, &context_.dragAndDrop(), dropPlace(*this, model_, event->position().toPoint()), false);
 }
 
 void KeyedCollectionView::dropEvent(QDropEvent *event)
 {
-    dropFiles(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()), false);
+    dropFiles(*event, &context_.dragAndDrop(), dropPlace(*this, model_, event->position().toPoint()), false);
 }
 
 void KeyedCollectionView::startDrag(Qt::DropActions)
 {
     dragSelectedSymbols(
-        *this, controller_.dragAndDropHandler(),
-        [this](const QModelIndex &index) { return controller_.navigationModel().symbol(index.row()); },
-        [this](const QModelIndex &index) { return controller_.dragImage(index.row()); });
+        *this, &context_.dragAndDrop(), [this](const QModelIndex &index) { return model_.symbol(index); },
+        [this](const QModelIndex &index) { return itemImage(index.row()); });
+}
+
+void KeyedCollectionView::drawCellsAhead(const QRect &area)
+{
+    const int rows = model_.rowCount();
+    if (rows == 0 || area.isEmpty())
+        return;
+    // The cells lie in the order of their rows along the flow: the grid's
+    // lines top to bottom, the strip's cells left to right.
+    const bool oneRow = !isWrapping();
+    const auto before = [&](int row) {
+        const QRect cell = visualRect(model_.index(row));
+        return oneRow ? cell.right() < area.left() : cell.bottom() < area.top();
+    };
+    const auto after = [&](int row) {
+        const QRect cell = visualRect(model_.index(row));
+        return oneRow ? cell.left() > area.right() : cell.top() > area.bottom();
+    };
+    int first = 0;
+    for (int count = rows; count > 0;) {
+        const int half = count / 2;
+        if (before(first + half)) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    std::vector<TskSymbolPtr> shown;
+    for (int row = first; row < rows && !after(row); ++row)
+        if (visualRect(model_.index(row)).intersects(area))
+            shown.push_back(model_.symbol(row));
+    symbols_.drawAhead(shown, viewport()->devicePixelRatioF(), viewport()->size());
+}
+
+void KeyedCollectionView::prefetchNeighbouringCells()
+{
+    const int rows = model_.rowCount();
+    const QModelIndex first = indexAt(QPoint(1, 1));
+    const QModelIndex last = indexAt(QPoint(viewport()->width() - 2, viewport()->height() - 2));
+    if (rows == 0 || !first.isValid())
+        return;
+    const int lastRow = last.isValid() ? last.row() : std::min(rows - 1, first.row() + 64);
+    const int columns = std::max(1, viewport()->width() / std::max(1, gridSize().width()));
+    // Two rows of cells below the visible ones and one above, for at most a
+    // few milliseconds per turn of the event loop.
+    QElapsedTimer budget;
+    budget.start();
+    const double ratio = viewport()->devicePixelRatioF();
+    const auto draw = [&](int row) {
+        if (const TskSymbolPtr symbol = model_.symbol(row))
+            symbols_.image(*symbol, ratio, viewport()->size());
+    };
+    for (int row = lastRow + 1; row <= std::min(rows - 1, lastRow + 2 * columns); ++row) {
+        draw(row);
+        if (budget.elapsed() > 6) {
+            prefetchTimer_.start();
+            return;
+        }
+    }
+    for (int row = std::max(0, first.row() - columns); row < first.row(); ++row)
+        draw(row);
 }
 
 QPixmap KeyedCollectionView::itemImage(int row) const

@@ -1,5 +1,8 @@
 // The grid's collection view: routes keys, draws the empty state, takes
-// drops and drags symbols out, and keeps the cells' focus look in step.
+// drops and drags symbols out, opens the window's symbols menu, keeps the
+// cells' focus look in step, and draws its cells' symbols ahead of a paint
+// and around the visible cells after it. It knows its model and the cells'
+// symbols, nothing of the browser.
 #pragma once
 
 #include "Tessary/views/Responder.h"
@@ -7,13 +10,16 @@
 
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QTimer>
 
 #include <optional>
 #include <string_view>
 
 namespace Tessary {
 
-class GlyphGridViewController;
+class CellSymbols;
+class SymbolGridModel;
+class WindowContext;
 
 // Answers the key presses it handles.
 class KeyDownDelegate {
@@ -26,7 +32,9 @@ public:
 // drops and keeps the cells' focus look in step.
 class KeyedCollectionView final : public QListView, public Responder {
 public:
-    explicit KeyedCollectionView(GlyphGridViewController &controller, QWidget *parent = nullptr);
+    // Shows the model; the window's context gives the symbols menu and what
+    // dragged symbols and dropped files are handed to.
+    KeyedCollectionView(WindowContext &context, SymbolGridModel &model, CellSymbols &symbols, QWidget *parent = nullptr);
 
     KeyDownDelegate *keyDownDelegate() const { return keyDownDelegate_; }
     void setKeyDownDelegate(KeyDownDelegate *delegate) { keyDownDelegate_ = delegate; }
@@ -44,12 +52,22 @@ public:
     void setMinimumItemWidth(int width) { itemWidth_ = width; }
 
     using QListView::edit;
-    void selectAll() override;
     // The commands the view carries out itself while it has the focus
     // (Select All); others go on along the chain.
     bool tryToPerform(std::string_view action) override;
-    // The row's cell drawn as if it were not selected.
+    // The row's cell drawn as if it were not selected: what a dragged cell
+    // carries.
     QPixmap itemImage(int row) const;
+    // The row under the last secondary click, while its menu is open.
+    const std::optional<int> &clickedRow() const { return clickedRow_; }
+
+    // Before a paint of the area (viewport coordinates): the pictures of the
+    // still cells there that are not kept yet, drawn all at once, several at
+    // a time (a new search shows a screenful of them).
+    void drawCellsAhead(const QRect &area);
+    // Draws, while the application is idle, the cells of the rows just
+    // outside the visible ones, so that scrolling finds them ready.
+    void prefetchNeighbouringCells();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -65,7 +83,9 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
-    GlyphGridViewController &controller_;
+    WindowContext &context_;
+    SymbolGridModel &model_;
+    CellSymbols &symbols_;
     KeyDownDelegate *keyDownDelegate_ = nullptr;
     CommandRegistry focusedCommands_;
     void spreadColumns();
@@ -75,6 +95,8 @@ private:
     QPersistentModelIndex resizeAnchor_;
     QString emptyTitle_;
     QString emptyMessage_;
+    std::optional<int> clickedRow_;
+    QTimer prefetchTimer_;
     bool firstPaintLogged_ = false;
 };
 

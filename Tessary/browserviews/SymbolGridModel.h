@@ -1,76 +1,60 @@
-// The grid's item model: one row per shown key of the navigation model; the
-// cells read their symbols from it.
+// The grid's item model: one row per shown key of the navigation model, as
+// the grid last took them; the cells read their symbols, names and buttons
+// from it.
 #pragma once
 
+#include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RowInsertions.h"
-#include "Tessary/browserviews/GlyphGridViewController.h"
 
 #include <QAbstractListModel>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace Tessary {
 
-// One row per shown key; the cells read the symbols from the navigation model.
+// How a cell signals a symbol's variants: a button that shows them, visible
+// while the pointer is over the cell (search results), or a card drawn
+// behind the cell as if several were stacked (base symbols).
+enum class VariantIndicatorStyle { arrow, stack };
+
 class SymbolGridModel final : public QAbstractListModel {
 public:
-    SymbolGridModel(GlyphGridViewController &controller, QObject *parent)
-        : QAbstractListModel(parent), controller_(controller)
-    {
-    }
+    // The strip (the gallery's one row) shows no stacks.
+    SymbolGridModel(NavigationModel &navigation, bool strip, QObject *parent);
 
-    int rowCount(const QModelIndex &parent) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(controller_.navigationModel().filteredKeys().size());
-    }
+    // The keys the rows stand for.
+    const std::vector<SymbolKey> &keys() const { return keys_; }
+    // The composite symbol of a row; null for none.
+    TskSymbolPtr symbol(int row) const;
+    TskSymbolPtr symbol(const QModelIndex &index) const { return index.isValid() ? symbol(index.row()) : nullptr; }
 
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
-            return {};
-        const TskSymbolPtr symbol = controller_.navigationModel().symbol(index.row());
-        return symbol ? QString::fromStdString(symbol->name()) : QString();
-    }
+    // The variant indicator of a symbol's cell; none shows neither.
+    std::optional<VariantIndicatorStyle> variantIndicatorStyle(const TskSymbol &symbol) const;
+    // The image of the use-restriction button of a symbol; none for a
+    // symbol without restrictions.
+    static std::optional<std::string> restrictionIcon(const TskSymbol &symbol);
+    // The variants of the symbol's base symbol, shown instead of the rows.
+    void showBaseSymbolVariants(const TskSymbolPtr &symbol);
 
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::ItemIsDropEnabled;
-        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
-        if (isRenamable(controller_.navigationModel().symbol(index.row())))
-            flags |= Qt::ItemIsEditable;
-        return flags;
-    }
+    // The rows stand for these keys now.
+    void reload(std::vector<SymbolKey> keys);
+    // The keys gained these rows (their places among `keys`); the others
+    // stay, and with them the view's selection and scroll position.
+    void insert(const std::vector<RowRun> &runs, const std::vector<SymbolKey> &keys);
 
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !renameSymbol(controller_.navigationModel().symbol(index.row()), value.toString().toStdString()))
-            return false;
-        emit dataChanged(index, index);
-        return true;
-    }
-
-    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
-    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::LinkAction; }
-
-    void reload()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-    // The shown keys gained these rows; the others stay, and with them the
-    // view's selection and scroll position.
-    void insert(const std::vector<RowRun> &runs)
-    {
-        for (const RowRun &run : runs) {
-            beginInsertRows(QModelIndex(), run.first, run.first + run.count - 1);
-            endInsertRows();
-        }
-    }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
 
 private:
-    GlyphGridViewController &controller_;
+    NavigationModel &navigation_;
+    bool strip_;
+    std::vector<SymbolKey> keys_;
 };
-
-// Draws a cell: the symbol on its tile, the name below; selected cells in the
 
 } // namespace Tessary

@@ -1,16 +1,10 @@
 #include "Tessary/library/FileNames.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <algorithm>
 
 namespace Tessary {
 
 namespace {
-
-// Leaves room for " 99999@10x.png" within the usual limit of 255 bytes.
-constexpr std::size_t maximumNameBytes = 200;
 
 std::string_view ending(std::string_view name)
 {
@@ -32,24 +26,6 @@ std::string_view ending(std::string_view name)
 }
 
 } // namespace
-
-std::string sanitizedFileName(std::string_view name)
-{
-    QString text = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    for (QChar &c : text)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('_');
-    for (qsizetype i = 0; i < text.size() && text[i] == QLatin1Char('.'); ++i)
-        text[i] = QLatin1Char('_');
-    QByteArray bytes = text.toUtf8();
-    if (bytes.size() > qsizetype(maximumNameBytes)) {
-        qsizetype cut = maximumNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-            --cut;
-        bytes.truncate(cut);
-    }
-    return bytes.isEmpty() ? std::string("symbol") : bytes.toStdString();
-}
 
 std::string distinctFileName(const std::string &name, const std::vector<std::string> &taken)
 {

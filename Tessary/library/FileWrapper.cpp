@@ -80,11 +80,10 @@ void syncPath(const fs::path &path, int flags)
 
 void syncFolder(const fs::path &folder) { syncPath(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY); }
 
-void writeRegularFile(const fs::path &path, const std::string &contents)
+// Writes the bytes into the open file and syncs them; closes it and throws
+// when that fails (path names the file in the message).
+void writeAndSync(int fd, const std::string &contents, const fs::path &path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fail("Cannot create", path, errno);
     std::size_t written = 0;
     while (written < contents.size()) {
         const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
@@ -102,6 +101,14 @@ void writeRegularFile(const fs::path &path, const std::string &contents)
         ::close(fd);
         fail("Cannot sync", path, error);
     }
+}
+
+void writeRegularFile(const fs::path &path, const std::string &contents)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        fail("Cannot create", path, errno);
+    writeAndSync(fd, contents, path);
     if (::close(fd) != 0)
         fail("Cannot close", path, errno);
 }
@@ -142,7 +149,7 @@ struct SideName {
     bool aside = false; // an old item moved aside rather than a new one
 };
 
-// Parses ".<item>.<pid>.tmp-<8 characters>" and ".<item>.<pid>.old-<8 characters>".
+// Parses ".<item>.<pid>.tmp-<8 hexadecimal digits>" and ".<item>.<pid>.old-<8 hexadecimal digits>".
 std::optional<SideName> parseSideName(const std::string &name)
 {
     constexpr std::size_t markLength = 5, suffixLength = 8;
@@ -151,6 +158,10 @@ std::optional<SideName> parseSideName(const std::string &name)
     const std::size_t markAt = name.size() - suffixLength - markLength;
     const std::string mark = name.substr(markAt, markLength);
     if (mark != temporaryMark && mark != asideMark)
+        return std::nullopt;
+    // The suffix is the start of a UUID's text: an export's folder is the
+    // user's, where a hidden file of another program must stay.
+    if (name.find_first_not_of("0123456789ABCDEF", markAt + markLength) != std::string::npos)
         return std::nullopt;
     const std::size_t dot = name.rfind('.', markAt - 1);
     if (dot == std::string::npos || dot < 2)
@@ -197,6 +208,63 @@ bool isPlainFileName(const std::string &name)
 }
 
 FileWrapper readFileWrapper(const fs::path &path) { return readItem(path, 0); }
+
+void writeFileAtomically(const fs::path &path, const std::string &contents)
+{
+    const fs::path folder = path.parent_path();
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        throw FileWrapperError("“" + path.string() + "” names no item");
+    const fs::path in = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(in.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A file system without unnamed files (or a kernel without them).
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+            writeFileWrapperAtomically(path, FileWrapper::file(contents));
+            return;
+        }
+        fail("Cannot create", path, errno);
+    }
+    writeAndSync(fd, contents, path);
+    const auto closing = [fd] { ::close(fd); };
+    // The unnamed file is named through its descriptor's entry in /proc;
+    // without /proc (a bare root) it is written again under a hidden name.
+    const std::string unnamed = "/proc/self/fd/" + std::to_string(fd);
+    const auto link = [&](const fs::path &to) {
+        if (::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        const int error = errno;
+        return error == ENOENT && ::access("/proc/self/fd", F_OK) != 0 ? ENOSYS : error;
+    };
+    const auto failed = [&](int error) {
+        closing();
+        if (error != ENOSYS)
+            fail("Cannot put in place", path, error);
+        writeFileWrapperAtomically(path, FileWrapper::file(contents));
+    };
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0) {
+        const int error = link(path);
+        if (error == 0) {
+            closing();
+            syncFolder(folder);
+            return;
+        }
+        if (error != EEXIST)
+            return failed(error);
+        // Something came there meanwhile: replaced as below.
+    }
+    const fs::path temporary = folder / sidePath(name, temporaryMark);
+    if (const int error = link(temporary); error != 0)
+        return failed(error);
+    closing();
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail("Cannot put in place", path, error);
+    }
+    syncFolder(folder);
+}
 
 void writeFileWrapperAtomically(const fs::path &path, const FileWrapper &wrapper)
 {

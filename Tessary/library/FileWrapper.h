@@ -76,6 +76,16 @@ FileWrapper readFileWrapper(const std::filesystem::path &path);
 // left as it was.
 void writeFileWrapperAtomically(const std::filesystem::path &path, const FileWrapper &wrapper);
 
+// Puts a regular file holding the bytes at path in one step, for a file the
+// user chose the place of (an export): the bytes are written and synced into
+// a file of the folder that has no name yet, so that a write cut short, by
+// a kill as by a full disk, leaves nothing in the folder; that file is then
+// linked in place, or, over an existing file or link, linked under a hidden
+// temporary name and renamed over it. Where the folder's file system has no
+// unnamed files, it is written as writeFileWrapperAtomically() writes a file.
+// Throws FileWrapperError; the old item is then left as it was.
+void writeFileAtomically(const std::filesystem::path &path, const std::string &contents);
+
 // Removes the temporaries that writes of processes no longer running left in
 // folder, and puts back an item that such a write had moved aside and not yet
 // replaced.

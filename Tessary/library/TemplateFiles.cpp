@@ -2,6 +2,7 @@
 
 #include "Tessary/symbols/LocalizedText.h"
 #include "TessaryShared/annotation/AnnotationToCore.h"
+#include "TessaryShared/renderable/SubpathIndices.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include <QFile>
@@ -65,6 +66,33 @@ qsizetype firstElement(const QByteArray &data, qsizetype at)
     return -1;
 }
 
+// A template may hold paths without a layer class among classed ones (a
+// drawing program's Combine gives the combined path the attributes of one of
+// its parts): their subpaths go into one new layer with the default info,
+// last at the top level (in no motion group of the others), so that they are
+// drawn as the layer list shows them.
+// An annotation without any layer is left alone: it is drawn and shown with
+// one default layer over every subpath.
+UnifiedSymbolAnnotation withUnlayeredSubpathsInALayer(UnifiedSymbolAnnotation annotation,
+                                                      const TessaryShared::SubpathIndexSet &all)
+{
+    auto &tree = annotation.layerTree;
+    const auto layers = tree.layers(tree.rootID());
+    if (layers.empty())
+        return annotation;
+    TessaryShared::SubpathIndexSet unlayered = all;
+    for (const auto &[id, layer] : layers)
+        for (const TessaryShared::SubpathIndex index : layer.subpathIndices)
+            unlayered.erase(index);
+    if (unlayered.empty())
+        return annotation;
+    const std::string id = TessaryShared::UnifiedLayerTree::newID();
+    tree.setLayer(id, TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>(
+                          TessaryShared::UnifiedLayerInfo::defaultValue(), std::move(unlayered)));
+    tree.tree.appendID(id, tree.rootID());
+    return annotation;
+}
+
 } // namespace
 
 bool looksLikeSVG(const QByteArray &data)
@@ -116,7 +144,7 @@ TemplateFile readTemplate(const fs::path &file)
     read.svgData = readTemplateFile(file);
     const std::shared_ptr<TessaryShared::SVGSymbol> symbol =
         TessaryShared::SVGSymbol::fromSVGData(std::string_view(read.svgData.constData(), read.svgData.size()));
-    read.annotation = symbol->annotation();
+    read.annotation = withUnlayeredSubpathsInALayer(symbol->annotation(), TessaryShared::allSubpathIndices(*symbol));
     read.hasShapeGroups = TessaryShared::hasShapeGroup(read.annotation);
     read.parsed = symbol;
     return read;

@@ -47,7 +47,8 @@ struct TemplateFile {
 };
 
 // Reads (as above) and parses the file; throws the read error or the
-// template reader's error.
+// template reader's error. Subpaths of paths without a layer class, in a
+// template whose other paths have layers, get a layer of their own.
 TemplateFile readTemplate(const std::filesystem::path &file);
 
 } // namespace Tessary

@@ -195,24 +195,35 @@ void AppDelegate::applicationDidFinishLaunching()
     }
     updateAppearanceCheckMarks();
 
-    // The check runs once the window has been painted, and after What's
-    // New is closed when it shows: one window on top at a time.
-    const auto check = [self = QPointer<AppDelegate>(this)] {
-        if (!self || !self->window_)
-            return;
-        self->checks_.scanInstalledFonts();
-        if (const auto issue = self->checks_.installationIssue())
-            self->window_->area<FontCheckArea>().showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
-    };
+    // The font check runs once the window has been painted. Its alert is a
+    // sheet of the window, and the window's sheets (it, then the alerts of
+    // the files handed over) wait while What's New introduces a first
+    // start: one window on top at a time.
     if (userDefaults_.number("lastSeenWhatsNewVersion").value_or(0) < whatsNewVersion) {
         checks_.showWhatsNewWindow();
-        if (WhatsNewWindow *shown = WhatsNewWindow::existing(); shown && shown->isVisible() && window_) {
-            shown->afterClosing([check] { Platform::MainLoop::post(check); });
-            return;
-        }
+        if (WhatsNewWindow *shown = WhatsNewWindow::existing(); shown && shown->isVisible() && window_)
+            shown->afterClosing([held = window_->context().sheets().hold()] {});
     }
     if (window_)
-        Platform::MainLoop::post(check);
+        Platform::MainLoop::post([self = QPointer<AppDelegate>(this)] {
+            if (!self || !self->window_)
+                return;
+            self->checks_.scanInstalledFonts();
+            if (const auto issue = self->checks_.installationIssue())
+                self->window_->area<FontCheckArea>().showFontIssueAlert(*issue, self->checks_.newerFontsInstalled());
+        });
+}
+
+bool AppDelegate::launch(const std::vector<fs::path> &files)
+{
+    if (!window_)
+        return false;
+    awake();
+    window_->awake();
+    applicationWillFinishLaunching();
+    window_->show();
+    applicationDidFinishLaunching();
+    return files.empty() || openFiles(files);
 }
 
 bool AppDelegate::openFiles(const std::vector<fs::path> &paths)

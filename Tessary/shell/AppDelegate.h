@@ -1,7 +1,8 @@
 // The application's delegate: the menus, the saved appearance (system,
 // light or dark), what happens once launching has finished (the installed
-// font check once the window is painted, What's New), the About window, SVG files handed to the program, and the flush of
-// the library's writes when the application quits.
+// font check once the window is painted, What's New, before which the
+// window's sheets wait), the About window, SVG files handed to the program,
+// and the flush of the library's writes when the application quits.
 #pragma once
 
 #include "Tessary/shell/AboutWindow.h"
@@ -54,6 +55,11 @@ public:
     void applicationDidFinishLaunching();
     // Imports the SVG files among the paths; whether any was taken.
     bool openFiles(const std::vector<std::filesystem::path> &paths);
+    // The start over the window, in the application's order: the menus, the
+    // window awake, the saved appearance, the window shown, the launch steps,
+    // then the files named on the command line. False when the files held
+    // no SVG file (or there is no window).
+    bool launch(const std::vector<std::filesystem::path> &files);
     void applicationWillTerminate();
 
     Appearance appAppearance() const { return appAppearance_; }

@@ -138,11 +138,11 @@ int runApplication(QApplication &application, const QStringList &arguments)
     FontChangeNotifier fontChanges;
     WindowController window(std::move(models), defaults);
     delegate.setWindow(&window);
-    delegate.awake();
-    window.awake();
-    delegate.applicationWillFinishLaunching();
-    window.show();
-    delegate.applicationDidFinishLaunching();
+    std::vector<fs::path> files;
+    for (const QString &argument : arguments)
+        files.emplace_back(argument.toStdString());
+    if (!delegate.launch(files))
+        generalLog().notice("None of the %zu file(s) named on the command line is an SVG template", files.size());
 
     instance->setOpenFiles([&window, &delegate](const std::vector<fs::path> &files) {
         window.raise();
@@ -150,12 +150,6 @@ int runApplication(QApplication &application, const QStringList &arguments)
         if (!files.empty())
             delegate.openFiles(files);
     });
-
-    std::vector<fs::path> files;
-    for (const QString &argument : arguments)
-        files.emplace_back(argument.toStdString());
-    if (!files.empty() && !delegate.openFiles(files))
-        generalLog().notice("None of the %zu file(s) named on the command line is an SVG template", files.size());
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.applicationWillTerminate(); });

@@ -1,13 +1,13 @@
 #include "Tessary/shell/SingleInstance.h"
 
+#include "Tessary/shell/HandOverMessage.h"
+
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/symbols/SymbolsLog.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -102,14 +102,7 @@ bool SingleInstance::handOver(const QString &serverName, const QStringList &file
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QJsonArray paths;
-    for (const QString &file : files)
-        paths.append(QFileInfo(file).absoluteFilePath());
-    QByteArray message = QJsonDocument(paths).toJson(QJsonDocument::Compact);
-    message.append('\n');
-    if (message.size() > maximumMessageSize)
-        message = "[]\n"; // only brings the running window forward
-    socket.write(message);
+    socket.write(handOverMessage(files));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     // The instance answers once it has read the message.
@@ -237,17 +230,12 @@ void SingleInstance::acceptConnection()
             if (!socket->canReadLine())
                 return;
             const QByteArray line = socket->readLine(maximumMessageSize);
-            const QJsonDocument message = QJsonDocument::fromJson(line);
-            if (message.isArray()) {
-                std::vector<fs::path> files;
-                for (const QJsonValue &value : message.array())
-                    if (value.isString() && QDir::isAbsolutePath(value.toString()))
-                        files.emplace_back(value.toString().toStdString());
+            if (std::optional<std::vector<fs::path>> files = handedOverFiles(line)) {
                 // To the main thread, which opens them once its loop turns;
                 // queued before the answer, so the start that gets it knows
                 // its files are on their way.
                 QMetaObject::invokeMethod(
-                    this, [this, files = std::move(files)]() mutable { receive(std::move(files)); },
+                    this, [this, files = std::move(*files)]() mutable { receive(std::move(files)); },
                     Qt::QueuedConnection);
             }
             socket->write("ok\n");

@@ -10,6 +10,8 @@
 // only when nobody answers on it any more: a live one is never removed.
 #pragma once
 
+#include "Tessary/shell/HandOverMessage.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -64,7 +66,7 @@ public:
     bool holdsLock() const { return lockFd_ >= 0; }
 
     // The most a start may send.
-    static constexpr qint64 maximumMessageSize = 1024 * 1024;
+    static constexpr qint64 maximumMessageSize = maximumHandOverMessageSize;
 
 private:
     SingleInstance(const QString &serverName, OpenFiles openFiles, int lockFd);

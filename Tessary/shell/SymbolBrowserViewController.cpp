@@ -4,13 +4,11 @@
 #include "Tessary/views/SymbolImages.h"
 #include "platform/app/MainLoop.h"
 
-#include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -174,9 +172,6 @@ void SymbolBrowserViewController::addDisplayMode(DisplayMode mode, GlyphCollecti
         throw std::logic_error("a display mode has one browser");
     browsers_.push_back({mode, &browser, widget});
     addWidget(widget);
-    // What the first paint does not show follows it, while idle.
-    auto *scrolling = dynamic_cast<QAbstractScrollArea *>(browser.focusView());
-    (scrolling ? scrolling->viewport() : widget)->installEventFilter(this);
     // The browser follows the model itself, from its construction on; the
     // column reads the model after it.
     followNavigation();
@@ -206,24 +201,6 @@ GlyphCollectionController &SymbolBrowserViewController::currentBrowser() const
     if (!shown)
         throw std::logic_error("no browser is registered for the display mode");
     return *shown;
-}
-
-bool SymbolBrowserViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint) {
-        watched->removeEventFilter(this);
-        // After the first paint of a browser: the first search's one-time work.
-        if (!searchPrepared_) {
-            searchPrepared_ = true;
-            QTimer::singleShot(0, this, [this] {
-                if (const auto &provider = navigationModel_->systemSymbolProvider(); provider && provider->metadataStore())
-                    provider->metadataStore()->prepareSearch();
-                // On a turn of its own: a key typed meanwhile goes first.
-                QTimer::singleShot(0, this, [this] { navigationModel_->prepareCustomSearch(); });
-            });
-        }
-    }
-    return QStackedWidget::eventFilter(watched, event);
 }
 
 void SymbolBrowserViewController::showDisplayMode(DisplayMode mode, bool focus)

@@ -146,7 +146,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Registered {
@@ -166,7 +165,6 @@ private:
     NoSymbolsView *noSymbolsView_ = nullptr;
     DisplayMode previousDisplayMode_;
     bool applied_ = false;
-    bool searchPrepared_ = false;
     std::string previousSearchString_;
     std::optional<Platform::Uuid> previousUserRequestUUID_;
     double keystrokeTimestamp_ = 0;

@@ -1,9 +1,7 @@
 #include "Tessary/shell/WindowController.h"
 #include "Tessary/shell/ComposeWarmUp.h"
 
-#include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
-#include "Tessary/shell/gallery/GalleryViewController.h"
 #include "Tessary/shell/sidebar/SidebarArea.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/symbols/LocalizedText.h"
@@ -198,6 +196,8 @@ void WindowController::awake()
 {
     if (awake_)
         return;
+    // From now on: the compose table is read once a text field has the
+    // focus, which needs the input events from the first on.
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         ComposeWarmUp::install(*application);
     NavigationModel &navigation = context_->navigationModel();
@@ -218,11 +218,6 @@ void WindowController::awake()
     for (const auto &area : areas_)
         area->windowDidAwake();
     awake_ = true;
-}
-
-GlyphGridViewController *WindowController::symbolBrowser() const
-{
-    return browser_->gridViewController();
 }
 
 MainToolbar *WindowController::toolbar() const
@@ -314,6 +309,39 @@ void WindowController::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, this, [this] { area<CollectionsArea>().confirmQuit([] { QApplication::quit(); }); });
 }
 
+bool WindowController::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && awake_ && !started_) {
+        started_ = true;
+        NavigationModel &navigation = context_->navigationModel();
+        startSteps_ = {
+            [&navigation] { navigation.prepareSearch(); },
+            [&navigation] { navigation.prepareCustomSearch(); },
+            [this] {
+                for (const auto &area : areas_)
+                    area->windowDidStart();
+            },
+        };
+        startNextStep();
+    }
+    return handled;
+}
+
+void WindowController::startNextStep()
+{
+    if (startSteps_.empty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (startSteps_.empty())
+            return;
+        const std::function<void()> step = std::move(startSteps_.front());
+        startSteps_.erase(startSteps_.begin());
+        step();
+        startNextStep();
+    });
+}
+
 void WindowController::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
@@ -385,14 +413,6 @@ void WindowController::installValidation(QMenu &menu)
 bool WindowController::tryToPerform(std::string_view action)
 {
     return context_->commands().perform(action);
-}
-
-CanvasWrapper *WindowController::shownEditingCanvas() const
-{
-    GalleryViewController *gallery = browser_ ? browser_->galleryViewController() : nullptr;
-    if (!gallery || browser_->currentWidget() != gallery)
-        return nullptr;
-    return gallery->editingCanvas();
 }
 
 void WindowController::send(std::string_view name, const CommandSender &sender)

@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,9 +26,7 @@ class QSplitter;
 
 namespace Tessary {
 
-class CanvasWrapper;
 class GlyphCategoriesViewController;
-class GlyphGridViewController;
 class MainToolbar;
 
 class WindowController final : public QMainWindow, public Responder, public WindowFrame {
@@ -63,11 +62,9 @@ public:
         throw std::logic_error("the window has no such area");
     }
 
-    // The layout: the columns, the middle column and its grid, the toolbar
-    // and the sidebar.
+    // The layout: the columns, the middle column, the toolbar and the sidebar.
     QSplitter *splitView() const { return splitView_; }
     SymbolBrowserViewController *browserContainer() const { return browser_; }
-    GlyphGridViewController *symbolBrowser() const;
     MainToolbar *toolbar() const;
     GlyphCategoriesViewController *categoriesSidebar() const;
 
@@ -86,9 +83,6 @@ public:
     // the symbols selected before ends.
     void selectionDidChange();
     const std::string &windowSubtitle() const { return subtitle_; }
-
-    // The gallery's editing canvas while the gallery shows one; null otherwise.
-    CanvasWrapper *shownEditingCanvas() const;
 
     // The symbols the commands act on: the visible browser's selection.
     std::vector<TskSymbolPtr> visibleBrowserSelection() const { return context_->selection(); }
@@ -110,6 +104,14 @@ public:
     void showSlot(WindowSlot slot, bool shown) override;
 
 protected:
+    // The first paint of the window starts what a start leaves for later,
+    // each step on a turn of the main loop of its own, so that a key typed
+    // meanwhile goes first: the first search's one-time work over the
+    // catalogue, then over the custom symbols, then the areas' own
+    // (windowDidStart(): the library's check of its templates, after which
+    // what did not read is named). The frame alone starts them: it makes
+    // the models' context and the areas, awakes them and is what is shown.
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -123,6 +125,8 @@ private:
     // Sends a command along the responder chain from the focused widget,
     // then to the command itself.
     void send(std::string_view name, const CommandSender &sender);
+    // Runs the next step of what the start left for later, on a turn of its own.
+    void startNextStep();
 
     std::unique_ptr<WindowContext> context_;
     QSplitter *splitView_ = nullptr;
@@ -133,6 +137,9 @@ private:
     // The widths split items 0 and 2 had before they were collapsed.
     int expandedWidths_[3] = {220, 0, minimumColumnWidths[2]};
     bool awake_ = false;
+    bool started_ = false;
+    // What the start leaves for later, in its order, from the first paint on.
+    std::vector<std::function<void()>> startSteps_;
     Platform::LaterUpdate titleUpdate_{[this] { updateWindowTitle(); }};
 };
 

@@ -126,8 +126,11 @@ void DrawnSymbol::fillRecord(Record &record, const DrawnSymbolInfo &info, std::s
 const DrawnSymbol &DrawnSymbol::parsed() const
 {
     loaded();
-    if (!parsed_)
-        const_cast<DrawnSymbol &>(*this).parseTemplate(false);
+    if (!parsed_) {
+        auto &self = const_cast<DrawnSymbol &>(*this);
+        self.parsedWhereAsked_ = true;
+        self.parseTemplate(false);
+    }
     return *this;
 }
 

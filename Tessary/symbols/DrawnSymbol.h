@@ -52,6 +52,9 @@ public:
     // Whether the record is read and the template parsed by now.
     bool isLoaded() const { return !loader_; }
     bool isTemplateParsed() const { return parsed_; }
+    // Whether the template was first parsed where the symbol was first asked
+    // for it, on the asking thread, rather than taken from a preparation.
+    bool wasParsedWhereAsked() const { return parsedWhereAsked_; }
 
     // A template's parse, made on any thread.
     struct TemplateParse {
@@ -223,6 +226,7 @@ private:
     DetachedDrawnReader detachedReader_; // with it
     bool unreadable_ = false;
     bool parsed_ = false;
+    bool parsedWhereAsked_ = false;
 };
 
 } // namespace Tessary

@@ -1,7 +1,8 @@
 #include "Tessary/views/LegalTextPopover.h"
 
+#include "TessaryShared/views/PopoverPlacement.h"
+
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Tessary {
@@ -24,16 +25,7 @@ LegalTextPopoverViewController::LegalTextPopoverViewController(QWidget *parent) 
 void LegalTextPopoverViewController::present(const QString &text, QWidget &anchor, const QRect &relativeTo)
 {
     label_->setText(text);
-    adjustSize();
-    QPoint origin = anchor.mapToGlobal(QPoint(relativeTo.right() + 4, relativeTo.top()));
-    if (const QScreen *screen = anchor.screen()) {
-        const QRect available = screen->availableGeometry();
-        if (origin.x() + width > available.right())
-            origin.setX(anchor.mapToGlobal(relativeTo.topLeft()).x() - width - 4);
-        origin.setY(std::min(origin.y(), available.bottom() - height()));
-    }
-    move(origin);
-    show();
+    TessaryShared::showPopover(*this, anchor, relativeTo, TessaryShared::PopoverEdge::trailing, 4);
 }
 
 } // namespace Tessary

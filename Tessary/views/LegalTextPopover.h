@@ -15,8 +15,8 @@ public:
 
     explicit LegalTextPopoverViewController(QWidget *parent = nullptr);
     QLabel *label() const { return label_; }
-    // Opens beside the rectangle (in the anchor's coordinates), on its
-    // right edge where the screen has room.
+    // Opens beside the rectangle (in the anchor's coordinates), after its
+    // trailing edge where the screen has room.
     void present(const QString &text, QWidget &anchor, const QRect &relativeTo);
 
 private:

@@ -37,6 +37,10 @@ public:
     virtual ~WindowArea() = default;
     // The window has been laid out (its frame and columns restored); runs once.
     virtual void windowDidAwake() {}
+    // The window is up: it has been painted once, and what a start leaves
+    // for later begins now, on a turn of the main loop of its own; runs once,
+    // after windowDidAwake(). The frame alone starts that work.
+    virtual void windowDidStart() {}
 };
 
 } // namespace Tessary

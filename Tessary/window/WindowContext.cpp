@@ -74,9 +74,7 @@ void WindowContext::showAlert(const std::string &message, const std::string &inf
     alert->setIcon(QMessageBox::Warning);
     alert->setText(QString::fromStdString(message));
     alert->setInformativeText(QString::fromStdString(informativeText));
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
+    sheets_.present(alert);
 }
 
 void WindowContext::openUrl(const QUrl &url) const

@@ -9,6 +9,7 @@
 #include "Tessary/window/DisplayModeRegistry.h"
 #include "Tessary/window/WindowArea.h"
 #include "Tessary/window/WindowModels.h"
+#include "Tessary/window/WindowSheets.h"
 #include "TessaryShared/views/AnimationClock.h"
 #include "platform/app/Publisher.h"
 #include "platform/app/UndoManager.h"
@@ -69,8 +70,10 @@ public:
     WindowFrame &frame() const { return *frame_; }
     QWidget &window() const { return frame_->window(); }
     void setFrame(WindowFrame *frame) { frame_ = frame; }
-    // A window-modal alert with the default button.
+    // A window-modal alert with the default button, one of the window's sheets.
     void showAlert(const std::string &message, const std::string &informativeText) const;
+    // The window's sheets, shown one at a time.
+    WindowSheets &sheets() const { return sheets_; }
 
     // Opens a web page (in the system's browser unless replaced).
     void openUrl(const QUrl &url) const;
@@ -136,6 +139,7 @@ private:
     std::function<bool()> browserFocusTest_;
     SymbolKindTests symbolKinds_;
     WindowFrame *frame_ = nullptr;
+    mutable WindowSheets sheets_{[this]() -> QWidget * { return frame_ ? &frame_->window() : nullptr; }};
     std::function<void(const QUrl &)> openUrl_;
     CustomSymbolImporter *importer_ = nullptr;
     DisplayModeRegistry *displayModes_ = nullptr;

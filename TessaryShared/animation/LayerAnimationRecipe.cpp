@@ -5,6 +5,7 @@
 #include "VexillaLib/paths/PathClipping.h"
 #include "platform/geometry/PathOps.h"
 
+#include <set>
 
 namespace TessaryShared {
 
@@ -39,6 +40,29 @@ Platform::GkPathPtr slashOutline(const SlashComponent::Metrics &metrics)
     return Platform::strokedPath(line, metrics.thickness, Platform::LineCap::round, Platform::LineJoin::round, 10);
 }
 
+// Whether a closed subpath of the path carries no keyframe of the first set.
+// The stroke drawn over the others then knows nothing of it: where it is a
+// hole (a ring's inner outline whose ties were placed on the outer one only),
+// the stroke runs across it.
+bool leavesASubpathUntied(const VexillaLib::Path &path)
+{
+    const VexillaLib::Path::ClipStrokeKeyframeStore &store = path.clipStrokeKeyframes();
+    if (store.isEmpty())
+        return false;
+    std::set<std::int64_t> tied;
+    for (const VexillaLib::Path::RawClipStrokeKeyframe &keyframe : store[0]) {
+        tied.insert(keyframe.distance0.subpathIndex());
+        tied.insert(keyframe.distance1.subpathIndex());
+    }
+    std::int64_t closed = 0;
+    bool untied = false;
+    Platform::forEachElement(path.path(), [&](const GkPathElement &element) {
+        if (element.type == kGkPathElementCloseSubpath)
+            untied = untied || !tied.contains(closed++);
+    });
+    return untied;
+}
+
 } // namespace
 
 Platform::GkPathPtr LayerAnimationRecipe::OutlineTrack::drawnOutline(const VexillaLib::Path &path, double percentage,
@@ -50,7 +74,10 @@ Platform::GkPathPtr LayerAnimationRecipe::OutlineTrack::drawnOutline(const Vexil
         flags.insert(Flags::inverse);
     if (removeOtherSubpaths)
         flags.insert(Flags::removeOtherSubpaths);
-    return VexillaLib::clipped(path, percentage, 0, Platform::LineCap::round, false, flags).gkPath();
+    // Cut to the layer's own fill when a subpath has no ties, so the draw
+    // never covers what the layer leaves empty.
+    return VexillaLib::clipped(path, percentage, 0, Platform::LineCap::round, leavesASubpathUntied(path), flags)
+        .gkPath();
 }
 
 LayerAnimationAdjustments LayerAnimationRecipe::adjustments(const Request &request, double t) const

@@ -57,7 +57,8 @@ struct LayerAnimationRecipe {
         }
 
         // The drawn part of a core path at a progress: keyframe set 0, round
-        // caps, unmasked.
+        // caps; cut to the path's own fill when one of its subpaths carries no
+        // keyframe (a hole the stroke would otherwise run across).
         static Platform::GkPathPtr drawnOutline(const VexillaLib::Path &path, double percentage, bool inverse,
                                                 bool removeOtherSubpaths);
 

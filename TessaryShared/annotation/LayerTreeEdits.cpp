@@ -1,5 +1,9 @@
 #include "TessaryShared/annotation/LayerTreeEdits.h"
 
+#include "TessaryShared/drawguides/DrawCache.h"
+#include "TessaryShared/drawguides/TieCoordinates.h"
+#include "TessaryShared/drawguides/TieKeyframes.h"
+
 #include "platform/geometry/GkPath.h"
 
 #include <algorithm>
@@ -7,6 +11,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace TessaryShared {
@@ -248,6 +253,227 @@ AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const An
     return result;
 }
 
+AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement,
+                                                const MasterOutlines &outlines)
+{
+    const UnifiedLayerTree before = annotation.layerTree;
+    AnnotationSelectionSet result = moveSelectionToNewLayers(annotation.layerTree, selection, placement);
+    keepDrawGuidesInStep(annotation, before, outlines);
+    return result;
+}
+
+namespace {
+
+// A layer whose subpaths changed, or a copy of another layer's info: its
+// local subpath indices (positions among its subpaths, ascending) before
+// and now. A copy holds its original's guides, the original's subpaths
+// before: what lies on none of the copy's own subpaths is the original's.
+class Renumbering {
+public:
+    Renumbering(SubpathIndexSet before, SubpathIndexSet now, bool copy)
+        : beforeSet_(std::move(before)), before_(beforeSet_.begin(), beforeSet_.end()), now_(std::move(now)),
+          copy_(copy)
+    {
+    }
+
+    bool stays(SubpathIndex index) const { return now_.contains(index); }
+    // The local index now of what was local `index`; none when that subpath
+    // left. An index that named no subpath stays as it was in the original
+    // and goes from a copy.
+    std::optional<std::int64_t> operator()(std::int64_t index) const
+    {
+        if (index < 0 || static_cast<std::uint64_t>(index) >= before_.size())
+            return copy_ ? std::nullopt : std::optional<std::int64_t>(index);
+        const SubpathIndex subpath = before_[static_cast<std::size_t>(index)];
+        if (!stays(subpath))
+            return std::nullopt;
+        return static_cast<std::int64_t>(std::distance(now_.begin(), now_.find(subpath)));
+    }
+    const SubpathIndexSet &before() const { return beforeSet_; }
+    bool isCopy() const { return copy_; }
+
+private:
+    SubpathIndexSet beforeSet_;
+    std::vector<SubpathIndex> before_;
+    SubpathIndexSet now_;
+    bool copy_;
+};
+
+// The linked ids of the ties of one master's section that lie on a subpath
+// that left the layer, filed as the draw-on files them: over the layer's
+// subpaths in the master's outline, by favoured subpath or else the nearest.
+// Without an outline only a favoured subpath tells, and a copy leaves the
+// ties without one to its original.
+void collectTiesThatLeft(const RailRoadSection &section, const Renumbering &renumbering,
+                         const std::optional<SymbolPath> &outline, std::unordered_set<Platform::Uuid> &linkedIDs)
+{
+    std::vector<Platform::GkPathPtr> layerSubpaths;
+    if (outline)
+        layerSubpaths = subpaths(pathFromSubpaths(renumbering.before(), subpaths(outline->path().get())).get());
+    if (layerSubpaths.empty()) {
+        for (const RailRoadTie &tie : section.ties)
+            if (tie.favoredSubpathIndex ? !renumbering(*tie.favoredSubpathIndex) : renumbering.isCopy())
+                linkedIDs.insert(tie.linkedID);
+        return;
+    }
+    DrawCache cache;
+    const TieSubpathTable table =
+        tieSubpathData(denormalizedTies(section.ties, outline->metricsRect()), layerSubpaths, false, cache);
+    for (const auto &[key, list] : table)
+        for (const TieSubpathData &filed : list)
+            if (!renumbering(key) || !renumbering(filed.startIndex) || !renumbering(filed.endIndex))
+                linkedIDs.insert(filed.tie.linkedID);
+}
+
+// The ids of every tie of the layers, on every master.
+std::unordered_set<Platform::Uuid> tieIDs(const std::vector<UnifiedLayerTree::IdentifiedLayer> &layers)
+{
+    std::unordered_set<Platform::Uuid> ids;
+    for (const auto &entry : layers)
+        for (const RailRoadSection &section : entry.second.info.drawRailRoadTies.sections())
+            for (const RailRoadTie &tie : section.ties)
+                ids.insert(tie.id);
+    return ids;
+}
+
+bool holdsDrawGuides(const std::vector<UnifiedLayerTree::IdentifiedLayer> &layers)
+{
+    return std::any_of(layers.begin(), layers.end(),
+                       [](const auto &entry) { return !entry.second.info.drawRailRoadTies.isEmpty(); });
+}
+
+} // namespace
+
+void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLayerTree &before,
+                          const MasterOutlines &outlines, const CopiedLayers &copies)
+{
+    using Identified = UnifiedLayerTree::IdentifiedLayer;
+    const std::vector<Identified> layersBefore = before.identifiedLayers();
+    if (!holdsDrawGuides(layersBefore))
+        return; // nothing to keep in step
+    const std::vector<Identified> layersNow = annotation.layerTree.identifiedLayers();
+    std::unordered_map<std::string, const Layer<UnifiedLayerInfo> *> layerBefore;
+    for (const auto &[id, layer] : layersBefore)
+        layerBefore.emplace(id, &layer);
+
+    // Where each layer now comes from (itself, or the layer it copied), its
+    // place in the tree, and how the local indices of those whose subpaths
+    // changed move.
+    std::unordered_map<std::string, std::string> origin;
+    std::unordered_map<std::string, std::int64_t> positionNow;
+    std::unordered_map<std::string, Renumbering> changed;
+    bool sameOrder = layersNow.size() == layersBefore.size();
+    for (std::size_t i = 0; i < layersNow.size(); ++i) {
+        const auto &[id, layer] = layersNow[i];
+        positionNow.emplace(id, static_cast<std::int64_t>(i));
+        sameOrder = sameOrder && layersBefore[i].first == id;
+        const auto copied = copies.find(id);
+        const bool copy = copied != copies.end();
+        const auto was = layerBefore.find(copy ? copied->second : id);
+        if (was == layerBefore.end())
+            continue;
+        origin.emplace(id, was->first);
+        if (copy || was->second->subpathIndices != layer.subpathIndices)
+            changed.emplace(id, Renumbering(was->second->subpathIndices, layer.subpathIndices, copy));
+    }
+    if (sameOrder && changed.empty())
+        return; // no layer moved, went or changed its subpaths
+
+    // The ties that left their layer go with their counterparts; the
+    // favoured subpaths of the others are renumbered.
+    for (const auto &entry : changed) {
+        const std::string &id = entry.first;
+        const Renumbering &renumbering = entry.second; // not a structured binding: clang 14 lets no lambda capture one
+        Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
+        RailRoadTieStore &store = layer.info.drawRailRoadTies;
+        std::unordered_set<Platform::Uuid> leaving;
+        for (MainWeight master : MainWeight::allCases())
+            collectTiesThatLeft(store[master], renumbering, outlines[master], leaving);
+        for (MainWeight master : MainWeight::allCases())
+            std::erase_if(store[master].ties, [&](RailRoadTie &tie) {
+                if (leaving.contains(tie.linkedID))
+                    return true;
+                if (tie.favoredSubpathIndex)
+                    tie.favoredSubpathIndex = renumbering(*tie.favoredSubpathIndex);
+                return false;
+            });
+        annotation.layerTree.setLayer(id, std::move(layer));
+    }
+
+    // The ties the edit took away (with a layer that went, or off subpaths
+    // that left), and the layer each tie lies in now.
+    const std::vector<Identified> layersAfter = annotation.layerTree.identifiedLayers();
+    std::unordered_set<Platform::Uuid> removedTies = tieIDs(layersBefore);
+    std::unordered_map<Platform::Uuid, std::string> tieLayer;
+    for (const auto &[id, layer] : layersAfter)
+        for (const RailRoadSection &section : layer.info.drawRailRoadTies.sections())
+            for (const RailRoadTie &tie : section.ties) {
+                removedTies.erase(tie.id);
+                tieLayer.emplace(tie.id, id);
+            }
+
+    // Attachments: those that lost their tie, their shape or their attaching
+    // subpath go on every master; the others follow their layers, and their
+    // attaching tie into the copy that holds it now.
+    const auto attachingLayer = [&](const DrawAttachment &attachment) -> std::optional<std::string> {
+        const std::int64_t index = attachment.attachingLayerIndex;
+        if (index < 0 || static_cast<std::uint64_t>(index) >= layersBefore.size())
+            return std::nullopt;
+        const std::string &was = layersBefore[static_cast<std::size_t>(index)].first;
+        if (const auto holder = tieLayer.find(attachment.attachingTieId); holder != tieLayer.end())
+            if (const auto from = origin.find(holder->second); from != origin.end() && from->second == was)
+                return holder->second;
+        return was;
+    };
+    for (const auto &[id, unused] : layersAfter) {
+        Layer<UnifiedLayerInfo> layer = *annotation.layerTree.layer(id);
+        RailRoadTieStore &store = layer.info.drawRailRoadTies;
+        if (store.isEmpty())
+            continue;
+        const auto own = changed.find(id);
+        // False when the attachment goes.
+        const auto renumbered = [&](DrawAttachment &attachment) {
+            if (removedTies.contains(attachment.attachingTieId) || removedTies.contains(attachment.anchorTieID))
+                return false;
+            if (own != changed.end()) {
+                if (own->second.isCopy() && attachment.subpathIndices.empty())
+                    return false; // it stays with the original
+                for (const SubpathIndex shape : attachment.subpathIndices)
+                    if (!own->second.stays(shape))
+                        return false;
+                for (std::int64_t &local : attachment.localSubpathIndices) {
+                    const auto now = own->second(local);
+                    if (!now)
+                        return false;
+                    local = *now;
+                }
+            }
+            const std::optional<std::string> attaching = attachingLayer(attachment);
+            if (!attaching)
+                return true;
+            if (const auto there = changed.find(*attaching); there != changed.end()) {
+                const auto now = there->second(attachment.localAttachingSubpathIndex);
+                if (!there->second.stays(attachment.attachingSubpathIndex) || !now)
+                    return false;
+                attachment.localAttachingSubpathIndex = *now;
+            }
+            if (const auto now = positionNow.find(*attaching); now != positionNow.end())
+                attachment.attachingLayerIndex = now->second;
+            return true;
+        };
+        std::unordered_set<Platform::Uuid> gone;
+        for (MainWeight master : MainWeight::allCases())
+            for (DrawAttachment &attachment : store[master].attachments)
+                if (!renumbered(attachment))
+                    gone.insert(attachment.id);
+        for (MainWeight master : MainWeight::allCases())
+            std::erase_if(store[master].attachments,
+                          [&](const DrawAttachment &attachment) { return gone.contains(attachment.id); });
+        annotation.layerTree.setLayer(id, std::move(layer));
+    }
+}
+
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
                                                     const std::string &layerID, bool frontToBack)
 {
@@ -296,24 +522,25 @@ std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, cons
 }
 
 AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &annotation,
-                                                   const AnnotationSelectionSet &selection, bool frontToBack)
+                                                   const AnnotationSelectionSet &selection, bool frontToBack,
+                                                   const MasterOutlines &outlines)
 {
     std::map<std::string, SubpathIndexSet> byLayer;
     for (const AnnotationSelection &entry : selection)
         if (entry.kind() == Kind::subpath)
             byLayer[entry.layerID()].insert(*entry.subpathIndex());
-    std::set<std::string> touched;
-    for (const AnnotationSelection &entry : selection)
-        touched.insert(entry.layerID());
-    for (const std::string &id : touched)
-        annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
-
-    UnifiedLayerTree tree = annotation.layerTree;
+    const UnifiedLayerTree before = annotation.layerTree;
+    CopiedLayers copies;
     AnnotationSelectionSet result;
     for (const auto &[layerID, indices] : byLayer)
-        if (auto split = splitSubpaths(tree, indices, layerID, frontToBack))
-            result.insert(split->begin(), split->end());
-    setLayerTree(annotation, std::move(tree));
+        if (auto split = splitSubpaths(annotation.layerTree, indices, layerID, frontToBack))
+            for (const AnnotationSelection &entry : *split) {
+                result.insert(entry);
+                if (entry.layerID() != layerID)
+                    copies.emplace(entry.layerID(), layerID);
+            }
+    // Each of the layers keeps the guides on its own subpaths.
+    keepDrawGuidesInStep(annotation, before, outlines, copies);
     return result;
 }
 
@@ -387,23 +614,21 @@ std::optional<std::string> normalizedTag(const std::string &typed)
 
 // --- Writing back ------------------------------------------------------------------
 
-void setLayerTree(UnifiedSymbolAnnotation &annotation, UnifiedLayerTree tree)
+void setLayerTree(UnifiedSymbolAnnotation &annotation, UnifiedLayerTree tree,
+                  const std::function<MasterOutlines()> &outlines)
 {
-    std::unordered_map<std::string, const SubpathIndexSet *> before;
-    const auto oldLayers = annotation.layerTree.layers(annotation.layerTree.rootID());
-    for (const auto &[id, layer] : oldLayers)
-        before.emplace(id, &layer.subpathIndices);
-    std::vector<std::string> changed;
-    for (const auto &[id, layer] : tree.layers(tree.rootID())) {
-        if (layer.info.drawRailRoadTies.isEmpty())
-            continue; // nothing to drop
-        auto old = before.find(id);
-        if (old == before.end() || *old->second != layer.subpathIndices)
-            changed.push_back(id);
-    }
+    // The outlines tell only where a layer with guides holds other subpaths.
+    bool filing = false;
+    for (const auto &[id, layer] : annotation.layerTree.identifiedLayers())
+        if (!layer.info.drawRailRoadTies.isEmpty())
+            if (const auto now = tree.layer(id); now && now->subpathIndices != layer.subpathIndices) {
+                filing = true;
+                break;
+            }
+    const UnifiedLayerTree before = std::move(annotation.layerTree);
     annotation.layerTree = std::move(tree);
-    for (const std::string &id : changed)
-        annotation.removeDrawAttachmentsAttachedToTiesOfLayerID(id);
+    keepDrawGuidesInStep(annotation, before,
+                         filing && outlines ? outlines() : MasterOutlines::singleValue(std::nullopt));
 }
 
 } // namespace TessaryShared

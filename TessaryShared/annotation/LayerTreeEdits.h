@@ -1,9 +1,10 @@
 // The edits the annotation editor makes to a unified layer tree, as pure
 // functions on values: the owner of a subpath, reading and writing one node's
 // info, making groups around a selection, moving and splitting subpaths into
-// new layers, reversing a run of siblings, the info of a new layer, and the one
-// way a changed tree goes back into its annotation (which drops the draw
-// guides of every layer whose subpaths changed, whichever edit changed them).
+// new layers, reversing a run of siblings, the info of a new layer, and how
+// a changed tree goes back into its annotation with its draw guides kept in
+// step: whichever edit changed it, a layer keeps the guides that lie on its
+// own subpaths, and every attachment keeps naming its attaching layer.
 #pragma once
 
 #include "TessaryShared/annotation/AnnotationSelection.h"
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +82,39 @@ enum class NewLayerPlacement { append, prepend };
 // those subpaths under the new layer.
 AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const AnnotationSelectionSet &selection,
                                                 NewLayerPlacement placement);
+// The outline of the symbol at each master, as the draw-on files ties on it;
+// none at a master the symbol has no outline for.
+using MasterOutlines = MainWeightMap<std::optional<SymbolPath>>;
+
+// The same in the annotation: the layers the subpaths leave keep the draw
+// guides of the subpaths that stay, renumbered for the smaller layer; the
+// guides of the subpaths that left go (see keepDrawGuidesInStep()), and the
+// new layer starts without any.
+AnnotationSelectionSet moveSelectionToNewLayers(UnifiedSymbolAnnotation &annotation,
+                                                const AnnotationSelectionSet &selection, NewLayerPlacement placement,
+                                                const MasterOutlines &outlines);
+
+// The layers an edit made as copies of another layer's info: the new layer's
+// identifier to that of the layer it copied (in the tree before the edit).
+using CopiedLayers = std::map<std::string, std::string>;
+
+// After an edit of the tree (the annotation holds the tree as it is now,
+// `before` the tree with its guides as it was; layers keep their ids): a
+// layer whose subpaths changed, and a copy, which starts with its original's
+// guides, keeps the guides that lie on the subpaths it holds. On every
+// master, a tie that the outline files (on its favoured subpath, or the
+// nearest) on a subpath that left the layer goes with its counterparts on
+// the other masters, and so does every draw attachment hanging on a tie that
+// went, carrying a shape that left, or attached to a subpath that left; the
+// local subpath indices of what stays are renumbered for the subpaths their
+// layer holds, and every attachment's attaching layer index follows the
+// layer holding its attaching tie (a copy, or the same layer) to its place
+// in the tree. Ties of a layer that went go with it, and so do the
+// attachments on them. Without an outline at a master only favoured
+// subpaths tell where a tie lies, and a copy leaves the others to its
+// original.
+void keepDrawGuidesInStep(UnifiedSymbolAnnotation &annotation, const UnifiedLayerTree &before,
+                          const MasterOutlines &outlines, const CopiedLayers &copies = {});
 
 // Gives each of the subpaths its own layer beside the layer they leave, with a
 // copy of that layer's info (before the new layers when `frontToBack`, else
@@ -88,10 +123,12 @@ AnnotationSelectionSet moveSelectionToNewLayers(UnifiedLayerTree &tree, const An
 // the old one when all its subpaths were named.
 std::optional<AnnotationSelectionSet> splitSubpaths(UnifiedLayerTree &tree, const SubpathIndexSet &indices,
                                                     const std::string &layerID, bool frontToBack);
-// Splits the selected subpaths of every layer, after dropping the draw
-// attachments tied to every selected node; returns the new selection.
+// Splits the selected subpaths of every layer; each layer, the one split and
+// each new one, keeps the draw guides lying on its own subpaths (see
+// keepDrawGuidesInStep()). Returns the new selection.
 AnnotationSelectionSet splitSelectionIntoNewLayers(UnifiedSymbolAnnotation &annotation,
-                                                   const AnnotationSelectionSet &selection, bool frontToBack);
+                                                   const AnnotationSelectionSet &selection, bool frontToBack,
+                                                   const MasterOutlines &outlines);
 
 // Every subpath of the selected groups, layers and shape groups, and the
 // selected subpaths; none when that is nothing.
@@ -118,9 +155,10 @@ std::optional<std::string> normalizedTag(const std::string &typed);
 
 // --- Writing back ----------------------------------------------------------
 
-// The annotation with the new tree, where every layer whose subpath set
-// differs from the one it had before (a new layer had none) loses its draw
-// guides and the attachments tied to them.
-void setLayerTree(UnifiedSymbolAnnotation &annotation, UnifiedLayerTree tree);
+// The annotation with the new tree, its draw guides kept in step with it
+// (see keepDrawGuidesInStep()); the outlines are asked for only when a layer
+// with guides holds other subpaths than before.
+void setLayerTree(UnifiedSymbolAnnotation &annotation, UnifiedLayerTree tree,
+                  const std::function<MasterOutlines()> &outlines);
 
 } // namespace TessaryShared

@@ -211,11 +211,10 @@ public:
     {
         if (!canAttach(id, parentID))
             return false;
-        IDList list = childrenOrEmpty(parentID);
-        if (index > list.size())
+        const auto found = childrenStorage_.find(parentID);
+        if (index > (found == childrenStorage_.end() ? 0 : found->second.size()))
             return false;
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), id);
-        setChildren(std::move(list), parentID);
+        attach(id, parentID, index);
         return true;
     }
     bool prependID(const ID &id, const ID &parentID) { return insertID(id, parentID, 0); }
@@ -223,9 +222,8 @@ public:
     {
         if (!canAttach(id, parentID))
             return false;
-        IDList list = childrenOrEmpty(parentID);
-        list.push_back(id);
-        setChildren(std::move(list), parentID);
+        const auto found = childrenStorage_.find(parentID);
+        attach(id, parentID, found == childrenStorage_.end() ? 0 : found->second.size());
         return true;
     }
 
@@ -378,6 +376,16 @@ private:
     bool canAttach(const ID &id, const ID &parentID) const
     {
         return idCanBeAddedToParentID(id, parentID) && !parentStorage_.contains(id);
+    }
+
+    // Puts a node that has no parent into the parent's list at index (within
+    // it): the other children's links stay as they are, so that a parent of
+    // a thousand children takes its next one without walking them.
+    void attach(const ID &id, const ID &parentID, std::size_t index)
+    {
+        IDList &list = childrenStorage_[parentID];
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), id);
+        parentStorage_.insert_or_assign(id, parentID);
     }
 
     IDList childrenOrEmpty(const ID &id) const

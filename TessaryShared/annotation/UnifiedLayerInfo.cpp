@@ -1,7 +1,6 @@
 #include "TessaryShared/annotation/UnifiedLayerInfo.h"
 
-#include <QCoreApplication>
-#include <QLocale>
+#include "platform/support/Translation.h"
 
 #include <numbers>
 
@@ -39,10 +38,7 @@ struct Title {
 
 std::string translated(const Title &title)
 {
-    // Without an installed translation this is the key itself.
-    if (!QCoreApplication::instance())
-        return title.key;
-    return QCoreApplication::translate("tessaryShared", title.key).toStdString();
+    return Platform::translated("tessaryShared", title.key);
 }
 
 constexpr std::array<Title, 3> categoryTitles{{
@@ -124,11 +120,6 @@ std::optional<double> linearAngle(WiggleDirection direction, bool rightToLeft)
     case WiggleDirection::custom: break;
     }
     return std::nullopt;
-}
-
-std::optional<double> linearAngle(WiggleDirection direction)
-{
-    return linearAngle(direction, QLocale().textDirection() == Qt::RightToLeft);
 }
 
 } // namespace WiggleDirections

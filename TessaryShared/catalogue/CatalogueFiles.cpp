@@ -55,10 +55,87 @@ std::uint32_t crc32cBytes(std::uint32_t crc, const unsigned char *bytes, std::si
     return crc;
 }
 
-// The processor's own CRC-32C instruction: the same sums, several times faster.
+// The sum's register after `length` zero bytes more, for any register: a
+// linear map, kept as the images of each byte value at each of the four
+// places (made from the map of one zero bit, squared and multiplied).
+class ZerosShift {
+public:
+    constexpr explicit ZerosShift(std::size_t length)
+    {
+        Map zeroBit{};
+        zeroBit[0] = 0x82F63B78u;
+        for (int bit = 1; bit < 32; ++bit)
+            zeroBit[bit] = 1u << (bit - 1);
+        Map shift{};
+        for (int bit = 0; bit < 32; ++bit)
+            shift[bit] = 1u << bit;
+        for (std::size_t bits = 8 * length; bits > 0; bits >>= 1, zeroBit = composed(zeroBit, zeroBit))
+            if (bits & 1)
+                shift = composed(zeroBit, shift);
+        for (int place = 0; place < 4; ++place)
+            for (std::uint32_t value = 0; value < 256; ++value)
+                table_[place][value] = applied(shift, value << (8 * place));
+    }
+
+    std::uint32_t operator()(std::uint32_t crc) const
+    {
+        return table_[0][crc & 0xFFu] ^ table_[1][(crc >> 8) & 0xFFu] ^ table_[2][(crc >> 16) & 0xFFu]
+               ^ table_[3][crc >> 24];
+    }
+
+private:
+    // The image of each bit.
+    using Map = std::array<std::uint32_t, 32>;
+    static constexpr std::uint32_t applied(const Map &map, std::uint32_t value)
+    {
+        std::uint32_t out = 0;
+        for (int bit = 0; bit < 32; ++bit)
+            if ((value >> bit) & 1u)
+                out ^= map[bit];
+        return out;
+    }
+    // `outer` after `inner`.
+    static constexpr Map composed(const Map &outer, const Map &inner)
+    {
+        Map out{};
+        for (int bit = 0; bit < 32; ++bit)
+            out[bit] = applied(outer, inner[bit]);
+        return out;
+    }
+    std::array<std::array<std::uint32_t, 256>, 4> table_{};
+};
+
+// The processor's own CRC-32C instruction: the same sums, several times
+// faster. Each instruction waits for the one before it, so long runs are
+// summed as three strands side by side, joined by shifting the sum of a
+// strand over the lengths of those after it.
+template<std::size_t strand>
+__attribute__((target("sse4.2"))) std::uint32_t crc32cStrands(std::uint32_t crc, const unsigned char *&bytes,
+                                                              std::size_t &size)
+{
+    static constexpr ZerosShift shift(strand);
+    for (; size >= 3 * strand; bytes += 3 * strand, size -= 3 * strand) {
+        std::uint64_t first = crc, second = 0, third = 0;
+        for (std::size_t at = 0; at < strand; at += 8) {
+            std::uint64_t words[3];
+            std::memcpy(&words[0], bytes + at, 8);
+            std::memcpy(&words[1], bytes + strand + at, 8);
+            std::memcpy(&words[2], bytes + 2 * strand + at, 8);
+            first = _mm_crc32_u64(first, words[0]);
+            second = _mm_crc32_u64(second, words[1]);
+            third = _mm_crc32_u64(third, words[2]);
+        }
+        crc = shift(shift(static_cast<std::uint32_t>(first)) ^ static_cast<std::uint32_t>(second))
+              ^ static_cast<std::uint32_t>(third);
+    }
+    return crc;
+}
+
 __attribute__((target("sse4.2"))) std::uint32_t crc32cInstruction(std::uint32_t crc, const unsigned char *bytes,
                                                                    std::size_t size)
 {
+    crc = crc32cStrands<8192>(crc, bytes, size);
+    crc = crc32cStrands<256>(crc, bytes, size);
     std::uint64_t wide = crc;
     for (; size >= 8; bytes += 8, size -= 8) {
         std::uint64_t word;

@@ -66,7 +66,8 @@ VariableSymbolFontProvider::VariableSymbolFontProvider(std::filesystem::path url
 {
     std::vector<std::string> names;
     try {
-        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances);
+        // The face read for the names serves the named instances' fonts too.
+        names = ZtFont::instancePostScriptNames(url_.string(), 0, maxNamedInstances, &instancesFace_);
     } catch (const VexillaLib::FontError &) {
         return; // no font at all
     }
@@ -90,20 +91,6 @@ InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::vector<Face>
         if (auto weight = haldenWeight(face.styleName))
             descriptors_.try_emplace(weight->vxlWeight(), face.descriptor);
     group_ = makeFontGroup(descriptors_, true);
-}
-
-static std::vector<InstalledSymbolFontProvider::Face> installedFaces(const std::string &family)
-{
-    std::vector<InstalledSymbolFontProvider::Face> faces;
-    for (const InstalledFace &face : systemInstalledFaces(family))
-        faces.push_back({face.styleName, ZtFont::Descriptor{face.file, face.index & 0xFFFF,
-                                                             static_cast<unsigned>(face.index) >> 16, {}}});
-    return faces;
-}
-
-InstalledSymbolFontProvider::InstalledSymbolFontProvider(const std::string &fontFamilyName)
-    : InstalledSymbolFontProvider(installedFaces(fontFamilyName))
-{
 }
 
 // --- Reader -----------------------------------------------------------------
@@ -358,13 +345,19 @@ VexillaLib::SimpleSymbol SymbolFontReader::outlinesVXLSymbol(char32_t privateSca
 VexillaLib::SimpleSymbol SymbolFontReader::outlinesVXLSymbol(char32_t privateScalar,
                                                              std::span<const Symbol::Configuration> only) const
 {
-    VexillaLib::SimpleSymbol some = outlines(privateScalar, false, &only);
+    return outlinesDrawnAt(privateScalar, false, only);
+}
+
+VexillaLib::SimpleSymbol SymbolFontReader::outlinesDrawnAt(char32_t privateScalar, bool placeholder,
+                                                           std::span<const Symbol::Configuration> only) const
+{
+    VexillaLib::SimpleSymbol some = outlines(privateScalar, placeholder, &only);
     // A configuration without a glyph of both margins is made up from the
     // others (interpolated, or given margins of another glyph): all are read.
     for (const Symbol::Configuration &config : only)
         if (const VexillaLib::Glyph *glyph = some.storedRepresentation(config);
             !glyph || !glyph->leftMargin() || !glyph->rightMargin())
-            return outlinesVXLSymbol(privateScalar);
+            return outlines(privateScalar, placeholder, nullptr);
     return some;
 }
 
@@ -390,7 +383,41 @@ VexillaLib::SimpleSymbol SymbolFontReader::outlines(char32_t privateScalar, bool
     return *symbol->simple();
 }
 
+namespace {
+
+// The configurations of the metrics, each once, and the identity of the
+// outlines read for them: the scalar's, known apart from the whole outlines'
+// by the configurations.
+std::pair<std::vector<Symbol::Configuration>, std::string>
+configurationsAnswering(char32_t privateScalar, std::span<const SymbolRenderingMetrics> answered)
+{
+    std::vector<Symbol::Configuration> only;
+    std::string identity = hexName(privateScalar);
+    for (const SymbolRenderingMetrics &metrics : answered) {
+        const Symbol::Configuration config(metrics.scale.vxlScale(), metrics.weight.vxlWeight());
+        if (std::find(only.begin(), only.end(), config) != only.end())
+            continue;
+        only.push_back(config);
+        identity += " " + std::to_string(config.scale.rawValue()) + "/" + std::to_string(config.weight.rawValue());
+    }
+    return {std::move(only), std::move(identity)};
+}
+
+} // namespace
+
 std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName, bool preferComposite) const
+{
+    return symbol(systemName, preferComposite, nullptr);
+}
+
+std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName, bool preferComposite,
+                                                   std::span<const SymbolRenderingMetrics> answered) const
+{
+    return symbol(systemName, preferComposite, &answered);
+}
+
+std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName, bool preferComposite,
+                                                   const std::span<const SymbolRenderingMetrics> *answered) const
 {
     const SymbolMetadataStore &store = metadataStore();
     const std::optional<SymbolKey> key = store.symbolKey(systemName);
@@ -404,16 +431,24 @@ std::optional<FontSymbol> SymbolFontReader::symbol(const std::string &systemName
         scalar = *metadata->csvRow()->compositePrivateScalar;
     // Placeholder rows are drawn with the fonts' placeholder glyph. A symbol
     // the fonts cannot draw is reported and left out, like an unknown name.
+    const bool placeholder = metadata->csvRow()->accessLevel == AccessLevel::placeholder;
     std::optional<VexillaLib::SimpleSymbol> drawn;
+    SymbolOutlines::ErasedKey identity(static_cast<std::uint32_t>(scalar));
     try {
-        drawn = outlines(scalar, metadata->csvRow()->accessLevel == AccessLevel::placeholder, nullptr);
+        if (answered) {
+            auto [only, some] = configurationsAnswering(scalar, *answered);
+            drawn = outlinesDrawnAt(scalar, placeholder, only);
+            identity = SymbolOutlines::ErasedKey(std::move(some));
+        } else {
+            drawn = outlines(scalar, placeholder, nullptr);
+        }
     } catch (const OutlinesError &error) {
         CatalogueFiles::logger().error("Symbol font: no outlines for %s: %s", systemName.c_str(), error.what());
         return std::nullopt;
     }
     std::optional<UnifiedSymbolAnnotation> annotation = this->annotation(metadata->csvRow()->privateScalar);
-    SymbolOutlines symbolOutlines = SymbolOutlines::fromProvider(
-        SymbolOutlines::ErasedKey(provider_), SymbolOutlines::ErasedKey(static_cast<std::uint32_t>(scalar)), *drawn);
+    SymbolOutlines symbolOutlines =
+        SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider_), std::move(identity), *drawn);
     return FontSymbol{metadata->name(), scalar, std::move(*drawn), std::move(annotation), std::move(metadata),
                       provider_->templateFontGroup(), std::move(symbolOutlines)};
 }
@@ -451,16 +486,7 @@ SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar)
 SymbolOutlines outlines(const SymbolFontReader &reader, char32_t privateScalar,
                         std::span<const SymbolRenderingMetrics> answered)
 {
-    std::vector<Symbol::Configuration> only;
-    // Known apart from the whole outlines by the configurations they hold.
-    std::string identity = hexName(privateScalar);
-    for (const SymbolRenderingMetrics &metrics : answered) {
-        const Symbol::Configuration config(metrics.scale.vxlScale(), metrics.weight.vxlWeight());
-        if (std::find(only.begin(), only.end(), config) != only.end())
-            continue;
-        only.push_back(config);
-        identity += " " + std::to_string(config.scale.rawValue()) + "/" + std::to_string(config.weight.rawValue());
-    }
+    auto [only, identity] = configurationsAnswering(privateScalar, answered);
     VexillaLib::SimpleSymbol vxlSymbol = reader.outlinesVXLSymbol(privateScalar, only);
     const SymbolFontProvider *provider = &reader.symbolFontProvider();
     return SymbolOutlines::fromProvider(SymbolOutlines::ErasedKey(provider), SymbolOutlines::ErasedKey(identity),

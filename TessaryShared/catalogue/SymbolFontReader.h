@@ -59,6 +59,7 @@ private:
     std::filesystem::path url_;
     bool supportsScales_;
     Descriptors descriptors_;
+    std::shared_ptr<const void> instancesFace_;
     // Made once, shared by copies.
     struct LazyGroup {
         std::once_flag once;
@@ -163,11 +164,22 @@ public:
     // None for names that are not system symbols, and (logged) for symbols
     // the fonts cannot draw. Placeholder rows get the placeholder glyph.
     std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite) const;
+    // The same with the outlines read for the metrics given alone, as
+    // outlines(reader, scalar, answered) reads them: it draws at those metrics
+    // as the whole symbol does.
+    std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite,
+                                     std::span<const SymbolRenderingMetrics> answered) const;
 
 private:
     // All glyphs, or those of the configurations `only` names.
     VexillaLib::SimpleSymbol outlines(char32_t privateScalar, bool placeholder,
                                       const std::span<const VexillaLib::Symbol::Configuration> *only) const;
+    // Those of the configurations `only` names, or all when one of those has
+    // no glyph with both margins (it is then made up from the others).
+    VexillaLib::SimpleSymbol outlinesDrawnAt(char32_t privateScalar, bool placeholder,
+                                             std::span<const VexillaLib::Symbol::Configuration> only) const;
+    std::optional<FontSymbol> symbol(const std::string &systemName, bool preferComposite,
+                                     const std::span<const SymbolRenderingMetrics> *answered) const;
     // A deciphered table kept by the reader; nullptr when it cannot be had.
     std::shared_ptr<const FontTable> sharedTable(std::uint32_t tag) const;
     const AnnotationEntries &annotationEntries() const;

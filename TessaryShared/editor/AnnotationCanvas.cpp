@@ -492,9 +492,10 @@ void AnnotationCanvas::mouseMoveEvent(QMouseEvent *event)
     const QRectF band = QRectF(*pressPoint_, point).normalized();
     const UnifiedLayerTree tree = bindings_.layerTree.get();
     SubpathIndexSet picked;
-    for (const CanvasSubpath &subpath : subpaths_)
-        if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
-            picked.insert(subpath.index);
+    if (marqueePicksSubpaths_)
+        for (const CanvasSubpath &subpath : subpaths_)
+            if (marqueePicks(subpath, band) && layerIDContainingSubpath(tree, subpath.index))
+                picked.insert(subpath.index);
     marqueePicked_ = std::move(picked);
     setMarquee(band);
 }
@@ -513,7 +514,8 @@ void AnnotationCanvas::mouseReleaseEvent(QMouseEvent *event)
         for (SubpathIndex index : marqueePicked_)
             if (const auto layer = layerIDContainingSubpath(tree, index))
                 picked.insert(AnnotationSelection::subpath(*layer, index));
-        bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
+        if (marqueePicksSubpaths_)
+            bindings_.selection.set(applyPickedSelection(bindings_.selection.get(), picked, shift));
         marqueePicked_.clear();
         setMarquee(std::nullopt);
     } else if (pressedSubpath_) {
@@ -595,10 +597,11 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
         menu_->addAction(text("Move Selection to New Layer", "menu item title for moving the selected subpaths into one new layer"),
                          this, [this] {
                              UndoGroup gesture(model_.editingUndoManager());
-                             UnifiedLayerTree tree = bindings_.layerTree.get();
+                             UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
                              AnnotationSelectionSet moved = moveSelectionToNewLayers(
-                                 tree, bindings_.selection.get(), NewLayerPlacement::append);
-                             bindings_.layerTree.set(std::move(tree));
+                                 annotation, bindings_.selection.get(), NewLayerPlacement::append,
+                                 masterDrawOutlines(model_.annotatedSymbol().get()));
+                             bindings_.annotation.set(std::move(annotation));
                              bindings_.selection.set(std::move(moved));
                          });
         menu_->addAction(text("Split Selection into New Layers", "menu item title for giving each selected subpath a layer of its own"),
@@ -611,7 +614,8 @@ QMenu *AnnotationCanvas::contextMenuFor(std::optional<SubpathIndex> index)
                                  && rendering->variableColorOrder == UnifiedSymbolAnnotation::VariableColorOrder::frontToBack;
                              UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
                              AnnotationSelectionSet split =
-                                 splitSelectionIntoNewLayers(annotation, bindings_.selection.get(), frontToBack);
+                                 splitSelectionIntoNewLayers(annotation, bindings_.selection.get(), frontToBack,
+                                                             masterDrawOutlines(symbol.get()));
                              bindings_.annotation.set(std::move(annotation));
                              bindings_.selection.set(std::move(split));
                          });

@@ -90,6 +90,11 @@ public:
     void setDidSelectCanvas(std::function<void()> action) { didSelectCanvas_ = std::move(action); }
     // Every subpath that lies in a layer.
     void selectAllSubpaths();
+    // Whether a rubber band picks the subpaths it touches (it always reports
+    // its rectangle). Off while the draw-guide editor lies over the canvas:
+    // there the band picks ties, and the layer they belong to stays picked.
+    void setMarqueePicksSubpaths(bool picks) { marqueePicksSubpaths_ = picks; }
+    bool marqueePicksSubpaths() const { return marqueePicksSubpaths_; }
 
     // The subpath in front at the point (the smallest that fills it).
     std::optional<SubpathIndex> subpathAt(QPointF point) const;
@@ -180,6 +185,7 @@ private:
     std::optional<QPointF> pressPoint_;
     std::optional<SubpathIndex> pressedSubpath_;
     bool dragged_ = false;
+    bool marqueePicksSubpaths_ = true;
     QMenu *menu_ = nullptr;
     ModelWatcher watcher_;
 };

@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/renderable/SubpathIndices.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 #include "TessaryShared/views/UILayout.h"
 
 #include <QAction>
@@ -166,9 +167,7 @@ void AnnotationList::showMorePopover()
         content = note;
     }
     column->addWidget(content);
-    morePopover_->adjustSize();
-    morePopover_->move(moreButton_->mapToGlobal(QPoint(0, moreButton_->height())));
-    morePopover_->show();
+    showPopover(*morePopover_, *moreButton_);
 }
 
 QWidget *AnnotationList::morePopover() const { return morePopover_->isVisible() ? morePopover_ : nullptr; }
@@ -238,10 +237,11 @@ std::optional<ReversibleLayerRange> AnnotationList::reversibleLayerRange() const
 void AnnotationList::makeNewLayer()
 {
     UndoGroup gesture(model_.editingUndoManager());
-    UnifiedLayerTree tree = bindings_.layerTree.get();
+    UnifiedSymbolAnnotation annotation = bindings_.annotation.get();
     AnnotationSelectionSet selection =
-        moveSelectionToNewLayers(tree, bindings_.selection.get(), NewLayerPlacement::prepend);
-    bindings_.layerTree.set(std::move(tree));
+        moveSelectionToNewLayers(annotation, bindings_.selection.get(), NewLayerPlacement::prepend,
+                                 masterDrawOutlines(model_.annotatedSymbol().get()));
+    bindings_.annotation.set(std::move(annotation));
     bindings_.selection.set(std::move(selection));
     watcher_.setNeedsReread();
 }

@@ -4,6 +4,7 @@
 #include "TessaryShared/editor/OutlineCommands.h"
 #include "TessaryShared/editor/OutlineDrops.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -143,6 +144,7 @@ GroupRow::GroupRow(Binding<UnifiedLayerTree> layerTree, std::string groupID, QWi
                               popover_);
     popLayout->addWidget(together_);
 
+    name_->installEventFilter(this);
     connect(name_, &QLineEdit::editingFinished, this, &GroupRow::rename);
     connect(button_, &QToolButton::clicked, this, &GroupRow::togglePopover);
     connect(together_, &QCheckBox::clicked, this, &GroupRow::toggleAnimateTogether);
@@ -158,6 +160,25 @@ void GroupRow::updateFromModel()
         name_->setText(QString::fromStdString(group->name));
     QSignalBlocker block(together_);
     together_->setChecked(group->animateTogether);
+}
+
+bool GroupRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == name_ && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            key->accept();
+            if (event->type() == QEvent::KeyPress) {
+                // The edit is dropped: the field shows the stored name again
+                // before it loses the focus, so ending the edit renames nothing.
+                if (const std::optional<LayerGroup> group = layerTree_.get().group(groupID_))
+                    name_->setText(QString::fromStdString(group->name));
+                name_->clearFocus();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void GroupRow::rename()
@@ -189,8 +210,7 @@ void GroupRow::togglePopover()
         popover_->hide();
         return;
     }
-    popover_->move(button_->mapToGlobal(QPoint(0, button_->height())));
-    popover_->show();
+    showPopover(*popover_, *button_);
 }
 
 // --- AnnotationOutlineViewController ------------------------------------------------------------------------

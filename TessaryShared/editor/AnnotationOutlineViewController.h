@@ -70,6 +70,10 @@ public:
     QFrame *popover() const { return popover_; }
     void updateFromModel();
 
+protected:
+    // Escape in the name field puts the stored name back and ends the edit.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rename();
     void toggleAnimateTogether();

@@ -61,7 +61,9 @@ QString annotationEditingHint(const std::optional<AnimatingModel::Preset> &prese
     }
     if (preset == Preset::drawOn || preset == Preset::drawOff) {
         if (selection.empty())
-            return frameworkText("Select a layer to place its draw guides.",
+            // A click on the canvas picks one outline of the layer, whose
+            // ties then cross that outline alone: the layer is picked by its row.
+            return frameworkText("Select a layer's row in the Layers list to place its draw guides.",
                                  "hint on the editing canvas while draw on or draw off is chosen and nothing is selected");
         if (selection.size() > 1)
             return frameworkText("Select one layer or subpath to place its draw guides.",
@@ -140,6 +142,7 @@ void EditingCanvas::reread()
     const EditingCanvasFlags current = flags();
     canvas_->setAnimationPreset(state_.preset);
     canvas_->setSettings(current.canvasSettings);
+    canvas_->setMarqueePicksSubpaths(!current.isDrawGuideEditing);
     canvas_->setMetrics(editingCanvasMetrics(state_.selectedWeight, size()));
     if (menu_)
         menu_->setVisible(current.showsOverlayMenu);

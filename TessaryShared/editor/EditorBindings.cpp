@@ -13,7 +13,9 @@ EditorBindings EditorBindings::of(AnnotationEditingModel &model)
     Binding<UnifiedLayerTree> layerTree([&model] { return model.editedAnnotation().layerTree; },
                                         [&model](UnifiedLayerTree tree) {
                                             UnifiedSymbolAnnotation value = model.editedAnnotation();
-                                            setLayerTree(value, std::move(tree));
+                                            setLayerTree(value, std::move(tree), [&model] {
+                                                return masterDrawOutlines(model.annotatedSymbol().get());
+                                            });
                                             model.setEditedAnnotation(std::move(value));
                                         },
                                         changes);

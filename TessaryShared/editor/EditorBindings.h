@@ -1,7 +1,8 @@
 // The bindings every editor view works through, made from the editing model:
 // the annotation, its layer tree (written back through the one setter that
-// drops the draw guides of layers whose subpaths changed) and the selection;
-// and the undo group that makes one user gesture one undo step.
+// keeps the draw guides in step with the layers' subpaths and places) and
+// the selection; and the undo group that makes one user gesture one undo
+// step.
 #pragma once
 
 #include "TessaryShared/annotation/LayerTreeEdits.h"

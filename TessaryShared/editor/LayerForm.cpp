@@ -4,6 +4,7 @@
 #include "TessaryShared/views/ColorNamePicker.h"
 #include "TessaryShared/views/LayerModePickers.h"
 #include "TessaryShared/views/LocalizedText.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 #include "TessaryShared/views/PercentageEditor.h"
 
 #include <QCheckBox>
@@ -280,8 +281,7 @@ void LayerForm::toggleOptions()
     }
     if (!popover_)
         popover_ = new LayerOptionsPopover(context_, showAdvancedOptions_, this);
-    popover_->move(optionsButton_->mapToGlobal(QPoint(0, optionsButton_->height())));
-    popover_->show();
+    showPopover(*popover_, *optionsButton_);
 }
 
 void LayerForm::reread()

@@ -24,8 +24,7 @@ auto sortKey(const AnnotationSelection &entry)
     return std::make_tuple(int(entry.kind()), entry.layerID(), entry.subpathIndex().value_or(SubpathIndex(-1)).rawValue);
 }
 
-// Writes the tree through the one setter (it drops the guides of layers whose
-// subpaths changed).
+// Writes the tree through the one setter (it keeps the draw guides in step).
 void writeTree(const AnnotationListContents &contents, UnifiedLayerTree tree)
 {
     contents.bindings.layerTree.set(std::move(tree));

@@ -3,8 +3,8 @@
 // (include or leave out subpaths, delete, group, centre the rotation anchor,
 // delete guide points). Each command reads the bindings when it runs and
 // writes them back as one undo step; every tree write goes through the one
-// layer-tree setter, so a layer whose subpaths change loses its draw guides
-// however the change was made.
+// layer-tree setter, so the draw guides stay in step with the layers however
+// the change was made.
 #pragma once
 
 #include "TessaryShared/editor/AnnotationListContents.h"

@@ -1,6 +1,6 @@
 #include "TessaryShared/geometry/SymbolMetrics.h"
 
-#include <QCoreApplication>
+#include "platform/support/Translation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,15 +49,15 @@ struct WeightTitle {
     const char *comment;
 };
 constexpr std::array<WeightTitle, 9> weightTitles{{
-    {QT_TRANSLATE_NOOP("tessaryShared", "Ultralight"), "display title for Ultralight font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Thin"), "display title for Thin font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Light"), "display title for Light font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Regular"), "display title for Regular font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Medium"), "display title for Medium font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Semibold"), "display title for Semibold font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Bold"), "display title for Bold font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Heavy"), "display title for Heavy font weight"},
-    {QT_TRANSLATE_NOOP("tessaryShared", "Black"), "display title for Black font weight"},
+    {"Ultralight", "display title for Ultralight font weight"},
+    {"Thin", "display title for Thin font weight"},
+    {"Light", "display title for Light font weight"},
+    {"Regular", "display title for Regular font weight"},
+    {"Medium", "display title for Medium font weight"},
+    {"Semibold", "display title for Semibold font weight"},
+    {"Bold", "display title for Bold font weight"},
+    {"Heavy", "display title for Heavy font weight"},
+    {"Black", "display title for Black font weight"},
 }};
 
 // The numeric font weights, from thinnest to heaviest.
@@ -85,11 +85,7 @@ std::string_view HaldenWeight::rawValue() const
 
 std::string HaldenWeight::displayName() const
 {
-    const WeightTitle &title = weightTitles[value_];
-    // Without an installed translation this is the key itself.
-    if (!QCoreApplication::instance())
-        return title.key;
-    return QCoreApplication::translate("tessaryShared", title.key).toStdString();
+    return Platform::translated("tessaryShared", weightTitles[value_].key);
 }
 
 double HaldenWeight::weightFloat() const

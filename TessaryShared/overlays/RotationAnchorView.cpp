@@ -3,6 +3,7 @@
 #include "TessaryShared/overlays/OverlayImages.h"
 #include "TessaryShared/overlays/RotationAnchorSnapping.h"
 #include "TessaryShared/rendering/NumberFormats.h"
+#include "TessaryShared/views/PopoverPlacement.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -349,9 +350,7 @@ void AnchorCircleView::showPopover()
                                      context.renderingModel, context.undoManager);
         owner->refresh();
     }, this);
-    popover_->adjustSize();
-    popover_->move(mapToGlobal(QPoint(width(), height() / 2 - popover_->height() / 2)));
-    popover_->show();
+    TessaryShared::showPopover(*popover_, *this, {}, PopoverEdge::trailing);
     popover_->xField()->setFocus();
 }
 

@@ -77,4 +77,11 @@ std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolRenderingMet
     return denormalizedPoint(point, renderableSymbol.symbolPath(metrics));
 }
 
+MainWeightMap<std::optional<SymbolPath>> masterDrawOutlines(const RenderableSymbol *symbol)
+{
+    return MainWeightMap<std::optional<SymbolPath>>::make([symbol](MainWeight master) -> std::optional<SymbolPath> {
+        return symbol ? symbol->symbolPath(SymbolRenderingMetrics::drawConfig(master)) : std::nullopt;
+    });
+}
+
 } // namespace TessaryShared

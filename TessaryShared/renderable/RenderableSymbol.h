@@ -69,4 +69,8 @@ std::optional<GkPoint> normalizedPoint(GkPoint point, const SymbolRenderingMetri
 std::optional<GkPoint> denormalizedPoint(GkPoint point, const SymbolRenderingMetrics &metrics,
                                          const RenderableSymbol &renderableSymbol);
 
+// The outline at each master at the metrics the draw-on places ties with
+// (small scale), as the layer edits file ties on it; none without a symbol.
+MainWeightMap<std::optional<SymbolPath>> masterDrawOutlines(const RenderableSymbol *symbol);
+
 } // namespace TessaryShared

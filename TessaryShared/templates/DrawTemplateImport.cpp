@@ -25,11 +25,32 @@ std::optional<GkPoint> normalized(GkPoint point, double advance, double capHeigh
     return n;
 }
 
-// An outline's subpaths by index with their measured forms, built once.
-class Outline {
+// Closes a stroke where it began: progress 1 at the place of a progress-0 keyframe.
+bool isArtificialEnd(const Keyframe &keyframe, std::span<const Keyframe> list)
+{
+    return keyframe.progress == 1 && std::any_of(list.begin(), list.end(), [&](const Keyframe &k) {
+               return k.progress == 0 && k.distance0.rawValue == keyframe.distance0.rawValue &&
+                      k.distance1.rawValue == keyframe.distance1.rawValue;
+           });
+}
+
+// The first subpath of the outline equal to the given path.
+std::optional<std::int64_t> equalSubpath(GkPathRef outline, GkPathRef path)
+{
+    for (const auto &[index, subpath] : subpathsByIndex(outline))
+        if (GkPathEqualToPath(subpath.get(), path))
+            return index.rawValue;
+    return std::nullopt;
+}
+
+} // namespace
+
+// An outline's subpaths by index with their measured forms, split the first
+// time a keyframe asks for one.
+class MasterOutlines::Outline {
 public:
     Outline(GkPathRef outline, double advance, double capHeight)
-        : subpaths_(subpathsByIndex(outline)), advance_(advance), capHeight_(capHeight)
+        : outline_(outline), advance_(advance), capHeight_(capHeight)
     {
     }
 
@@ -38,9 +59,11 @@ public:
     {
         if (!distance.hasSubpathIndex())
             return std::nullopt;
+        if (!subpaths_)
+            subpaths_ = subpathsByIndex(outline_);
         const std::int64_t index = distance.subpathIndex();
-        const auto subpath = subpaths_.find(SubpathIndex(index));
-        if (subpath == subpaths_.end())
+        const auto subpath = subpaths_->find(SubpathIndex(index));
+        if (subpath == subpaths_->end())
             return std::nullopt;
         const auto point = cache_.constructedPath(subpath->second.get())
                                .pointAtProgress(static_cast<double>(distance.rawValue) - static_cast<double>(index));
@@ -63,52 +86,47 @@ public:
     }
 
 private:
-    std::map<SubpathIndex, Platform::GkPathPtr> subpaths_;
+    GkPathRef outline_;
     double advance_;
     double capHeight_;
+    std::optional<std::map<SubpathIndex, Platform::GkPathPtr>> subpaths_;
     DrawCache cache_;
 };
 
-// Closes a stroke where it began: progress 1 at the place of a progress-0 keyframe.
-bool isArtificialEnd(const Keyframe &keyframe, std::span<const Keyframe> list)
+MasterOutlines::MasterOutlines(const Master &ultralight, const Master &regular, const Master &black)
 {
-    return keyframe.progress == 1 && std::any_of(list.begin(), list.end(), [&](const Keyframe &k) {
-               return k.progress == 0 && k.distance0.rawValue == keyframe.distance0.rawValue &&
-                      k.distance1.rawValue == keyframe.distance1.rawValue;
-           });
+    const Master *masters[] = {&ultralight, &regular, &black};
+    for (std::size_t m = 0; m < outlines_.size(); ++m)
+        outlines_[m] = std::make_unique<Outline>(masters[m]->outline, masters[m]->advance, masters[m]->capHeight);
 }
 
-// The first subpath of the outline equal to the given path.
-std::optional<std::int64_t> equalSubpath(GkPathRef outline, GkPathRef path)
-{
-    for (const auto &[index, subpath] : subpathsByIndex(outline))
-        if (GkPathEqualToPath(subpath.get(), path))
-            return index.rawValue;
-    return std::nullopt;
-}
-
-} // namespace
+MasterOutlines::~MasterOutlines() = default;
 
 std::array<SubpathTies, 3> keyframeTies(const Master &ultralight, const Master &regular, const Master &black)
 {
+    return MasterOutlines(ultralight, regular, black).keyframeTies(ultralight.keyframes, regular.keyframes,
+                                                                   black.keyframes);
+}
+
+std::array<SubpathTies, 3> MasterOutlines::keyframeTies(std::span<const Keyframe> ultralight,
+                                                        std::span<const Keyframe> regular,
+                                                        std::span<const Keyframe> black)
+{
     std::array<SubpathTies, 3> result;
     SubpathTies &regularTies = result[1];
-    Outline regularOutline(regular.outline, regular.advance, regular.capHeight);
-    Outline ultralightOutline(ultralight.outline, ultralight.advance, ultralight.capHeight);
-    Outline blackOutline(black.outline, black.advance, black.capHeight);
     struct Other {
-        const Master &master;
+        std::span<const Keyframe> keyframes;
         Outline &outline;
         SubpathTies &ties;
     };
-    const std::array<Other, 2> others{Other{ultralight, ultralightOutline, result[0]},
-                                      Other{black, blackOutline, result[2]}};
+    const std::array<Other, 2> others{Other{ultralight, *outlines_[0], result[0]},
+                                      Other{black, *outlines_[2], result[2]}};
 
-    for (std::size_t i = 0; i < regular.keyframes.size(); ++i) {
-        const Keyframe &keyframe = regular.keyframes[i];
+    for (std::size_t i = 0; i < regular.size(); ++i) {
+        const Keyframe &keyframe = regular[i];
         const Platform::Uuid linkedID = Platform::Uuid::random();
-        const bool artificial = isArtificialEnd(keyframe, regular.keyframes);
-        auto made = regularOutline.tie(keyframe, linkedID, artificial);
+        const bool artificial = isArtificialEnd(keyframe, regular);
+        auto made = outlines_[1]->tie(keyframe, linkedID, artificial);
         if (!made)
             continue;
         const std::int64_t key = made->first;
@@ -118,9 +136,9 @@ std::array<SubpathTies, 3> keyframeTies(const Master &ultralight, const Master &
         regularTies[key].push_back({keyframe, std::move(made->second)});
         for (const Other &other : others) {
             // A shorter list has no counterpart here.
-            if (i >= other.master.keyframes.size())
+            if (i >= other.keyframes.size())
                 continue;
-            const Keyframe &counterpart = other.master.keyframes[i];
+            const Keyframe &counterpart = other.keyframes[i];
             auto tie = other.outline.tie(counterpart, linkedID, artificial);
             if (!tie)
                 continue;
@@ -136,7 +154,7 @@ std::optional<std::pair<std::int64_t, RailRoadTie>> tie(const Keyframe &fromKeyf
                                                         const Platform::Uuid &linkedID, bool isArtificialEndTie,
                                                         double advance, double capHeight)
 {
-    return Outline(outline, advance, capHeight).tie(fromKeyframe, linkedID, isArtificialEndTie);
+    return MasterOutlines::Outline(outline, advance, capHeight).tie(fromKeyframe, linkedID, isArtificialEndTie);
 }
 
 std::optional<DrawAttachment> attachment(const VexillaLib::PathTypes::ClipStrokeAttachment &from,

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -54,6 +55,28 @@ struct Master {
 // masters when it is the regular one. Ultralight and black ties go only under
 // subpaths a regular tie starts on.
 std::array<SubpathTies, 3> keyframeTies(const Master &ultralight, const Master &regular, const Master &black);
+
+// The three masters' outlines for the ties of every layer of one symbol: each
+// outline is split into its subpaths once, when a keyframe first needs it,
+// rather than once per layer (a symbol may hold a thousand layers). The
+// outlines must outlive it; the keyframes of the masters given are not used.
+class MasterOutlines {
+public:
+    MasterOutlines(const Master &ultralight, const Master &regular, const Master &black);
+    ~MasterOutlines();
+    MasterOutlines(const MasterOutlines &) = delete;
+    MasterOutlines &operator=(const MasterOutlines &) = delete;
+
+    // keyframeTies() for one layer's keyframes on these outlines.
+    std::array<SubpathTies, 3> keyframeTies(std::span<const Keyframe> ultralight, std::span<const Keyframe> regular,
+                                            std::span<const Keyframe> black);
+
+    // One master's outline with its subpaths (the source's own).
+    class Outline;
+
+private:
+    std::array<std::unique_ptr<Outline>, 3> outlines_;
+};
 
 // The tie of one keyframe on an outline, with the subpath it starts on; none
 // when it cannot be placed or normalised.

@@ -43,6 +43,12 @@ void rebuildDrawGuides(UnifiedSymbolAnnotation &annotation, const MasterGlyphs &
     for (std::size_t m = 0; m < masters.size(); ++m)
         outlines[m] = masters[m]->gkPath();
 
+    auto master = [&](std::size_t m, std::span<const VexillaLib::PathTypes::RawClipStrokeKeyframe> keyframes) {
+        return Import::Master{outlines[m].get(), keyframes, masters[m]->xAdvance(), capHeightOf(*masters[m])};
+    };
+    // Split into subpaths once for all the layers.
+    Import::MasterOutlines masterOutlines(master(0, {}), master(1, {}), master(2, {}));
+
     std::array<std::map<std::int64_t, std::vector<Import::KeyframeTieData>>, 3> imported;
     for (const auto &[position, references] : clipStrokeIndices) {
         if (position >= layers.size())
@@ -54,10 +60,8 @@ void rebuildDrawGuides(UnifiedSymbolAnnotation &annotation, const MasterGlyphs &
             for (std::size_t m = 0; m < keyframes.size(); ++m)
                 keyframes[m].insert(keyframes[m].end(), read[m].begin(), read[m].end());
         }
-        auto master = [&](std::size_t m) {
-            return Import::Master{outlines[m].get(), keyframes[m], masters[m]->xAdvance(), capHeightOf(*masters[m])};
-        };
-        const std::array<Import::SubpathTies, 3> ties = Import::keyframeTies(master(0), master(1), master(2));
+        const std::array<Import::SubpathTies, 3> ties =
+            masterOutlines.keyframeTies(keyframes[0], keyframes[1], keyframes[2]);
         for (std::size_t m = 0; m < ties.size(); ++m) {
             std::vector<Import::KeyframeTieData> &layerData = imported[m][static_cast<std::int64_t>(position)];
             std::vector<RailRoadTie> layerTies;

@@ -2,6 +2,8 @@
 
 #include "VexillaLib/symbols/KeyframeMutator.h"
 
+#include <algorithm>
+
 namespace VexillaLib {
 
 using GlyphMutator = SimpleSymbol::GlyphMutator;
@@ -19,28 +21,77 @@ std::vector<GkPathElementType> elementTypes(GkPathRef path)
 
 bool GlyphMutator::isInterpolatable(const Glyph &regular, const Glyph &light, const Glyph &bold)
 {
-    if (regular.numContours() != light.numContours() || regular.numContours() != bold.numContours())
-        return false;
-    if (regular.pointSize() != light.pointSize() || regular.pointSize() != bold.pointSize())
-        return false;
-    const bool anchor = regular.rotateAnchor().has_value();
-    if (light.rotateAnchor().has_value() != anchor || bold.rotateAnchor().has_value() != anchor)
-        return false;
-    const std::size_t attachments = regular.drawAttachmentData().size();
-    if (light.drawAttachmentData().size() != attachments || bold.drawAttachmentData().size() != attachments)
-        return false;
-    if (!regular.anchors().isCompatible(light.anchors()) || !regular.anchors().isCompatible(bold.anchors()))
-        return false;
-    const bool slash = regular.slash().has_value();
-    if (light.slash().has_value() != slash || bold.slash().has_value() != slash)
-        return false;
+    return !difference(regular, light, bold);
+}
+
+std::optional<GlyphMutator::Difference> GlyphMutator::difference(const Glyph &regular, const Glyph &light,
+                                                                 const Glyph &bold)
+{
+    using Aspect = Difference::Aspect;
+    using Value = Difference::Value;
+    const std::array<const Glyph *, 3> masters{&light, &regular, &bold};
+    // The difference in one aspect when the masters' keys are not all equal,
+    // with each master's value.
+    const auto differing = [](Aspect aspect, const auto &keys, auto value) -> std::optional<Difference> {
+        if (keys[0] == keys[1] && keys[1] == keys[2])
+            return std::nullopt;
+        Difference d;
+        d.aspect = aspect;
+        for (std::size_t m = 0; m < 3; ++m)
+            d.values[m] = value(m);
+        d.groups = {0, keys[1] == keys[0] ? 0 : 1, keys[2] == keys[0] ? 0 : keys[2] == keys[1] ? 1 : 2};
+        return d;
+    };
+    const auto of = [&](auto read) {
+        return std::array{read(*masters[0]), read(*masters[1]), read(*masters[2])};
+    };
+
+    const auto contours = of([](const Glyph &g) { return g.numContours(); });
+    if (auto d = differing(Aspect::contours, contours, [&](std::size_t m) { return Value{.count = contours[m]}; }))
+        return d;
+    const auto sizes = of([](const Glyph &g) { return g.pointSize(); });
+    if (auto d = differing(Aspect::pointSize, sizes, [&](std::size_t m) { return Value{.number = sizes[m]}; }))
+        return d;
+    const auto anchored = of([](const Glyph &g) { return g.rotateAnchor().has_value(); });
+    if (auto d = differing(Aspect::rotateAnchor, anchored, [&](std::size_t m) { return Value{.has = anchored[m]}; }))
+        return d;
+    const auto attachments = of([](const Glyph &g) { return std::int64_t(g.drawAttachmentData().size()); });
+    if (auto d = differing(Aspect::drawAttachments, attachments,
+                           [&](std::size_t m) { return Value{.count = attachments[m]}; }))
+        return d;
+    const auto fitting = of([&](const Glyph &g) { return regular.anchors().isCompatible(g.anchors()); });
+    if (auto d = differing(Aspect::compositionAnchors, fitting, [&](std::size_t m) { return Value{.has = fitting[m]}; }))
+        return d;
+    const auto slashed = of([](const Glyph &g) { return g.slash().has_value(); });
+    if (auto d = differing(Aspect::slash, slashed, [&](std::size_t m) { return Value{.has = slashed[m]}; }))
+        return d;
+
     // Equal element types give equal point counts.
+    const auto segments = [](const std::vector<GkPathElementType> &types) {
+        return std::int64_t(std::count_if(types.begin(), types.end(), [](GkPathElementType type) {
+            return type != kGkPathElementMoveToPoint && type != kGkPathElementCloseSubpath;
+        }));
+    };
     for (std::size_t c = 0; c < regular.contours().size(); ++c) {
-        const std::vector<GkPathElementType> types = elementTypes(regular.contours()[c].path());
-        if (elementTypes(light.contours()[c].path()) != types || elementTypes(bold.contours()[c].path()) != types)
-            return false;
+        const auto types = of([c](const Glyph &g) { return elementTypes(g.contours()[c].path()); });
+        const auto counts = std::array{segments(types[0]), segments(types[1]), segments(types[2])};
+        const bool countsAgree = counts[0] == counts[1] && counts[1] == counts[2];
+        // Where the counts agree, the first place the elements differ.
+        std::size_t at = 0;
+        while (countsAgree && at < types[0].size() && at < types[1].size() && at < types[2].size() &&
+               types[0][at] == types[1][at] && types[1][at] == types[2][at])
+            ++at;
+        auto d = differing(Aspect::segments, types, [&](std::size_t m) {
+            return Value{.count = counts[m],
+                         .element = at < types[m].size() ? types[m][at] : kGkPathElementCloseSubpath};
+        });
+        if (d) {
+            d->contour = std::int64_t(c);
+            d->element = countsAgree ? std::int64_t(at) : 0;
+            return d;
+        }
     }
-    return true;
+    return std::nullopt;
 }
 
 std::optional<GlyphMutator> GlyphMutator::make(const Glyph &regular, const Glyph &light, const Glyph &bold)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -215,8 +216,11 @@ public:
         // The system reads the whole file into its cache meanwhile, without
         // waiting: a glyph first drawn later (the first cells of a search)
         // then finds its pages there instead of waiting for the disk, and
-        // this process still holds only the pages it reads.
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+        // this process still holds only the pages it reads. Asked once per
+        // file (as it is, by size and time): asking again walks the file's
+        // pages in the cache for nothing.
+        if (firstOpening(status))
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
         auto *file = new FileStream;
         file->fd_ = fd;
         file->stream_.size = static_cast<unsigned long>(status.st_size);
@@ -227,6 +231,16 @@ public:
     }
 
 private:
+    static bool firstOpening(const struct stat &status)
+    {
+        using File = std::tuple<dev_t, ino_t, off_t, std::int64_t, long>;
+        static std::mutex mutex;
+        static std::set<File> opened;
+        std::lock_guard lock(mutex);
+        return opened.insert({status.st_dev, status.st_ino, status.st_size, std::int64_t(status.st_mtim.tv_sec),
+                              status.st_mtim.tv_nsec})
+            .second;
+    }
     static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
     {
         auto *file = static_cast<FileStream *>(stream->descriptor.pointer);
@@ -310,6 +324,38 @@ std::shared_ptr<SharedFace> openFace(const std::string &path, FT_Long index, Sha
     return shared;
 }
 
+using FaceKey = std::tuple<std::string, long, SharedFace::Kind, dev_t, ino_t, off_t, std::int64_t, long>;
+
+// A file's face of a kind, known by the file's place, size and time.
+FaceKey faceKey(const std::string &path, long faceIndex, SharedFace::Kind kind)
+{
+    struct stat status {};
+    const bool found = ::stat(path.c_str(), &status) == 0;
+    return {path, faceIndex, kind, found ? status.st_dev : 0, found ? status.st_ino : 0, found ? status.st_size : 0,
+            found ? std::int64_t(status.st_mtim.tv_sec) : 0, found ? status.st_mtim.tv_nsec : 0};
+}
+
+// The faces fonts share, while some font (or keeper) holds them.
+struct FaceRegistry {
+    std::mutex mutex;
+    std::map<FaceKey, std::weak_ptr<SharedFace>> faces;
+
+    static FaceRegistry &shared()
+    {
+        static FaceRegistry registry;
+        return registry;
+    }
+    // Caller holds the mutex.
+    std::shared_ptr<SharedFace> find(const FaceKey &key)
+    {
+        if (auto it = faces.find(key); it != faces.end())
+            if (std::shared_ptr<SharedFace> open = it->second.lock())
+                return open;
+        std::erase_if(faces, [](const auto &entry) { return entry.second.expired(); });
+        return nullptr;
+    }
+};
+
 // The face a font of the descriptor uses: shared while some font uses it. A
 // file that has changed since (another size, time or file) opens anew.
 std::shared_ptr<SharedFace> sharedFace(const ZtFont::Descriptor &descriptor)
@@ -318,24 +364,15 @@ std::shared_ptr<SharedFace> sharedFace(const ZtFont::Descriptor &descriptor)
     if (!descriptor.variations.empty())
         return openFace(descriptor.path, index, SharedFace::Kind::ownVariation);
     const auto kind = descriptor.namedInstance == 0 ? SharedFace::Kind::defaultFace : SharedFace::Kind::namedInstances;
-    struct stat status {};
-    const bool found = ::stat(descriptor.path.c_str(), &status) == 0;
-    using Key = std::tuple<std::string, long, SharedFace::Kind, dev_t, ino_t, off_t, std::int64_t, long>;
-    const Key key{descriptor.path, descriptor.faceIndex, kind, found ? status.st_dev : 0, found ? status.st_ino : 0,
-                  found ? status.st_size : 0, found ? std::int64_t(status.st_mtim.tv_sec) : 0,
-                  found ? status.st_mtim.tv_nsec : 0};
-    static std::mutex registryMutex;
-    static std::map<Key, std::weak_ptr<SharedFace>> registry;
-    std::lock_guard lock(registryMutex);
-    if (auto it = registry.find(key); it != registry.end()) {
-        if (std::shared_ptr<SharedFace> open = it->second.lock())
-            return open;
-    }
-    std::erase_if(registry, [](const auto &entry) { return entry.second.expired(); });
+    const FaceKey key = faceKey(descriptor.path, descriptor.faceIndex, kind);
+    FaceRegistry &registry = FaceRegistry::shared();
+    std::lock_guard lock(registry.mutex);
+    if (std::shared_ptr<SharedFace> open = registry.find(key))
+        return open;
     std::shared_ptr<SharedFace> shared = openFace(descriptor.path, index, kind);
     if (kind == SharedFace::Kind::namedInstances)
         shared->current = 0; // opened at this instance, which no font has set yet
-    registry[key] = shared;
+    registry.faces[key] = shared;
     return shared;
 }
 
@@ -452,10 +489,19 @@ std::shared_ptr<const ZtFont> ZtFont::create(const Descriptor &descriptor, doubl
 
 std::vector<std::string> ZtFont::instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit)
 {
+    return instancePostScriptNames(path, faceIndex, limit, nullptr);
+}
+
+std::vector<std::string> ZtFont::instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit,
+                                                         std::shared_ptr<const void> *keeper)
+{
     if (faceIndex < 0 || faceIndex > 0xFFFF)
         throw FontError("No such face in font file: " + path);
-    // A face of its own: it goes through the instances and is closed.
-    const std::shared_ptr<SharedFace> shared = openFace(path, faceIndex, SharedFace::Kind::ownVariation);
+    // A face of its own, which no font sees while it goes through the
+    // instances; kept, it becomes the face of the named instances' fonts
+    // (which set their instance on it: it never goes back to the default).
+    const auto kind = keeper ? SharedFace::Kind::namedInstances : SharedFace::Kind::ownVariation;
+    const std::shared_ptr<SharedFace> shared = openFace(path, faceIndex, kind);
     FT_Face face = shared->face;
     auto name = [face] {
         const char *text = FT_Get_Postscript_Name(face);
@@ -467,6 +513,17 @@ std::vector<std::string> ZtFont::instancePostScriptNames(const std::string &path
         if (FT_Set_Named_Instance(face, instance) != 0)
             break;
         names.push_back(name());
+    }
+    if (keeper && count > 0) {
+        shared->current = 0; // no font has set its instance yet
+        const FaceKey key = faceKey(path, faceIndex, kind);
+        FaceRegistry &registry = FaceRegistry::shared();
+        std::lock_guard lock(registry.mutex);
+        // One made meanwhile by a font stays the one fonts share.
+        std::shared_ptr<SharedFace> kept = registry.find(key);
+        if (!kept)
+            registry.faces[key] = kept = shared;
+        *keeper = std::move(kept);
     }
     return names;
 }

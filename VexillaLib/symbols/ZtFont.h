@@ -61,6 +61,11 @@ public:
     // read through one opening of the file. Throws FontError when the file
     // cannot be opened as an outline font.
     static std::vector<std::string> instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit);
+    // The same, the opened face then kept in `keeper` when the face has
+    // named instances: while it is held, the fonts of those instances take
+    // it instead of opening the file again.
+    static std::vector<std::string> instancePostScriptNames(const std::string &path, long faceIndex, unsigned limit,
+                                                            std::shared_ptr<const void> *keeper);
 
     const Descriptor &descriptor() const;
     double size() const { return size_; }

@@ -1,6 +1,9 @@
 #include "VexillaLib/templates/SymbolTemplate.h"
 
+#include "VexillaLib/symbols/GlyphMutator.h"
 #include "VexillaLib/templates/TemplateWriter.h"
+
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +31,95 @@ bool contains(const std::vector<Symbol::Configuration> &list, const Symbol::Conf
 }
 
 TemplateValidationResult failing() { return TemplateValidationResult{Status::fail, {}, {}, {}}; }
+
+// A message of the library with %1, %2 … replaced by the numbers.
+std::string localized(const char *english, std::initializer_list<std::int64_t> numbers = {})
+{
+    QString text = QString::fromStdString(
+        localizedTemplateMessage(english, "What a master of a template has where the masters differ"));
+    for (const std::int64_t number : numbers)
+        text = text.arg(qlonglong(number));
+    return text.toStdString();
+}
+
+// What one master has of the aspect in which the masters differ; for
+// segments, their count when the counts differ, else the kind of its element
+// at the first place the masters' elements differ.
+std::string describe(const SimpleSymbol::GlyphMutator::Difference &difference, std::size_t master)
+{
+    using Aspect = SimpleSymbol::GlyphMutator::Difference::Aspect;
+    const auto &all = difference.values;
+    const auto &v = all[master];
+    const std::int64_t subpath = difference.contour + 1;
+    switch (difference.aspect) {
+    case Aspect::contours:
+        return localized(v.count == 1 ? "%1 subpath" : "%1 subpaths", {v.count});
+    case Aspect::pointSize:
+        return QString::fromStdString(localized("point size %1")).arg(v.number).toStdString();
+    case Aspect::rotateAnchor:
+        return localized(v.has ? "a rotation anchor" : "no rotation anchor");
+    case Aspect::drawAttachments:
+        return localized(v.count == 1 ? "%1 draw attachment" : "%1 draw attachments", {v.count});
+    case Aspect::compositionAnchors:
+        return localized(v.has ? "composition anchors that match" : "composition anchors that do not match");
+    case Aspect::slash:
+        return localized(v.has ? "a slash" : "no slash");
+    case Aspect::segments: {
+        if (all[0].count != all[1].count || all[1].count != all[2].count)
+            return localized(v.count == 1 ? "%1 segment in subpath %2" : "%1 segments in subpath %2", {v.count, subpath});
+        // The first element in which the masters differ.
+        const char *kind = "the end of subpath %2 at element %1";
+        switch (v.element) {
+        case kGkPathElementAddLineToPoint: kind = "a line as segment %1 of subpath %2"; break;
+        case kGkPathElementAddQuadCurveToPoint: kind = "a quadratic curve as segment %1 of subpath %2"; break;
+        case kGkPathElementAddCurveToPoint: kind = "a curve as segment %1 of subpath %2"; break;
+        case kGkPathElementMoveToPoint: kind = "a new start at element %1 of subpath %2"; break;
+        default: break;
+        }
+        return localized(kind, {difference.element, subpath});
+    }
+    }
+    return {};
+}
+
+// The masters that differ from the two that are alike (all three when no two
+// are), what each of them has, and what differs: "Regular-S: 4 subpaths;
+// Ultralight-S, Black-S: 3 subpaths", the differing masters first.
+TemplateValidationError notInterpolatable(const SimpleSymbol::GlyphMutator::Difference &difference)
+{
+    const auto &groups = difference.groups;
+    // The group of two alike masters, if any.
+    const int alike = groups[0] == groups[1] || groups[0] == groups[2] ? groups[0] : groups[1] == groups[2] ? groups[1] : -1;
+    std::vector<Symbol::Configuration> differing;
+    std::vector<std::string> theirs;
+    std::string text;
+    for (const bool differs : {true, false})
+        for (int group = 0; group < 3; ++group) {
+            if ((group != alike) != differs)
+                continue;
+            std::vector<Symbol::Configuration> masters;
+            std::size_t one = 0;
+            for (std::size_t m = 0; m < 3; ++m)
+                if (groups[m] == group) {
+                    masters.push_back(smallMasters[m]);
+                    one = m;
+                }
+            if (masters.empty())
+                continue;
+            const std::string has = describe(difference, one);
+            if (differs)
+                for (const Symbol::Configuration &master : masters) {
+                    differing.push_back(master);
+                    theirs.push_back(has);
+                }
+            std::string names;
+            for (const Symbol::Configuration &master : masters)
+                names += (names.empty() ? "" : ", ") + master.description();
+            text += (text.empty() ? "" : "; ") + names + ": " + has;
+        }
+    return TemplateValidationError::errorSmallSourcesNotInterpolatable(std::move(differing), std::move(theirs),
+                                                                       std::move(text));
+}
 
 std::optional<std::string> readFile(const std::string &path)
 {
@@ -189,7 +281,16 @@ TemplateValidationResult SymbolTemplate::validateSymbol() const
             if (missing.empty()) {
                 if (!simple->canInterpolate()) {
                     result.returnStatus = Status::fail;
-                    result.errors.push_back(TemplateValidationError::errorSmallSourcesNotInterpolatable());
+                    // The masters as the interpolation takes them.
+                    const std::optional<Glyph> light = simple->marginedRepresentation(smallMasters[0]);
+                    const std::optional<Glyph> regular = simple->marginedRepresentation(smallMasters[1]);
+                    const std::optional<Glyph> bold = simple->marginedRepresentation(smallMasters[2]);
+                    std::optional<SimpleSymbol::GlyphMutator::Difference> difference;
+                    if (light && regular && bold)
+                        difference = SimpleSymbol::GlyphMutator::difference(*regular, *light, *bold);
+                    result.errors.push_back(difference
+                                                ? notInterpolatable(*difference)
+                                                : TemplateValidationError::errorSmallSourcesNotInterpolatable());
                 }
             } else {
                 result.returnStatus = Status::fail;

@@ -3,8 +3,10 @@
 #include "VexillaLib/templates/CSSClasses.h"
 #include "VexillaLib/templates/LayerTreeTemplateGroup.h"
 #include "VexillaLib/templates/SVGAttributeReader.h"
+#include "platform/support/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <cmath>
@@ -620,6 +622,33 @@ bool withinRange(const GkRect &r)
            r.size.width >= 0 && r.size.height >= 0;
 }
 
+// Whether the text of a size, or of one number of the view box, names a
+// number that is none or infinite: "NaN", "inf", "Infinity" (in any case,
+// signed, with a unit or without), or one beyond what a double holds
+// ("1e999"). The other texts a size may hold (a length in another unit, a
+// percentage, even one that does not read) are left alone: the document's
+// own size plays no part in reading a template.
+bool namesNonFiniteNumber(std::string_view text)
+{
+    text = Platform::trimmed(text, " \t\r\n");
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const std::string lowered = Platform::asciiLowercased(text);
+    if (lowered.starts_with("nan") || lowered.starts_with("inf"))
+        return true;
+    std::size_t end = text.size();
+    while (end > 0 && (std::isalpha(static_cast<unsigned char>(text[end - 1])) || text[end - 1] == '%'))
+        --end;
+    const std::string_view number = text.substr(0, end);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc::result_out_of_range || stop != number.data() + number.size())
+        return false;
+    // Out of range either way: too large unless its exponent is negative.
+    const std::size_t exponent = number.find_first_of("eE");
+    return exponent == std::string_view::npos || exponent + 1 >= number.size() || number[exponent + 1] != '-';
+}
+
 } // namespace
 
 TemplateValidationResult SVGTemplateReader::validateGeometry() const
@@ -627,6 +656,19 @@ TemplateValidationResult SVGTemplateReader::validateGeometry() const
     TemplateValidationResult result;
     if (!doc_->root())
         return result;
+    // The document's own size, where it is a number, is a finite one.
+    bool broken = false;
+    for (const char *name : {"width", "height", "viewBox"}) {
+        const Platform::SvgAttribute *attribute = doc_->root()->attributes().find(name);
+        if (!attribute)
+            continue;
+        const std::string_view text = attribute->text();
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find_first_of(" \t\r\n,", at), text.size());
+            broken = broken || (end > at && namesNonFiniteNumber(text.substr(at, end - at)));
+            at = end + 1;
+        }
+    }
     // A guide, margin or anchor that is there must have a place: a rect
     // whose width or height is zero, negative or no number draws nothing.
     std::vector<std::string> placed = {"Baseline-S", "Baseline-M", "Baseline-L", "Capline-S",
@@ -636,7 +678,6 @@ TemplateValidationResult SVGTemplateReader::validateGeometry() const
         placed.push_back("right-margin-" + configuration.description());
         placed.push_back(configuration.description() + "-rotate-anchor");
     }
-    bool broken = false;
     for (const std::string &identifier : placed) {
         const SvgNode *node = find(identifier);
         if (node && node->kind() == Platform::SvgNodeKind::shape && node->primitive() != Platform::SvgShapePrimitive::text) {

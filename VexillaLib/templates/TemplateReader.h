@@ -51,7 +51,9 @@ public:
     // Fails with errorInvalidSVG when a guide, a margin, an anchor or an
     // outline has no size (zero, negative, not a number) or coordinates no
     // drawing has (beyond a million points, infinite): such a template would
-    // be read and drawn distorted.
+    // be read and drawn distorted; and when the document's width, height or
+    // view box names a number that is none or infinite ("NaN", "inf",
+    // "1e999").
     TemplateValidationResult validateGeometry() const;
 
     // The legacy per-mode sets from the style classes of one symbol node's children.

@@ -140,8 +140,10 @@ const char *TemplateValidationWarning::what() const noexcept { return english_.c
 
 // ---- Errors
 
-TemplateValidationError::TemplateValidationError(Case c, std::vector<Symbol::Configuration> configs, std::string text)
-    : VexillaLib::Error("template validation error"), case_(c), configurations_(std::move(configs)), text_(std::move(text))
+TemplateValidationError::TemplateValidationError(Case c, std::vector<Symbol::Configuration> configs, std::string text,
+                                                 std::vector<std::string> details)
+    : VexillaLib::Error("template validation error"), case_(c), configurations_(std::move(configs)),
+      text_(std::move(text)), details_(std::move(details))
 {
     english_ = localizedDescription();
 }
@@ -172,9 +174,20 @@ TemplateValidationError TemplateValidationError::errorMissingRegularMediumSymbol
 {
     return {Case::errorMissingRegularMediumSymbol, {}, {}};
 }
-TemplateValidationError TemplateValidationError::errorSmallSourcesNotInterpolatable()
+TemplateValidationError TemplateValidationError::errorSmallSourcesNotInterpolatable(
+    std::vector<Symbol::Configuration> differing, std::vector<std::string> theirs, std::string difference)
 {
-    return {Case::errorSmallSourcesNotInterpolatable, {}, {}};
+    return {Case::errorSmallSourcesNotInterpolatable, std::move(differing), std::move(difference), std::move(theirs)};
+}
+
+std::optional<std::string> TemplateValidationError::differenceOf(const Symbol::Configuration &master) const
+{
+    if (case_ != Case::errorSmallSourcesNotInterpolatable)
+        return std::nullopt;
+    for (std::size_t i = 0; i < configurations_.size() && i < details_.size(); ++i)
+        if (configurations_[i] == master)
+            return details_[i];
+    return std::nullopt;
 }
 TemplateValidationError TemplateValidationError::errorMissingTemplateVersion()
 {
@@ -201,6 +214,11 @@ std::string TemplateValidationError::localizedDescription() const
     case Case::errorMissingGuideNode:
         argument = text_;
         break;
+    case Case::errorSmallSourcesNotInterpolatable: {
+        // The message, then what differs.
+        std::string text = format(message(case_), std::nullopt);
+        return text_.empty() ? text : text + " " + text_;
+    }
     default:
         break; // the missing-sources message names the three masters itself
     }

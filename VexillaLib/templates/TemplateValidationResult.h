@@ -70,29 +70,43 @@ public:
     static TemplateValidationError errorInvalidSVG();
     static TemplateValidationError errorMissingMargins();
     static TemplateValidationError errorMissingRegularMediumSymbol();
-    static TemplateValidationError errorSmallSourcesNotInterpolatable();
+    // With, when they are known, the masters that differ from the others,
+    // what each of them has ("4 subpaths", in the same order) and what differs
+    // ("Regular-S: 4 subpaths; Ultralight-S, Black-S: 3 subpaths").
+    static TemplateValidationError errorSmallSourcesNotInterpolatable(std::vector<Symbol::Configuration> differing = {},
+                                                                      std::vector<std::string> theirs = {},
+                                                                      std::string difference = {});
     static TemplateValidationError errorMissingTemplateVersion();
     static TemplateValidationError errorTemplateVersionNotANumber();
     static TemplateValidationError errorInvalidTemplateVersion();
 
     Case kind() const { return case_; }
-    // The payload: configurations (one for the node-type cases), or the guide identifier.
+    // The payload: configurations (one for the node-type cases, the differing
+    // masters for the interpolation case), or the guide identifier.
     const std::vector<Symbol::Configuration> &configurations() const { return configurations_; }
     const std::string &guideIdentifier() const { return text_; }
+    // What differs between the masters that cannot be mixed (empty when unknown).
+    const std::string &difference() const { return text_; }
+    // What one of the differing masters has; none for the others.
+    std::optional<std::string> differenceOf(const Symbol::Configuration &master) const;
 
     std::string localizedDescription() const;
     const char *what() const noexcept override;
 
     friend bool operator==(const TemplateValidationError &a, const TemplateValidationError &b)
     {
-        return a.case_ == b.case_ && a.configurations_ == b.configurations_ && a.text_ == b.text_;
+        return a.case_ == b.case_ && a.configurations_ == b.configurations_ && a.text_ == b.text_ &&
+               a.details_ == b.details_;
     }
 
 private:
-    TemplateValidationError(Case c, std::vector<Symbol::Configuration> configs, std::string text);
+    TemplateValidationError(Case c, std::vector<Symbol::Configuration> configs, std::string text,
+                            std::vector<std::string> details = {});
     Case case_;
     std::vector<Symbol::Configuration> configurations_;
     std::string text_;
+    // Per configuration, where the case has a text for each.
+    std::vector<std::string> details_;
     std::string english_;
 };
 

@@ -1,6 +1,7 @@
 // The fixture catalogue of tools/catalogue, for targets that vary one of its files.
 #pragma once
 
+#include "TessaryShared/catalogue/CatalogueFiles.h"
 #include "TessaryShared/catalogue/SymbolMetadata.h"
 #include "TessaryShared/catalogue/SymbolMetadataQuery.h"
 #include "TessaryShared/catalogue/SymbolMetadataStore.h"
@@ -13,6 +14,20 @@ namespace Fuzz {
 inline std::filesystem::path catalogueFixtures()
 {
     return std::filesystem::path(TESSARY_SOURCE_DIR) / "tools/catalogue/fixtures";
+}
+
+// The store of the fixture catalogue's tables, made once.
+inline const TessaryShared::SymbolMetadataStore &fixtureStore()
+{
+    using namespace TessaryShared;
+    static const SymbolMetadataStore store = [] {
+        SymbolMetadataStore::Sources sources;
+        sources.csvText = CatalogueFiles::read(catalogueFixtures() / "tables/symp.csv");
+        sources.metadataDirectory = catalogueFixtures() / "Resources/Metadata";
+        sources.enhancedKeywordsURL = catalogueFixtures() / "Resources/symbols_with_enhanced_keywords.plist";
+        return SymbolMetadataStore::make(sources);
+    }();
+    return store;
 }
 
 // Every listing and a search over the store, which read what loading kept.

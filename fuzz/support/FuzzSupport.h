@@ -2,6 +2,8 @@
 // readers' callers read it, and a scratch folder for readers that take files.
 #pragma once
 
+#include "platform/support/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -19,11 +21,11 @@ inline std::string_view text(const uint8_t *data, size_t size)
 }
 
 // Invalid JSON is no finding: the readers' callers parse without exceptions
-// and drop what does not parse.
+// and drop what does not parse, or nests deeper than the program reads.
 template <class Json = nlohmann::ordered_json>
 std::optional<Json> json(const uint8_t *data, size_t size)
 {
-    Json j = Json::parse(data, data + size, nullptr, false);
+    Json j = Platform::parseJsonOrDiscarded<Json>(text(data, size));
     if (j.is_discarded())
         return std::nullopt;
     return j;

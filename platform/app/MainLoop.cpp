@@ -18,8 +18,10 @@ struct Pending {
 
 Pending &pending()
 {
-    static Pending queue;
-    return queue;
+    // Never destroyed: a worker thread may still post while the process runs
+    // its exit handlers (a library's last writes are joined there).
+    static Pending *queue = new Pending;
+    return *queue;
 }
 
 } // namespace

@@ -71,37 +71,42 @@ int paeth(int a, int b, int c)
 
 // ---- writing -----------------------------------------------------------------
 
+// One row of RGBA bytes filtered by one filter (its bytes before the first
+// pixel read as 0); answers the sum of magnitudes of the filtered bytes read
+// as signed.
+template<class Predict>
+std::uint64_t filteredRow(const unsigned char *row, const unsigned char *previous, std::size_t n, unsigned char *f,
+                          Predict predict)
+{
+    constexpr std::size_t bpp = 4;
+    std::uint64_t sum = 0;
+    const auto put = [&](std::size_t i, int predicted) {
+        const unsigned char v = static_cast<unsigned char>(row[i] - predicted);
+        f[i] = v;
+        sum += v < 128 ? v : 256 - v;
+    };
+    for (std::size_t i = 0; i < std::min(bpp, n); ++i)
+        put(i, predict(0, previous[i], 0));
+    for (std::size_t i = bpp; i < n; ++i)
+        put(i, predict(row[i - bpp], previous[i], previous[i - bpp]));
+    return sum;
+}
+
 // Filters one row of RGBA bytes by each of the five filters and keeps the one
 // whose bytes, read as signed, have the least sum of magnitudes (libpng's
 // heuristic): out gets the filter's type byte and the filtered row.
 void filterRow(const unsigned char *row, const unsigned char *previous, std::size_t n, unsigned char *out,
                std::array<std::vector<unsigned char>, 5> &scratch)
 {
-    constexpr std::size_t bpp = 4;
-    std::uint64_t best = UINT64_MAX;
-    int bestType = 0;
-    for (int type = 0; type < 5; ++type) {
-        unsigned char *f = scratch[std::size_t(type)].data();
-        std::uint64_t sum = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            int a = i >= bpp ? row[i - bpp] : 0, b = previous[i], c = i >= bpp ? previous[i - bpp] : 0;
-            int predicted = 0;
-            switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = paeth(a, b, c); break;
-            default: break;
-            }
-            unsigned char v = static_cast<unsigned char>(row[i] - predicted);
-            f[i] = v;
-            sum += v < 128 ? v : 256 - v;
-        }
-        if (sum < best) {
-            best = sum;
-            bestType = type;
-        }
-    }
+    const std::uint64_t sums[5] = {
+        filteredRow(row, previous, n, scratch[0].data(), [](int, int, int) { return 0; }),
+        filteredRow(row, previous, n, scratch[1].data(), [](int a, int, int) { return a; }),
+        filteredRow(row, previous, n, scratch[2].data(), [](int, int b, int) { return b; }),
+        filteredRow(row, previous, n, scratch[3].data(), [](int a, int b, int) { return (a + b) / 2; }),
+        filteredRow(row, previous, n, scratch[4].data(), paeth),
+    };
+    // The first of the least sums.
+    const int bestType = int(std::min_element(std::begin(sums), std::end(sums)) - std::begin(sums));
     out[0] = static_cast<unsigned char>(bestType);
     std::memcpy(out + 1, scratch[std::size_t(bestType)].data(), n);
 }

@@ -10,19 +10,6 @@ namespace {
 
 const std::chrono::steady_clock::time_point loadedAt = std::chrono::steady_clock::now();
 
-
-QtMsgType messageType(Logger::Level level)
-{
-    switch (level) {
-    case Logger::Level::debug: return QtDebugMsg;
-    case Logger::Level::info:
-    case Logger::Level::notice: return QtInfoMsg;
-    case Logger::Level::error: return QtWarningMsg;
-    case Logger::Level::fault: return QtCriticalMsg;
-    }
-    return QtInfoMsg;
-}
-
 std::string formatted(const char *format, va_list args)
 {
     if (!format)
@@ -41,27 +28,20 @@ std::string formatted(const char *format, va_list args)
 
 } // namespace
 
-// Debug messages are off by default, as a unified log keeps them out of its store.
 Logger::Logger(std::string subsystem, std::string category)
     : subsystem_(std::move(subsystem)), category_(std::move(category)), name_(subsystem_ + "." + category_),
-      qtCategory_(name_.c_str(), QtInfoMsg)
+      sink_(LogSink::open(name_.c_str()))
 {
 }
 
-bool Logger::isEnabled(Level level) const { return qtCategory_.isEnabled(messageType(level)); }
+Logger::~Logger() { LogSink::close(sink_); }
+
+bool Logger::isEnabled(Level level) const { return LogSink::isEnabled(*sink_, level); }
 
 void Logger::log(Level level, std::string_view message) const
 {
-    if (!isEnabled(level))
-        return;
-    std::string text(message);
-    QMessageLogger logger(nullptr, 0, nullptr, qtCategory_.categoryName());
-    switch (messageType(level)) {
-    case QtDebugMsg: logger.debug("%s", text.c_str()); break;
-    case QtInfoMsg: logger.info("%s", text.c_str()); break;
-    case QtWarningMsg: logger.warning("%s", text.c_str()); break;
-    default: logger.critical("%s", text.c_str()); break;
-    }
+    if (isEnabled(level))
+        LogSink::write(*sink_, level, message);
 }
 
 #define TESSARY_LOGGER_LEVEL(method, level)                                                                            \

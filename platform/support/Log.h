@@ -7,9 +7,12 @@
 // logging rule such as "com.orthane.Tessary.draw.debug=true"), info and notice
 // to info, error to warning, fault to critical. Messages are formatted
 // printf-style; pass outside text through "%s", never as the format.
+//
+// The messages go to a sink: LogSink.cpp hands them to the window toolkit's
+// logging category of the logger's name. A program that keeps no log (the
+// command-line tool) links a sink of its own, which defines Platform::LogSink,
+// and then loads none of the toolkit's logging.
 #pragma once
-
-#include <QLoggingCategory>
 
 #include <string>
 #include <string_view>
@@ -20,13 +23,20 @@
 #define TESSARY_PRINTF_FORMAT(fmt, args)
 #endif
 
+class QLoggingCategory;
+
 namespace Platform {
+
+namespace LogSink {
+struct Category;
+}
 
 class Logger {
 public:
     enum class Level { debug, info, notice, error, fault };
 
     Logger(std::string subsystem, std::string category);
+    ~Logger();
     Logger(const Logger &) = delete;
     Logger &operator=(const Logger &) = delete;
 
@@ -34,7 +44,8 @@ public:
     const std::string &category() const { return category_; }
     // "<subsystem>.<category>"
     const std::string &name() const { return name_; }
-    const QLoggingCategory &qtCategory() const { return qtCategory_; }
+    // The window toolkit's category of the logger (LogSink.cpp's sink only).
+    const QLoggingCategory &qtCategory() const;
 
     bool isEnabled(Level level) const;
     void log(Level level, std::string_view message) const;
@@ -48,9 +59,18 @@ public:
 private:
     std::string subsystem_;
     std::string category_;
-    std::string name_;                // QLoggingCategory keeps a pointer to it
-    QLoggingCategory qtCategory_;
+    std::string name_; // the sink's category keeps a pointer to it
+    LogSink::Category *sink_;
 };
+
+// What a sink defines: a category of a logger's name (which outlives it),
+// whether it takes messages of a level, and a message of that level.
+namespace LogSink {
+Category *open(const char *name);
+void close(Category *category);
+bool isEnabled(const Category &category, Logger::Level level);
+void write(const Category &category, Logger::Level level, std::string_view message);
+} // namespace LogSink
 
 // Milliseconds since the program started, counted from when its libraries
 // were loaded (before main), on the monotonic clock.

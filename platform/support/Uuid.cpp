@@ -2,8 +2,11 @@
 
 #include "platform/support/Text.h"
 
-#include <QRandomGenerator>
+#include "platform/support/Fatal.h"
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace Platform {
@@ -20,11 +23,14 @@ bool isHyphenOffset(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; 
 Uuid Uuid::random()
 {
     Bytes bytes;
-    QRandomGenerator *source = QRandomGenerator::system();
-    for (size_t i = 0; i < bytes.size(); i += 4) {
-        quint32 word = source->generate();
-        for (size_t k = 0; k < 4; ++k)
-            bytes[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    // The kernel's random source, which blocks only until it is first seeded.
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        TESSARY_REQUIRE(got > 0, "the system's random source cannot be read");
+        filled += static_cast<size_t>(got);
     }
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant

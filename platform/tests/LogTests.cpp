@@ -1,5 +1,7 @@
 #include "platform/support/Log.h"
 
+#include <QLoggingCategory>
+
 #include <gtest/gtest.h>
 
 #include <string>

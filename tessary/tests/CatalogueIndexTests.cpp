@@ -210,11 +210,13 @@ TEST_F(CatalogueIndex, AReplacedFontPackIsIndexedPerUser)
         EXPECT_EQ(readFile(path), bytes);
 }
 
-// The search links and loads no drawing stack, window toolkit image code or
-// font engine; the export loads them from its part. The search is caught
-// while it writes its results into a pipe that is not read yet: enough
-// custom symbols make them more than the pipe holds (64 KB).
-TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
+// The search links and loads no drawing stack, font engine or window
+// toolkit at all, not even its core library (nor what that brings: glib,
+// ICU's second library), and no shared C++ runtime or ICU: it links them
+// in; the export loads them from its part. The search is caught while it
+// writes its results into a pipe that is not read yet: enough custom
+// symbols make them more than the pipe holds (64 KB).
+TEST(ToolParts, SearchLoadsNoToolkitRuntimeDrawingOrFontLibrary)
 {
     Installation installation("parts");
     for (int i = 0; i < 3000; ++i) {
@@ -259,8 +261,9 @@ TEST(ToolParts, SearchLoadsNoDrawingOrFontLibrary)
     EXPECT_NE(output.find("circle\n"), std::string::npos);
     EXPECT_NE(output.find("custom.symbol.with.a.name.long.enough.2999\n"), std::string::npos);
 
-    ASSERT_NE(maps.find("libQt6Core"), std::string::npos) << maps;
-    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreetype", "libharfbuzz",
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << maps;
+    for (const char *library : {"libQt6Core", "libglib", "libicui18n", "libicuuc", "libstdc++", "libhunspell",
+                                "libsodium", "libQt6Gui", "libQt6Widgets", "libQt6Svg", "libfreetype", "libharfbuzz",
                                 "libfontconfig", "libcairo", "libpng", "libGL", "tessary-export"})
         EXPECT_EQ(maps.find(library), std::string::npos) << library;
 

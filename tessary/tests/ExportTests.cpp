@@ -12,6 +12,7 @@
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include "VexillaLib/templates/SymbolTemplate.h"
+#include "platform/tests/HostileFileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,27 @@ TEST_F(Export, SvgTemplateReadsBack)
     EXPECT_EQ(explicitPath.status, 0) << explicitPath.err;
     expectTemplate(root() / "trash-template.svg");
     EXPECT_FALSE(fs::exists(root() / "unused"));
+}
+
+// A symbol's name becomes its file's name in the output folder as the
+// window names its exported templates: control characters (C0 and C1),
+// bidirectional marks, embeddings, overrides and isolates and invisible
+// characters become "_", with one format as with several.
+TEST(ExportFileNames, NamesInTheOutputFolderHideNothing)
+{
+    using namespace tessary::ExportCommand;
+    for (const HostileFileNames::Case &c : HostileFileNames::cases()) {
+        SCOPED_TRACE(c.file);
+        Options several;
+        several.name = c.name;
+        several.outputFolder = "out";
+        several.formats = {Format::svg, Format::png};
+        EXPECT_EQ(outputPath(several, {}, Format::svg), fs::path("out") / (c.file + ".svg"));
+        EXPECT_EQ(outputPath(several, {}, Format::png), fs::path("out") / (c.file + ".png"));
+        Options one = several;
+        one.formats = {Format::pdf};
+        EXPECT_EQ(fileInFolder(one, Format::pdf), fs::path("out") / (c.file + ".pdf"));
+    }
 }
 
 // The exported template is a production template: it carries the catalogue
@@ -396,6 +418,36 @@ TEST_F(Export, PngsAreTheSameWithAndWithoutAPlatform)
     const Result alone = installation->run({"export", "trash", "--format", "png", "--output", "alone.png"});
     ASSERT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(readFile(root() / "both/trash.png"), readFile(root() / "alone.png"));
+}
+
+// An image reads the glyph of its weight and scale alone, and is the image
+// every glyph draws: the PNG of an export that writes the template too (and
+// so reads every glyph) is the PNG written alone, at every weight and scale,
+// for a placeholder row too.
+TEST_F(Export, AnImageFromItsOwnGlyphIsTheImageFromEveryGlyph)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"trash"},
+        {"circle", "--weight", "ultralight", "--symbol-scale", "small"},
+        {"circle", "--weight", "black", "--symbol-scale", "large", "--point-size", "37"},
+        {"trash", "--weight", "semibold", "--rendering-mode", "multicolor"},
+        {"heart", "--weight", "heavy", "--image-scale", "2"},
+        {"secret.placeholder", "--weight", "thin", "--symbol-scale", "large"},
+    };
+    for (const std::vector<std::string> &options : cases) {
+        SCOPED_TRACE(label(options));
+        std::vector<std::string> alone = {"export"}, withTemplate = {"export"};
+        alone.insert(alone.end(), options.begin(), options.end());
+        withTemplate.insert(withTemplate.end(), options.begin(), options.end());
+        alone.insert(alone.end(), {"--format", "png", "--output", "alone.png"});
+        withTemplate.insert(withTemplate.end(), {"--format", "svg,png", "--output-dir", "whole"});
+        const Result some = installation->run(alone), every = installation->run(withTemplate);
+        ASSERT_EQ(some.status, 0) << some.err;
+        ASSERT_EQ(every.status, 0) << every.err;
+        const std::string image = readFile(root() / "alone.png");
+        ASSERT_FALSE(image.empty());
+        EXPECT_EQ(image, readFile(root() / "whole" / (options.front() + ".png")));
+    }
 }
 
 TEST_F(Export, SymbolWithoutAnnotationIsDrawnWholeInEveryFormat)

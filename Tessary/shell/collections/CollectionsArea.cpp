@@ -1,7 +1,6 @@
 #include "Tessary/shell/collections/CollectionsArea.h"
 
 #include "Tessary/library/FileSystemSync.h"
-#include "platform/app/MainLoop.h"
 #include "Tessary/symbols/LocalizedText.h"
 #include "Tessary/views/CollectionReadAlert.h"
 #include "Tessary/views/SymbolImages.h"
@@ -84,11 +83,6 @@ CollectionsArea::CollectionsArea(WindowContext &context) : context_(context)
     libraryWriteFailureListener_ = libraryWriteFailures().sink(
         self_, [](CollectionsArea *&area, const std::string &failure) { area->showLibraryWriteFailure(failure); },
         Platform::Delivery::mainThread);
-    // Once the window is up: what did not read at start is named there.
-    Platform::MainLoop::post([weak = std::weak_ptr<CollectionsArea *>(self_)] {
-        if (const auto self = weak.lock())
-            (*self)->showDamagedItems();
-    });
     deletionProgressDelay_.setSingleShot(true);
     deletionProgressDelay_.setInterval(1000);
     QObject::connect(&deletionProgressDelay_, &QTimer::timeout, &deletionProgressDelay_, [this] {
@@ -395,7 +389,7 @@ void CollectionsArea::showLibraryWriteFailure(const std::string &failure)
                                      "alert text counting the changes the library could not save",
                                      static_cast<unsigned long>(now.count()))));
     libraryWriteFailureAlert_ = alert;
-    alert->open();
+    context_.sheets().present(alert);
 }
 
 UnsavedLibraryChanges CollectionsArea::unsaved()
@@ -490,7 +484,7 @@ void CollectionsArea::nameDamagedItems()
     alert->setInformativeText(QString::fromStdString(informative));
     alert->setDetailedText(QString::fromStdString(detailed));
     damagedItemsAlert_ = alert;
-    alert->open();
+    context_.sheets().present(alert);
 }
 
 } // namespace Tessary

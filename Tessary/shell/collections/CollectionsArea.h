@@ -73,6 +73,8 @@ public:
     // Names the items of the library that did not read, once per window
     // (the window is made once per start); their files stay as they are.
     void showDamagedItems();
+    // Once the window is up: what did not read at start is named there.
+    void windowDidStart() override { showDamagedItems(); }
     QMessageBox *damagedItemsAlert() const { return damagedItemsAlert_; }
 
 private:

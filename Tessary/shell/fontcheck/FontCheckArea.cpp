@@ -52,10 +52,8 @@ void FontCheckArea::showAlert(QMessageBox *alert)
 {
     if (fontAlert_)
         fontAlert_->close();
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     fontAlert_ = alert;
-    alert->open();
+    context_.sheets().present(alert);
 }
 
 void FontCheckArea::showFontIssueAlert(const std::string &issue, bool newerFontsInstalled)

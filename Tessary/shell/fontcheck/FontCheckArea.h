@@ -27,15 +27,16 @@ public:
     void registeredFontsDidChange();
     // Rescans the installed fonts and says what it found in an alert.
     void reloadInstalledFonts();
-    // The alert on the window, while one is open.
-    QMessageBox *fontAlert() const { return fontAlert_; }
+    // The alert on the window, while one is open (not while it waits for
+    // the window's other sheets).
+    QMessageBox *fontAlert() const { return fontAlert_ && fontAlert_->isVisible() ? fontAlert_ : nullptr; }
     // Shows the font update sheet in update (latest) or downgrade mode.
     void presentFontUpdateSheet(bool latest);
     const FontSheetState &fontSheetState() const { return fontSheetState_; }
     FontUpdateSheet *fontUpdateSheet() const { return fontUpdateSheet_; }
 
 private:
-    // Shows the alert in place of the one open.
+    // Shows the alert, one of the window's sheets, in place of the one open.
     void showAlert(QMessageBox *alert);
 
     WindowContext &context_;

@@ -95,7 +95,7 @@ void ImportArea::finishImport(const std::vector<ReadTemplate> &read, std::option
     });
     if (result.alert)
         context_.showAlert(result.alert->message, result.alert->informativeText);
-    if (!result.endedByError && !result.imported.empty())
+    if (!result.imported.empty())
         context_.navigationModel().showCreatedSymbols(result.imported, !droppedOnBrowser);
     importDidFinish_.send();
 }

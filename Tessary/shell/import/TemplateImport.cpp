@@ -27,7 +27,6 @@ std::vector<ReadTemplate> readTemplates(const std::vector<fs::path> &files, cons
             entry.read = readTemplate(file);
         } catch (...) {
             entry.error = std::current_exception();
-            break;
         }
     }
     return read;
@@ -36,8 +35,13 @@ std::vector<ReadTemplate> readTemplates(const std::vector<fs::path> &files, cons
 ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSymbolManager &library,
                                  const std::function<void(const TskSymbolPtr &)> &made)
 {
+    const std::string componentsReason =
+        localized("Templates created using symbol components cannot be imported back into the Tessary app.",
+                  "import alert");
     ImportBatchResult result;
-    bool skipped = false;
+    // Each file left out, in order: its name and why.
+    std::vector<std::pair<std::string, std::string>> leftOut;
+    bool refused = false;
     for (const ReadTemplate &entry : read) {
         try {
             if (entry.error)
@@ -45,7 +49,7 @@ ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSy
             if (!entry.read)
                 continue;
             if (entry.read->hasShapeGroups) {
-                skipped = true;
+                leftOut.emplace_back(entry.file.filename().string(), componentsReason);
                 continue;
             }
             const TemplateFile &file = *entry.read;
@@ -60,16 +64,26 @@ ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSy
                 result.imported.push_back(std::move(stored));
             }
         } catch (const std::exception &error) {
-            result.alert = importErrorAlert(error);
-            result.endedByError = true;
-            return result;
+            const ImportAlert alert = importErrorAlert(error);
+            leftOut.emplace_back(entry.file.filename().string(),
+                                 alert.informativeText.empty() ? alert.message : alert.informativeText);
+            refused = true;
         }
     }
-    if (skipped)
-        result.alert = ImportAlert{
-            localized("Some symbols could not be imported.", "import alert"),
-            localized("Templates created using symbol components cannot be imported back into the Tessary app.",
-                      "import alert")};
+    if (leftOut.empty())
+        return result;
+    if (!refused) {
+        result.alert = ImportAlert{localized("Some symbols could not be imported.", "import alert"), componentsReason};
+        return result;
+    }
+    std::string list;
+    for (const auto &[name, reason] : leftOut)
+        list += (list.empty() ? "" : "\n\n") + formatted(localized("%@: %@", "a file that could not be imported, and why"),
+                                                          {name, reason});
+    result.alert = ImportAlert{leftOut.size() == 1 ? localized("The symbol could not be imported.", "import alert")
+                                                   : localizedCount("%lu symbols could not be imported.",
+                                                                    "import alert", leftOut.size()),
+                               list};
     return result;
 }
 

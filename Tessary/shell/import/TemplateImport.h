@@ -1,7 +1,8 @@
 // Bringing SVG symbol templates into the library as drawn custom symbols:
 // each file is read, checked and parsed once (Tessary/library/TemplateFiles.h)
 // and handed to the library. Templates made with symbol components (shape
-// groups) are skipped; the first other error ends a batch.
+// groups) are skipped; a file that cannot be imported does not stop the
+// others, and one alert names every file left out with its reason.
 //
 // The reading needs nothing of the window or the library, so the window does
 // it on a thread of its own (readTemplates) and hands the result to the
@@ -28,28 +29,28 @@ struct ImportAlert {
 
 struct ImportBatchResult {
     std::vector<TskSymbolPtr> imported;
-    // The skipped-file alert or the error that ended the batch.
+    // The skipped-file alert, or the alert that names the files that could
+    // not be imported.
     std::optional<ImportAlert> alert;
-    bool endedByError = false;
 };
 
-// One file of a batch as it was read: its template, or the error that ended
-// the batch there.
+// One file of a batch as it was read: its template, or the error that
+// refused it.
 struct ReadTemplate {
     std::filesystem::path file;
     std::optional<TemplateFile> read;
     std::exception_ptr error;
 };
 
-// Reads the files in order up to the first that fails, which is the last
-// entry then; asks `cancelled` before each file and stops when it says so.
-// Safe on any thread.
+// Reads the files in order; asks `cancelled` before each file and stops when
+// it says so. Safe on any thread.
 std::vector<ReadTemplate> readTemplates(const std::vector<std::filesystem::path> &files,
                                         const std::function<bool()> &cancelled = {});
 
 // Hands the templates read to the library in order, each named after its
 // file (made unique by the library); every symbol made is handed to `made` as
-// soon as it is stored. On the main thread.
+// soon as it is stored. A file that was refused, or that the library cannot
+// store, is named in the alert with its reason. On the main thread.
 ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSymbolManager &library,
                                  const std::function<void(const TskSymbolPtr &)> &made = {});
 
@@ -59,7 +60,7 @@ ImportBatchResult storeTemplates(const std::vector<ReadTemplate> &read, CustomSy
 ImportBatchResult importTemplates(const std::vector<std::filesystem::path> &files, CustomSymbolManager &library,
                                   const std::function<void(const TskSymbolPtr &)> &made = {});
 
-// The alert of an error that ended an import.
+// The alert of an error that refused a file.
 ImportAlert importErrorAlert(const std::exception &error);
 
 } // namespace Tessary

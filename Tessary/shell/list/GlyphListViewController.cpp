@@ -1,40 +1,15 @@
 #include "Tessary/shell/list/GlyphListViewController.h"
 
 #include "Tessary/shell/list/ListCellDelegate.h"
-#include "Tessary/shell/list/SymbolListModel.h"
-#include "Tessary/browser/SymbolRenaming.h"
-#include "Tessary/symbols/LocalizedText.h"
-#include "Tessary/symbols/SymbolAccess.h"
-#include "Tessary/views/LegalTextPopover.h"
-#include "Tessary/views/SymbolImages.h"
-#include "TessaryShared/catalogue/SymbolFeature.h"
-#include "platform/support/Fatal.h"
-#include <QAbstractItemModel>
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QFontDatabase>
+
 #include <QHeaderView>
 #include <QSet>
 #include <QStyle>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QTimer>
 #include <QVBoxLayout>
+
 #include <algorithm>
-#include <cstdio>
 
 namespace Tessary {
-
-using TessaryShared::HaldenScale;
-using TessaryShared::HaldenWeight;
-using TessaryShared::SymbolRenderingMetrics;
-using TessaryShared::SystemAppearance;
 
 namespace {
 
@@ -96,33 +71,21 @@ void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSor
         symbols[i] = std::move(rows[i].symbol);
 }
 
-std::string unicodeText(const std::vector<char32_t> &scalars)
-{
-    std::string text;
-    for (const char32_t scalar : scalars) {
-        char entry[16];
-        std::snprintf(entry, sizeof entry, "U+%05X", static_cast<unsigned>(scalar));
-        if (!text.empty())
-            text += ", ";
-        text += entry;
-    }
-    return text;
-}
-
 // --- The controller ---------------------------------------------------------
 
 GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget *parent)
     : QWidget(parent), context_(context), navigationModel_(context.models().navigationModel),
-      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel),
-      currentWeight_(fontPickerModel_->selectedWeight())
+      rightSidebarModel_(context.models().rightSidebarModel), fontPickerModel_(context.models().fontPickerModel)
 {
+    glyphs_.setWeight(fontPickerModel_->selectedWeight());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    outlineView_ = new SymbolOutlineView(*this, this);
+    model_ = new SymbolListModel(*navigationModel_, this);
+    outlineView_ = new SymbolOutlineView(context_, *model_, this);
     outlineView_->setObjectName(QStringLiteral("symbolList"));
-    model_ = new SymbolListModel(*this, this);
-    outlineView_->setModel(model_);
-    outlineView_->setItemDelegate(new ListCellDelegate(*this, this));
+    outlineView_->setItemDelegate(new ListCellDelegate(*outlineView_, *model_, glyphs_, [this](const TskSymbolPtr &symbol) {
+        showBaseSymbolVariants(symbol);
+    }));
     outlineView_->setUniformRowHeights(true);
     outlineView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     outlineView_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -168,7 +131,7 @@ GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget
                     row(index);
             };
             // The variants of expanded base symbols after their base.
-            for (int position = 0; position < static_cast<int>(sortedSymbols_.size()); ++position) {
+            for (int position = 0; position < static_cast<int>(model_->rows().size()); ++position) {
                 const QModelIndex top = model_->index(position, 0, {});
                 take(top);
                 if (!outlineView_->isExpanded(top))
@@ -190,7 +153,7 @@ GlyphListViewController::GlyphListViewController(WindowContext &context, QWidget
     // The initial order is the first column's.
     sortDescriptors_ = {{columnSortKeys[0], true}};
     showSortIndicator();
-    cellAnimation_.setFrameClock(&context_.animationClock());
+    glyphs_.animation().setFrameClock(&context_.animationClock());
     rightSidebarModelDidChange();
     // The rows are built once the list is shown.
     updates_.navigation.fallBehind();
@@ -223,9 +186,10 @@ TskSymbolPtr GlyphListViewController::symbol(const QModelIndex &index) const
 
 QModelIndex GlyphListViewController::index(const SymbolKey &key) const
 {
-    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row) {
+    const auto &rows = model_->rows();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const QModelIndex top = model_->index(row, 0, {});
-        if (rowKey(*sortedSymbols_[static_cast<std::size_t>(row)]) == key)
+        if (rowKey(*rows[static_cast<std::size_t>(row)]) == key)
             return top;
         if (!outlineView_->isExpanded(top))
             continue;
@@ -258,35 +222,35 @@ void GlyphListViewController::reloadSymbolsIfNeeded(bool force)
             if (const auto found = objects.find(key); found != objects.end())
                 symbols.push_back(found->second->composite());
         sortSymbols(symbols, sortDescriptors_);
+        const auto &listed = model_->rows();
         auto inserted =
-            sameRows && !sortedSymbols_.empty()
-                ? insertedRows(sortedSymbols_, symbols,
+            sameRows && !listed.empty()
+                ? insertedRows(listed, symbols,
                                [](const TskSymbolPtr &shown, const TskSymbolPtr &now) { return rowKey(*shown) == rowKey(*now); })
                 : std::nullopt;
         // A variant row names its base by row: expanded rows below the new
         // ones are laid out anew.
         if (inserted && !inserted->empty())
-            for (int row = inserted->front().first; row < static_cast<int>(sortedSymbols_.size()); ++row)
+            for (int row = inserted->front().first; row < static_cast<int>(listed.size()); ++row)
                 if (outlineView_->isExpanded(model_->index(row, 0, {}))) {
                     inserted.reset();
                     break;
                 }
-        sortedSymbols_ = std::move(symbols);
         if (inserted) {
-            selection_->whileReloading([&] { model_->insert(*inserted); });
+            selection_->whileReloading([&] { model_->insert(*inserted, symbols); });
             restoreExpandedItems();
             fitAvailableColumn();
         } else {
-            reloadRows();
+            reloadRows(std::move(symbols));
         }
     }
     syncSelectionFromNavigationModel();
 }
 
-void GlyphListViewController::reloadRows()
+void GlyphListViewController::reloadRows(std::vector<TskSymbolPtr> rows)
 {
     ++reloadCount_;
-    selection_->whileReloading([this] { model_->reset(previousSearching_, previousInCollection_); });
+    selection_->whileReloading([&] { model_->reset(std::move(rows), previousSearching_, previousInCollection_); });
     restoreExpandedItems();
     fitAvailableColumn();
 }
@@ -318,10 +282,11 @@ void GlyphListViewController::fitAvailableColumn()
     // never narrows what the user widened.
     constexpr std::size_t measuredRows = 256;
     const QFontMetrics metrics(outlineView_->font());
+    const auto &rows = model_->rows();
     int widest = 0;
     QSet<QString> measured;
-    for (std::size_t row = 0; row < std::min(sortedSymbols_.size(), measuredRows); ++row) {
-        const QString text = availabilityText(*sortedSymbols_[row]);
+    for (std::size_t row = 0; row < std::min(rows.size(), measuredRows); ++row) {
+        const QString text = availabilityText(*rows[row]);
         if (!text.isEmpty() && !measured.contains(text)) {
             measured.insert(text);
             widest = std::max(widest, metrics.horizontalAdvance(text));
@@ -339,8 +304,9 @@ void GlyphListViewController::restoreExpandedItems()
     if (expandedSymbolKeys_.empty() || model_->searching())
         return;
     restoringExpansion_ = true;
-    for (int row = 0; row < static_cast<int>(sortedSymbols_.size()); ++row)
-        if (expandedSymbolKeys_.contains(rowKey(*sortedSymbols_[static_cast<std::size_t>(row)])))
+    const auto &rows = model_->rows();
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+        if (expandedSymbolKeys_.contains(rowKey(*rows[static_cast<std::size_t>(row)])))
             outlineView_->expand(model_->index(row, 0, {}));
     restoringExpansion_ = false;
 }
@@ -373,8 +339,9 @@ void GlyphListViewController::setSortDescriptors(std::vector<SymbolSortDescripto
         updates_.navigation.fallBehind();
         return;
     }
-    sortSymbols(sortedSymbols_, sortDescriptors_);
-    reloadRows();
+    std::vector<TskSymbolPtr> rows = model_->rows();
+    sortSymbols(rows, sortDescriptors_);
+    reloadRows(std::move(rows));
     syncSelectionFromNavigationModel();
 }
 
@@ -429,17 +396,8 @@ void GlyphListViewController::navigationModelDidChange()
 
 void GlyphListViewController::rightSidebarModelDidChange()
 {
-    // Only a change of what glyphs look like lets their pictures go.
-    if (cellRenderer_.follow(rightSidebarModel_->renderingModel()))
-        cellAnimation_.forgetPlaybacks();
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
+    glyphs_.followInspector(navigationModel_->selectedKeys());
     outlineView_->viewport()->update();
-}
-
-void GlyphListViewController::setFrameClock(TessaryShared::AnimationClock *clock)
-{
-    cellAnimation_.setFrameClock(clock);
-    cellAnimation_.follow(rightSidebarModel_->animatingModel().request(), navigationModel_->selectedKeys());
 }
 
 bool GlyphListViewController::event(QEvent *event)
@@ -449,37 +407,10 @@ bool GlyphListViewController::event(QEvent *event)
     return handled;
 }
 
-const TessaryShared::AnySymbolRenderer &GlyphListViewController::renderer()
-{
-    return cellRenderer_.renderer(rightSidebarModel_->renderingModel());
-}
-
-void GlyphListViewController::drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area)
-{
-    if (cellAnimation_.draw(painter, symbol, area, renderer(),
-                            SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small)))
-        return;
-    painter.drawImage(area.topLeft(), glyphImage(symbol, painter.device()->devicePixelRatioF()));
-}
-
 void GlyphListViewController::followWeight()
 {
-    if (currentWeight_ == fontPickerModel_->selectedWeight())
-        return;
-    currentWeight_ = fontPickerModel_->selectedWeight();
-    outlineView_->viewport()->update();
-}
-
-const QImage &GlyphListViewController::glyphImage(const TskSymbol &symbol, double pixelRatio)
-{
-    const TessaryShared::AnySymbolRenderer &cellRenderer = renderer();
-    const GridCellImages::Key key{symbol.symbolKey(), cellRenderer_.id(rightSidebarModel_->renderingModel()),
-                                  currentWeight_, SystemAppearance::current().mode, pixelRatio,
-                                  symbol.contentRevision()};
-    glyphImages_.fitScreen(outlineView_->viewport()->size() * pixelRatio);
-    return glyphImages_.image(key, symbol, cellRenderer,
-                              SymbolRenderingMetrics(currentWeight_, glyphPointSize, HaldenScale::small),
-                              QSizeF(glyphSize));
+    if (glyphs_.setWeight(fontPickerModel_->selectedWeight()))
+        outlineView_->viewport()->update();
 }
 
 QWidget *GlyphListViewController::focusView() const
@@ -507,8 +438,9 @@ void GlyphListViewController::scrollToTop()
 
 std::vector<TskSymbolPtr> GlyphListViewController::targetSymbols() const
 {
-    if (clickedIndex_.isValid() && !outlineView_->selectionModel()->isRowSelected(clickedIndex_.row(), clickedIndex_.parent())) {
-        const TskSymbolPtr clicked = symbol(QModelIndex(clickedIndex_));
+    const QPersistentModelIndex &clickedIndex = outlineView_->clickedIndex();
+    if (clickedIndex.isValid() && !outlineView_->selectionModel()->isRowSelected(clickedIndex.row(), clickedIndex.parent())) {
+        const TskSymbolPtr clicked = symbol(QModelIndex(clickedIndex));
         return clicked ? std::vector<TskSymbolPtr>{clicked} : std::vector<TskSymbolPtr>{};
     }
     std::vector<TskSymbolPtr> symbols;
@@ -537,19 +469,6 @@ void GlyphListViewController::showBaseSymbolVariants(const TskSymbolPtr &symbol)
         outlineView_->expand(base);
         outlineView_->scrollTo(base, QAbstractItemView::PositionAtTop);
     }
-}
-
-void GlyphListViewController::showLegalText(const QModelIndex &index)
-{
-    const TskSymbolPtr symbol = this->symbol(index);
-    if (!symbol)
-        return;
-    const auto access = SymbolAccess::make(*symbol);
-    if (!access || !access->useRestriction)
-        return;
-    auto *popover = new LegalTextPopoverViewController(this);
-    popover->present(QString::fromStdString(access->useRestriction->information), *outlineView_->viewport(),
-                     outlineView_->visualRect(index));
 }
 
 } // namespace Tessary

@@ -16,31 +16,25 @@
 #pragma once
 
 #include "Tessary/browser/BrowserItemViews.h"
+#include "Tessary/browser/CellSymbols.h"
 #include "Tessary/browser/GlyphCollectionController.h"
-#include "Tessary/browser/CellAnimation.h"
-#include "Tessary/browser/CellRenderer.h"
-#include "Tessary/browser/GridCellImages.h"
 #include "Tessary/browser/NavigationModel.h"
 #include "Tessary/browser/RightSidebarModel.h"
+#include "Tessary/shell/list/SymbolListModel.h"
 #include "Tessary/shell/list/SymbolOutlineView.h"
 #include "Tessary/window/WindowContext.h"
 #include "platform/app/LaterUpdate.h"
 
-#include <QTreeView>
 #include <QWidget>
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QMenu;
-
 namespace Tessary {
 
 class GlyphListViewController;
-class SymbolListModel;
 
 // The browser of the list mode.
 template <>
@@ -60,13 +54,9 @@ struct SymbolSortDescriptor {
 // of those before it. Names compare case-insensitively first.
 void sortSymbols(std::vector<TskSymbolPtr> &symbols, const std::vector<SymbolSortDescriptor> &descriptors);
 
-// "U+" and the code point in upper-case hexadecimal, at least five digits,
-// for each code point, joined with ", ".
-std::string unicodeText(const std::vector<char32_t> &scalars);
-
-class GlyphListViewController final : public QWidget, public GlyphCollectionController {
+// The columns are ListColumns' (glyphColumn, nameColumn, ...).
+class GlyphListViewController final : public QWidget, public GlyphCollectionController, public ListColumns {
 public:
-    enum Column { glyphColumn, nameColumn, availableColumn, unicodeColumn, restrictedColumn, columnCount };
     static constexpr std::array<const char *, columnCount> columnIdentifiers{"glyph", "name", "available", "unicode",
                                                                              "restricted"};
     // The sort key of each column's header.
@@ -102,9 +92,9 @@ public:
     QAbstractItemModel *model() const;
     SymbolListModel *listModel() const { return model_; }
     // The top-level rows in display order.
-    const std::vector<TskSymbolPtr> &sortedSymbols() const { return sortedSymbols_; }
+    const std::vector<TskSymbolPtr> &sortedSymbols() const { return model_->rows(); }
     const SymbolKeySet &expandedSymbolKeys() const { return expandedSymbolKeys_; }
-    TessaryShared::HaldenWeight currentWeight() const { return currentWeight_; }
+    TessaryShared::HaldenWeight currentWeight() const { return glyphs_.weight(); }
 
     const std::vector<SymbolSortDescriptor> &sortDescriptors() const { return sortDescriptors_; }
     // Re-sorts the present rows; no descriptors keep the present order.
@@ -121,39 +111,26 @@ public:
     // Clears the search, selects the symbol's base symbol and shows it
     // expanded at the top.
     void showBaseSymbolVariants(const TskSymbolPtr &symbol);
-    // Opens the use-restriction text of the row's symbol beside its cell.
-    void showLegalText(const QModelIndex &index);
 
-    // The glyph of a symbol as its cell draws it.
-    const QImage &glyphImage(const TskSymbol &symbol, double pixelRatio);
-    // Draws the glyph into `area`: the frame of the inspector's animation
-    // while it runs (see CellAnimation), else the still glyph.
-    void drawGlyph(QPainter &painter, const TskSymbol &symbol, const QRectF &area);
-    // The frame clock the glyphs play on, the window's unless replaced; none
-    // plays nothing.
-    void setFrameClock(TessaryShared::AnimationClock *clock);
-    const CellAnimation &cellAnimation() const { return cellAnimation_; }
+    // The glyphs play the inspector's animation on the window's frame clock
+    // (see CellAnimation), else they are drawn still.
+    const CellAnimation &cellAnimation() const { return glyphs_.animation(); }
+    // What the rows show of their symbols: the glyphs, kept, and the frames
+    // of their animation.
+    CellSymbols &glyphs() { return glyphs_; }
     // The still glyphs drawn so far and kept.
-    const GridCellImages &glyphImages() const { return glyphImages_; }
-
-    // The row under the last secondary click, while its menu is open.
-    const QPersistentModelIndex &clickedIndex() const { return clickedIndex_; }
-    void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
-    // The window's context menu of the symbols; none shows no menu.
-    QMenu *symbolsMenu() const { return context_.symbolsMenu(); }
+    const GridCellImages &glyphImages() const { return glyphs_.images(); }
 
     NavigationModel &navigationModel() const { return *navigationModel_; }
-    // What dragged symbols and dropped files are handed to: the window's.
-    SymbolDragAndDropHandler *dragAndDropHandler() const { return &context_.dragAndDrop(); }
 
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    const TessaryShared::AnySymbolRenderer &renderer();
     void reloadSymbolsIfNeeded(bool force = false);
-    void reloadRows();
+    // The rows are these symbols now, whose order is the sort's.
+    void reloadRows(std::vector<TskSymbolPtr> rows);
     // Widens the Available column to its texts.
     void fitAvailableColumn();
     // The last column: what the others leave of the list's width, its title's width at least.
@@ -171,7 +148,6 @@ private:
     std::shared_ptr<FontPickerModel> fontPickerModel_;
     SymbolOutlineView *outlineView_ = nullptr;
     SymbolListModel *model_ = nullptr;
-    std::vector<TskSymbolPtr> sortedSymbols_;
     SymbolKeySet expandedSymbolKeys_;
     std::optional<Platform::Uuid> previousFilteredSymbolsUUID_;
     bool previousSearching_ = false;
@@ -180,20 +156,16 @@ private:
     bool previousInCollection_ = false;
     std::vector<SymbolSortDescriptor> sortDescriptors_;
     std::optional<std::vector<SymbolSortDescriptor>> sortDescriptorsCache_;
-    TessaryShared::HaldenWeight currentWeight_ = TessaryShared::HaldenWeight::regular;
-    CellRenderer cellRenderer_{QSizeF(glyphSize)};
-    GridCellImages glyphImages_{16u << 20};
-    CellAnimation cellAnimation_{[this](const QRegion &area) {
-        if (area.isEmpty())
-            outlineView_->viewport()->update();
-        else
-            outlineView_->viewport()->update(area);
-    }};
-    QPersistentModelIndex clickedIndex_;
+    CellSymbols glyphs_{*rightSidebarModel_, QSizeF(glyphSize), glyphPointSize, 16u << 20, [this](const QRegion &area) {
+                            if (area.isEmpty())
+                                outlineView_->viewport()->update();
+                            else
+                                outlineView_->viewport()->update(area);
+                        }};
     bool restoringExpansion_ = false;
     int reloadCount_ = 0;
     std::optional<BrowserSelection> selection_;
-    CellBrowserUpdates updates_{*this, cellAnimation_, [this] { navigationModelDidChange(); },
+    CellBrowserUpdates updates_{*this, glyphs_.animation(), [this] { navigationModelDidChange(); },
                                 [this] { rightSidebarModelDidChange(); }};
     // The weight is only a value: it is followed while hidden too.
     Platform::LaterUpdate weightUpdate_{[this] { followWeight(); }};

@@ -1,6 +1,8 @@
 #include "Tessary/shell/list/SymbolOutlineView.h"
 
-#include "Tessary/shell/list/GlyphListViewController.h"
+#include "Tessary/browser/BrowserItemViews.h"
+#include "Tessary/shell/list/SymbolListModel.h"
+#include "Tessary/window/WindowContext.h"
 
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -22,15 +24,16 @@ bool isTypingKey(const QKeyEvent &event)
 
 // --- The outline ------------------------------------------------------------
 
-SymbolOutlineView::SymbolOutlineView(GlyphListViewController &controller, QWidget *parent)
-    : QTreeView(parent), controller_(controller)
+SymbolOutlineView::SymbolOutlineView(WindowContext &context, SymbolListModel &model, QWidget *parent)
+    : QTreeView(parent), context_(context), model_(model)
 {
+    setModel(&model_);
 }
 
 void SymbolOutlineView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const QModelIndex current = currentIndex().siblingAtColumn(GlyphListViewController::nameColumn);
+        const QModelIndex current = currentIndex().siblingAtColumn(SymbolListModel::nameColumn);
         if (current.isValid() && selectionModel()->isSelected(current) &&
             (model()->flags(current) & Qt::ItemIsEditable)) {
             edit(current);
@@ -48,19 +51,20 @@ void SymbolOutlineView::keyPressEvent(QKeyEvent *event)
 
 void SymbolOutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!controller_.symbolsMenu())
+    QMenu *menu = context_.symbolsMenu();
+    if (!menu)
         return;
-    controller_.setClickedIndex(indexAt(event->pos()));
-    controller_.symbolsMenu()->exec(event->globalPos());
-    controller_.setClickedIndex({});
+    clickedIndex_ = indexAt(event->pos());
+    menu->exec(event->globalPos());
+    clickedIndex_ = QPersistentModelIndex();
 }
 
 namespace {
 
 // The symbol a drop at the point lands on; none between or below the rows.
-SymbolDropPlace dropPlace(const SymbolOutlineView &view, const GlyphListViewController &controller, QPoint at)
+SymbolDropPlace dropPlace(const SymbolOutlineView &view, const SymbolListModel &model, QPoint at)
 {
-    TskSymbolPtr target = controller.symbol(view.indexAt(at));
+    TskSymbolPtr target = model.symbol(view.indexAt(at));
     return {target != nullptr, std::move(target)};
 }
 
@@ -74,20 +78,19 @@ void SymbolOutlineView::dragEnterEvent(QDragEnterEvent *event)
 
 void SymbolOutlineView::dragMoveEvent(QDragMoveEvent *event)
 {
-    moveFileDrag(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
+    moveFileDrag(*event, &context_.dragAndDrop(), dropPlace(*this, model_, event->position().toPoint()),
                  event->source() == this);
 }
 
 void SymbolOutlineView::dropEvent(QDropEvent *event)
 {
-    dropFiles(*event, controller_.dragAndDropHandler(), dropPlace(*this, controller_, event->position().toPoint()),
+    dropFiles(*event, &context_.dragAndDrop(), dropPlace(*this, model_, event->position().toPoint()),
               event->source() == this);
 }
 
 void SymbolOutlineView::startDrag(Qt::DropActions)
 {
-    dragSelectedSymbols(*this, controller_.dragAndDropHandler(),
-                        [this](const QModelIndex &index) { return controller_.symbol(index); });
+    dragSelectedSymbols(*this, &context_.dragAndDrop(), [this](const QModelIndex &index) { return model_.symbol(index); });
 }
 
 } // namespace Tessary

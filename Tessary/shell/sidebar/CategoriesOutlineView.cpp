@@ -1,12 +1,10 @@
 #include "Tessary/shell/sidebar/CategoriesOutlineView.h"
 
-#include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
+#include "Tessary/shell/sidebar/SidebarOutlineModel.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QtMath>
@@ -65,10 +63,11 @@ private:
 
 // --- The outline view ------------------------------------------------------------
 
-CategoriesOutlineView::CategoriesOutlineView(GlyphCategoriesViewController &controller, QWidget *parent)
-    : QTreeView(parent), controller_(controller)
+CategoriesOutlineView::CategoriesOutlineView(SidebarOutlineModel &model, QWidget *parent)
+    : QTreeView(parent), model_(model)
 {
     setItemDelegate(new SidebarRowDelegate(this));
+    setModel(&model_);
 }
 
 void CategoriesOutlineView::keyPressEvent(QKeyEvent *event)
@@ -83,17 +82,13 @@ void CategoriesOutlineView::keyPressEvent(QKeyEvent *event)
 
 void CategoriesOutlineView::contextMenuEvent(QContextMenuEvent *event)
 {
-    controller_.setClickedIndex(indexAt(event->pos()));
-    QMenu *menu = controller_.userCollectionMenu();
-    for (QAction *action : menu->actions())
-        controller_.validateCollectionCommand(action->data().toString().toStdString(), action);
-    menu->exec(event->globalPos());
-    controller_.setClickedIndex({});
+    if (contextMenuAction)
+        contextMenuAction(indexAt(event->pos()), event->globalPos());
 }
 
 SidebarDropTarget CategoriesOutlineView::proposedDrop(const QPoint &position) const
 {
-    const auto &model = controller_.outlineModel();
+    const SidebarOutlineModel &model = model_;
     const QModelIndex index = indexAt(position);
     if (!index.isValid()) {
         // Below the last row: the end of the "Library" section.
@@ -129,20 +124,20 @@ void CategoriesOutlineView::dragEnterEvent(QDragEnterEvent *event)
     // A drag of something the sidebar reads is followed over every row, so
     // that it can land once it reaches a row that takes it.
     const QMimeData &data = *event->mimeData();
-    const QStringList types = controller_.outlineModel().mimeTypes();
+    const QStringList types = model_.mimeTypes();
     if (std::none_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); })) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    const auto validation = controller_.validateDrop(data, proposedDrop(event->position().toPoint()));
+    const auto validation = validateSidebarDrop(data, proposedDrop(event->position().toPoint()));
     setDropTarget(validation.operation == SidebarDragOperation::none ? std::nullopt
                                                                      : std::optional(validation.target));
 }
 
 void CategoriesOutlineView::dragMoveEvent(QDragMoveEvent *event)
 {
-    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
+    const auto validation = validateSidebarDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
     if (validation.operation == SidebarDragOperation::none) {
         setDropTarget(std::nullopt);
         event->ignore();
@@ -162,9 +157,9 @@ void CategoriesOutlineView::dragLeaveEvent(QDragLeaveEvent *event)
 void CategoriesOutlineView::dropEvent(QDropEvent *event)
 {
     setDropTarget(std::nullopt);
-    const auto validation = controller_.validateDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
-    if (validation.operation == SidebarDragOperation::none ||
-        !controller_.acceptDrop(*event->mimeData(), validation.target)) {
+    const auto validation = validateSidebarDrop(*event->mimeData(), proposedDrop(event->position().toPoint()));
+    if (validation.operation == SidebarDragOperation::none || !dropAction ||
+        !dropAction(*event->mimeData(), validation.target)) {
         event->ignore();
         return;
     }
@@ -178,7 +173,7 @@ void CategoriesOutlineView::paintEvent(QPaintEvent *event)
     QTreeView::paintEvent(event);
     if (!dropTarget_ || !dropTarget_->item)
         return;
-    const auto &model = controller_.outlineModel();
+    const SidebarOutlineModel &model = model_;
     const QModelIndex item = model.indexOf(*dropTarget_->item);
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

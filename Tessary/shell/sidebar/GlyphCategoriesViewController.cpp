@@ -40,9 +40,12 @@ GlyphCategoriesViewController::GlyphCategoriesViewController(std::shared_ptr<Nav
     registerFocusedCommands();
     setObjectName(QStringLiteral("categoriesSidebarController"));
     model_ = new SidebarOutlineModel(navigationModel_, collections_, this);
-    outlineView_ = new CategoriesOutlineView(*this, this);
+    outlineView_ = new CategoriesOutlineView(*model_, this);
     outlineView_->setObjectName(QStringLiteral("categoriesOutline"));
-    outlineView_->setModel(model_);
+    outlineView_->dropAction = [this](const QMimeData &data, const SidebarDropTarget &target) {
+        return acceptDrop(data, target);
+    };
+    outlineView_->contextMenuAction = [this](const QModelIndex &index, const QPoint &at) { showContextMenu(index, at); };
     outlineView_->setHeaderHidden(true);
     outlineView_->setRootIsDecorated(true);
     outlineView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -358,6 +361,16 @@ QMenu *GlyphCategoriesViewController::userCollectionMenu()
     connect(userCollectionMenu_, &QMenu::aboutToShow, this,
             [this] { focusedCommands_.validate(*userCollectionMenu_, ValidationState{}); });
     return userCollectionMenu_;
+}
+
+void GlyphCategoriesViewController::showContextMenu(const QModelIndex &index, const QPoint &at)
+{
+    setClickedIndex(index);
+    QMenu *menu = userCollectionMenu();
+    for (QAction *action : menu->actions())
+        validateCollectionCommand(action->data().toString().toStdString(), action);
+    menu->exec(at);
+    setClickedIndex({});
 }
 
 bool GlyphCategoriesViewController::tryToPerform(std::string_view action)

@@ -84,6 +84,9 @@ public:
     QMenu *userCollectionMenu();
     // The row the context menu was opened on, for as long as it is open.
     void setClickedIndex(const QModelIndex &index) { clickedIndex_ = index; }
+    // The context menu of the row (none below the rows), validated, at the
+    // point on the screen; the commands target the row while it is open.
+    void showContextMenu(const QModelIndex &index, const QPoint &at);
     // The sidebar's commands while it has the focus: a new collection,
     // duplicating and deleting collections, and Delete (while a collection
     // is targeted).

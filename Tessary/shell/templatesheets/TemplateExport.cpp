@@ -41,10 +41,12 @@ void writeTemplateFile(const TemplateGenerator &generator, const TskSymbol &symb
     struct stat entry {};
     if (::lstat(file.c_str(), &entry) == 0 && !S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode))
         throw std::runtime_error(localized("Something that is not a file is in its place.", "export failure"));
-    writeFileWrapperAtomically(file, FileWrapper::file(written.data));
+    writeFileAtomically(file, written.data);
 }
 
-std::optional<TemplateWriteFailure> exportTemplate(const TemplateGenerator &generator, const TskSymbol &symbol,
+namespace {
+
+std::optional<TemplateWriteFailure> writeReporting(const TemplateGenerator &generator, const TskSymbol &symbol,
                                                    const fs::path &file)
 {
     try {
@@ -57,13 +59,31 @@ std::optional<TemplateWriteFailure> exportTemplate(const TemplateGenerator &gene
     }
 }
 
+// What an export into the folder by a program that was stopped in the middle
+// left there (a write is linked in under a hidden name for a moment before
+// it is renamed over the file it replaces).
+void removeLeftovers(const fs::path &folder)
+{
+    removeLeftoverTemporaries(folder.empty() ? fs::path(".") : folder);
+}
+
+} // namespace
+
+std::optional<TemplateWriteFailure> exportTemplate(const TemplateGenerator &generator, const TskSymbol &symbol,
+                                                   const fs::path &file)
+{
+    removeLeftovers(file.parent_path());
+    return writeReporting(generator, symbol, file);
+}
+
 std::vector<TemplateWriteFailure> exportTemplates(const TemplateGenerator &generator,
                                                   const std::vector<TskSymbolPtr> &symbols, const fs::path &folder)
 {
+    removeLeftovers(folder);
     const std::vector<std::string> names = templateFileNames(symbols);
     std::vector<TemplateWriteFailure> failures;
     for (std::size_t index = 0; index < symbols.size(); ++index)
-        if (auto failure = exportTemplate(generator, *symbols[index], folder / names[index]))
+        if (auto failure = writeReporting(generator, *symbols[index], folder / names[index]))
             failures.push_back(std::move(*failure));
     return failures;
 }

@@ -3,7 +3,10 @@
 // the export, so two symbols of one name both arrive), each generated in full
 // before it replaces what was there in one step. A template that cannot be
 // generated or written leaves the file it would have replaced as it was; the
-// others are still written and the failures are reported together.
+// others are still written and the failures are reported together. A write
+// cut short (the program killed, the disk full) leaves nothing in the chosen
+// folder, and an export removes what an export stopped between linking a
+// file in and renaming it left there.
 #pragma once
 
 #include "Tessary/symbols/LocalizedText.h"
@@ -32,18 +35,19 @@ struct TemplateWriteFailure {
 };
 
 // Generates the symbol's template and puts it at the file in one step
-// (written beside it, then renamed over it). An existing folder there is
-// never replaced; a link there is replaced itself, its target left alone.
-// Throws the generator's errors and FileWrapperError.
+// (writeFileAtomically()). An existing folder there is never replaced; a link
+// there is replaced itself, its target left alone. Throws the generator's
+// errors and FileWrapperError.
 void writeTemplateFile(const TessaryShared::TemplateGenerator &generator, const TskSymbol &symbol,
                        const std::filesystem::path &file);
 
-// The same, reporting a failure instead of throwing.
+// The same, reporting a failure instead of throwing, after removing the
+// leftovers of stopped exports from the file's folder.
 std::optional<TemplateWriteFailure> exportTemplate(const TessaryShared::TemplateGenerator &generator,
                                                    const TskSymbol &symbol, const std::filesystem::path &file);
 
-// Writes every symbol's template into the folder under templateFileNames();
-// the failures, in order.
+// Removes the leftovers of stopped exports from the folder, then writes every
+// symbol's template into it under templateFileNames(); the failures, in order.
 std::vector<TemplateWriteFailure> exportTemplates(const TessaryShared::TemplateGenerator &generator,
                                                   const std::vector<TskSymbolPtr> &symbols,
                                                   const std::filesystem::path &folder);

@@ -48,7 +48,8 @@ std::optional<TemplateValidationResult::Scale> TemplateValidationResult::scaleFr
 std::string TemplateValidationResult::FoundSymbol::line() const
 {
     // Only the weight's name is translated.
-    return weight.displayName() + " weight, " + std::string(rawValue(scale)) + " scale";
+    std::string line = weight.displayName() + " weight, " + std::string(rawValue(scale)) + " scale";
+    return problem ? line + ": " + *problem : line;
 }
 
 TemplateValidationResult TemplateValidationResult::make(std::string filename,
@@ -60,8 +61,11 @@ TemplateValidationResult TemplateValidationResult::make(std::string filename,
         const std::optional<TessaryShared::HaldenScale> scale = TessaryShared::tssScale(configuration.scale);
         if (!scale)
             continue; // mini has no row of its own
-        record.foundSymbols.push_back(
-            {TessaryShared::tssWeight(configuration.weight), static_cast<Scale>(static_cast<int>(*scale))});
+        FoundSymbol found{TessaryShared::tssWeight(configuration.weight), static_cast<Scale>(static_cast<int>(*scale))};
+        for (const VexillaLib::TemplateValidationError &error : result.errors)
+            if (!found.problem)
+                found.problem = error.differenceOf(configuration);
+        record.foundSymbols.push_back(std::move(found));
     }
     record.errorStrings = descriptions(result.errors, "The validator reported an error without a description.");
     record.warningStrings =

@@ -28,8 +28,11 @@ struct TemplateValidationResult {
     struct FoundSymbol {
         TessaryShared::HaldenWeight weight = TessaryShared::HaldenWeight::regular;
         Scale scale = Scale::small;
+        // For a master that keeps the masters from being mixed: what it has
+        // where it differs from the others ("4 subpaths").
+        std::optional<std::string> problem;
 
-        // "<weight's name> weight, <Scale> scale".
+        // "<weight's name> weight, <Scale> scale", then ": " and the problem.
         std::string line() const;
         friend bool operator==(const FoundSymbol &, const FoundSymbol &) = default;
     };

@@ -147,10 +147,9 @@ void TemplateValidationSheet::updateDisplay()
         file->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         addLines(*file, result.errorStrings, error);
         addLines(*file, result.warningStrings, warning);
-        std::vector<std::string> variants;
+        // A master that keeps the masters from being mixed is marked as an error.
         for (const TemplateValidationResult::FoundSymbol &found : result.foundSymbols)
-            variants.push_back(found.line());
-        addLines(*file, variants, success);
+            addLines(*file, {found.line()}, found.problem ? error : success);
     }
 
     topLine_->setText(QString::fromStdString(summary_.topLine()));

@@ -554,6 +554,64 @@ TEST_F(BrowserTest, TheSameFontHandedOverAgainKeepsTheListsAndAppliesTheFilterAn
     EXPECT_EQ(navigation->filteredKeys().size(), found.size() + 1);
 }
 
+// A catalogue of no symbols at all, handed over in place of the font's.
+class EmptyCatalogue final : public SymbolProvider {
+public:
+    const std::vector<TskSymbolPtr> &baseSymbols() const override { return base_; }
+    const SymbolsByName &allSymbolsByName() const override { return byName_; }
+    const TessaryShared::SymbolMetadataStore *metadataStore() const override { return &store_; }
+    TskSymbolPtr symbol(const SymbolKey &) const override { return nullptr; }
+    const SymbolsByScalar &compositeSymbolsByPrivateScalar() const override { return byScalar_; }
+
+private:
+    std::vector<TskSymbolPtr> base_;
+    SymbolsByName byName_;
+    TessaryShared::SymbolMetadataStore store_;
+    SymbolsByScalar byScalar_;
+};
+
+// What the model works out from a catalogue (the store it searches, with the
+// custom symbols listed in it, and the count of the shown symbols with their
+// variants) stands for that catalogue only: another one handed over is
+// searched and counted itself, and so is the first when it comes back.
+TEST_F(BrowserTest, WhatIsWorkedOutFromACatalogueStandsForThatCatalogueOnly)
+{
+    customSymbols->add(FakeCustomSymbol::make("trash of mine"));
+    build();
+    const auto names = [&] {
+        std::set<std::string> shown;
+        for (std::ptrdiff_t index = 0; index < static_cast<std::ptrdiff_t>(navigation->filteredKeys().size()); ++index) {
+            const TskSymbolPtr symbol = navigation->symbol(index);
+            shown.insert(symbol ? symbol->name() : "(a key without a symbol)");
+        }
+        return shown;
+    };
+    // As the font picker hands a catalogue over.
+    const auto handOver = [&](std::shared_ptr<const SymbolProvider> provider) {
+        navigation->setSystemSymbolProvider(std::move(provider));
+        navigation->renewFilteredSymbolsID();
+        navigation->reloadSymbols();
+    };
+    const std::shared_ptr<const SymbolProvider> font = navigation->systemSymbolProvider();
+    navigation->setSearchString("trash");
+    const std::set<std::string> found = names();
+    ASSERT_TRUE(found.contains("trash") && found.contains("trash of mine"));
+    navigation->setSearchString("");
+    const std::size_t counted = navigation->shownSymbolCount();
+    ASSERT_GT(counted, navigation->filteredKeys().size()) << "the catalogue's variants are counted";
+
+    handOver(std::make_shared<EmptyCatalogue>());
+    navigation->setSearchString("trash");
+    EXPECT_EQ(names(), std::set<std::string>{"trash of mine"}) << "the custom symbols alone";
+    navigation->setSearchString("");
+    EXPECT_EQ(navigation->shownSymbolCount(), 0u);
+
+    handOver(font);
+    EXPECT_EQ(navigation->shownSymbolCount(), counted);
+    navigation->setSearchString("trash");
+    EXPECT_EQ(names(), found);
+}
+
 TEST_F(BrowserTest, WithoutAFontTheModelListsOnlyCustomSymbolsAndKeepsItsList)
 {
     customSymbols->add(FakeCustomSymbol::make("Solo"));

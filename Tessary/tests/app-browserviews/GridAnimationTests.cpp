@@ -23,8 +23,9 @@ protected:
     {
         BrowserTest::SetUp();
         build();
+        // The window's clock, stepped by hand.
+        windowContext().animationClock().setTimeSource([seconds = seconds] { return *seconds; });
         grid = std::make_unique<GlyphGridViewController>(windowContext());
-        grid->setFrameClock(&clock);
         // Two rows of three cells on screen, far fewer than the catalogue's.
         grid->resize(330, 300);
         grid->show();
@@ -64,8 +65,9 @@ protected:
         AppTestSupport::pumpEvents();
     }
 
+    AnimationClock &clock() { return windowContext().animationClock(); }
+
     std::shared_ptr<double> seconds = std::make_shared<double>(1000);
-    AnimationClock clock{[seconds = seconds] { return *seconds; }};
     std::unique_ptr<GlyphGridViewController> grid;
 };
 
@@ -73,7 +75,7 @@ TEST_F(GridAnimationTest, ACellPlaysABounceFrameByFrame)
 {
     const QRect rest = inkedBox(cellAt(0, 1000));
     ASSERT_GT(rest.width(), 10);
-    EXPECT_FALSE(clock.isRunning()) << "nothing plays yet";
+    EXPECT_FALSE(clock().isRunning()) << "nothing plays yet";
 
     select({0});
     play(AnimatingModel::Preset::bounce);
@@ -88,9 +90,9 @@ TEST_F(GridAnimationTest, ACellPlaysABounceFrameByFrame)
     // Past the end: the frame after the last movement draws the cells still,
     // then the grid lets the clock go.
     EXPECT_LE(edgeDistance(inkedBox(cellAt(0, 1010)), rest), 1);
-    clock.tick();
+    clock().tick();
     EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
-    EXPECT_FALSE(clock.isRunning()) << "nothing moves, no timer runs";
+    EXPECT_FALSE(clock().isRunning()) << "nothing moves, no timer runs";
 }
 
 TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
@@ -106,10 +108,10 @@ TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
     EXPECT_GT(grid->cellAnimation().playingCellCount(), 0u);
     EXPECT_LE(grid->cellAnimation().playingCellCount(), 9u) << "the cells on screen, not the " << rowCount() << " rows";
     ASSERT_GT(rowCount(), 9);
-    EXPECT_TRUE(clock.isRunning());
+    EXPECT_TRUE(clock().isRunning());
 
     grid->hide();
-    EXPECT_FALSE(clock.isRunning()) << "a hidden grid takes no frames";
+    EXPECT_FALSE(clock().isRunning()) << "a hidden grid takes no frames";
     grid->show();
     EXPECT_TRUE(grid->cellAnimation().holdsFrameSubscription()) << "shown again, it picks the animation up";
 
@@ -119,7 +121,7 @@ TEST_F(GridAnimationTest, OnlyCellsOnScreenPlayAndOnlyWhileTheGridIsShown)
     sidebar->setAnimatingModel(model);
     grid->rightSidebarModelDidChange();
     EXPECT_FALSE(grid->cellAnimation().holdsFrameSubscription());
-    EXPECT_FALSE(clock.isRunning());
+    EXPECT_FALSE(clock().isRunning());
     EXPECT_EQ(grid->cellAnimation().playingCellCount(), 0u);
 }
 
@@ -168,7 +170,7 @@ TEST_F(GridAnimationTest, FramesMakeNothingAnewButTheMovingSymbols)
     std::vector<QImage> frames;
     for (int frame = 1; frame <= 6; ++frame) {
         *seconds = 1000.05 + frame / 20.0;
-        clock.tick();
+        clock().tick();
         viewport.repaint();
         frames.push_back(viewport.grab().toImage());
     }
@@ -180,12 +182,12 @@ TEST_F(GridAnimationTest, FramesMakeNothingAnewButTheMovingSymbols)
 
 TEST_F(GridAnimationTest, WithoutAClockCellsStayStill)
 {
-    grid->setFrameClock(nullptr);
+    grid->cellSymbols().animation().setFrameClock(nullptr);
     const QRect rest = inkedBox(cellAt(0, 1000));
     select({0});
     play(AnimatingModel::Preset::bounce);
     EXPECT_EQ(inkedBox(cellAt(0, 1000.25)), rest);
-    EXPECT_FALSE(clock.isRunning());
+    EXPECT_FALSE(clock().isRunning());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "TessaryShared/drawing/SymbolDrawing.h"
 #include "platform/support/Log.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -282,6 +283,51 @@ TEST_F(GridTest, SelectAllSelectsEveryCellOfTheGridAndOfTheStrip)
     }
 }
 
+// The grid's item model keeps to the item model's rules through every kind of
+// change of its rows: a search and a category (the rows made anew), custom
+// symbols added (rows inserted, the others kept) and deleted, a custom
+// symbol renamed in place; in the grid and in the strip.
+TEST_F(GridTest, TheItemModelKeepsToTheRulesThroughEveryChangeOfItsRows)
+{
+    for (const bool strip : {false, true}) {
+        SCOPED_TRACE(strip ? "strip" : "grid");
+        makeGrid(strip);
+        QAbstractItemModel &model = *grid->collectionView()->model();
+        const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        // The rows once the grid has followed the change: one per shown key.
+        const auto follows = [&] {
+            AppTestSupport::pumpEvents();
+            return model.rowCount() == static_cast<int>(navigation->filteredKeys().size());
+        };
+        navigation->setSearchString("a");
+        EXPECT_TRUE(follows());
+        navigation->setSearchString("");
+        navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+        EXPECT_TRUE(follows());
+
+        navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+        const auto first = AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " m of mine");
+        customSymbols->add(first);
+        EXPECT_TRUE(follows());
+        const int rows = model.rowCount();
+        const int reloads = grid->reloadCount();
+        customSymbols->add({AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " a of mine"),
+                            AppTestSupport::FakeCustomSymbol::make(std::string(strip ? "strip" : "grid") + " z of mine")});
+        EXPECT_TRUE(follows());
+        EXPECT_EQ(model.rowCount(), rows + 2);
+        EXPECT_EQ(grid->reloadCount(), reloads) << "inserted, not made anew";
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(model.index(row, 0).data().toString().toStdString(), navigation->symbol(row)->name());
+
+        const QModelIndex renamed = model.index(this->row(first->name()), 0);
+        ASSERT_TRUE(model.setData(renamed, QStringLiteral("renamed of mine"), Qt::EditRole));
+        EXPECT_EQ(renamed.data().toString(), "renamed of mine");
+        ASSERT_TRUE(customSymbols->deleteSymbolAndDependents(first->uuid()));
+        EXPECT_TRUE(follows());
+        EXPECT_EQ(model.rowCount(), rows + 1);
+    }
+}
+
 // A dragged cell carries its picture without the selection's look, and the
 // cell stays selected; the card of a stack shows only while no symbol's
 // variants are focused.
@@ -308,13 +354,13 @@ TEST_F(GridTest, ADraggedCellShowsNoSelectionAndTheStackFollowsTheFocus)
         if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i)); symbol && symbol->hasVariants())
             withVariants = symbol;
     ASSERT_TRUE(withVariants) << "the sample catalogue has a symbol with variants";
-    EXPECT_EQ(grid->variantIndicatorStyle(*withVariants), VariantIndicatorStyle::stack);
+    EXPECT_EQ(grid->model().variantIndicatorStyle(*withVariants), VariantIndicatorStyle::stack);
     ASSERT_TRUE(navigation->showVariants(withVariants));
     AppTestSupport::pumpEvents();
     ASSERT_TRUE(navigation->focusedSymbol());
     for (std::size_t i = 0; i < navigation->filteredKeys().size(); ++i)
         if (const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i))) {
-            EXPECT_EQ(grid->variantIndicatorStyle(*symbol), std::nullopt) << symbol->name();
+            EXPECT_EQ(grid->model().variantIndicatorStyle(*symbol), std::nullopt) << symbol->name();
         }
 }
 
@@ -386,7 +432,7 @@ TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
     GridCellImages images;
     const TskSymbolPtr first = navigation->symbol(0);
     images.image({first->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1},
-                 *first, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+                 *first, grid->cellSymbols().renderer(), grid->cellSymbols().metrics(), GlyphGridViewController::symbolArea);
     // The fixture's first symbols are drawn in one colour each: alike in size.
     const std::size_t oneImage = images.bytes();
     images.clear();
@@ -394,13 +440,13 @@ TEST_F(GridTest, TheCellImageCacheStaysWithinItsBound)
     for (std::size_t i = 0; i < 6; ++i) {
         const TskSymbolPtr symbol = navigation->symbol(static_cast<std::ptrdiff_t>(i));
         images.image({symbol->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1},
-                     *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+                     *symbol, grid->cellSymbols().renderer(), grid->cellSymbols().metrics(), GlyphGridViewController::symbolArea);
     }
     EXPECT_LE(images.bytes(), images.maximumBytes());
     EXPECT_EQ(images.count(), 3u);
     const TskSymbolPtr last = navigation->symbol(5);
     images.image({last->symbolKey(), 1, HaldenWeight::regular, TessaryShared::SystemAppearance::Mode::light, 1}, *last,
-                 grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+                 grid->cellSymbols().renderer(), grid->cellSymbols().metrics(), GlyphGridViewController::symbolArea);
     EXPECT_EQ(images.drawnCount(), 7u) << "the last image is kept";
 }
 
@@ -424,11 +470,11 @@ TEST_F(GridTest, SingleColourCellsAreKeptAsCoverage)
         GridCellImages images;
         const GridCellImages::Key key{symbol->symbolKey(), 1, HaldenWeight::regular, c.appearance, 1};
         const QImage drawn =
-            images.image(key, *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+            images.image(key, *symbol, grid->cellSymbols().renderer(), grid->cellSymbols().metrics(), GlyphGridViewController::symbolArea);
         EXPECT_EQ(drawn.format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(images.bytes(), static_cast<std::size_t>(drawn.width() * drawn.height()) * c.bytesPerPixel);
         const QImage again =
-            images.image(key, *symbol, grid->renderer(), grid->cellMetrics(), GlyphGridViewController::symbolArea);
+            images.image(key, *symbol, grid->cellSymbols().renderer(), grid->cellSymbols().metrics(), GlyphGridViewController::symbolArea);
         EXPECT_EQ(images.drawnCount(), 1u);
         EXPECT_TRUE(again == drawn) << "shown from the cache as drawn";
         // The most opaque pixel keeps the appearance's colour: light on dark.
@@ -522,19 +568,19 @@ TEST_F(GridTest, CellsDrawnAheadAreTheCellsDrawnOneByOne)
             wanted.push_back({keyOf(*symbol, weight, appearance), symbol});
         wanted.push_back(wanted.front()); // asked twice, drawn once
         const std::size_t drawnAhead =
-            ahead.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+            ahead.drawAhead(wanted, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea);
         EXPECT_EQ(drawnAhead, symbols.size());
         EXPECT_EQ(ahead.drawnCount(), symbols.size());
         GridCellImages oneByOne;
         for (const TskSymbolPtr &symbol : symbols) {
             SCOPED_TRACE(symbol->name());
-            const QImage kept = ahead.image(keyOf(*symbol, weight, appearance), *symbol, grid->renderer(), metrics,
+            const QImage kept = ahead.image(keyOf(*symbol, weight, appearance), *symbol, grid->cellSymbols().renderer(), metrics,
                                             GlyphGridViewController::symbolArea);
-            EXPECT_TRUE(kept == oneByOne.image(keyOf(*symbol, weight, appearance), *symbol, grid->renderer(),
+            EXPECT_TRUE(kept == oneByOne.image(keyOf(*symbol, weight, appearance), *symbol, grid->cellSymbols().renderer(),
                                                metrics, GlyphGridViewController::symbolArea));
         }
         EXPECT_EQ(ahead.drawnCount(), symbols.size()) << "each was shown as drawn ahead";
-        EXPECT_EQ(ahead.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea), 0u)
+        EXPECT_EQ(ahead.drawAhead(wanted, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea), 0u)
             << "nothing left to draw";
 
         const TskSymbol &first = *symbols.front();
@@ -552,7 +598,7 @@ TEST_F(GridTest, CellsDrawnAheadAreTheCellsDrawnOneByOne)
         };
         for (const auto &other : others) {
             const std::size_t before = ahead.drawnCount();
-            ahead.image(other.key, first, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
+            ahead.image(other.key, first, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea);
             EXPECT_EQ(ahead.drawnCount(), before + 1) << other.what;
         }
     }
@@ -606,7 +652,7 @@ TEST_F(GridTest, CustomCellsDrawnAheadAreTheCellsDrawnOneByOne)
     std::vector<GridCellImages::Wanted> wanted{{keyOf(*system), system}};
     for (const auto &symbol : ahead)
         wanted.push_back({keyOf(*symbol), symbol});
-    EXPECT_EQ(images.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea),
+    EXPECT_EQ(images.drawAhead(wanted, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea),
               ahead.size() + 1);
     GridCellImages oneByOne;
     for (std::size_t i = 0; i < made.size(); ++i) {
@@ -614,8 +660,8 @@ TEST_F(GridTest, CustomCellsDrawnAheadAreTheCellsDrawnOneByOne)
         EXPECT_TRUE(ahead[i]->isTemplateParsed());
         EXPECT_EQ(ahead[i]->cachedPathTag(), twins[i]->cachedPathTag());
         const QImage kept =
-            images.image(keyOf(*ahead[i]), *ahead[i], grid->renderer(), metrics, GlyphGridViewController::symbolArea);
-        EXPECT_TRUE(kept == oneByOne.image(keyOf(*twins[i]), *twins[i], grid->renderer(), metrics,
+            images.image(keyOf(*ahead[i]), *ahead[i], grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea);
+        EXPECT_TRUE(kept == oneByOne.image(keyOf(*twins[i]), *twins[i], grid->cellSymbols().renderer(), metrics,
                                            GlyphGridViewController::symbolArea));
     }
     EXPECT_EQ(images.drawnCount(), ahead.size() + 1) << "each was shown as drawn ahead";
@@ -693,15 +739,15 @@ TEST_F(GridTest, ListedCellsReadOnTheDrawingThreadsAreTheCellsReadOneByOne)
     std::vector<GridCellImages::Wanted> wanted;
     for (const auto &symbol : drawnAhead.symbols)
         wanted.push_back({keyOf(*symbol), symbol});
-    EXPECT_EQ(images.drawAhead(wanted, grid->renderer(), metrics, GlyphGridViewController::symbolArea), uuids.size());
+    EXPECT_EQ(images.drawAhead(wanted, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea), uuids.size());
     GridCellImages alone;
     for (std::size_t i = 0; i < uuids.size(); ++i) {
         const DrawnSymbol &read = *drawnAhead.symbols[i];
         const DrawnSymbol &here = *drawnOneByOne.symbols[i];
         SCOPED_TRACE(here.name());
         EXPECT_TRUE(read.isTemplateParsed());
-        const QImage kept = images.image(keyOf(read), read, grid->renderer(), metrics, GlyphGridViewController::symbolArea);
-        EXPECT_TRUE(kept == alone.image(keyOf(here), here, grid->renderer(), metrics, GlyphGridViewController::symbolArea));
+        const QImage kept = images.image(keyOf(read), read, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea);
+        EXPECT_TRUE(kept == alone.image(keyOf(here), here, grid->cellSymbols().renderer(), metrics, GlyphGridViewController::symbolArea));
         EXPECT_EQ(read.templateSVG(), here.templateSVG());
         EXPECT_EQ(read.cachedPathTag(), here.cachedPathTag());
         EXPECT_EQ(read.templateProblem(), here.templateProblem());
@@ -741,7 +787,7 @@ TEST_F(GridTest, ANewSearchDrawsTheCellsItShowsAheadOnly)
         for (int row = 0; row < view->model()->rowCount(); ++row)
             shown += view->visualRect(view->model()->index(row, 0)).intersects(area) ? 1 : 0;
         ASSERT_GE(shown, 3u);
-        grid->drawCellsAhead(area);
+        grid->collectionView()->drawCellsAhead(area);
         EXPECT_EQ(grid->cellImages().drawnCount() - before, shown);
         EXPECT_EQ(grid->cellImages().count(), shown);
         view->viewport()->repaint();

@@ -116,6 +116,16 @@ protected:
         ASSERT_TRUE(fs::is_regular_file(index()));
     }
 
+    // The library copied back from pristine, with the index a start writes
+    // for the copy: a copy gives every file a new stamp, so the index copied
+    // with it no longer matches any package.
+    void restore(const fs::path &pristine)
+    {
+        fs::remove_all(library());
+        fs::copy(pristine, library(), fs::copy_options::recursive);
+        (void)listing(open());
+    }
+
     // Another program renames the second drawn symbol: same size, other time.
     void renameSecondBehind()
     {
@@ -173,8 +183,7 @@ TEST_F(CustomSymbolIndexTest, AStartGivesWhatAFullReadGivesWhateverStateTheIndex
     fs::remove_all(pristine);
     fs::copy(library(), pristine, fs::copy_options::recursive);
     for (const auto &c : cases) {
-        fs::remove_all(library());
-        fs::copy(pristine, library(), fs::copy_options::recursive);
+        restore(pristine);
         c.change();
         const Listing started = listing(open());
         fs::remove(index());
@@ -486,8 +495,7 @@ TEST_F(CustomSymbolIndexTest, AManagerThatGoesBeforeItTookItsIndexLeavesOneTheNe
     for (const auto &change : changes)
         for (const auto &use : uses) {
             SCOPED_TRACE(std::string(change.what) + ", " + use.what);
-            fs::remove_all(library());
-            fs::copy(pristine, library(), fs::copy_options::recursive);
+            restore(pristine);
             change.change();
             const std::optional<std::string> before =
                 fs::exists(index()) ? std::optional(readText(index())) : std::nullopt;

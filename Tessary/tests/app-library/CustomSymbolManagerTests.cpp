@@ -637,14 +637,18 @@ TEST_F(KilledDeletionTest, ADeletionKilledAtAnyPointLeavesNoOrphanAndTheNextStar
 // The child's part: keeps editing a symbol every 50 ms, each edit a new name,
 // as a designer who never pauses for a second, and reports the name that
 // was saved first once it is on disk. It stops reporting after 200 edits
-// (ten seconds at least) without a save.
+// (ten seconds at least) without a save. The edits' timer never fires
+// early, so however busy the machine, no more than 21 edits come within the
+// first second (fewer when the loop is slow).
+constexpr int editInterval = 50;
 const bool editingChild = registerChildRole("keep-editing", [](const std::vector<std::string> &arguments, int report) {
     auto manager = LibraryCustomSymbolManager::make(arguments.at(0), namedBuilders());
     const Uuid uuid = *Uuid::fromString(arguments.at(1));
     int edits = 0;
     bool reported = false;
     QTimer editor;
-    editor.setInterval(50);
+    editor.setTimerType(Qt::PreciseTimer);
+    editor.setInterval(editInterval);
     QObject::connect(&editor, &QTimer::timeout, [&] {
         if (!reported && edits > 0 && manager->queuedWriteCount() == 0) {
             manager->waitForPendingWrites();
@@ -672,6 +676,9 @@ TEST_F(CustomSymbolsTest, EditsThatNeverPauseAreSavedWithinASecondOfTheFirstAndS
     const std::string saved = child.nextLine();
     ASSERT_TRUE(child.kill());
     ASSERT_EQ(saved.rfind("Edit ", 0), 0u) << saved;
+    // Counted in the child's edits, which come no faster than one per 50 ms:
+    // the first save took at most a second and a half of editing.
+    EXPECT_LE(std::stoi(saved.substr(5)), 1500 / editInterval) << "the first save waited for the edits to pause";
 
     // The kill came while the edits went on: the record holds that edit or a
     // later one, whole.
@@ -816,7 +823,8 @@ TEST_F(CustomSymbolsTest, TemplatesSavedByInkscapeImportAsDrawnSymbols)
     } catch (const VexillaLib::Template::Error &error) {
         ASSERT_TRUE(error.result());
         ASSERT_EQ(error.result()->errors.size(), 1u);
-        EXPECT_EQ(error.result()->errors.front().localizedDescription(), "The provided variants are not interpolatable.");
+        EXPECT_EQ(error.result()->errors.front().localizedDescription(),
+                  "The provided variants are not interpolatable. Black-S: 3 subpaths; Ultralight-S, Regular-S: 4 subpaths");
     }
     manager->waitForPendingWrites();
 }

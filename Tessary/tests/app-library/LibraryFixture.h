@@ -238,6 +238,16 @@ inline void reportLine(int report, const std::string &line)
     [[maybe_unused]] const ssize_t written = ::write(report, text.data(), text.size());
 }
 
+// The test program, as read when it starts. Read later, /proc/self/exe is
+// resolved against the mounts the program was started among: once a test
+// has a mount namespace of its own (SmallDisk), a program started inside a
+// chroot would be named by its path outside the root, which nothing inside
+// the root can start.
+inline const std::string testProgram = [] {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).string();
+}();
+
 class ChildProcess {
 public:
     ChildProcess(const std::string &role, const std::vector<std::string> &arguments)
@@ -258,7 +268,7 @@ public:
             environment.push_back(variable.data());
         environment.push_back(nullptr);
         // The role runs as the tests' environment is set up, before any test.
-        std::string program = fs::read_symlink("/proc/self/exe").string();
+        std::string program = testProgram;
         char *argv[] = {program.data(), nullptr};
         if (::posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, environment.data()) != 0)
             pid_ = -1;

@@ -1,17 +1,20 @@
 // The application delegate: the saved appearance and its menu, the launch
 // steps, files handed to the program and the flush at the end.
 #include "Tessary/tests/support/FakeLibrary.h"
+#include "Tessary/tests/support/FirstStart.h"
 #include "Tessary/tests/support/WindowHarness.h"
 
 #include "Tessary/fonts/FontInstallationFixer.h"
 #include "Tessary/fonts/WhatsNewWindow.h"
 #include "Tessary/shell/Application.h"
 #include "Tessary/shell/fontcheck/FontCheckArea.h"
+#include "Tessary/shell/import/ImportArea.h"
 #include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -156,6 +159,43 @@ TEST_F(AppDelegateTest, AtFirstLaunchTheFontAlertWaitsUntilWhatsNewIsClosed)
     EXPECT_FALSE(whatsNewWindow->isVisible());
     EXPECT_NE(again.window->area<FontCheckArea>().fontAlert(), nullptr);
     EXPECT_EQ(scans, 1);
+}
+
+// A first start with fonts missing and a template that cannot be imported
+// named on the command line: What's New alone, then the font alert, then
+// the import's alert, each alone, each with the keys, so that Return
+// answers it.
+TEST_F(AppDelegateTest, AFirstStartWithATemplateShowsOneDialogAtATimeEachTakingTheKeys)
+{
+    AppTestSupport::FirstStart start(home());
+    ASSERT_TRUE(start.launch());
+    const ImportArea &import = start.harness.window->area<ImportArea>();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !import.isImporting(); }));
+    AppTestSupport::pumpEvents();
+
+    WhatsNewWindow *whatsNew = WhatsNewWindow::existing();
+    ASSERT_NE(whatsNew, nullptr);
+    EXPECT_TRUE(whatsNew->isVisible());
+    EXPECT_TRUE(start.shownDialogs().empty()) << "What's New comes first, alone";
+    QTest::mouseClick(whatsNew->continueButton(), Qt::LeftButton);
+    AppTestSupport::pumpEvents();
+    EXPECT_FALSE(whatsNew->isVisible());
+
+    for (const char *message : {AppTestSupport::FirstStart::fontAlertMessage, AppTestSupport::FirstStart::importAlertMessage}) {
+        const std::vector<QDialog *> shown = start.shownDialogs();
+        ASSERT_EQ(shown.size(), 1u) << message << ": one at a time";
+        auto *alert = qobject_cast<QMessageBox *>(shown.front());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->text().toStdString(), message);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(alert, 5 * 60 * 1000)) << message << ": it is the active window";
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && alert->isAncestorOf(focus)) << message << ": it has the keys";
+        const QPointer<QMessageBox> answered(alert);
+        QTest::keyClick(focus, Qt::Key_Return);
+        AppTestSupport::pumpEvents();
+        EXPECT_TRUE(!answered || !answered->isVisible()) << message << ": Return answers it";
+    }
+    EXPECT_TRUE(start.shownDialogs().empty());
 }
 
 TEST_F(AppDelegateTest, CheckInstalledFontsFollowsTheItemAboveItAfterASeparator)

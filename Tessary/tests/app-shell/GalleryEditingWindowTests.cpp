@@ -3,11 +3,15 @@
 // and the canvas share the selection (a subpath picked on the canvas
 // scrolls into view in the list), ties drawn on the canvas play in the
 // inspector's animation tab and are there again after the library is
-// opened anew, a marquee picks ties, the rotation anchor's edits are undone
-// and redone across the canvas's re-reads, and Delete and Backspace delete
-// what has the keyboard focus; a search that keeps the symbol selected keeps
+// opened anew, a marquee picks ties, a subpath given a layer of its own (by
+// a move or a split) or dragged onto another layer in the list leaves the
+// ties of the others drawn as before, the rotation
+// anchor's edits are undone and redone across the canvas's re-reads, and
+// Delete and Backspace delete what has the keyboard focus; Ctrl+Z undoes a
+// command of the canvas's menu; a search that keeps the symbol selected keeps
 // its editors and what is picked in them. Pointer and keys go to the window as the
 // window system sends them, routed by the window itself.
+#include "Tessary/library/LibraryCustomSymbolManager.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/collections/CollectionsArea.h"
 #include "Tessary/shell/gallery/CanvasWrapper.h"
@@ -17,7 +21,9 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/animation/DrawAnimator.h"
+#include "TessaryShared/animation/DrawPass.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/EditingCanvas.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
@@ -31,16 +37,27 @@
 #include "TessaryShared/tests/views/WidgetDriving.h"
 
 #include <QAction>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <tuple>
 
 namespace {
@@ -72,7 +89,7 @@ void showInGallery(WindowHarness &harness, const TskSymbolPtr &symbol)
 
 CanvasWrapper *editingCanvas(WindowHarness &harness)
 {
-    return harness.window->shownEditingCanvas();
+    return AppTestSupport::shownEditingCanvas(*harness.window);
 }
 
 AnnotationSelectionSet selectionIn(WindowHarness &harness)
@@ -352,14 +369,15 @@ TEST_F(GalleryEditingWindow, TiesDrawnOnTheCanvasPlayInTheAnimationTabAndStayAft
 
 // A window with its menus (so the Edit menu's shortcuts are there), active,
 // showing a drawn bar in the gallery with the inspector on its animation tab.
+// (Or another drawn symbol, made of the template given.)
 struct BarWindow {
-    BarWindow()
+    explicit BarWindow(const std::string &templateData = CustomSymbolFixture::barTemplate())
     {
         harness.showWithMenus();
         EXPECT_TRUE(QTest::qWaitForWindowActive(harness.window.get(), 5 * 60 * 1000));
         CustomSymbolManager &library = *harness.models().customSymbolManager;
         bar = std::dynamic_pointer_cast<DrawnSymbol>(library.symbol(
-            library.makeNewDrawnSymbol("bar", std::nullopt, CustomSymbolFixture::barTemplate(), true, std::nullopt)));
+            library.makeNewDrawnSymbol("bar", std::nullopt, templateData, true, std::nullopt)));
         EXPECT_TRUE(bar);
         showInGallery(harness, bar);
         QTest::mouseClick(&sidebar().tabButton(RightSidebarTabMode::animation), Qt::LeftButton);
@@ -408,6 +426,22 @@ struct BarWindow {
         ASSERT_EQ(regularTies(*bar).size(), 2u);
         input.key(Qt::Key_Escape);
         ASSERT_FALSE(ties.isAddingTies());
+    }
+
+    // A click on the thumbnail of the bar's layer's row in the layer list,
+    // which takes the focus and picks the layer.
+    void pickTheLayerByItsRow()
+    {
+        auto *pane = dynamic_cast<AnnotationPane *>(sidebar().lowerPane());
+        ASSERT_TRUE(pane && pane->list());
+        TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(outline.topLevelItem(0)));
+        ASSERT_TRUE(row && row->thumbnail());
+        input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), &outline);
+        const AnnotationSelectionSet picked = selectionIn(harness);
+        ASSERT_EQ(picked.size(), 1u);
+        ASSERT_EQ(picked.begin()->kind(), TessaryShared::AnnotationSelection::Case::layer);
     }
 
     WindowHarness harness;
@@ -483,25 +517,437 @@ TEST_F(GalleryEditingWindow, DeleteAndBackspaceDeleteWhatHasTheFocus)
     }
 }
 
-// A marquee dragged on the canvas over both ties of the picked layer makes
-// both active; Delete then removes them.
+// A marquee dragged from the empty canvas over both ties of the picked layer
+// makes both active and keeps the layer picked, whether it was picked on the
+// canvas or by its row in the layer list; Delete then removes them.
 TEST_F(GalleryEditingWindow, AMarqueeOverTiesPicksThem)
 {
-    BarWindow w;
-    w.addTwoTies();
+    for (const bool byRow : {false, true}) {
+        SCOPED_TRACE(byRow ? "layer picked by its row" : "layer picked on the canvas");
+        BarWindow w;
+        w.addTwoTies();
+        if (HasFatalFailure())
+            return;
+        if (byRow) {
+            w.pickTheLayerByItsRow();
+            if (HasFatalFailure())
+                return;
+        }
+        const AnnotationSelectionSet picked = selectionIn(w.harness);
+        TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+        const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
+        ASSERT_EQ(items.size(), 2u);
+        QRectF around;
+        for (const auto &item : items)
+            around = around.united(QRectF(item.start, item.end).normalized());
+        const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
+        TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+        ASSERT_FALSE(canvas.subpathAt(canvas.mapFrom(w.editor(), editor.mapTo(w.editor(), from.toPoint()))))
+            << "the marquee starts on the empty canvas";
+        w.input.drag(editor, from, to);
+        EXPECT_EQ(editor.activeTieIDs().size(), 2u);
+        EXPECT_EQ(selectionIn(w.harness), picked) << "the layer stays picked";
+        w.input.key(Qt::Key_Delete);
+        EXPECT_TRUE(regularTies(*w.bar).empty());
+    }
+}
+
+// The layer of a subpath as the symbol stores it.
+std::optional<TessaryShared::Layer<TessaryShared::UnifiedLayerInfo>>
+layerHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessaryShared::SubpathIndex index)
+{
+    for (const auto &[id, layer] : annotation.layerTree.layers(annotation.layerTree.rootID()))
+        if (layer.subpathIndices.contains(index))
+            return layer;
+    return std::nullopt;
+}
+
+// The subpath of the symbol that the draw-on draws each tie on at a master,
+// rendered with the inspector's renderer; the ties by name, their linked ids
+// named in `names`.
+using DrawnOn = std::map<std::string, std::int64_t>;
+DrawnOn drawnOn(WindowHarness &harness, const DrawnSymbol &symbol, TessaryShared::MainWeight master,
+                const std::map<Platform::Uuid, std::string> &names)
+{
+    const auto info = harness.models().rightSidebarModel->renderingModel().render(
+        symbol, TessaryShared::SymbolRenderingMetrics::drawConfig(master));
+    if (!info) {
+        ADD_FAILURE() << "no rendering";
+        return {};
+    }
+    const TessaryShared::DrawSpec::DrawPassResult pass =
+        TessaryShared::DrawSpec::drawPass(*info, *symbol.drawCache(), nullptr);
+    DrawnOn result;
+    for (const auto &[layer, data] : pass.layerDataByIndex) {
+        const TessaryShared::SubpathIndexSet *shape =
+            info->constructedLayerSet().layers.at(static_cast<std::size_t>(layer)).shape.subpathIndicesIfAny();
+        const std::vector<TessaryShared::SubpathIndex> indices(shape->begin(), shape->end());
+        for (const TessaryShared::DrawSpec::SubpathData &subpath : data.subpaths)
+            for (const auto &drawn : subpath.keyFrameData)
+                for (const TessaryShared::RailRoadTie &tie : subpath.ties)
+                    if (tie.id == drawn.tieID)
+                        result.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
+                                       indices.at(static_cast<std::size_t>(subpath.subpathIndex)).rawValue);
+    }
+    return result;
+}
+
+// The ring-and-dot symbol in the window under Draw On, with ties on the
+// ring's outline (two), on its hole and on the dot inside the hole, each
+// placed with its subpath picked on the canvas as a person places them.
+struct TiedRing {
+    BarWindow w{CustomSymbolFixture::ringAndDotTemplate()};
+    TessaryShared::AnnotationCanvas *subpaths = nullptr;
+    TessaryShared::RailRoadTieEditor *ties = nullptr;
+    QRectF outline, hole, dot;
+    // In the hole, left of the dot: where a click picks the hole.
+    QPointF inHole;
+    // The ties' linked ids, by the names the checks use.
+    std::map<Platform::Uuid, std::string> names;
+    // Where the draw-on draws each tie with every subpath in the ring's layer.
+    const DrawnOn placed{{"outline's first", 0}, {"outline's second", 0}, {"hole's", 1}, {"dot's", 2}};
+
+    // A click where a person sees the point of the canvas.
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        if (ties->isVisible())
+            w.input.click(*ties, ties->mapFrom(subpaths, at), button);
+        else
+            w.input.click(*subpaths, at, button);
+    }
+
+    void placeTies()
+    {
+        using TessaryShared::SubpathIndex;
+        w.choosePreset("Draw On");
+        ASSERT_TRUE(w.editor());
+        CanvasWrapper &canvas = *w.editor();
+        subpaths = canvas.editingCanvas().annotationCanvas();
+        ties = &canvas.tieEditor();
+        const auto bounds = [&](int index) {
+            for (const TessaryShared::CanvasSubpath &subpath : subpaths->subpaths())
+                if (subpath.index == SubpathIndex(index))
+                    return subpath.bounds;
+            ADD_FAILURE() << "no subpath " << index;
+            return QRectF();
+        };
+        outline = bounds(0), hole = bounds(1), dot = bounds(2);
+        ASSERT_TRUE(outline.contains(hole) && hole.contains(dot));
+        // On the ring's band, left of the hole: above it and below it; in the
+        // hole, left of the dot and in its corner (a tie there keeps clear of
+        // the dot); the dot's middle.
+        const double band = (outline.left() + hole.left()) / 2;
+        const QPointF above(band, (outline.top() + hole.top()) / 2), below(band, (hole.bottom() + outline.bottom()) / 2);
+        inHole = QPointF(hole.left() + 0.15 * hole.width(), hole.center().y());
+        const QPointF holeCorner(hole.left() + 0.12 * hole.width(), hole.top() + 0.12 * hole.height());
+        // The subpath picked, then a tie added at each point as a person adds them.
+        const auto place = [&](QPointF pick, std::initializer_list<QPointF> points) {
+            click(pick);
+            ASSERT_TRUE(ties->isVisible());
+            w.input.click(*ties->toolbar()->addTiesToggle(), ties->toolbar()->addTiesToggle()->rect().center());
+            ASSERT_TRUE(ties->isAddingTies());
+            for (const QPointF &point : points) {
+                w.input.move(*ties, ties->mapFrom(subpaths, point));
+                ASSERT_TRUE(ties->ghost()) << "the ghost tie follows the pointer";
+                w.input.click(*ties, ties->mapFrom(subpaths, point));
+            }
+            w.input.key(Qt::Key_Escape);
+            ASSERT_FALSE(ties->isAddingTies());
+        };
+        for (const auto &[pick, points] : {std::pair{above, std::initializer_list<QPointF>{above, below}},
+                                           {inHole, {holeCorner}},
+                                           {dot.center(), {dot.center()}}}) {
+            place(pick, points);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        // The ties by the subpath each was placed for, by linked id.
+        std::map<std::int64_t, std::vector<Platform::Uuid>> byPick;
+        for (const TessaryShared::RailRoadTie &tie : regularTies(*w.bar))
+            byPick[tie.favoredSubpathIndex.value_or(-1)].push_back(tie.linkedID);
+        ASSERT_EQ(byPick[0].size(), 2u);
+        ASSERT_EQ(byPick[1].size(), 1u);
+        ASSERT_EQ(byPick[2].size(), 1u);
+        names = {{byPick[0][0], "outline's first"}, {byPick[0][1], "outline's second"}, {byPick[1][0], "hole's"},
+                 {byPick[2][0], "dot's"}};
+        for (const TessaryShared::MainWeight master : TessaryShared::MainWeight::allCases())
+            ASSERT_EQ(drawnOn(master), placed) << "master " << int(master);
+    }
+
+    DrawnOn drawnOn(TessaryShared::MainWeight master) { return ::drawnOn(w.harness, *w.bar, master, names); }
+
+    // The ties of a layer at a master: their names and favoured subpaths.
+    std::map<std::string, std::int64_t> favoured(const TessaryShared::Layer<TessaryShared::UnifiedLayerInfo> &layer,
+                                                 TessaryShared::MainWeight master) const
+    {
+        std::map<std::string, std::int64_t> result;
+        for (const TessaryShared::RailRoadTie &tie : layer.info.drawRailRoadTies[master].ties)
+            result.emplace(names.contains(tie.linkedID) ? names.at(tie.linkedID) : "another tie",
+                           tie.favoredSubpathIndex.value_or(-1));
+        return result;
+    }
+
+    // The symbol's record on disk, once the library wrote it.
+    TessaryShared::UnifiedSymbolAnnotation stored()
+    {
+        CustomSymbolManager &library = *w.harness.models().customSymbolManager;
+        library.flushQueuedWrites();
+        library.waitForPendingWrites();
+        std::ifstream in(dynamic_cast<LibraryCustomSymbolManager &>(library).customSymbolsURL() /
+                         (w.bar->uuid().uuidString() + ".customsymbol") / "CustomSymbol.json");
+        const DrawnSymbolInfo record = DrawnSymbolInfo::decoded(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        EXPECT_TRUE(record.annotations.unifiedTree);
+        return record.annotations.unifiedTree.value_or(TessaryShared::UnifiedSymbolAnnotation());
+    }
+
+    // The item of the canvas's menu over the point, triggered.
+    void chooseOnTheCanvas(QPointF at, const QString &title)
+    {
+        click(at, Qt::RightButton);
+        ASSERT_TRUE(AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == title)
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << title.toStdString();
+        chosen->trigger();
+        menu->close();
+        pumpEvents();
+    }
+
+    void undo()
+    {
+        QAction *item = w.harness.window->context().commands().makeItem("undo:", w.harness.window.get());
+        item->trigger();
+        delete item;
+        pumpEvents();
+    }
+};
+
+// The hole, whose index lies below the dot's, picked on the canvas and given
+// a layer of its own by the canvas's Move Selection to New Layer, the layer
+// list's New Layer, or the canvas's Split Selection into New Layers. The
+// ring's layer keeps the outline's and the dot's ties on every master, the
+// dot's renumbered for the smaller layer, also on disk, and the draw-on draws
+// each of them on its own subpath; the hole's tie goes with the hole, into
+// the split's copy of the ring's layer, or away with a move, whose new layer
+// starts without any. One undo brings back every tie as it was.
+TEST_F(GalleryEditingWindow, GivingASubpathANewLayerKeepsTheTiesOfTheSubpathsThatStay)
+{
+    using TessaryShared::MainWeight;
+    using TessaryShared::SubpathIndex;
+    enum class Command { canvasMove, listNewLayer, canvasSplit };
+    for (const Command command : {Command::canvasMove, Command::listNewLayer, Command::canvasSplit}) {
+        const bool split = command == Command::canvasSplit;
+        SCOPED_TRACE(command == Command::canvasMove     ? "the canvas's Move Selection to New Layer"
+                     : command == Command::listNewLayer ? "the layer list's New Layer"
+                                                        : "the canvas's Split Selection into New Layers");
+        TiedRing r;
+        r.placeTies();
+        if (HasFatalFailure())
+            return;
+        const TessaryShared::UnifiedSymbolAnnotation beforeTheEdit = r.w.bar->unifiedAnnotation();
+
+        // The hole picked on the canvas, then given its layer.
+        r.click(r.inHole);
+        ASSERT_EQ(selectionIn(r.w.harness).size(), 1u);
+        ASSERT_EQ(selectionIn(r.w.harness).begin()->subpathIndex(), SubpathIndex(1));
+        if (command == Command::listNewLayer) {
+            auto *pane = dynamic_cast<AnnotationPane *>(r.w.sidebar().lowerPane());
+            ASSERT_TRUE(pane && pane->list());
+            QMenu *menu = pane->list()->addButton()->menu();
+            QAction *newLayer = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == "New Layer")
+                    newLayer = action;
+            ASSERT_NE(newLayer, nullptr);
+            newLayer->trigger();
+            pumpEvents();
+        } else {
+            r.chooseOnTheCanvas(r.inHole, split ? "Split Selection into New Layers" : "Move Selection to New Layer");
+            if (HasFatalFailure())
+                return;
+        }
+
+        const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+            SCOPED_TRACE(where);
+            const auto ring = layerHolding(annotation, SubpathIndex(0));
+            const auto hole = layerHolding(annotation, SubpathIndex(1));
+            ASSERT_TRUE(ring && hole);
+            EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0, 2}));
+            EXPECT_EQ(hole->subpathIndices, TessaryShared::SubpathIndexSet({1}));
+            for (const MainWeight master : MainWeight::allCases()) {
+                EXPECT_EQ(r.favoured(*ring, master), (std::map<std::string, std::int64_t>{
+                                                         {"outline's first", 0}, {"outline's second", 0}, {"dot's", 1}}))
+                    << "master " << int(master) << ": the outline's ties and the dot's, now the layer's second";
+                if (split) {
+                    EXPECT_EQ(r.favoured(*hole, master), (std::map<std::string, std::int64_t>{{"hole's", 0}}))
+                        << "master " << int(master) << ": the split's layer keeps the tie of its subpath";
+                }
+            }
+            if (!split) {
+                EXPECT_TRUE(hole->info.drawRailRoadTies.isEmpty()) << "the new layer starts without ties";
+            }
+        };
+        check(r.w.bar->unifiedAnnotation(), "the symbol");
+        DrawnOn after{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}};
+        if (split)
+            after.emplace("hole's", 1);
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(r.drawnOn(master), after) << "master " << int(master);
+        check(r.stored(), "its record");
+
+        r.undo();
+        EXPECT_EQ(r.w.bar->unifiedAnnotation(), beforeTheEdit) << "one undo brings every tie back";
+        for (const MainWeight master : MainWeight::allCases())
+            EXPECT_EQ(r.drawnOn(master), r.placed) << "master " << int(master);
+    }
+}
+
+// What the drag an object starts carries: the offscreen display ends every
+// drag at once, dropping nothing, and the drag is then deleted; what it
+// carried is kept here to be dropped where the pointer lets go, as the
+// window system would drop it.
+class StartedDrag : public QObject {
+public:
+    explicit StartedDrag(QObject &source) { source.installEventFilter(this); }
+    // Null until a drag ended.
+    const QMimeData *data() const { return data_.get(); }
+    Qt::DropActions actions() const { return actions_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Watched from when it is made (not yet a drag then) until it goes.
+        if (event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        if (event->type() == QEvent::DeferredDelete)
+            if (const auto *drag = qobject_cast<QDrag *>(watched); drag && drag->mimeData()) {
+                data_ = std::make_unique<QMimeData>();
+                for (const QString &format : drag->mimeData()->formats())
+                    data_->setData(format, drag->mimeData()->data(format));
+                actions_ = drag->supportedActions();
+            }
+        return false;
+    }
+
+private:
+    std::unique_ptr<QMimeData> data_;
+    Qt::DropActions actions_;
+};
+
+// A row of the outline dragged with the mouse, pressed at `from` in it (a
+// point of the viewport) and let go at `to`; whether the outline took the
+// drop.
+bool dragInTheOutline(WindowInput &input, TessaryShared::AnnotationOutlineViewController &outline, QPoint from,
+                      QPoint to)
+{
+    QWindow *window = input.window.windowHandle();
+    const QPoint start = input.at(*outline.viewport(), from), end = input.at(*outline.viewport(), to);
+    StartedDrag started(outline);
+    QTest::mouseMove(window, start);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    constexpr int steps = 8;
+    for (int step = 1; step <= steps && !started.data(); ++step)
+        QTest::mouseMove(window, start + (end - start) * step / steps);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    if (!started.data()) {
+        ADD_FAILURE() << "the outline started no drag";
+        return false;
+    }
+    const QMimeData &data = *started.data();
+    QDragEnterEvent enter(to, started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &enter);
+    QDragMoveEvent move(to, started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &move);
+    bool taken = false;
+    if (move.isAccepted()) {
+        QDropEvent drop(QPointF(to), started.actions(), &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(outline.viewport(), &drop);
+        taken = drop.isAccepted();
+    }
+    pumpEvents();
+    return taken;
+}
+
+// The id of the layer that holds the subpath.
+std::string layerIDHolding(const TessaryShared::UnifiedSymbolAnnotation &annotation, TessaryShared::SubpathIndex index)
+{
+    for (const auto &[id, layer] : annotation.layerTree.identifiedLayers())
+        if (layer.subpathIndices.contains(index))
+            return id;
+    return {};
+}
+
+// The dot split off the ring on the canvas (taking its tie into its layer),
+// then, in the layer list, the hole's row dragged out of the ring's layer
+// onto the dot's layer. The ring's layer keeps the outline's ties, the dot's
+// layer its dot's tie, renumbered behind the hole that joined it, also on
+// disk, and the draw-on draws each on its own subpath at every master; the
+// hole's tie goes with the hole, as a move takes it. One undo puts back the
+// annotation as the split left it.
+TEST_F(GalleryEditingWindow, ASubpathDraggedOntoAnotherLayerKeepsTheTiesOfTheSubpathsThatStay)
+{
+    using TessaryShared::MainWeight;
+    using TessaryShared::SubpathIndex;
+    TiedRing r;
+    r.placeTies();
     if (HasFatalFailure())
         return;
-    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
-    const std::vector<TessaryShared::TieViewItem> items = editor.tieItems();
-    ASSERT_EQ(items.size(), 2u);
-    QRectF around;
-    for (const auto &item : items)
-        around = around.united(QRectF(item.start, item.end).normalized());
-    const QPointF from = around.topLeft() - QPointF(15, 15), to = around.bottomRight() + QPointF(15, 15);
-    w.input.drag(editor, from, to);
-    EXPECT_EQ(editor.activeTieIDs().size(), 2u);
-    w.input.key(Qt::Key_Delete);
-    EXPECT_TRUE(regularTies(*w.bar).empty());
+    r.click(r.dot.center());
+    ASSERT_EQ(selectionIn(r.w.harness), (AnnotationSelectionSet{TessaryShared::AnnotationSelection::subpath(
+                                             layerIDHolding(r.w.bar->unifiedAnnotation(), SubpathIndex(2)), 2)}));
+    // The menu of the dot, off its tie (whose own menu opens over it).
+    r.chooseOnTheCanvas(QPointF(r.dot.left() + 0.12 * r.dot.width(), r.dot.top() + 0.12 * r.dot.height()),
+                        "Split Selection into New Layers");
+    if (HasFatalFailure())
+        return;
+    const TessaryShared::UnifiedSymbolAnnotation split = r.w.bar->unifiedAnnotation();
+    const std::string ringID = layerIDHolding(split, SubpathIndex(0)), dotID = layerIDHolding(split, SubpathIndex(2));
+    ASSERT_NE(ringID, dotID);
+    for (const MainWeight master : MainWeight::allCases())
+        ASSERT_EQ(r.drawnOn(master), r.placed) << "master " << int(master) << ": the split draws every tie as before";
+
+    // The hole picked on the canvas, which shows its row in the list; that
+    // row dragged onto the dot's layer.
+    r.click(r.inHole);
+    auto *pane = dynamic_cast<AnnotationPane *>(r.w.sidebar().lowerPane());
+    ASSERT_TRUE(pane && pane->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+    QTreeWidgetItem *holeRow = outline.itemFor(ringID, SubpathIndex(1));
+    ASSERT_TRUE(holeRow && holeRow->isSelected());
+    auto *holeCell = dynamic_cast<TessaryShared::SubpathOutlineCell *>(outline.rowFor(holeRow));
+    ASSERT_TRUE(holeCell);
+    const QPoint onHoleTitle = holeCell->title()->mapTo(outline.viewport(), holeCell->title()->rect().center());
+    QTreeWidgetItem *dotRow = outline.itemFor(dotID);
+    ASSERT_TRUE(dotRow);
+    ASSERT_TRUE(dragInTheOutline(r.w.input, outline, onHoleTitle, outline.visualItemRect(dotRow).center()));
+
+    const auto check = [&](const TessaryShared::UnifiedSymbolAnnotation &annotation, const char *where) {
+        SCOPED_TRACE(where);
+        const auto ring = layerHolding(annotation, SubpathIndex(0));
+        const auto dot = layerHolding(annotation, SubpathIndex(2));
+        ASSERT_TRUE(ring && dot);
+        EXPECT_EQ(ring->subpathIndices, TessaryShared::SubpathIndexSet({0}));
+        EXPECT_EQ(dot->subpathIndices, TessaryShared::SubpathIndexSet({1, 2}));
+        for (const MainWeight master : MainWeight::allCases()) {
+            EXPECT_EQ(r.favoured(*ring, master),
+                      (std::map<std::string, std::int64_t>{{"outline's first", 0}, {"outline's second", 0}}))
+                << "master " << int(master);
+            EXPECT_EQ(r.favoured(*dot, master), (std::map<std::string, std::int64_t>{{"dot's", 1}}))
+                << "master " << int(master) << ": the dot is the layer's second now";
+        }
+    };
+    check(r.w.bar->unifiedAnnotation(), "the symbol");
+    for (const MainWeight master : MainWeight::allCases())
+        EXPECT_EQ(r.drawnOn(master), (DrawnOn{{"outline's first", 0}, {"outline's second", 0}, {"dot's", 2}}))
+            << "master " << int(master);
+    check(r.stored(), "its record");
+
+    r.undo();
+    EXPECT_EQ(r.w.bar->unifiedAnnotation(), split) << "one undo step";
 }
 
 // The anchor of the regular weight, as the symbol stores it.
@@ -627,6 +1073,43 @@ TEST_F(GalleryEditingWindow, ASubpathPickedOnTheCanvasScrollsIntoViewInTheLayerL
     const QRect shown = outline.visualItemRect(row);
     EXPECT_TRUE(shown.top() >= 0 && shown.bottom() <= outline.viewport()->height())
         << "the row is in sight in the list: " << shown.top() << " of " << outline.viewport()->height();
+}
+
+// Ctrl+Z right after a command chosen with the pointer from the canvas's
+// context menu over the shape (the menu that holds the layer's mode picker)
+// undoes it, as Edit ▸ Undo does, with the layer picked in the list as the
+// canvas's note asks.
+TEST_F(GalleryEditingWindow, CtrlZUndoesACommandFromTheCanvasMenu)
+{
+    BarWindow w;
+    w.addTwoTies();
+    if (HasFatalFailure())
+        return;
+    w.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
+    TessaryShared::RailRoadTieEditor &editor = w.editor()->tieEditor();
+    TessaryShared::AnnotationCanvas &canvas = *w.editor()->editingCanvas().annotationCanvas();
+    // On the bar, clear of its ties.
+    const QRectF bar = canvas.subpaths().front().bounds.intersected(QRectF(canvas.rect()));
+    const QPointF onBar = editor.mapFrom(&canvas, QPointF(bar.center().x(), bar.center().y()));
+    w.input.click(editor, onBar, Qt::RightButton);
+    ASSERT_TRUE(AppTestSupport::waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); }));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QAction *reset = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reset Guide Points"))
+            reset = action;
+    ASSERT_NE(reset, nullptr);
+    // Chosen with the pointer, as a person chooses it.
+    const QPoint at = menu->actionGeometry(reset).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    pumpEvents();
+    ASSERT_FALSE(QApplication::activePopupWidget());
+    ASSERT_TRUE(regularTies(*w.bar).empty()) << "the guide points are reset";
+    w.input.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(regularTies(*w.bar).size(), 2u) << "Ctrl+Z brings the ties back";
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // symbol's animation defaults open from its layer list's More button, are
 // saved and read back after a restart, and a lowered compatibility version of
 // a duplicated system symbol offers its plain twin; the inspector's preview
-// stops on a new selection and plays on the selected cells only.
+// stops on a new selection and plays on the selected cells only; every
+// control of the inspector, of the gallery's editing canvas, its control
+// strip and the tie editor's toolbar does something, a popover only when it
+// opens whole on the screen and a control in it changes something.
 #include "Tessary/library/CustomSymbolCreation.h"
 #include "Tessary/library/ReplacementOffer.h"
 #include "Tessary/shell/annotation/AnnotationArea.h"
@@ -12,6 +15,7 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowAppTest.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/annotation/AnnotationToCore.h"
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/ToggleBar.h"
@@ -21,6 +25,14 @@
 #include "TessaryShared/views/AnimationClock.h"
 
 #include "Tessary/shell/componenteditor/DerivedSymbolEditor.h"
+#include "Tessary/shell/gallery/CanvasWrapper.h"
+#include "TessaryShared/editor/EditingCanvas.h"
+#include "TessaryShared/overlays/RailRoadTieEditor.h"
+#include "TessaryShared/overlays/RailRoadTieEditorToolbar.h"
+#include "TessaryShared/overlays/RotationAnchorView.h"
+#include "TessaryShared/overlays/SymbolOverlayMenuView.h"
+#include "TessaryShared/overlays/SymbolOverlayView.h"
+#include "TessaryShared/overlays/SymbolOverlayViewModel.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -33,20 +45,27 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QListView>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
 using AppTestSupport::WindowHarness;
+using AppTestSupport::WindowInput;
 using TessaryShared::AnimationOptionsPopover;
 using TessaryShared::UnifiedSymbolAnnotation;
 
@@ -268,7 +287,7 @@ TEST_F(InspectorPanesWindowTest, ANewSelectionStopsThePreviewThatPlays)
 {
     open();
     SteppedClock clock(*harness);
-    QListView &grid = *harness->window->symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(*harness->window)->collectionView();
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellRect(grid, 0).center());
     pumpEvents();
     ASSERT_EQ(harness->navigation().selectedKeys().size(), 1u);
@@ -288,7 +307,7 @@ TEST_F(InspectorPanesWindowTest, ANewSelectionStopsThePreviewThatPlays)
     const TessaryShared::SymbolAnimationRequest &after = inspector.animatingModel().request();
     EXPECT_TRUE(after.action.isStop()) << "the new selection stopped the preview";
     EXPECT_NE(after.id, playing.id) << "with a request of its own";
-    EXPECT_FALSE(harness->window->symbolBrowser()->cellAnimation().holdsFrameSubscription());
+    EXPECT_FALSE(AppTestSupport::gridBrowser(*harness->window)->cellAnimation().holdsFrameSubscription());
 }
 
 // The symbol part of a cell as drawn at a time of the stepped clock.
@@ -311,7 +330,7 @@ TEST_F(InspectorPanesWindowTest, TheInspectorsAnimationPlaysOnTheSelectedCellsOn
     harness->navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
     pumpEvents();
     SteppedClock clock(*harness);
-    QListView &grid = *harness->window->symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(*harness->window)->collectionView();
     std::vector<int> shown;
     for (int row = 0; row < grid.model()->rowCount(); ++row)
         if (grid.viewport()->rect().contains(cellRect(grid, row)))
@@ -339,42 +358,76 @@ TEST_F(InspectorPanesWindowTest, TheInspectorsAnimationPlaysOnTheSelectedCellsOn
     EXPECT_EQ(changed, (std::vector<int>{first, second})) << "only the selected cells move";
 }
 
-// What using a control did: models and the symbol announcing a change, a
-// window, menu or popover coming up, the clipboard written.
-class Effects {
+// What a control is bound to besides the window's models: the announcements
+// of an editor's own model, and a reading of switches no model announces.
+struct Watched {
+    std::vector<const Platform::Subject<> *> announcers;
+    std::function<std::string()> state;
+};
+
+// What using a control changed: the window's models, the symbol or what
+// the control is bound to announcing a change, the switches read otherwise,
+// the clipboard written.
+class Changes {
 public:
-    Effects(WindowHarness &harness, const TskSymbolPtr &symbol) : clipboard_(QApplication::clipboard(), &QClipboard::dataChanged)
+    Changes(WindowHarness &harness, const TskSymbolPtr &symbol, const Watched &watched)
+        : clipboard_(QApplication::clipboard(), &QClipboard::dataChanged), state_(watched.state)
     {
         const auto count = [this] { ++announcements_; };
         WindowModels &models = harness.models();
-        sinks_.push_back(models.rightSidebarModel->objectWillChange().sink(count));
-        sinks_.push_back(models.navigationModel->objectWillChange().sink(count));
-        sinks_.push_back(models.fontPickerModel->objectWillChange().sink(count));
+        std::vector<const Platform::Subject<> *> announcers = watched.announcers;
+        announcers.insert(announcers.end(), {&models.rightSidebarModel->objectWillChange(),
+                                             &models.navigationModel->objectWillChange(),
+                                             &models.fontPickerModel->objectWillChange()});
         if (symbol)
-            sinks_.push_back(symbol->objectWillChange().sink(count));
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->isVisible())
-                shownBefore_.insert(widget);
+            announcers.push_back(&symbol->objectWillChange());
+        for (const Platform::Subject<> *announcer : announcers)
+            sinks_.push_back(announcer->sink(count));
+        if (state_)
+            before_ = state_();
     }
-    // Whatever came up, closed again; whether anything happened.
-    bool happened()
-    {
-        bool opened = false;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && !shownBefore_.contains(widget)) {
-                opened = true;
-                widget->close();
-            }
-        pumpEvents();
-        return opened || announcements_ > 0 || clipboard_.count() > 0;
-    }
+    bool any() const { return announcements_ > 0 || clipboard_.count() > 0 || (state_ && state_() != before_); }
 
 private:
     int announcements_ = 0;
     std::vector<Platform::Cancellable> sinks_;
-    std::set<QWidget *> shownBefore_;
     QSignalSpy clipboard_;
+    std::function<std::string()> state_;
+    std::string before_;
 };
+
+std::set<QWidget *> shownWindows()
+{
+    std::set<QWidget *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown.insert(widget);
+    return shown;
+}
+
+// A panel that opens beside a control and closes on a click elsewhere; the
+// toolkit's own menus and pop-up lists are not.
+bool isPopover(const QWidget &window)
+{
+    return window.windowType() == Qt::Popup && !qobject_cast<const QMenu *>(&window) &&
+           !window.inherits("QComboBoxPrivateContainer");
+}
+
+// The controls a designer uses in the widget: buttons, pop-ups, sliders
+// (scroll bars move the view, not the symbol) and, with `fields`, text
+// fields; those inside a pop-up are its own business.
+std::vector<QPointer<QWidget>> controlsIn(QWidget &root, bool fields)
+{
+    std::vector<QPointer<QWidget>> controls;
+    for (QWidget *widget : root.findChildren<QWidget *>())
+        if ((qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget) ||
+             (qobject_cast<QAbstractSlider *>(widget) && !qobject_cast<QScrollBar *>(widget)) ||
+             (fields && qobject_cast<QLineEdit *>(widget) && !dynamic_cast<QComboBox *>(widget->parentWidget()))) &&
+            widget->isVisibleTo(root.window()) && widget->isEnabled() &&
+            !dynamic_cast<QComboBox *>(widget->parentWidget()))
+            controls.emplace_back(widget);
+    return controls;
+}
 
 // A button's menu (not opened here: it would wait for a choice); null for none.
 QMenu *menuOf(QWidget &control)
@@ -391,12 +444,31 @@ bool offersAnItem(const QMenu &menu)
     return false;
 }
 
-// Uses one control as a designer does: a click, another item of a pop-up, a
-// step of a slider; false when there is nothing else to choose.
-bool use(QWidget &control)
+// Where a person clicks a button: a check box or a radio button on its
+// box, which is all of it that takes a click when it is wider than its title.
+QPoint clickPoint(const QAbstractButton &button)
 {
+    const auto element = qobject_cast<const QCheckBox *>(&button)      ? QStyle::SE_CheckBoxClickRect
+                         : qobject_cast<const QRadioButton *>(&button) ? QStyle::SE_RadioButtonClickRect
+                                                                      : QStyle::SE_CustomBase;
+    if (element == QStyle::SE_CustomBase)
+        return button.rect().center();
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    return button.style()->subElementRect(element, &option, &button).center();
+}
+
+// Uses one control as a designer does: a click, another item of a pop-up, a
+// step of a slider, another number typed and Return, a double click on the
+// rotation anchor; false when there is nothing else to choose.
+bool use(WindowHarness &harness, QWidget &control)
+{
+    if (auto *anchor = dynamic_cast<TessaryShared::AnchorCircleView *>(&control)) {
+        WindowInput{*harness.window}.doubleClick(*anchor, anchor->rect().center());
+        return true;
+    }
     if (auto *button = qobject_cast<QAbstractButton *>(&control)) {
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::mouseClick(button, Qt::LeftButton, {}, clickPoint(*button));
         return true;
     }
     if (auto *combo = qobject_cast<QComboBox *>(&control)) {
@@ -411,6 +483,13 @@ bool use(QWidget &control)
     if (auto *slider = qobject_cast<QAbstractSlider *>(&control)) {
         slider->triggerAction(slider->value() < slider->maximum() ? QAbstractSlider::SliderPageStepAdd
                                                                    : QAbstractSlider::SliderPageStepSub);
+        return true;
+    }
+    if (auto *field = qobject_cast<QLineEdit *>(&control)) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, field->text() == QLatin1String("12") ? "21" : "12");
+        QTest::keyClick(field, Qt::Key_Return);
         return true;
     }
     return true;
@@ -428,40 +507,155 @@ std::string describe(const QWidget &control)
     return text;
 }
 
+std::string describe(const QRect &rect)
+{
+    return std::to_string(rect.width()) + "×" + std::to_string(rect.height()) + " at " + std::to_string(rect.x()) +
+           ", " + std::to_string(rect.y());
+}
+
+// A popover a control opened counts when it lies whole on the screen that
+// holds the control and one of its own controls changes something: empty
+// then, otherwise why not.
+std::string popoverFault(WindowHarness &harness, QWidget &popover, const QWidget &control, const TskSymbolPtr &symbol,
+                         const Watched &watched)
+{
+    QScreen *screen = QGuiApplication::screenAt(control.mapToGlobal(control.rect().center()));
+    const QRect available = (screen ? screen : control.screen())->availableGeometry();
+    if (!available.contains(popover.frameGeometry()))
+        return "opens a popover of " + describe(popover.frameGeometry()) + " that leaves the screen's " +
+               describe(available);
+    const QPointer<QWidget> open(&popover);
+    for (const QPointer<QWidget> &inner : controlsIn(popover, true)) {
+        if (!open || !open->isVisible())
+            break;
+        if (!inner || !inner->isVisibleTo(open) || !inner->isEnabled())
+            continue;
+        Changes changes(harness, symbol, watched);
+        const bool used = use(harness, *inner);
+        pumpEvents();
+        if (used && changes.any())
+            return {};
+    }
+    return "opens a popover in which nothing changes anything";
+}
+
+// Uses the control: it must change something or bring up a window (a
+// popover only as popoverFault says); empty when it does, otherwise why
+// not. Whatever came up is closed again.
+std::string faultOf(WindowHarness &harness, QWidget &control, const TskSymbolPtr &symbol, const Watched &watched)
+{
+    const std::set<QWidget *> before = shownWindows();
+    Changes changes(harness, symbol, watched);
+    const bool used = use(harness, control);
+    pumpEvents();
+    if (!used)
+        return "has nothing else to choose";
+    const bool changed = changes.any();
+    std::vector<QPointer<QWidget>> opened;
+    for (QWidget *window : shownWindows())
+        if (!before.contains(window))
+            opened.emplace_back(window);
+    std::string fault;
+    for (const QPointer<QWidget> &window : opened)
+        if (window && isPopover(*window) && fault.empty())
+            fault = popoverFault(harness, *window, control, symbol, watched);
+    for (const QPointer<QWidget> &window : opened)
+        if (window)
+            window->close();
+    pumpEvents();
+    if (!fault.empty() || changed || !opened.empty())
+        return fault;
+    return "opens nothing and changes nothing";
+}
+
+// Every control the widget shows: each must open something or change something.
+void walkControls(WindowHarness &harness, QWidget &root, const TskSymbolPtr &symbol, const Watched &watched,
+                  const std::string &where)
+{
+    const std::vector<QPointer<QWidget>> controls = controlsIn(root, false);
+    ASSERT_FALSE(controls.empty()) << where;
+    for (const QPointer<QWidget> &control : controls) {
+        // Controls an earlier one removed or hid are not shown any more.
+        if (!control || !control->isVisibleTo(root.window()) || !control->isEnabled())
+            continue;
+        const std::string name = describe(*control);
+        if (QMenu *menu = menuOf(*control)) {
+            emit menu->aboutToShow(); // as its menu opens, it settles its items
+            EXPECT_TRUE(offersAnItem(*menu)) << where << ": " << name << " offers nothing";
+            continue;
+        }
+        const std::string fault = faultOf(harness, *control, symbol, watched);
+        EXPECT_EQ(fault, "") << where << ": " << name;
+    }
+}
+
 // Every control the inspector column shows for the selected symbol, each tab
-// in turn with the lower pane: each must open something or change something.
+// in turn with the lower pane.
 void walkInspector(WindowHarness &harness, RightSidebarView &sidebar, const TskSymbolPtr &symbol, const char *kind)
 {
     for (const RightSidebarTabMode tab : {RightSidebarTabMode::info, RightSidebarTabMode::color,
                                           RightSidebarTabMode::animation}) {
         QTest::mouseClick(&sidebar.tabButton(tab), Qt::LeftButton);
         pumpEvents();
-        std::vector<QPointer<QWidget>> controls;
-        for (QWidget *widget : sidebar.findChildren<QWidget *>())
-            // Scroll bars move the view, not the symbol.
-            if ((qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget) ||
-                 (qobject_cast<QAbstractSlider *>(widget) && !qobject_cast<QScrollBar *>(widget))) &&
-                widget->isVisibleTo(harness.window.get()) && widget->isEnabled() &&
-                !dynamic_cast<QComboBox *>(widget->parentWidget()))
-                controls.emplace_back(widget);
-        ASSERT_FALSE(controls.empty()) << kind;
-        for (const QPointer<QWidget> &control : controls) {
-            // Controls an earlier one removed or hid are not shown any more.
-            if (!control || !control->isVisibleTo(harness.window.get()) || !control->isEnabled())
-                continue;
-            const std::string name = describe(*control);
-            if (QMenu *menu = menuOf(*control)) {
-                emit menu->aboutToShow(); // as its menu opens, it settles its items
-                EXPECT_TRUE(offersAnItem(*menu)) << kind << ", tab " << int(tab) << ": " << name << " offers nothing";
-                continue;
-            }
-            Effects effects(harness, symbol);
-            const bool used = use(*control);
-            pumpEvents();
-            EXPECT_TRUE(used && effects.happened())
-                << kind << ", tab " << int(tab) << ": " << name << " opens nothing and changes nothing";
-        }
+        walkControls(harness, sidebar, symbol, {}, std::string(kind) + ", tab " + std::to_string(int(tab)));
     }
+}
+
+// The canvas's own model, and the tie editor's switches.
+Watched canvasBindings(CanvasWrapper &editor)
+{
+    TessaryShared::RailRoadTieEditor *ties = &editor.tieEditor();
+    return {{&editor.overlayModel()->objectWillChange()}, [ties] {
+                return std::to_string(ties->isAddingTies()) + std::to_string(ties->shouldSnap()) +
+                       std::to_string(ties->showTieIdentifiers());
+            }};
+}
+
+// Every control the gallery's editing canvas shows for a drawn symbol, as a
+// designer brings each up: under Rotate the control strip and the rotation
+// anchor (off its centre, so that the reset has something to do), under
+// Draw On with the bar picked the tie editor's toolbar.
+void walkEditingCanvas(WindowHarness &harness, RightSidebarView &sidebar, const std::shared_ptr<DrawnSymbol> &bar)
+{
+    NavigationModel &navigation = harness.navigation();
+    navigation.setDisplayMode(DisplayMode::gallery);
+    pumpEvents();
+    navigation.setSelectedSymbols({bar});
+    pumpEvents();
+    CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
+    ASSERT_NE(editor, nullptr);
+    const WindowInput input{*harness.window};
+    QTest::mouseClick(&sidebar.tabButton(RightSidebarTabMode::animation), Qt::LeftButton);
+    pumpEvents();
+    const auto choose = [&](const char *preset) {
+        WidgetTesting::chooseItem(*sidebar.animatingInspector().presetMenu(), QString::fromLatin1(preset));
+        pumpEvents();
+        // The canvas takes no edits while the preview it started plays.
+        ASSERT_TRUE(AppTestSupport::waitUntil([&] { return editor->overlayModel()->isAnimating.get() != true; }));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(choose("Rotate"));
+    TessaryShared::SymbolOverlayMenuView &strip = editor->overlayMenu();
+    ASSERT_TRUE(strip.isVisible()) << "the control strip";
+    QToolButton &anchorToggle = *strip.rotationAnchorToggle();
+    input.click(anchorToggle, anchorToggle.rect().center());
+    TessaryShared::RotationPointView &point = *editor->overlay().rotationPointView();
+    ASSERT_TRUE(point.showsAnchor() && point.anchorCircle());
+    const QPointF centre = point.anchorCircle()->rect().center();
+    input.drag(*point.anchorCircle(), centre, centre + QPointF(30, 20));
+    walkControls(harness, *editor, bar, canvasBindings(*editor), "the canvas under Rotate");
+    if (!point.showsAnchor())
+        input.click(anchorToggle, anchorToggle.rect().center());
+    ASSERT_TRUE(point.anchorCircle() && point.anchorCircle()->isVisible());
+    EXPECT_EQ(faultOf(harness, *point.anchorCircle(), bar, canvasBindings(*editor)), "") << "the rotation anchor";
+
+    ASSERT_NO_FATAL_FAILURE(choose("Draw On"));
+    TessaryShared::AnnotationCanvas &subpaths = *editor->editingCanvas().annotationCanvas();
+    ASSERT_EQ(subpaths.subpaths().size(), 1u);
+    input.click(subpaths, subpaths.subpaths().front().bounds.center());
+    ASSERT_TRUE(editor->tieEditor().isVisible()) << "the tie editor";
+    ASSERT_TRUE(editor->tieEditor().toolbar()->isVisible()) << "the tie editor's toolbar";
+    walkControls(harness, *editor, bar, canvasBindings(*editor), "the canvas under Draw On");
 }
 
 TEST_F(InspectorPanesWindowTest, EveryControlShownForADrawnADerivedAndASystemSymbolDoesSomething)
@@ -488,6 +682,13 @@ TEST_F(InspectorPanesWindowTest, EveryControlShownForADrawnADerivedAndASystemSym
     ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor->multicolorPicker(), nullptr) << "the component's colour is shown";
     walkInspector(*harness, sidebar(), derived, "derived");
+
+    const std::shared_ptr<DrawnSymbol> bar = drawn(
+        library().makeNewDrawnSymbol("bar", std::nullopt, CustomSymbolFixture::barTemplate(), true, std::nullopt));
+    ASSERT_TRUE(bar);
+    walkEditingCanvas(*harness, sidebar(), bar);
+    harness->navigation().setDisplayMode(DisplayMode::grid);
+    pumpEvents();
 
     NavigationModel &navigation = harness->navigation();
     navigation.setSidebarSelection(SidebarSelection::allSystemSymbols());

@@ -6,6 +6,7 @@
 #include "Tessary/shell/sidebar/GlyphCategoriesViewController.h"
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include <QListView>
 #include <QMenu>
@@ -248,8 +249,8 @@ TEST_F(MenuLayout, CountedItemsSayWhichSymbolsShownTheyLeaveOut)
     ASSERT_TRUE(item("copy:"));
     EXPECT_TRUE(item("copy:")->toolTip() == item("copy:")->text() || item("copy:")->toolTip().isEmpty());
 
-    window().symbolBrowser()->collectionView()->setFocus();
-    QTest::keyClick(window().symbolBrowser()->collectionView(), Qt::Key_A, Qt::ControlModifier);
+    AppTestSupport::gridBrowser(window())->collectionView()->setFocus();
+    QTest::keyClick(AppTestSupport::gridBrowser(window())->collectionView(), Qt::Key_A, Qt::ControlModifier);
     pumpEvents();
     const int shown = number(window().windowTitle());
     ASSERT_GT(shown, 0) << window().windowTitle().toStdString();

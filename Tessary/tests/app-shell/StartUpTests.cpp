@@ -6,6 +6,7 @@
 #include "Tessary/shell/SingleInstance.h"
 #include "Tessary/tests/support/AppTest.h"
 
+#include <QLocalSocket>
 #include <QStringList>
 
 #include <cstdio>
@@ -153,6 +154,43 @@ TEST_F(StartUp, ASocketSomeoneAnswersOnIsNeverRemoved)
     AppTestSupport::pumpEvents();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0], std::vector<fs::path>{"/files/b.svg"});
+}
+
+// Any program of the user may write on the socket: of a line's strings only
+// file paths reach the window, not the toolkit's resource paths (absolute
+// to it), relative paths, or paths that a NUL would cut short.
+TEST_F(StartUp, OnlyAbsoluteFilePathsOfAMessageReachTheWindow)
+{
+    std::vector<std::vector<fs::path>> received;
+    SingleInstance live(serverName(), [&received](const std::vector<fs::path> &files) { received.push_back(files); });
+    ASSERT_TRUE(live.isListening());
+    const auto send = [name = serverName()](const QByteArray &line) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (!socket.waitForConnected(-1))
+            return false;
+        socket.write(line);
+        return socket.waitForBytesWritten(-1) && socket.waitForReadyRead(-1) && socket.readAll().startsWith("ok");
+    };
+    const struct {
+        QByteArray line;
+        std::vector<fs::path> files;
+    } cases[] = {
+        {R"(["/files/a.svg",":/icons/b.svg","c.svg","/files/d\u0000.svg",7,"/files/e.svg"])"
+         "\n",
+         {"/files/a.svg", "/files/e.svg"}},
+        {R"([":/x.svg","./y.svg"])"
+         "\n",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_TRUE(std::async(std::launch::async, send, c.line).get());
+        received.clear();
+        AppTestSupport::pumpEvents();
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0], c.files);
+    }
 }
 
 } // namespace

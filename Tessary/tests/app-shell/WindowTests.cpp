@@ -12,6 +12,8 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/support/SmallDisk.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
+#include "TessaryShared/catalogue/LibraryPackage.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,7 +46,7 @@ TEST_F(WindowTest, TheWindowOpensAt1200By800WithThreeColumns)
         EXPECT_GE(split->sizes()[i], minimums[i]);
     }
     EXPECT_EQ(split->widget(1), harness.window->browserContainer());
-    EXPECT_EQ(harness.window->browserContainer()->currentWidget(), harness.window->symbolBrowser());
+    EXPECT_EQ(harness.window->browserContainer()->currentWidget(), AppTestSupport::gridBrowser(*harness.window));
     EXPECT_TRUE(harness.window->isInspectorVisible());
     EXPECT_EQ(harness.window->inspectorMenuTitle(), "Hide Inspector");
     EXPECT_EQ(harness.window->categorySidebarMenuTitle(), "Hide Sidebar");
@@ -64,7 +66,7 @@ TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
     GlyphListViewController &list = *browsers.listViewController();
     GalleryViewController &gallery = *browsers.galleryViewController();
     GlyphGridViewController &strip = *browsers.stripViewController();
-    ASSERT_EQ(browsers.currentWidget(), harness.window->symbolBrowser());
+    ASSERT_EQ(browsers.currentWidget(), AppTestSupport::gridBrowser(*harness.window));
     EXPECT_EQ(list.reloadCount(), 0) << "the hidden list built no rows before the window showed";
     const int stripReloads = strip.reloadCount();
     const int galleryReloads = gallery.reloadCount();
@@ -78,7 +80,7 @@ TEST_F(WindowTest, HiddenBrowsersWaitForAKeyOrASelectionAndCatchUpWhenShown)
     ASSERT_EQ(harness.navigation().searchString(), "tr");
     harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
     pumpEvents();
-    const int gridReloads = harness.window->symbolBrowser()->reloadCount();
+    const int gridReloads = AppTestSupport::gridBrowser(*harness.window)->reloadCount();
     EXPECT_GT(gridReloads, 0) << "the grid on screen follows every key";
     EXPECT_EQ(list.reloadCount(), 0) << "no refill of the hidden list";
     EXPECT_EQ(strip.reloadCount(), stripReloads) << "no reload of the hidden strip";
@@ -138,7 +140,7 @@ TEST_F(WindowTest, TheWeightPopUpAloneReachesTheGridTheListAndTheGallery)
     harness.navigation().setSelectedSymbols({WindowModels::symbol("trash", harness.navigation())});
     pumpEvents();
     SymbolBrowserViewController &browsers = *harness.window->browserContainer();
-    GlyphGridViewController &grid = *harness.window->symbolBrowser();
+    GlyphGridViewController &grid = *AppTestSupport::gridBrowser(*harness.window);
     QWidget *cells = grid.collectionView()->viewport();
     const QImage before = cells->grab().toImage();
 
@@ -202,7 +204,7 @@ TEST_F(WindowTest, TheTitleAndTheGridFollowTheNavigationModel)
     EXPECT_FALSE(harness.window->windowTitle().startsWith("Search All")) << "read on a later turn";
     pumpEvents();
     EXPECT_TRUE(harness.window->windowTitle().startsWith("Search All"));
-    QAbstractItemView *grid = harness.window->symbolBrowser()->collectionView();
+    QAbstractItemView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
     EXPECT_EQ(grid->model()->rowCount(), static_cast<int>(navigation.filteredKeys().size()));
 
     navigation.setSelectedKeys({navigation.filteredKeys().front()});
@@ -214,7 +216,7 @@ TEST_F(WindowTest, SelectAllReachesTheFocusedGridThroughTheMenu)
 {
     WindowHarness harness;
     harness.showWithMenus();
-    harness.window->symbolBrowser()->collectionView()->setFocus();
+    AppTestSupport::gridBrowser(*harness.window)->collectionView()->setFocus();
     pumpEvents();
     QAction *selectAll = nullptr;
     for (QAction *menu : harness.window->menuBar()->actions())
@@ -248,7 +250,7 @@ TEST_F(WindowTest, FindFocusesTheSearchFieldEscapeClearsItAndTypingSelectsInView
     WindowHarness harness;
     harness.window->resize(900, 500);
     harness.showWithMenus();
-    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    QListView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
     grid->setFocus();
     pumpEvents();
     ASSERT_EQ(QApplication::focusWidget(), grid);
@@ -319,6 +321,39 @@ TEST_F(WindowTest, BadDefaultsNeverStopTheWindow)
 } // namespace
 
 namespace {
+
+// What a start leaves for later waits for the window's first paint: a
+// package of the library that does not read is named once the window is up,
+// not while it is made and laid out, and once only.
+TEST_F(WindowTest, WhatAStartLeavesForLaterBeginsAtTheFirstPaint)
+{
+    const std::optional<std::filesystem::path> library = TessaryShared::libraryPackagePath();
+    ASSERT_TRUE(library);
+    const std::filesystem::path package =
+        *library / "Custom Symbols" / (Platform::Uuid::random().uuidString() + ".customsymbol");
+    std::filesystem::create_directories(package);
+    std::ofstream(package / "CustomSymbol.json") << "{not json";
+
+    WindowHarness harness;
+    pumpEvents();
+    pumpEvents();
+    CollectionsArea &collections = harness.window->area<CollectionsArea>();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr) << "nothing before the window is up";
+
+    harness.show();
+    while (!collections.damagedItemsAlert())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(collections.damagedItemsAlert()->text(), "1 item of your symbol library could not be read.");
+    collections.damagedItemsAlert()->done(QMessageBox::Ok);
+    pumpEvents();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr);
+
+    // Shown again, the window starts nothing anew.
+    harness.window->hide();
+    harness.show();
+    pumpEvents();
+    EXPECT_EQ(collections.damagedItemsAlert(), nullptr) << "once per start";
+}
 
 TEST_F(WindowTest, AFailureToSaveTheLibraryIsShownOnce)
 {

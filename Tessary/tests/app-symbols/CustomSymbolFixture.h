@@ -44,6 +44,21 @@ inline std::string squareTemplate(double side = 40)
     return templateOfShapes(rect, 90, 110 + side);
 }
 
+// A template of `layers` small squares on each of the three small masters,
+// each square a layer of its own (its own classes, as a designer who gives
+// every shape its own colour writes them).
+inline std::string manyLayersTemplate(int layers)
+{
+    std::string shapes;
+    for (int i = 0; i < layers; ++i) {
+        const std::string k = std::to_string(i);
+        shapes += "<rect x=\"" + std::to_string(100 + (i % 40) * 2) + "\" y=\"" + std::to_string(626 + (i / 40) * 2.5) +
+                  "\" width=\"1.5\" height=\"1.5\" class=\"monochrome-" + k + " multicolor-" + k +
+                  ":tintColor hierarchical-" + k + ":primary\"/>";
+    }
+    return templateOfShapes(shapes, 90, 190);
+}
+
 // A square ring (its hole drawn the other way round) with a dot inside: three subpaths.
 inline std::string ringAndDotTemplate()
 {

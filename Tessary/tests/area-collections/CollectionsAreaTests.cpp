@@ -394,8 +394,12 @@ TEST_F(DamagedLibraryTest, OneAlertPerStartNamesWhatDoesNotReadAndLeavesItsFiles
 {
     const std::map<fs::path, std::string> before = files();
     AppTestSupport::pumpEvents();
+    EXPECT_EQ(area->damagedItemsAlert(), nullptr) << "not before the window is up";
+    // As the window's frame tells its areas after its first paint.
+    area->windowDidStart();
+    AppTestSupport::pumpEvents();
     QMessageBox *alert = area->damagedItemsAlert();
-    ASSERT_NE(alert, nullptr) << "shown on a turn after the window is made";
+    ASSERT_NE(alert, nullptr) << "shown on a turn after the window is up";
     EXPECT_EQ(alert->text(), "3 items of your symbol library could not be read.");
     for (const Platform::Uuid &uuid : {notJSON, empty, deep})
         EXPECT_TRUE(alert->informativeText().contains(QString::fromStdString(uuid.uuidString() + ".customsymbol")))

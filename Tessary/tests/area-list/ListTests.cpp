@@ -227,6 +227,44 @@ TEST_F(ListTest, TheModelStaysConsistentWhileASearchIsTyped)
     EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left")));
 }
 
+// The list's item model keeps to the item model's rules through every kind
+// of change of its rows: a sort and a category (the rows made anew, an
+// expanded base symbol's variants with them), custom symbols added (rows
+// inserted, the others kept) and deleted, a name edited in place.
+TEST_F(ListTest, TheItemModelKeepsToTheRulesThroughEveryChangeOfItsRows)
+{
+    makeList();
+    QAbstractItemModel &model = *list->model();
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    list->outlineView()->expand(row("bubble.left"));
+    ASSERT_GT(model.rowCount(row("bubble.left")), 0);
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    list->sortByColumn(GlyphListViewController::nameColumn);
+    EXPECT_TRUE(list->outlineView()->isExpanded(row("bubble.left"))) << "sorted anew, still expanded";
+    navigation->setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(model.rowCount(), static_cast<int>(navigation->filteredKeys().size()));
+
+    navigation->setSidebarSelection(SidebarSelection::allCustomSymbols());
+    const auto first = AppTestSupport::FakeCustomSymbol::make("m of mine");
+    customSymbols->add(first);
+    AppTestSupport::pumpEvents();
+    const int reloads = list->reloadCount();
+    customSymbols->add({AppTestSupport::FakeCustomSymbol::make("a of mine"), AppTestSupport::FakeCustomSymbol::make("z of mine")});
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(list->reloadCount(), reloads) << "inserted, not made anew";
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"z of mine", "m of mine", "a of mine"})) << "by name, descending";
+    for (int top = 0; top < model.rowCount(); ++top)
+        EXPECT_EQ(model.index(top, GlyphListViewController::nameColumn).data().toString().toStdString(), rowNames()[top]);
+
+    const QModelIndex name = row("m of mine").siblingAtColumn(GlyphListViewController::nameColumn);
+    ASSERT_TRUE(model.setData(name, QStringLiteral("n of mine"), Qt::EditRole));
+    EXPECT_EQ(name.data().toString(), "n of mine");
+    ASSERT_TRUE(customSymbols->deleteSymbolAndDependents(first->uuid()));
+    AppTestSupport::pumpEvents();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"z of mine", "a of mine"}));
+}
+
 TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
 {
     makeList();
@@ -247,10 +285,10 @@ TEST_F(ListTest, TheSelectionFollowsTheModelAndTheUser)
     ASSERT_EQ(list->targetSymbols().size(), 1u);
 
     // A secondary click outside the selection acts on the clicked row only.
-    list->setClickedIndex(row("trash"));
+    list->outlineView()->setClickedIndex(row("trash"));
     ASSERT_EQ(list->targetSymbols().size(), 1u);
     EXPECT_EQ(list->targetSymbols().front()->name(), "trash");
-    list->setClickedIndex({});
+    list->outlineView()->setClickedIndex({});
 }
 
 TEST_F(ListTest, ShowingTheVariantsOfASearchResultClearsTheSearchAndExpandsItsBase)
@@ -297,7 +335,7 @@ TEST_F(ListTest, TheRestrictedSymbolShowsItsNoticeAndTheGlyphsAreDrawn)
     EXPECT_TRUE(heart.data(Qt::DecorationRole).isValid());
     EXPECT_EQ(heart.data(Qt::ToolTipRole).toString(), "Usage Restrictions");
     EXPECT_FALSE(row("circle").siblingAtColumn(GlyphListViewController::restrictedColumn).data(Qt::DecorationRole).isValid());
-    const QImage &glyph = list->glyphImage(*named("circle"), 1);
+    const QImage &glyph = list->glyphs().image(*named("circle"), 1, list->outlineView()->viewport()->size());
     EXPECT_EQ(glyph.size(), GlyphListViewController::glyphSize);
     bool inked = false;
     for (int y = 0; y < glyph.height() && !inked; ++y)
@@ -377,8 +415,9 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
 {
     makeList();
     auto seconds = std::make_shared<double>(1000);
-    TessaryShared::AnimationClock clock([seconds] { return *seconds; });
-    list->setFrameClock(&clock);
+    // The window's clock, stepped by hand.
+    TessaryShared::AnimationClock &clock = windowContext().animationClock();
+    clock.setTimeSource([seconds] { return *seconds; });
     const auto glyphOfRow = [&](int row, double at) {
         *seconds = at;
         QTreeView &view = *list->outlineView();
@@ -412,8 +451,8 @@ TEST_F(ListTest, GlyphsPlayTheInspectorsAnimationThenRest)
 TEST_F(ListTest, OnlyAChangeOfTheirLookDrawsTheGlyphsAnew)
 {
     makeList();
-    TessaryShared::AnimationClock clock([] { return 1000.0; });
-    list->setFrameClock(&clock);
+    TessaryShared::AnimationClock &clock = windowContext().animationClock();
+    clock.setTimeSource([] { return 1000.0; });
     QWidget &rows = *list->outlineView()->viewport();
     (void)rows.grab();
     ASSERT_GT(list->glyphImages().drawnCount(), 0u);

@@ -6,6 +6,7 @@
 #include "Tessary/tests/support/AreaHarness.h"
 #include "Tessary/tests/support/FakeLibrary.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -88,6 +89,39 @@ TEST_F(SidebarAreaTest, ACollectionRowShowsTheFolderIconOfTheApplicationsStyleAs
 // The outline's rows are as high as the style lays each out, whatever the
 // kind of row, its font, the length of its text or its lines, and after the
 // style changed; as wide within a pixel.
+// The sidebar's item model keeps to the item model's rules through every
+// change of its rows: collections made, renamed in place, nested and
+// deleted, a search and a category picked.
+TEST_F(SidebarAreaTest, TheItemModelKeepsToTheRulesThroughEveryChangeOfItsRows)
+{
+    SidebarOutlineModel &model = area->sidebar().outlineModel();
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto rowOf = [&](const Platform::Uuid &uuid) {
+        return model.indexOf(SidebarItem::selectable(SidebarSelection::collection(uuid)));
+    };
+    UserSymbolCollectionsManager &collections = harness->context->collections();
+    const Platform::Uuid outer = *collections.insertCollection(UserSymbolCollection("Outer"), {0});
+    const Platform::Uuid inner = *collections.insertCollection(UserSymbolCollection("Inner"), {1});
+    pumpEvents();
+    ASSERT_TRUE(rowOf(outer).isValid() && rowOf(inner).isValid());
+
+    ASSERT_TRUE(model.setData(rowOf(outer), QStringLiteral("Renamed"), Qt::EditRole));
+    pumpEvents();
+    EXPECT_EQ(model.data(rowOf(outer), Qt::DisplayRole).toString(), "Renamed");
+    ASSERT_TRUE(collections.moveCollectionIDs({inner}, outer, 0));
+    pumpEvents();
+    EXPECT_EQ(model.parent(rowOf(inner)), rowOf(outer)) << "nested";
+
+    harness->navigation().setSearchString("trash");
+    pumpEvents();
+    harness->navigation().setSidebarSelection(SidebarSelection::systemCategory("shapes"));
+    pumpEvents();
+    collections.removeCollectionID(outer);
+    pumpEvents();
+    EXPECT_FALSE(rowOf(outer).isValid());
+    EXPECT_FALSE(rowOf(inner).isValid()) << "with what was nested in it";
+}
+
 TEST_F(SidebarAreaTest, EveryRowMeasuresAsTheStyleLaysItOut)
 {
     UserSymbolCollectionsManager &collections = harness->context->collections();

@@ -1,9 +1,11 @@
 // Exported templates as files: safe and distinct names, files that read back
-// as templates, failures that leave existing files whole and never a file
-// outside the chosen folder.
+// as templates, failures that leave existing files whole, nothing left behind
+// by an export killed in the middle, and never a file outside the chosen
+// folder.
 #include "SheetFixtures.h"
 
 #include "Tessary/shell/templatesheets/TemplateExport.h"
+#include "Tessary/tests/app-library/LibraryFixture.h"
 #include "TessaryShared/templates/SVGSymbol.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +136,82 @@ TEST_F(TemplateExport, AFullDiskLeavesNoHalfWrittenFile)
     EXPECT_EQ(readFile(out / "circle.svg"), "the old circle");
     // No temporary is left behind.
     EXPECT_EQ(entries(out), std::vector<std::string>{"circle.svg"});
+}
+
+// The test program started again for a child role runs it instead of the tests.
+class ChildRoles : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!std::getenv(LibraryTest::childRoleVariable))
+            return;
+        AppTest::application();
+        LibraryTest::runChildRoleIfAsked();
+    }
+};
+[[maybe_unused]] const auto *childRoles = ::testing::AddGlobalTestEnvironment(new ChildRoles);
+
+int stoppedReport = -1;
+
+// Where a write passes the file size limit, in the middle of it: the child
+// says so and waits there for the test to kill it.
+void stopWhereTheWriteIs(int)
+{
+    constexpr char line[] = "writing\n";
+    [[maybe_unused]] const ssize_t written = ::write(stoppedReport, line, sizeof line - 1);
+    for (;;)
+        ::pause();
+}
+
+// The child's part: reports its process id, then exports two templates into
+// the folder; the first write past a kilobyte stops it there (see above).
+const bool exportingChild = LibraryTest::registerChildRole("export-templates", [](const std::vector<std::string> &arguments,
+                                                                                 int report) {
+    const std::vector<TskSymbolPtr> symbols{systemSymbol("circle"), systemSymbol("trash")};
+    const TessaryShared::TemplateGenerator generator = designGenerator();
+    LibraryTest::reportLine(report, std::to_string(::getpid()));
+    stoppedReport = report;
+    std::signal(SIGXFSZ, stopWhereTheWriteIs);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    exportTemplates(generator, symbols, arguments.at(0));
+    LibraryTest::reportLine(report, "exported, never stopped");
+    for (;;)
+        ::pause();
+});
+
+// An export killed while it writes a template leaves nothing in the user's
+// folder, and the file it was replacing stays as it was. The next export
+// there removes what an export killed between linking its file in under a
+// hidden name and renaming it over the old one left, and nothing else: not
+// the user's own hidden files, nor the temporary of a writer still running.
+TEST_F(TemplateExport, AnExportKilledWhileItWritesLeavesNothingBehind)
+{
+    const fs::path out = folder("out");
+    writeFile(out / "circle.svg", "the old circle");
+    writeFile(out / ".notes", "the user's");
+    LibraryTest::ChildProcess child("export-templates", {out.string()});
+    ASSERT_TRUE(child.started());
+    const std::string killed = child.nextLine();
+    ASSERT_EQ(child.nextLine(), "writing");
+    ASSERT_TRUE(child.kill());
+    EXPECT_EQ(entries(out), (std::vector<std::string>{".notes", "circle.svg"}));
+    EXPECT_EQ(readFile(out / "circle.svg"), "the old circle");
+
+    const std::string cutShort = ".trash.svg." + killed + ".tmp-1A2B3C4D";
+    const std::string running = ".plus.svg.1.tmp-1A2B3C4D"; // the first process runs as long as the system
+    writeFile(out / cutShort, "the whole new trash");
+    writeFile(out / running, "half a plus");
+    EXPECT_TRUE(exportTemplates(designGenerator(), {systemSymbol("circle"), systemSymbol("plus")}, out).empty());
+    EXPECT_EQ(entries(out), (std::vector<std::string>{".notes", running, "circle.svg", "plus.svg"}));
+    EXPECT_NE(readFile(out / "circle.svg"), "the old circle");
+
+    // The save of a single template cleans its folder the same way.
+    writeFile(out / cutShort, "the whole new trash");
+    EXPECT_FALSE(exportTemplate(designGenerator(), *systemSymbol("trash"), out / "trash.svg"));
+    EXPECT_EQ(entries(out), (std::vector<std::string>{".notes", running, "circle.svg", "plus.svg", "trash.svg"}));
 }
 
 TEST_F(TemplateExport, AReadOnlyFolderIsReported)

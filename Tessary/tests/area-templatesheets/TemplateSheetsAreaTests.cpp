@@ -13,6 +13,7 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/AreaHarness.h"
 #include "Tessary/tests/support/FilePanels.h"
+#include "platform/tests/HostileFileNames.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -182,6 +183,37 @@ TEST_F(TemplateSheetsAreaTest, ExportSheetsOpenOnlyForSymbolsThatMayBeExportedTh
 
     area->presentTemplateExportSheet({}, ProofSheetModel::Intent::production);
     EXPECT_TRUE(alerts().empty());
+}
+
+// Symbols named after files from elsewhere export into the chosen folder
+// under names that hide nothing: control characters (C0 and C1),
+// bidirectional marks, embeddings, overrides and isolates and invisible
+// characters become "_", as the command-line tool names its files.
+TEST_F(TemplateSheetsAreaTest, ExportedTemplatesAreNamedWithoutControlBidiOrInvisibleCharacters)
+{
+    std::vector<TskSymbolPtr> symbols;
+    std::vector<std::string> expected;
+    for (const HostileFileNames::Case &c : HostileFileNames::cases()) {
+        symbols.push_back(drawn(c.name));
+        ASSERT_EQ(symbols.back()->name(), c.name);
+        expected.push_back(c.file + ".svg");
+    }
+    std::sort(expected.begin(), expected.end());
+    const fs::path folder = home() / "exports";
+    fs::create_directories(folder);
+
+    area->presentTemplateExportSheet(symbols, ProofSheetModel::Intent::design);
+    pumpEvents();
+    ASSERT_TRUE(area->exportSheet());
+    AppTestSupport::FilePanelAnswer answer(folder);
+    QTest::mouseClick(area->exportSheet()->exportButton(), Qt::LeftButton);
+    pumpEvents();
+    ASSERT_TRUE(answer.openedIn()) << "the folder panel opened";
+    std::vector<std::string> written;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
 }
 
 TEST_F(TemplateSheetsAreaTest, TheValidationSheetShowsTheChosenFiles)

@@ -8,13 +8,17 @@
 // canvas plays Draw On along the ties. Saved as editing-canvas-*.png in
 // build/screenshots and probed where each editor draws.
 #include "Tessary/shell/AppDelegate.h"
+#include "Tessary/shell/annotation/AnnotationArea.h"
 #include "Tessary/shell/gallery/CanvasWrapper.h"
 #include "Tessary/shell/inspector/InspectorArea.h"
 #include "Tessary/shell/inspector/RightSidebarView.h"
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/animation/DrawAnimator.h"
+#include "TessaryShared/annotation/LayerTreeEdits.h"
+#include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/EditingCanvas.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/overlays/PathVerticesView.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <tuple>
 
 namespace {
@@ -130,7 +135,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     pumpEvents(10);
     harness.navigation().setSelectedSymbols({bar});
     pumpEvents(10);
-    CanvasWrapper *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
     ASSERT_NE(editor, nullptr);
     RightSidebarView &sidebar = harness.window->area<InspectorArea>().sidebar();
     input.click(sidebar.tabButton(RightSidebarTabMode::animation), sidebar.tabButton(RightSidebarTabMode::animation).rect().center());
@@ -195,7 +200,7 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
     choose("Draw On");
     TessaryShared::RailRoadTieEditor &ties = editor->tieEditor();
     EXPECT_FALSE(ties.isVisible());
-    EXPECT_EQ(hint.text(), QStringLiteral("Select a layer to place its draw guides."));
+    EXPECT_EQ(hint.text(), QStringLiteral("Select a layer's row in the Layers list to place its draw guides."));
     EXPECT_EQ(tabHint.text(), hint.text());
     TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 1u);
@@ -251,6 +256,183 @@ TEST_F(EditorScreenshot, TheEditorsOfADrawnSymbolAreFoundOnItsCanvasAndWork)
         << "drawn from one tie, the other end lags: " << drawnLeft << " " << drawnRight;
     editor->playback().update();
     AppTestSupport::saveScreenshot(*harness.window, "editing-canvas-draw-on");
+}
+
+TessaryShared::AnnotationSelectionSet selectionIn(WindowHarness &harness)
+{
+    const auto model = harness.navigation().annotationModel();
+    return model ? model->unifiedSelection() : TessaryShared::AnnotationSelectionSet{};
+}
+
+// The heart as a designer brings it in: its template exported from the
+// catalogue, imported, shown in the gallery with Draw On chosen. Its outline
+// is a ring: an outer and an inner subpath in one layer.
+struct HeartOnTheCanvas {
+    HeartOnTheCanvas()
+    {
+        harness.showWithMenus(AppDelegate::lightPalette());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(harness.window.get(), 5 * 60 * 1000));
+        harness.window->context().animationClock().setTimeSource([now = now] { return *now; });
+        const std::filesystem::path heart =
+            std::filesystem::path(TESSARY_SOURCE_DIR) / "VexillaLib/tests/templates/fixtures/inkscape/heart-exported.svg";
+        harness.window->context().importer()->importCustomSymbols({heart}, false);
+        CustomSymbolManager &library = *harness.models().customSymbolManager;
+        EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !library.allSymbols().empty(); }));
+        if (library.allSymbols().empty())
+            return;
+        symbol = std::dynamic_pointer_cast<DrawnSymbol>(library.allSymbols().front());
+        harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));
+        harness.navigation().setSidebarSelection(SidebarSelection::allCustomSymbols());
+        pumpEvents(10);
+        harness.navigation().setSelectedSymbols({symbol});
+        pumpEvents(10);
+        editor = AppTestSupport::shownEditingCanvas(*harness.window);
+        if (!editor)
+            return;
+        RightSidebarView &sidebar = this->sidebar();
+        input.click(sidebar.tabButton(RightSidebarTabMode::animation),
+                    sidebar.tabButton(RightSidebarTabMode::animation).rect().center());
+        WidgetTesting::chooseItem(*sidebar.animatingInspector().presetMenu(), QStringLiteral("Draw On"));
+        pumpEvents(10);
+        EXPECT_TRUE(AppTestSupport::waitUntil([&] { return editor->overlayModel()->isAnimating.get() != true; }));
+    }
+
+    RightSidebarView &sidebar() { return harness.window->area<InspectorArea>().sidebar(); }
+    TessaryShared::AnnotationCanvas &canvas() { return *editor->editingCanvas().annotationCanvas(); }
+    // The outer and the inner outline of the ring, on the canvas.
+    const TessaryShared::CanvasSubpath &outer() { return canvas().subpaths().at(0); }
+    const TessaryShared::CanvasSubpath &inner() { return canvas().subpaths().at(1); }
+    // A point of the ring itself, between its outlines, on the left of the lobes.
+    QPointF onTheRing() { return {(outer().bounds.left() + inner().bounds.left()) / 2, inner().bounds.top() + 0.3 * inner().bounds.height()}; }
+    QPointF inTheHole() { return inner().bounds.center(); }
+
+    TessaryShared::RailRoadTieEditor &ties() { return editor->tieEditor(); }
+    // The tie editor's first toggle, as a click switches it on.
+    void switchOnAddingTies()
+    {
+        ASSERT_TRUE(ties().isVisible());
+        input.click(*ties().toolbar()->addTiesToggle(), ties().toolbar()->addTiesToggle()->rect().center());
+        ASSERT_TRUE(ties().isAddingTies());
+    }
+    // In add mode, the pointer brought to a point of the canvas (its ghost
+    // tie follows) and clicked there.
+    void addTieAt(QPointF at)
+    {
+        input.move(ties(), ties().mapFrom(&canvas(), at + QPointF(1, 1)));
+        input.move(ties(), ties().mapFrom(&canvas(), at));
+        ASSERT_TRUE(ties().ghost());
+        input.click(ties(), ties().mapFrom(&canvas(), at));
+    }
+
+    // A click on the thumbnail of the ring's layer's row in the layer list.
+    void pickTheLayerByItsRow()
+    {
+        auto *pane = dynamic_cast<AnnotationPane *>(sidebar().lowerPane());
+        ASSERT_TRUE(pane && pane->list());
+        TessaryShared::AnnotationOutlineViewController &outline = *pane->list()->outline();
+        const auto id = TessaryShared::layerIDContainingSubpath(symbol->unifiedAnnotation().layerTree, outer().index);
+        ASSERT_TRUE(id);
+        layerID = *id;
+        QTreeWidgetItem *item = outline.itemFor(layerID);
+        ASSERT_NE(item, nullptr);
+        outline.scrollToItem(item);
+        auto *row = dynamic_cast<TessaryShared::LayerOutlineCell *>(outline.rowFor(item));
+        ASSERT_TRUE(row && row->thumbnail());
+        input.click(*row->thumbnail(), row->thumbnail()->rect().center());
+        ASSERT_EQ(selectionIn(harness),
+                  (TessaryShared::AnnotationSelectionSet{TessaryShared::AnnotationSelection::layer(layerID)}));
+    }
+
+    WindowHarness harness{AppTestSupport::fixtureResources(), AppTestSupport::testMakers(), false};
+    std::shared_ptr<double> now = std::make_shared<double>(1000);
+    WindowInput input{*harness.window};
+    std::shared_ptr<DrawnSymbol> symbol;
+    CanvasWrapper *editor = nullptr;
+    std::string layerID; // the ring's, once picked by its row
+};
+
+// The note names the layer list, where the layer is picked whole; its ties
+// cross the ring. Ties clicked in on one outline picked on the canvas may
+// span the whole figure, yet Draw On never fills the ring's hole.
+TEST_F(EditorScreenshot, TheHeartsLayerIsPickedInTheListAndItsDrawOnLeavesTheHoleEmpty)
+{
+    HeartOnTheCanvas heart;
+    ASSERT_TRUE(heart.symbol && heart.editor);
+    ASSERT_EQ(heart.canvas().subpaths().size(), 3u) << "outer, inner and an empty subpath";
+    QLabel &hint = *heart.editor->editingCanvas().hint();
+    ASSERT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.text(), QStringLiteral("Select a layer's row in the Layers list to place its draw guides."));
+    EXPECT_GT(inkedPixels(hint.grab().toImage()), 100) << "the note is written on the canvas";
+    AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-note");
+
+    // The layer's row, as the note says: a ghost tie crosses the ring, not the figure.
+    heart.pickTheLayerByItsRow();
+    if (HasFatalFailure())
+        return;
+    TessaryShared::RailRoadTieEditor &ties = heart.ties();
+    heart.switchOnAddingTies();
+    if (HasFatalFailure())
+        return;
+    heart.input.move(ties, ties.mapFrom(&heart.canvas(), heart.onTheRing()));
+    const auto acrossTheRing = ties.ghost();
+    ASSERT_TRUE(acrossTheRing);
+    const QPointF span = acrossTheRing->second - acrossTheRing->first;
+    EXPECT_LT(std::hypot(span.x(), span.y()), 0.25 * heart.outer().bounds.width()) << "the ghost crosses the ring";
+    heart.input.key(Qt::Key_Escape);
+
+    // One outline picked on the canvas, ties clicked in on it: each spans the figure.
+    heart.input.click(heart.canvas(), heart.onTheRing());
+    const TessaryShared::AnnotationSelectionSet picked = selectionIn(heart.harness);
+    ASSERT_EQ(picked.size(), 1u);
+    ASSERT_EQ(picked.begin()->subpathIndex(), heart.outer().index) << "the click picked the outer outline";
+    heart.switchOnAddingTies();
+    const QRectF o = heart.outer().bounds, i = heart.inner().bounds;
+    for (const QPointF at : {heart.onTheRing(), QPointF(o.center().x(), (o.bottom() + i.bottom()) / 2 - 3)})
+        heart.addTieAt(at);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ties.tieItems().size(), 2u);
+    heart.input.key(Qt::Key_Escape);
+    AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-ties");
+
+    // The canvas plays Draw On: the ring is drawn, its hole never.
+    TessaryShared::AnimatingInspector &animation = heart.sidebar().animatingInspector();
+    heart.input.click(*animation.playButton(), animation.playButton()->rect().center());
+    ASSERT_TRUE(heart.editor->overlayModel()->isAnimating.get() == true);
+    TessaryShared::SymbolView &view = heart.editor->playback();
+    ASSERT_TRUE(view.isVisible());
+    const auto start = view.animationStartTime();
+    ASSERT_TRUE(start);
+    const QPoint hole = view.mapFrom(&heart.canvas(), heart.inTheHole()).toPoint();
+    const QPoint ring = view.mapFrom(&heart.canvas(), heart.onTheRing()).toPoint();
+    const double runtime = heart.harness.models().rightSidebarModel->animatingModel().makeAnimation()->makeAnimation(
+        TessaryShared::SymbolAnimationContext(*view.renderingInfo(), std::nullopt, heart.symbol->drawCache(), false)).runtime.duration();
+    ASSERT_GT(runtime, 0);
+    std::optional<double> ringDrawnAt, holeFilledAt;
+    constexpr int frames = 40;
+    for (int frame = 0; frame <= frames; ++frame) {
+        const double at = *start + runtime * frame / frames;
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view.drawFrame(painter, at);
+        }
+        if (image.pixelColor(ring).lightness() < 128 && !ringDrawnAt)
+            ringDrawnAt = at;
+        if (image.pixelColor(hole).lightness() < 128 && !holeFilledAt)
+            holeFilledAt = at - *start;
+    }
+    ASSERT_TRUE(ringDrawnAt) << "the ring is drawn on";
+    EXPECT_FALSE(holeFilledAt) << "the hole is filled " << holeFilledAt.value_or(0) << " s into the draw";
+    // On screen, as the ring is drawn.
+    *heart.now = *ringDrawnAt;
+    view.update();
+    pumpEvents(10);
+    const QImage shown = heart.editor->grab().toImage();
+    const QPoint holeShown = heart.canvas().mapTo(heart.editor, heart.inTheHole()).toPoint() * shown.devicePixelRatio();
+    EXPECT_GT(shown.pixelColor(holeShown).lightness(), 200) << "the hole shows the canvas's background";
+    AppTestSupport::saveScreenshot(*heart.harness.window, "editing-canvas-heart-draw-on");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Tessary/shell/toolbar/ToolbarArea.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include <QHeaderView>
 #include <QListView>
@@ -112,7 +113,7 @@ TEST_F(TextsScreenshot, ACustomSymbolsNameBreaksBetweenItsWordsInTheGridAndTheSt
     ASSERT_GE(rowOf(harness, heart), 0);
 
     AppTestSupport::saveScreenshot(*harness.window, "texts-grid-name");
-    expectNameLines(*harness.window->symbolBrowser()->collectionView(), rowOf(harness, heart),
+    expectNameLines(*AppTestSupport::gridBrowser(*harness.window)->collectionView(), rowOf(harness, heart),
                     QStringLiteral("heart-ink-"), QStringLiteral("inkscape"), "grid");
 
     harness.window->area<ToolbarArea>().chooseDisplayMode(static_cast<int>(DisplayMode::gallery));

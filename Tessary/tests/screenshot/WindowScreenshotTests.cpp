@@ -19,6 +19,7 @@
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/views/LocalizedSymbolView.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include "TessaryShared/editor/AnnotationList.h"
 #include "TessaryShared/editor/EditingCanvas.h"
@@ -131,7 +132,7 @@ TEST_F(WindowScreenshot, TheWindowShowsTheFirstCellsDrawnInLightAndDark)
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
         EXPECT_EQ(harness.window->centralWidget()->size(), QSize(1200, 800));
 
-        QListView *grid = harness.window->symbolBrowser()->collectionView();
+        QListView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
         const QImage image = grid->viewport()->grab().toImage();
         const double ratio = image.devicePixelRatio();
         for (int row = 0; row < 4; ++row) {
@@ -544,7 +545,7 @@ TEST_F(WindowScreenshot, TheWindowOnTheSampleCatalogue)
     harness.showWithMenus(AppDelegate::lightPalette());
     AppTestSupport::pumpEvents(10);
     AppTestSupport::saveScreenshot(*harness.window, "window-catalogue");
-    QListView *grid = harness.window->symbolBrowser()->collectionView();
+    QListView *grid = AppTestSupport::gridBrowser(*harness.window)->collectionView();
     const QImage image = grid->viewport()->grab().toImage();
     const QRect item = grid->visualRect(grid->model()->index(0, 0));
     const double ratio = image.devicePixelRatio();
@@ -811,7 +812,7 @@ TEST_F(WindowScreenshot, TheGalleryEditsADrawnSymbolUnderItsOverlayAboveItsPrevi
     harness.navigation().setSelectedSymbols({symbol});
     AppTestSupport::pumpEvents(10);
 
-    CanvasWrapper *editor = harness.window->shownEditingCanvas();
+    CanvasWrapper *editor = AppTestSupport::shownEditingCanvas(*harness.window);
     ASSERT_NE(editor, nullptr);
     TessaryShared::AnnotationCanvas &canvas = *editor->editingCanvas().annotationCanvas();
     ASSERT_EQ(canvas.subpaths().size(), 3u);

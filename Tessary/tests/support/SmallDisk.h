@@ -9,6 +9,8 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +36,21 @@ public:
     bool mount(const std::filesystem::path &folder, std::size_t bytes, std::string &why)
     {
         static const int privateNamespace = [] {
-            if (::unshare(CLONE_NEWNS) != 0)
+            // Tried in a child first: where the mounts cannot be made private
+            // (inside a chroot whose root is no mount point, say), this
+            // process stays in the namespace it was started in, as if nothing
+            // had been tried, and only the tests that need the disk skip.
+            const pid_t probe = ::fork();
+            if (probe == 0)
+                ::_exit(privateMountNamespace());
+            if (probe < 0)
                 return errno;
-            return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+            int status = 0;
+            if (::waitpid(probe, &status, 0) != probe || !WIFEXITED(status))
+                return ECHILD;
+            if (WEXITSTATUS(status) != 0)
+                return WEXITSTATUS(status);
+            return privateMountNamespace();
         }();
         if (privateNamespace != 0) {
             why = std::string("no mount namespace of its own: ") + std::strerror(privateNamespace);
@@ -56,6 +70,14 @@ public:
     void setReadOnly(bool readOnly) { remount(bytes_, readOnly); }
 
 private:
+    // A mount namespace of the process's own, whose mounts reach no other;
+    // 0, else the error.
+    static int privateMountNamespace()
+    {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return errno;
+        return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : errno;
+    }
     static std::string options(std::size_t bytes) { return "size=" + std::to_string(bytes) + ",mode=0700"; }
     void remount(std::size_t bytes, bool readOnly)
     {

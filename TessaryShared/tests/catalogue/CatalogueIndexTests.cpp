@@ -456,23 +456,29 @@ TEST(CatalogueIndex, BuildersAtOnceAllSucceed)
 
 // The index's checksum is the same sum on every machine, whichever way it
 // is computed: the known check value, and the instruction against the table
-// at every length and alignment around the 8-byte steps.
+// at every length and alignment around the 8-byte steps, and at the lengths
+// around the runs it sums as three strands (3 x 256 and 3 x 8192 bytes).
 TEST(CatalogueIndex, ChecksumsAreCRC32CEveryWay)
 {
     using CatalogueFiles::ChecksumRoute;
     EXPECT_EQ(CatalogueFiles::checksum("123456789", ChecksumRoute::portable), 0xE3069283u);
     EXPECT_EQ(CatalogueFiles::checksum("123456789"), 0xE3069283u);
     EXPECT_EQ(CatalogueFiles::checksum(""), 0u);
-    std::string bytes(100, '\0');
+    std::string bytes(2 * 3 * 8192 + 3 * 256 + 100, '\0');
     std::mt19937 random(7);
     for (char &byte : bytes)
         byte = static_cast<char>(random());
+    const auto same = [&](std::size_t start, std::size_t length) {
+        const std::string_view piece = std::string_view(bytes).substr(start, length);
+        return CatalogueFiles::checksum(piece) == CatalogueFiles::checksum(piece, ChecksumRoute::portable);
+    };
     for (std::size_t start = 0; start < 9; ++start)
-        for (std::size_t length = 0; start + length <= bytes.size(); ++length) {
-            const std::string_view piece = std::string_view(bytes).substr(start, length);
-            ASSERT_EQ(CatalogueFiles::checksum(piece), CatalogueFiles::checksum(piece, ChecksumRoute::portable))
-                << start << " " << length;
-        }
+        for (std::size_t length = 0; length <= 100; ++length)
+            ASSERT_TRUE(same(start, length)) << start << " " << length;
+    for (std::size_t start : {0, 3})
+        for (std::size_t run : {3 * 256, 3 * 8192, 3 * 8192 + 3 * 256, 2 * 3 * 8192 + 3 * 256})
+            for (std::size_t length = run - 9; length <= run + 9 && start + length <= bytes.size(); ++length)
+                ASSERT_TRUE(same(start, length)) << start << " " << length;
 }
 
 // A kept index makes each row when it is first asked for: threads asking

@@ -355,16 +355,15 @@ TEST(AnnotationList, ResetMakesOneLayerOfAllSubpaths)
     EXPECT_EQ(editing.model->selection, AnnotationSelectionSet{Sel::layer("A")}) << "the selection is not touched";
 }
 
-TEST(SubpathOutlineCell, UntickingClearsThatLayersDrawGuides)
+TEST(SubpathOutlineCell, UntickingDropsTheDrawGuidesOfThatSubpathOnly)
 {
     UnifiedSymbolAnnotation annotation;
     annotation.layerTree = layersTree({{"A", {0, 1}}, {"B", {2}}});
-    UnifiedLayerInfo withTie = UnifiedLayerInfo::defaultValue();
-    RailRoadTie tie;
-    tie.id = Platform::Uuid::random();
-    withTie.drawRailRoadTies[MainWeight::regular].ties.push_back(tie);
-    setInfoOfNode(annotation.layerTree, withTie, "A");
-    setInfoOfNode(annotation.layerTree, withTie, "B");
+    UnifiedLayerInfo withTies = UnifiedLayerInfo::defaultValue();
+    const RailRoadTie onOutline({0.5, 0.1}, {0.5, 0.15}, 0), onHole({0.5, 0.7}, {0.5, 0.65}, 1);
+    withTies.drawRailRoadTies[MainWeight::regular].ties = {onOutline, onHole};
+    setInfoOfNode(annotation.layerTree, withTies, "A");
+    setInfoOfNode(annotation.layerTree, withTies, "B");
     Editing editing(annotation);
     QTreeWidgetItem *layer = editing.list->outline()->itemFor("A");
     layer->setExpanded(true);
@@ -374,8 +373,12 @@ TEST(SubpathOutlineCell, UntickingClearsThatLayersDrawGuides)
     ASSERT_TRUE(row->inclusion()->isChecked());
     row->inclusion()->click();
     EXPECT_EQ(editing.model->tree().layer("A")->subpathIndices, SubpathIndexSet{0});
-    EXPECT_TRUE(infoOfNode(editing.model->tree(), "A").drawRailRoadTies.isEmpty());
-    EXPECT_FALSE(infoOfNode(editing.model->tree(), "B").drawRailRoadTies.isEmpty());
+    EXPECT_EQ(infoOfNode(editing.model->tree(), "A").drawRailRoadTies[MainWeight::regular].ties,
+              std::vector<RailRoadTie>{onOutline})
+        << "the hole's tie goes, the outline's stays";
+    EXPECT_EQ(infoOfNode(editing.model->tree(), "B").drawRailRoadTies, withTies.drawRailRoadTies);
+    editing.model->undo.undo();
+    EXPECT_EQ(editing.model->editedAnnotation(), annotation) << "one undo step";
 }
 
 TEST(GroupRow, RenamesAndTogglesFromTheTree)

@@ -80,6 +80,9 @@ TEST(InkscapeTemplates, MastersThatTrulyDifferAreStillRefused)
         SymbolTemplate::validate(fixture("heart-dot-missing-on-black-inkscape.svg"));
     EXPECT_EQ(result.returnStatus, TemplateValidationResult::ReturnStatus::fail);
     ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors.front(), TemplateValidationError::errorSmallSourcesNotInterpolatable());
-    EXPECT_EQ(result.errors.front().localizedDescription(), "The provided variants are not interpolatable.");
+    const TemplateValidationError &error = result.errors.front();
+    EXPECT_EQ(error.kind(), TemplateValidationError::Case::errorSmallSourcesNotInterpolatable);
+    EXPECT_EQ(error.configurations(), std::vector<Symbol::Configuration>{masters[2]}) << "Black-S lacks the circle";
+    EXPECT_EQ(error.localizedDescription(), "The provided variants are not interpolatable. "
+                                            "Black-S: 3 subpaths; Ultralight-S, Regular-S: 4 subpaths");
 }

@@ -101,6 +101,55 @@ TEST(TemplateValidation, DefectiveTemplates)
     }
 }
 
+// Small masters that cannot be mixed: the refusal names the masters that
+// differ from the two alike ones (all three when none are), what each has,
+// and what the others have.
+TEST(TemplateValidation, MastersThatCannotBeMixedAreNamedWithWhatDiffers)
+{
+    const std::string square = "<path d=\"M100 656 H140 V696 H100 Z\"/>";
+    struct Case {
+        const char *name;
+        std::string ultralight, regular, black;
+        std::vector<Config> differing;
+        std::vector<std::string> theirs;
+        std::string difference;
+    };
+    const Case cases[] = {
+        {"a shape more on Regular-S", square, square + "<path d=\"M200 656 H240 V696 H200 Z\"/>", square,
+         {regularS}, {"2 subpaths"}, "Regular-S: 2 subpaths; Ultralight-S, Black-S: 1 subpath"},
+        {"a shape less on Ultralight-S", square, square + square, square + square, {ultralightS}, {"1 subpath"},
+         "Ultralight-S: 1 subpath; Regular-S, Black-S: 2 subpaths"},
+        {"a point more on Black-S", square, square, "<path d=\"M100 656 H120 H140 V696 H100 Z\"/>", {blackS},
+         {"4 segments in subpath 1"}, "Black-S: 4 segments in subpath 1; Ultralight-S, Regular-S: 3 segments in subpath 1"},
+        {"a curve for a line on Ultralight-S", "<path d=\"M100 656 C110 650 130 650 140 656 V696 H100 Z\"/>",
+         square, square, {ultralightS}, {"a curve as segment 1 of subpath 1"},
+         "Ultralight-S: a curve as segment 1 of subpath 1; Regular-S, Black-S: a line as segment 1 of subpath 1"},
+        {"every master its own count", square, square + square, square + square + square,
+         {ultralightS, regularS, blackS}, {"1 subpath", "2 subpaths", "3 subpaths"},
+         "Ultralight-S: 1 subpath; Regular-S: 2 subpaths; Black-S: 3 subpaths"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string body;
+        for (const auto &[id, shapes] : {std::pair{"Ultralight-S", &c.ultralight}, {"Regular-S", &c.regular},
+                                         {"Black-S", &c.black}})
+            body += "<g id=\"" + std::string(id) + "\">" + *shapes + "</g>\n" + marginLines("-" + std::string(id), 696);
+        const TemplateValidationResult r = SymbolTemplate::validate(handMade("Template v.7.0", body));
+        EXPECT_EQ(r.returnStatus, Status::fail);
+        ASSERT_EQ(r.errors.size(), 1u);
+        const E &error = r.errors.front();
+        EXPECT_EQ(error.kind(), E::Case::errorSmallSourcesNotInterpolatable);
+        EXPECT_EQ(error.configurations(), c.differing);
+        for (std::size_t i = 0; i < c.differing.size(); ++i)
+            EXPECT_EQ(error.differenceOf(c.differing[i]), c.theirs[i]) << c.differing[i].description();
+        for (const Config &master : {ultralightS, regularS, blackS})
+            if (std::find(c.differing.begin(), c.differing.end(), master) == c.differing.end())
+                EXPECT_EQ(error.differenceOf(master), std::nullopt) << master.description();
+        EXPECT_EQ(error.difference(), c.difference);
+        EXPECT_EQ(error.localizedDescription(), "The provided variants are not interpolatable. " + c.difference);
+    }
+}
+
 // Coordinates no drawing has, and guides or margins without a size, would be
 // read and drawn distorted: the template is refused as unreadable.
 TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
@@ -114,6 +163,13 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
         std::string s = handMade("Template v.7.0", goodBody());
         const size_t at = s.find("<line id=\"left-margin-Regular-M\"");
         s.replace(at, s.find("/>", at) + 2 - at, margin);
+        return s;
+    };
+    // The document's own size.
+    const auto withSize = [](const std::string &size) {
+        std::string s = handMade("Template v.7.0", goodBody());
+        const std::string written = "width=\"3300\" height=\"2200\"";
+        s.replace(s.find(written), written.size(), size);
         return s;
     };
     const struct {
@@ -136,6 +192,13 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
          withLeftMargin("<rect id=\"left-margin-Regular-M\" x=\"90\" y=\"1046\" width=\"0\" height=\"80\"/>")},
         {"margin at -1e308",
          withLeftMargin("<line id=\"left-margin-Regular-M\" x1=\"-1e308\" y1=\"1046\" x2=\"-1e308\" y2=\"1126\"/>")},
+        {"document whose width is no number", withSize("width=\"NaN\" height=\"2200\"")},
+        {"document of infinite height", withSize("width=\"3300\" height=\"inf\"")},
+        {"document of infinite width in points", withSize("width=\"Infinitypt\" height=\"2200\"")},
+        {"document of negative infinite height", withSize("width=\"3300\" height=\" -INF \"")},
+        {"document higher than a double holds", withSize("width=\"3300\" height=\"1e999px\"")},
+        {"view box whose width is no number", withSize("width=\"3300\" height=\"2200\" viewBox=\"0 0 nan 2200\"")},
+        {"view box of infinite height", withSize("viewBox=\"0,0,3300,inf\"")},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
@@ -149,8 +212,14 @@ TEST(TemplateValidation, GeometryWithoutSizeOrBeyondAnyCanvasIsRefused)
             EXPECT_EQ(e.kind(), Template::Error::Case::couldNotDecode);
         }
     }
-    // Large but drawable stays readable.
+    // Large but drawable stays readable, and so do the sizes a drawing
+    // program writes, which the reader does not use.
     EXPECT_NO_THROW(SymbolTemplate::fromData(withOutline("<rect x=\"-3000\" y=\"-2000\" width=\"9000\" height=\"6000\"/>")));
+    for (const char *size : {"width=\"297mm\" height=\"210mm\"", "width=\"100%\" height=\"100%\"",
+                             "width=\"3300\" height=\"2200\" viewBox=\"0 0 3300 2200\"", "width=\"1e-999\" height=\"2200\"", ""}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(SymbolTemplate::validate(withSize(size)).returnStatus, Status::pass);
+    }
 }
 
 TEST(TemplateValidation, FilesThatCannotBeReadFail)

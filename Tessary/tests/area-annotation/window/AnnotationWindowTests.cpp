@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QMenu>
@@ -433,6 +434,56 @@ TEST_F(AnnotationWindowTest, TheUndoKeysActRightAfterAChoiceInALayerPopUp)
         pumpEvents();
         EXPECT_EQ(shownFirstLayerMode(), step.mode) << step.keys << " in " << focused->metaObject()->className();
     }
+}
+
+// The heart's template names its groups "Group 1" and "Group 2". Their rows
+// show the names the symbol holds; Escape in a name's field drops what was
+// typed and puts the name back, Return keeps it.
+TEST_F(AnnotationWindowTest, EscapeInAGroupsNameFieldPutsItsNameBack)
+{
+    harness.emplace();
+    harness->showWithMenus();
+    ImportArea &importer = harness->window->area<ImportArea>();
+    importer.importCustomSymbols(
+        {std::filesystem::path(TESSARY_SOURCE_DIR) / "VexillaLib/tests/templates/fixtures/inkscape/heart-exported.svg"},
+        false);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !importer.isImporting(); }));
+    pumpEvents();
+    ASSERT_EQ(library().allSymbols().size(), 1u);
+    const auto heart = std::dynamic_pointer_cast<DrawnSymbol>(library().allSymbols().front());
+    ASSERT_TRUE(heart);
+    select(heart);
+    ASSERT_TRUE(pane() && pane()->list());
+    TessaryShared::AnnotationOutlineViewController &outline = *pane()->list()->outline();
+    ASSERT_GT(outline.topLevelItemCount(), 0);
+    QTreeWidgetItem *item = outline.topLevelItem(0);
+    const std::string id = item->data(0, TessaryShared::AnnotationOutlineViewController::idRole).toString().toStdString();
+    const auto stored = [&] { return heart->unifiedAnnotation().layerTree.group(id).value_or(TessaryShared::LayerGroup{}).name; };
+    auto *row = dynamic_cast<TessaryShared::GroupRow *>(outline.rowFor(item));
+    ASSERT_TRUE(row);
+    QLineEdit &field = *row->nameField();
+    const std::string name = stored();
+    ASSERT_TRUE(name == "Group 1" || name == "Group 2") << name;
+    EXPECT_EQ(field.text().toStdString(), name) << "the row shows the stored name";
+
+    const AppTestSupport::WindowInput input{*harness->window};
+    const auto retype = [&](const char *typed) {
+        input.click(field, field.rect().center());
+        ASSERT_TRUE(field.hasFocus());
+        field.selectAll();
+        QTest::keyClicks(&field, typed);
+        pumpEvents();
+    };
+    retype("Lobes");
+    input.key(Qt::Key_Escape);
+    EXPECT_FALSE(field.hasFocus()) << "Escape ends the edit";
+    EXPECT_EQ(field.text().toStdString(), name) << "the field shows the name again";
+    EXPECT_EQ(stored(), name) << "the edit is dropped";
+
+    retype("Lobes");
+    input.key(Qt::Key_Return);
+    EXPECT_EQ(stored(), "Lobes") << "Return keeps the edit";
+    EXPECT_EQ(field.text(), QStringLiteral("Lobes"));
 }
 
 } // namespace

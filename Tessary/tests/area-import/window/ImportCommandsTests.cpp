@@ -2,6 +2,7 @@
 // application and the panel's, entities never expanded, the library that
 // keeps what was read, and drops onto a drawn symbol.
 #include "Tessary/tests/support/WindowCommandsFixture.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 
 #include "Tessary/browser/SymbolRenaming.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
@@ -13,10 +14,18 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
-TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
+#include <fstream>
+#include <iterator>
+
+// A batch goes on past the files it cannot import: the others are imported
+// and selected, and one alert names every file left out with its reason (for
+// Inkscape-saved masters that cannot be mixed, the master that differs and how).
+TEST_F(WindowCommands, ImportBatchesNameEveryFileTheyLeaveOutWithItsReason)
 {
     const fs::path good = templates() / "good.svg", shapes = templates() / "shape-group.svg",
                    malformed = templates() / "malformed.svg";
+    const fs::path differing =
+        fs::path(TESSARY_SOURCE_DIR) / "VexillaLib/tests/templates/fixtures/inkscape/heart-dot-missing-on-black-inkscape.svg";
     const fs::path binary = fs::path(temporary.path().toStdString()) / "binary.svg";
     {
         QFile out(QString::fromStdString(binary.string()));
@@ -37,14 +46,24 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     EXPECT_EQ(alerts[0].first, "Some symbols could not be imported.");
     EXPECT_EQ(harness->navigation().sidebarSelection(), SidebarSelection::allCustomSymbols());
 
-    // The malformed file ends the batch: the binary file is never read.
+    // Four files left out of five, each with its name and reason, in order.
     library->drawn.clear();
-    importer().importCustomSymbols({good, shapes, malformed, binary}, true);
+    importer().importCustomSymbols({shapes, malformed, differing, good, binary}, false);
     finishImports(importer());
-    EXPECT_EQ(stored().size(), 1u);
+    ASSERT_EQ(stored().size(), 1u) << "the good file after the bad ones is imported";
+    ASSERT_EQ(harness->navigation().selectedSymbols().size(), 1u) << "and selected";
+    EXPECT_EQ(harness->navigation().selectedSymbols().front()->name(), stored()[0].displayName);
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+    EXPECT_EQ(alerts[0].first, "4 symbols could not be imported.");
+    const QStringList entries = QString::fromStdString(alerts[0].second).split(QStringLiteral("\n\n"));
+    ASSERT_EQ(entries.size(), 4) << alerts[0].second;
+    EXPECT_EQ(entries[0].toStdString(), "shape-group.svg: Templates created using symbol components cannot be imported "
+                                        "back into the Tessary app.");
+    EXPECT_TRUE(entries[1].startsWith(QStringLiteral("malformed.svg: Errors: "))) << entries[1].toStdString();
+    EXPECT_EQ(entries[2].toStdString(), "heart-dot-missing-on-black-inkscape.svg: Errors: The provided variants are not "
+                                        "interpolatable. Black-S: 3 subpaths; Ultralight-S, Regular-S: 4 subpaths");
+    EXPECT_EQ(entries[3].toStdString(), "binary.svg: The file “binary.svg” is not an SVG document.");
 
     library->drawn.clear();
     importer().importCustomSymbols({binary}, false);
@@ -52,7 +71,8 @@ TEST_F(WindowCommands, ImportBatchesSkipShapeGroupsAndStopAtTheFirstError)
     EXPECT_TRUE(stored().empty());
     alerts = takeAlerts(window());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].first, "The file “binary.svg” is not an SVG document.");
+    EXPECT_EQ(alerts[0].first, "The symbol could not be imported.");
+    EXPECT_EQ(alerts[0].second, "binary.svg: The file “binary.svg” is not an SVG document.");
 }
 
 TEST_F(WindowCommands, FilesHandedToTheApplicationImportOnlySVG)
@@ -96,6 +116,47 @@ TEST_F(WindowCommands, EntitiesAreNeverExpanded)
     finishImports(importer());
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(takeAlerts(window()).size(), 1u);
+}
+
+// A template whose document size is no number or an infinite one is refused
+// as an unreadable one is, saying why; a size in another unit imports.
+TEST_F(WindowCommands, ATemplateOfNoFiniteSizeIsRefusedWithItsReason)
+{
+    std::ifstream in(templates() / "good.svg", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const std::string size = "width=\"3300\" height=\"2200\" viewBox=\"0 0 3300 2200\"";
+    ASSERT_NE(good.find(size), std::string::npos);
+    const struct {
+        const char *file;
+        std::string size;
+        bool imports;
+    } cases[] = {
+        {"no number.svg", "width=\"NaN\" height=\"2200\"", false},
+        {"infinite.svg", "width=\"3300\" height=\"Infinity\"", false},
+        {"overflowing.svg", "width=\"3300\" height=\"2200\" viewBox=\"0 0 1e999 2200\"", false},
+        {"millimetres.svg", "width=\"297mm\" height=\"210mm\"", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        library->drawn.clear();
+        std::string data = good;
+        data.replace(data.find(size), size.size(), c.size);
+        const fs::path file = fs::path(temporary.path().toStdString()) / c.file;
+        std::ofstream(file, std::ios::binary) << data;
+        importer().importCustomSymbols({file}, false);
+        finishImports(importer());
+        const auto alerts = takeAlerts(window());
+        if (c.imports) {
+            EXPECT_EQ(stored().size(), 1u);
+            EXPECT_TRUE(alerts.empty());
+            continue;
+        }
+        EXPECT_TRUE(stored().empty());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0],
+                  (std::pair<std::string, std::string>{"The symbol could not be imported.",
+                                                       std::string(c.file) + ": Errors: SVG file could not be read."}));
+    }
 }
 
 namespace {
@@ -172,7 +233,7 @@ TEST_F(LibraryImport, AnImportInsertsItsRowAndKeepsWhatTheBrowserShows)
         AppTestSupport::pumpEvents();
         SymbolBrowserViewController &browsers = *harness.window->browserContainer();
         QAbstractItemView &view = mode == DisplayMode::grid
-                                      ? static_cast<QAbstractItemView &>(*harness.window->symbolBrowser()->collectionView())
+                                      ? static_cast<QAbstractItemView &>(*AppTestSupport::gridBrowser(*harness.window)->collectionView())
                                       : *browsers.listViewController()->outlineView();
         ASSERT_TRUE(view.isVisible());
         QAbstractItemModel &model = *view.model();
@@ -258,7 +319,7 @@ TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbol
          [&] {
              navigation.setSidebarSelection(SidebarSelection::allCustomSymbols());
              AppTestSupport::pumpEvents();
-             QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+             QAbstractItemView &grid = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
              grid.scrollTo(grid.model()->index(40, 0), QAbstractItemView::PositionAtTop);
              grid.selectionModel()->select(grid.model()->index(41, 0), QItemSelectionModel::ClearAndSelect);
          },
@@ -271,7 +332,7 @@ TEST_F(LibraryImport, AnImportFromTheMenuShowsItsRowSelectedAmongTheCustomSymbol
         SCOPED_TRACE(c.what);
         c.show();
         AppTestSupport::pumpEvents();
-        QAbstractItemView &grid = *harness.window->symbolBrowser()->collectionView();
+        QAbstractItemView &grid = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
         ASSERT_TRUE(grid.isVisible());
         QAbstractItemModel &model = *grid.model();
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -410,26 +471,44 @@ TEST_F(LibraryImport, TheWindowAnswersWhileALargeTemplateIsRead)
     ImportArea &importer = window.area<ImportArea>();
     CustomSymbolManager &library = *harness.models().customSymbolManager;
     std::vector<std::string> events;
-    auto finished = importer.importDidFinish().sink([&] { events.push_back("imported"); });
-
-    // Work queued for the main loop before the import begins runs before the
-    // import ends, and finds the window answering: busy, nothing made yet,
-    // and the search field taking keys.
-    QLineEdit &search = *window.toolbar()->searchField();
-    Platform::MainLoop::post([&] {
-        events.push_back("answered");
-        EXPECT_TRUE(importer.isImporting());
-        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
-        EXPECT_TRUE(library.knownUUIDs().empty());
-        QTest::keyClicks(&search, "tra");
-        EXPECT_EQ(harness.navigation().searchString(), "tra");
-        QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(&search, Qt::Key_Backspace);
+    // The loop runs free until the import ends (no waiting helper that
+    // sleeps between its turns).
+    QEventLoop untilImported;
+    auto finished = importer.importDidFinish().sink([&] {
+        events.push_back("imported");
+        untilImported.quit();
     });
+
+    // The main loop keeps turning while the template is read: each turn
+    // queues the next one as long as the import runs. The first finds the
+    // window answering: busy, nothing made yet, and the search field taking
+    // keys. Read on the main loop, the whole read would be one turn, with a
+    // turn before it and one after; read beside it, the loop turns freely
+    // (a turn is a few calls, the read of 30,000 paths takes thousands of
+    // times as long), so a hundred turns are far below what any machine
+    // makes however busy, and far above what a read on the loop allows.
+    QLineEdit &search = *window.toolbar()->searchField();
+    int turnsWhileReading = 0;
+    std::function<void()> turn = [&] {
+        if (!importer.isImporting())
+            return;
+        if (turnsWhileReading++ == 0) {
+            events.push_back("answered");
+            EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor) << "the window shows it is busy";
+            EXPECT_TRUE(library.knownUUIDs().empty());
+            QTest::keyClicks(&search, "tra");
+            EXPECT_EQ(harness.navigation().searchString(), "tra");
+            QTest::keyClick(&search, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&search, Qt::Key_Backspace);
+        }
+        Platform::MainLoop::post(turn);
+    };
+    Platform::MainLoop::post(turn);
     importer.importCustomSymbols({file}, false);
     EXPECT_TRUE(events.empty()) << "the import returns before the file is read";
-    finishImports(importer);
+    untilImported.exec();
     EXPECT_EQ(events, (std::vector<std::string>{"answered", "imported"}));
+    EXPECT_GE(turnsWhileReading, 100) << "the main loop stood still while the template was read";
     EXPECT_TRUE(takeAlerts(window).empty());
     EXPECT_NE(window.cursor().shape(), Qt::BusyCursor);
 

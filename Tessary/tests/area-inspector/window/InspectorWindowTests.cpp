@@ -7,6 +7,7 @@
 #include "Tessary/shell/toolbar/MainToolbar.h"
 #include "Tessary/tests/app-symbols/CustomSymbolFixture.h"
 #include "Tessary/tests/support/WindowHarness.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "TessaryShared/inspector/AnimatingInspector.h"
 #include "TessaryShared/inspector/RenderingInspector.h"
 
@@ -57,7 +58,7 @@ TEST_F(InspectorWindowTest, AModeChosenInTheRenderingTabRepaintsTheGridsCells)
     WindowHarness harness;
     harness.show();
     WindowController &window = *harness.window;
-    QListView &grid = *window.symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(window)->collectionView();
     RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
     // A multicolour symbol: automatic draws it in its colours, monochrome not.
     int trash = 0;
@@ -91,7 +92,7 @@ TEST_F(InspectorWindowTest, TheGridsSelectionReachesTheInspector)
     WindowHarness harness;
     harness.show();
     WindowController &window = *harness.window;
-    QListView &grid = *window.symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(window)->collectionView();
     RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
     EXPECT_EQ(sidebar.emptyState().text(), "No Selection");
     const QRect second = grid.visualRect(grid.model()->index(1, 0));
@@ -191,8 +192,8 @@ TEST_F(InspectorWindowTest, HidingAndShowingTheInspectorKeepsTheGridsPlace)
     harness.window->resize(900, 420);
     ASSERT_TRUE(QTest::qWaitForWindowActive(harness.window.get()));
     pumpEvents();
-    GlyphGridViewController &grid = *harness.window->symbolBrowser();
-    QListView &view = *harness.window->symbolBrowser()->collectionView();
+    GlyphGridViewController &grid = *AppTestSupport::gridBrowser(*harness.window);
+    QListView &view = *AppTestSupport::gridBrowser(*harness.window)->collectionView();
     const int rows = view.model()->rowCount();
     ASSERT_GT(rows, 12);
     grid.scrollToSymbol(harness.navigation().symbol(rows / 2));
@@ -220,7 +221,7 @@ TEST_F(InspectorWindowTest, OnlyAChangeOfTheirLookDrawsTheGridsCellsAnew)
     WindowHarness harness;
     harness.show();
     WindowController &window = *harness.window;
-    GlyphGridViewController &grid = *window.symbolBrowser();
+    GlyphGridViewController &grid = *AppTestSupport::gridBrowser(window);
     RightSidebarView &sidebar = window.area<InspectorArea>().sidebar();
     auto &picker = sidebar.renderingInspector().modePicker();
     const auto choose = [&picker](int index) {

@@ -3,6 +3,7 @@
 #include "Tessary/shell/SymbolBrowserViewController.h"
 #include "Tessary/browserviews/GlyphGridViewController.h"
 #include "Tessary/tests/support/CollectionsFixture.h"
+#include "Tessary/tests/support/WindowBrowsers.h"
 #include "Tessary/views/Pasteboard.h"
 
 #include <QAction>
@@ -370,7 +371,7 @@ TEST_F(SidebarTest, SeveralSelectedSymbolsDraggedFromTheGridAllJoinTheCollection
 {
     const Uuid a = add("A");
     harness->show();
-    QListView &grid = *window().symbolBrowser()->collectionView();
+    QListView &grid = *AppTestSupport::gridBrowser(window())->collectionView();
     QModelIndexList rows;
     for (int row = 0; row < 3; ++row)
         rows << grid.model()->index(row, 0);

@@ -231,48 +231,61 @@ TEST(Outline, SpaceWithoutASelectedSubpathDoesNothing)
     }
 }
 
-// Every way of changing a layer's subpaths drops that layer's draw guides
-// alike; moving layers keeps them.
-TEST(Outline, EveryChangeOfALayersSubpathsDropsItsGuides)
+// Every way of changing a layer's subpaths keeps the draw guides of the
+// subpaths it still holds, renumbered, and drops those of the subpaths that
+// left; moving layers keeps them all. Each change is one undo step.
+TEST(Outline, EveryChangeOfALayersSubpathsKeepsTheGuidesOfTheSubpathsThatStay)
 {
     struct Case {
         const char *name;
         std::function<void(Listing &)> act;
-        bool dGuidesKept;
+        std::vector<SubpathIndex> dTiesOn; // the subpaths of D's ties, as the symbol numbers them
     };
     const std::vector<Case> cases{
         {"check box",
          [](Listing &l) {
              dynamic_cast<SubpathOutlineCell *>(l.outline()->rowFor(l.subpathItem("D", 0)))->inclusion()->click();
          },
-         false},
+         {3, 4}},
         {"Space",
          [](Listing &l) {
              l.select({Sel::subpath("D", 4)});
              QTest::keyClick(l.outline(), Qt::Key_Space);
          },
-         false},
+         {3}},
         {"Delete of a subpath",
          [](Listing &l) {
              l.select({Sel::subpath("D", 3)});
              QTest::keyClick(l.outline(), Qt::Key_Delete);
          },
-         false},
+         {4}},
         {"regrouping",
          [](Listing &l) {
              l.select({Sel::layer("D"), Sel::layer("C")});
              l.menuAction(nullptr, "New Group from Selection")->trigger();
          },
-         true},
+         {3, 4}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         UnifiedSymbolAnnotation annotation = fourLayers();
-        giveTies(annotation, {"C", "D"});
+        giveTies(annotation, {"C"});
+        UnifiedLayerInfo d = infoOfNode(annotation.layerTree, "D");
+        d.drawRailRoadTies[MainWeight::regular].ties = {RailRoadTie({0.7, 0.5}, {0.7, 0.55}, 0),
+                                                        RailRoadTie({0.85, 0.5}, {0.85, 0.55}, 1)};
+        setInfoOfNode(annotation.layerTree, d, "D");
         Listing listing(annotation);
         c.act(listing);
         settle();
-        EXPECT_EQ(tieCount(listing.model->tree(), "D"), c.dGuidesKept ? 1u : 0u) << c.name;
-        EXPECT_EQ(tieCount(listing.model->tree(), "C"), 1u) << c.name << ": another layer keeps its guides";
+        const Layer<UnifiedLayerInfo> after = *listing.model->tree().layer("D");
+        const std::vector<SubpathIndex> subpaths(after.subpathIndices.begin(), after.subpathIndices.end());
+        std::vector<SubpathIndex> tiesOn;
+        for (const RailRoadTie &tie : after.info.drawRailRoadTies[MainWeight::regular].ties)
+            tiesOn.push_back(subpaths.at(static_cast<std::size_t>(*tie.favoredSubpathIndex)));
+        EXPECT_EQ(tiesOn, c.dTiesOn);
+        EXPECT_EQ(tieCount(listing.model->tree(), "C"), 1u) << "another layer keeps its guides";
+        listing.model->undo.undo();
+        EXPECT_EQ(listing.model->editedAnnotation(), annotation) << "one undo step";
     }
 }
 
