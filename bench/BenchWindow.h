@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -49,6 +50,19 @@ inline std::unique_ptr<Tessary::WindowController> openWindow(const std::filesyst
         std::make_unique<Tessary::WindowModels>(resources, defaults, makers), defaults);
     window->awake();
     window->show();
+    return window;
+}
+
+// The window opened as openWindow() opens it, at the size of the outside
+// measurements' window (1600 by 1000) unless the program's third and fourth
+// arguments give a width and a height, with its first turns run.
+inline std::unique_ptr<Tessary::WindowController> openSizedWindow(int argc, char **argv,
+                                                                  Platform::UserDefaults &defaults)
+{
+    std::unique_ptr<Tessary::WindowController> window = openWindow(resources(argc, argv), defaults);
+    window->resize(argc > 4 ? std::atoi(argv[3]) : 1600, argc > 4 ? std::atoi(argv[4]) : 1000);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
     return window;
 }
 

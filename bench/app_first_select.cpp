@@ -69,19 +69,13 @@ int main(int argc, char **argv)
     BenchWindow::styleApplication();
 
     const int later = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
-    const int width = argc > 4 ? std::atoi(argv[3]) : 1600;
-    const int height = argc > 4 ? std::atoi(argv[4]) : 1000;
     Platform::UserDefaults defaults;
-    const std::unique_ptr<Tessary::WindowController> opened =
-        BenchWindow::openWindow(BenchWindow::resources(argc, argv), defaults);
+    const std::unique_ptr<Tessary::WindowController> opened = BenchWindow::openSizedWindow(argc, argv, defaults);
     Tessary::WindowController &window = *opened;
-    window.resize(width, height);
-    for (int round = 0; round < 5; ++round)
-        QApplication::processEvents();
     window.repaint();
     idle(500);
 
-    QListView &view = *window.symbolBrowser()->collectionView();
+    QListView &view = *window.browserContainer()->gridViewController()->collectionView();
     const qint64 first = clickCell(view, 0, window);
     std::vector<double> laters;
     for (int click = 1; click <= later; ++click) {
