@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -115,6 +116,20 @@ private:
     QElapsedTimer since_;
     double longest_ = 0;
 };
+
+
+// The window opened as openWindow() opens it, at the size of the outside
+// measurements' window (1600 by 1000) unless the program's third and fourth
+// arguments give a width and a height, with its first turns run.
+inline std::unique_ptr<Tessary::WindowController> openSizedWindow(int argc, char **argv,
+                                                                  Platform::UserDefaults &defaults)
+{
+    std::unique_ptr<Tessary::WindowController> window = openWindow(resources(argc, argv), defaults);
+    window->resize(argc > 4 ? std::atoi(argv[3]) : 1600, argc > 4 ? std::atoi(argv[4]) : 1000);
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+    return window;
+}
 
 // The value below which the fraction of the values lies (0.5: the median,
 // 1: the largest); 0 for none.

@@ -48,15 +48,9 @@ int main(int argc, char **argv)
     BenchWindow::styleApplication();
 
     const std::string typed = argc > 2 ? argv[2] : "arrow";
-    const int width = argc > 4 ? std::atoi(argv[3]) : 1600;
-    const int height = argc > 4 ? std::atoi(argv[4]) : 1000;
     Platform::UserDefaults defaults;
-    const std::unique_ptr<Tessary::WindowController> opened =
-        BenchWindow::openWindow(BenchWindow::resources(argc, argv), defaults);
+    const std::unique_ptr<Tessary::WindowController> opened = BenchWindow::openSizedWindow(argc, argv, defaults);
     Tessary::WindowController &window = *opened;
-    window.resize(width, height);
-    for (int round = 0; round < 5; ++round)
-        QApplication::processEvents();
     Tessary::GlyphGridViewController &grid = *window.browserContainer()->gridViewController();
     QWidget &viewport = *grid.collectionView()->viewport();
     viewport.repaint();

@@ -6,13 +6,13 @@
 // And the start and a bulk import beside the empty library, in one run with
 // the libraries alternated (each round takes them in turn, forwards then
 // backwards, so the machine's load falls on all alike): libraries of 200,
-// 1,000 and 4,000 custom symbols made from templates the command-line tool
-// exports, and one of 500 collections. Reported as medians and their ratios
-// to the empty library. Goals: a start within 2x of the empty library's
-// whatever the library, an import and a key typed in the search field
-// costing the same whatever its size. The
-// resident memory after a start of each, in a process of its own, beside
-// them: it grows with what is shown, not with the library.
+// 1,000, 4,000 and 10,000 custom symbols made from templates the
+// command-line tool exports, and one of 500 collections. Reported as
+// medians and their ratios to the empty library. Goals: a start within 2x
+// of the empty library's whatever the library, an import and a key typed in
+// the search field costing the same whatever its size. The resident memory
+// after a start of each, in a process of its own, beside them: it grows
+// with what is shown, not with the library.
 #include "Tessary/library/CustomSymbolInfoSyncHandler.h"
 #include "Tessary/library/FileWrapper.h"
 #include "Tessary/library/FolderOrganizer.h"
@@ -233,6 +233,7 @@ struct Libraries {
                                                             {"200 symbols", 200, 0},
                                                             {"1000 symbols", 1000, 0},
                                                             {"4000 symbols", 4000, 0},
+                                                            {"10000 symbols", 10000, 0},
                                                             {"500 collections", 0, 500}}) {
             if (!named.empty() && label != "empty" && named.find("," + label + ",") == std::string::npos)
                 continue;

@@ -5,13 +5,59 @@
 
 #include <QDir>
 #include <QFileSystemWatcher>
+#include <QFontDatabase>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+#include <memory>
+#include <mutex>
+
 namespace Tessary {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The load started ahead, if any.
+std::mutex aheadLock;
+std::shared_future<void> ahead;
+
+// fontconfig as loaded ahead, waited for: two threads loading it at once
+// would each load it.
+bool initializedFontconfig()
+{
+    std::shared_future<void> started;
+    {
+        const std::lock_guard lock(aheadLock);
+        started = ahead;
+    }
+    if (started.valid())
+        started.wait();
+    return FcInit();
+}
+
+} // namespace
+
+void FontChangeNotifier::loadFontconfigAhead()
+{
+    const std::lock_guard lock(aheadLock);
+    if (ahead.valid())
+        return;
+    // Then the application's font database from it, which the window's
+    // first text would make (its functions may be called from any thread).
+    auto load = std::make_shared<std::packaged_task<void()>>([] {
+        FcInit();
+        QFontDatabase::families();
+    });
+    std::shared_future<void> loaded = load->get_future().share();
+    // Only on a thread free now: a load waiting behind other work would
+    // keep its first user waiting too.
+    if (QThreadPool::globalInstance()->tryStart([load] { (*load)(); }))
+        ahead = std::move(loaded);
+}
 
 FontChangeNotifier::FontChangeNotifier(QObject *parent)
     : QObject(parent), watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this)), poll_(new QTimer(this))
@@ -36,7 +82,7 @@ QStringList FontChangeNotifier::watchedFolders() const
 void FontChangeNotifier::watch()
 {
     QStringList folders;
-    if (FcInit())
+    if (initializedFontconfig())
         if (FcStrList *list = FcConfigGetFontDirs(nullptr)) {
             while (FcChar8 *folder = FcStrListNext(list))
                 folders << QString::fromUtf8(reinterpret_cast<const char *>(folder));
@@ -61,7 +107,7 @@ void FontChangeNotifier::watch()
 
 void FontChangeNotifier::poll()
 {
-    if (FcInit() && !FcConfigUptoDate(nullptr))
+    if (initializedFontconfig() && !FcConfigUptoDate(nullptr))
         fontsDidChange();
 }
 

@@ -21,6 +21,13 @@ public:
 
     explicit FontChangeNotifier(QObject *parent = nullptr);
 
+    // Starts loading fontconfig's configuration and font list, and the
+    // application's font database from them, on a thread of the
+    // application's pool, so that the first to need them (a notifier's
+    // watch, the window's first text) finds them loaded instead of loading
+    // them on the main thread; once per process.
+    static void loadFontconfigAhead();
+
     // The folders watched: fontconfig's font folders that exist, and the
     // user's fonts folder (or the nearest folder above it that exists).
     QStringList watchedFolders() const;

@@ -52,7 +52,7 @@ LoadedFont::Loader parser(std::shared_ptr<const SymbolFontProvider> provider,
                 for (const std::string &warning : reader->metadataStore().loadWarnings())
                     *problem += " " + warning;
             }
-            return LoadedFont::InnerLoad{std::move(parsed), reader->csvData()};
+            return LoadedFont::InnerLoad{std::move(parsed), std::move(reader)};
         } catch (const std::exception &error) {
             *problem = std::string("The symbol font could not be read: ") + error.what();
             return std::nullopt;

@@ -25,8 +25,12 @@ public:
     struct InnerLoad {
         // The family's system symbols; null when they could not be made.
         std::shared_ptr<const ParsedFont> parsedFont;
-        // The family's metadata table in CSV form.
-        std::optional<std::string> csvData;
+        // The reader the symbols were made with.
+        std::shared_ptr<const TessaryShared::SymbolFontReader> reader;
+        // The family's metadata table in CSV form, as the reader gives it:
+        // deciphered when first asked for, which a start never does (the
+        // catalogue is read from its index).
+        std::optional<std::string> csvData() const { return reader ? reader->csvData() : std::nullopt; }
     };
     // Performs the parse; none when it failed. Whatever keeps the symbols
     // from showing (a failure, an empty catalogue) is described in *problem.

@@ -116,6 +116,9 @@ int runApplication(QApplication &application, const QStringList &arguments)
     if (!instance)
         return 0;
 
+    // fontconfig loads on a thread of its own while the window's models are
+    // made, for the font watch and the window's first text.
+    FontChangeNotifier::loadFontconfigAhead();
     previousHandler = qInstallMessageHandler(keepInLogFile);
     const QPalette platformPalette = QApplication::palette();
     QApplication::setStyle(new ApplicationStyle);

@@ -87,6 +87,8 @@ ParsedFont::ParsedFont(std::shared_ptr<const SymbolFontReader> reader, const Bas
     ordered.reserve(keys.size());
     // Names point into the store's catalogue, which the store keeps alive.
     std::unordered_set<std::string_view> names;
+    names.reserve(keys.size());
+    symbolsByPrivateScalar_.reserve(keys.size());
     std::size_t leftOut = 0;
     for (const SymbolKey &key : keys) {
         const std::optional<char32_t> scalar = key.privateScalar();

@@ -129,6 +129,8 @@ const std::vector<CustomSymbol> &SymbolMetadataStore::customSymbols() const { re
 
 void SymbolMetadataStore::setCustomSymbols(std::vector<CustomSymbol> symbols)
 {
+    if (customs_ && customs_->symbols == symbols)
+        return;
     customs_ = std::make_shared<CustomIndex>(std::move(symbols));
 }
 

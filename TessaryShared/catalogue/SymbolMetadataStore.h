@@ -66,6 +66,8 @@ public:
 
     // Candidates after the system symbols, in this order.
     const std::vector<CustomSymbol> &customSymbols() const;
+    // The same list again (its symbols listed anew) keeps what a search
+    // has prepared of it.
     void setCustomSymbols(std::vector<CustomSymbol> symbols);
     // Changes of that list in place, each costing what it changes (and a
     // copy of the list the first time when another store shares it): a

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -64,13 +65,25 @@ const std::string &rightToLeft()
     return text;
 }
 
+QFont headerFont(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
 QLabel *sectionHeader(const std::string &text)
 {
     auto *header = new QLabel(QString::fromStdString(text));
-    QFont font = header->font();
-    font.setBold(true);
-    header->setFont(font);
+    header->setFont(headerFont(header->font()));
     return header;
+}
+
+// The font of a release in the availability list: its digits line up.
+QFont releaseFont(QFont font)
+{
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    return font;
 }
 
 } // namespace
@@ -330,6 +343,20 @@ void InspectorInformationView::fillRestriction()
     restriction_->setText(QString::fromStdString(access->useRestriction->information));
 }
 
+void InspectorInformationView::prepare()
+{
+    // Laying a line out loads its font's engine and shaper, which the first
+    // fill would otherwise do: the headers', the list's and its releases'.
+    const QString sample = QStringLiteral("Availability 0123456789.");
+    for (const QFont &font : {headerFont(font()), availability_->font(), releaseFont(availability_->font())})
+        QFontMetricsF(font, this).horizontalAdvance(sample);
+    // The table of releases is read on the first look at a symbol's.
+    if (const std::optional<LoadedFont::InnerLoad> &load = fontPickerModel_.fallback()->innerLoad();
+        load && load->parsedFont && !load->parsedFont->baseSymbols().empty())
+        if (const std::optional<SymbolMetadata> metadata = load->parsedFont->baseSymbols().front()->systemMetadata())
+            SymbolAvailability::make(*metadata);
+}
+
 void InspectorInformationView::addNameNode(const NameAvailability &name, bool isDeprecated)
 {
     auto *node = new QTreeWidgetItem(availability_, {QString::fromStdString(name.name)});
@@ -344,10 +371,7 @@ void InspectorInformationView::addNameNode(const NameAvailability &name, bool is
         auto *row = new QTreeWidgetItem(node, {QString::fromStdString(feature.localizedTitle)});
         if (const auto release = feature.availability.earliestSupportedRelease(Availability::Platform::tessary)) {
             row->setText(1, QString::fromStdString(release->description()));
-            QFont digits = row->font(1);
-            digits.setFamily(QStringLiteral("monospace"));
-            digits.setStyleHint(QFont::Monospace);
-            row->setFont(1, digits);
+            row->setFont(1, releaseFont(row->font(1)));
             row->setForeground(1, palette().brush(QPalette::PlaceholderText));
         }
         for (const std::string &text : feature.availability.availabilityStrings()) {

@@ -88,6 +88,12 @@ public:
     // How many times the sections were brought up to date.
     std::size_t reloadCount() const { return reloadCount_; }
 
+    // What the first symbol shown would do once, done ahead while the
+    // application is idle: the fonts the sections lay their text out in
+    // loaded and the catalogue's table of releases read. Changes nothing
+    // that is shown.
+    void prepare();
+
 private:
     QWidget *addSection(QLabel *header, QWidget *content);
     void fillLocalization();

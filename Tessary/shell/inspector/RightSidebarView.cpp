@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -486,6 +487,28 @@ void RightSidebarView::updateTabContent(const TskSymbolPtr &symbol)
     // the stack to its own size hint would narrow the panels to their
     // contents until the next layout of the form.
     tabContent_->updateGeometry();
+}
+
+bool RightSidebarView::event(QEvent *event)
+{
+    // What the first symbol shown does once follows the first paint, on
+    // idle turns of its own (a click meanwhile goes first), so that the
+    // first click on a cell costs what a later one does.
+    if (event->type() == QEvent::Paint && !informationPrepared_) {
+        informationPrepared_ = true;
+        QTimer::singleShot(0, this, [this] { prepareInformationView(); });
+    }
+    return QWidget::event(event);
+}
+
+void RightSidebarView::prepareInformationView()
+{
+    if (!information_) {
+        information_ = new InspectorInformationView(fontPicker_, nullptr, informationTab_);
+        information_->setVisible(false);
+        informationTab_->layout()->addWidget(information_);
+    }
+    QTimer::singleShot(0, this, [this] { information_->prepare(); });
 }
 
 void RightSidebarView::updateEmptyState()

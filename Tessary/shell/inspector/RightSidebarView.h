@@ -91,9 +91,15 @@ public:
     QStackedWidget &tabContent() const { return *tabContent_; }
     QSplitter &split() const { return *split_; }
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     class PreviewBox;
 
+    // Ahead of the first symbol shown, after the first paint: the
+    // information view made (empty, hidden) and prepared.
+    void prepareInformationView();
     void updateHeader(const TskSymbolPtr &symbol);
     void placePreview(QSize size);
     void updateTabContent(const TskSymbolPtr &symbol);
@@ -117,6 +123,7 @@ private:
     QStackedWidget *tabContent_ = nullptr;
     QWidget *informationTab_ = nullptr;
     InspectorInformationView *information_ = nullptr;
+    bool informationPrepared_ = false;
     mutable TessaryShared::RenderingInspector *renderingInspector_ = nullptr;
     QWidget *animationTab_ = nullptr;
     mutable TessaryShared::AnimatingInspector *animatingInspector_ = nullptr;

@@ -414,6 +414,19 @@ TEST_F(FontInstallTest, ACopiedFontIsAnnouncedOnce)
     EXPECT_EQ(fixer->familyScans()[0].styleScans[0].installedVersions.size(), 1u) << "the system was brought up to date";
 }
 
+// fontconfig loaded ahead on a thread (as the application starts) is the
+// configuration a notifier then watches, after the load, which a second
+// call does not start again.
+TEST_F(FontInstallTest, ANotifierWatchesTheFontconfigLoadedAhead)
+{
+    FontChangeNotifier::loadFontconfigAhead();
+    FontChangeNotifier::loadFontconfigAhead();
+    FontChangeNotifier notifier;
+    const QStringList watched = notifier.watchedFolders();
+    for (const fs::path &folder : {userFonts, otherFonts})
+        EXPECT_TRUE(watched.contains(QString::fromStdString(folder.string()))) << folder;
+}
+
 TEST_F(FontInstallTest, BackgroundRepairPostsItsReport)
 {
     const auto fixer = scanned({tessfix()});

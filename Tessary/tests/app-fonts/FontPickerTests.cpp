@@ -65,7 +65,7 @@ TEST(LoadedFont, TheFixtureFontParsesWithAndWithoutTheMetadataFolder)
         const auto &load = loaded->innerLoad();
         ASSERT_TRUE(load && load->parsedFont);
         EXPECT_FALSE(load->parsedFont->baseSymbols().empty());
-        EXPECT_TRUE(load->csvData);
+        EXPECT_TRUE(load->csvData());
         EXPECT_EQ(&loaded->innerLoad(), &load);
     }
 }

@@ -30,6 +30,7 @@ namespace {
 
 using namespace Tessary;
 using AppTestSupport::pumpEvents;
+using AppTestSupport::waitUntil;
 
 // Whether the framework's table of scripts is there: it comes with the
 // sample catalogue, so a build without it (where npm was missing or could
@@ -392,6 +393,41 @@ TEST_F(InspectorSymbolsTest, EachSelectedSymbolIsShownInPlaceAsAViewMadeForItSho
     select({"circle"});
     EXPECT_EQ(sidebar().informationView(), information.data());
     EXPECT_TRUE(information->isVisibleTo(&sidebar()));
+}
+
+// Once the column has painted, its idle turns make the information view
+// ahead of the first symbol, empty and hidden, and prepare it. Nothing shows
+// before a symbol is selected; the symbols selected then show in that view
+// exactly as a view made for each alone shows them, and preparing a view
+// that shows a symbol changes nothing in it.
+TEST_F(InspectorSymbolsTest, TheInformationViewMadeAheadShowsNothingBeforeASymbolAndEachSymbolAsAFreshViewDoes)
+{
+    QWidget &window = harness->frame.window();
+    window.resize(400, 800);
+    area->column().setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The view is found by its name (its class has no meta-object of its own).
+    QPointer<QWidget> found;
+    ASSERT_TRUE(waitUntil([&] { return (found = sidebar().findChild<QWidget *>(QStringLiteral("informationInspector"))); }));
+    const QPointer<InspectorInformationView> ahead = static_cast<InspectorInformationView *>(found.data());
+    pumpEvents();
+    EXPECT_FALSE(ahead->isVisibleTo(&sidebar()));
+    EXPECT_EQ(sidebar().informationView(), nullptr);
+    EXPECT_TRUE(sidebar().emptyState().isVisibleTo(&sidebar()));
+    EXPECT_EQ(sidebar().emptyState().text(), "No Selection");
+
+    for (const char *name : {"trash", "bubble.left", "heart"}) {
+        SCOPED_TRACE(name);
+        select({name});
+        ASSERT_EQ(sidebar().informationView(), ahead.data()) << "the view made ahead";
+        EXPECT_TRUE(ahead->isVisibleTo(&sidebar()));
+        InspectorInformationView fresh(harness->context->fontPickerModel(), harness->named(name));
+        const std::vector<std::string> shown = shownInformation(*ahead);
+        EXPECT_EQ(shown, shownInformation(fresh));
+        ahead->prepare();
+        EXPECT_EQ(shownInformation(*ahead), shown);
+    }
 }
 
 // A symbol that the catalogue both mirrors for right-to-left locales and

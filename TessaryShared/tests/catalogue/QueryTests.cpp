@@ -346,6 +346,8 @@ TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
              }},
             {"one given its own name", [&](SymbolMetadataStore &s) { EXPECT_FALSE(s.renameCustomSymbol(uuid(20), "Glass circle")); },
              [](std::vector<CustomSymbol> &) {}},
+            {"the same list set anew", [](SymbolMetadataStore &s) { s.setCustomSymbols(s.customSymbols()); },
+             [](std::vector<CustomSymbol> &) {}},
             {"a listed one listed again elsewhere", [&](SymbolMetadataStore &s) { s.insertCustomSymbol(2, {uuid(30), "Symbol 30"}); },
              [&](std::vector<CustomSymbol> &list) {
                  std::erase_if(list, [&](const CustomSymbol &c) { return c.uuid == uuid(30); });
@@ -404,4 +406,26 @@ TEST(MetadataQuery, CustomSymbolsChangedInPlaceSearchAsTheSameListSetAnew)
                 EXPECT_EQ(changed.symbolMetadata(SymbolKey::customUUID(custom.uuid))->name(), custom.name);
         }
     }
+}
+
+// The same custom symbols listed again (their objects made anew, as after the
+// library's check at a start) keep the search prepared for them, which a key
+// would otherwise make again; another list is searched as itself.
+TEST(MetadataQuery, TheSameCustomSymbolsListedAgainKeepTheSearchPreparedForThem)
+{
+    const Platform::Uuid jar = *Platform::Uuid::fromString("00000000-0000-4000-8000-0000000000AA");
+    const Platform::Uuid mug = *Platform::Uuid::fromString("00000000-0000-4000-8000-0000000000AB");
+    SymbolMetadataStore s = CatalogueFixture::store();
+    s.setCustomSymbols({{jar, "Glass Jar"}, {mug, "Tea Mug"}});
+    s.prepareCustomSearch();
+    const std::vector<CustomSymbol> *prepared = &s.customSymbols();
+    s.setCustomSymbols({{jar, "Glass Jar"}, {mug, "Tea Mug"}});
+    EXPECT_EQ(&s.customSymbols(), prepared) << "the list and what its search prepared are kept";
+
+    s.setCustomSymbols({{jar, "Glass Jar"}, {mug, "Coffee Mug"}});
+    SymbolMetadataQuery query;
+    query.searchString = "coffee";
+    EXPECT_EQ(s.symbolKeys(query), (std::vector<SymbolKey>{SymbolKey::customUUID(mug)}));
+    query.searchString = "tea";
+    EXPECT_TRUE(s.symbolKeys(query).empty());
 }
